@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Drive kinds with the numbers the system's drive-type query gives.
+enum class DriveType : uint32_t {
+    Unknown = 0,
+    NoRootDirectory = 1,
+    Removable = 2,
+    Fixed = 3,
+    Remote = 4,
+    CdRom = 5,
+    RamDisk = 6,
+};
+
+// One drive as the system names it: a letter ("E:\"), a volume ("\\.\E:") and a physical
+// drive number ("PhysicalDrive%d"). Real cards are removable block devices; card images are
+// files that stand for a whole card.
+struct DriveInfo {
+    char letter = 0;
+    int physicalNumber = -1;
+    DriveType type = DriveType::Unknown;
+    bool isImage = false;
+    std::string devicePath;  // the whole device, or the image file
+    std::string volumePath;  // the first partition's device; the image file for images
+    std::string mountPoint;  // where the first partition is mounted; empty when it is not
+};
+
+class DriveTable {
+public:
+    static DriveTable& Instance();
+
+    // Registers a card image (a file standing for a whole card); it gets the next letter and
+    // physical number after the drives known so far. Registering the same path again returns
+    // the drive it already has.
+    std::optional<DriveInfo> RegisterImage(const std::string& path);
+    void UnregisterImage(const std::string& path);
+    // Takes "--card-image PATH" (also "--card-image=PATH") out of the arguments and registers them.
+    void TakeArguments(int& argc, char** argv);
+    // Registers the images named in ONDRA_CARD_IMAGES (colon-separated).
+    void TakeEnvironment();
+    // Discovers the removable block devices again; registered images keep their place after them.
+    void Refresh();
+
+    std::vector<DriveInfo> Drives() const;
+    std::optional<DriveInfo> ByLetter(char letter) const;
+    std::optional<DriveInfo> ByPhysicalNumber(int number) const;
+    std::optional<DriveInfo> ByDevicePath(const std::string& path) const;
+    // Whether the drive's device (or image file) is still there.
+    static bool IsPresent(const DriveInfo& drive);
+
+private:
+    DriveTable();
+    void Rebuild();
+
+    mutable std::mutex m_lock;
+    std::vector<DriveInfo> m_blockDevices;
+    std::vector<std::string> m_images;
+    std::vector<DriveInfo> m_drives;
+};
+
+}  // namespace platform

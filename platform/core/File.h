@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Opens a file by UTF-16 path with a C stream mode ("rb", "w+b", ...); positions are 64-bit
+// (use SeekFile/TellFile). Null with LastError set on failure.
+FILE* OpenFile(std::u16string_view path, std::u16string_view mode);
+FILE* OpenFile(const std::string& utf8Path, const char* mode);
+int SeekFile(FILE* file, int64_t offset, int origin);
+int64_t TellFile(FILE* file);
+
+bool FileExists(const std::string& utf8Path);
+bool IsDirectory(const std::string& utf8Path);
+// -1 when the file cannot be examined.
+int64_t FileSize(const std::string& utf8Path);
+
+// The running program's own path.
+std::string ProgramPath();
+
+}  // namespace platform

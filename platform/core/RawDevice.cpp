@@ -1,0 +1,230 @@
+#include "platform/core/RawDevice.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/PageBuffer.h"
+#include "platform/core/SystemError.h"
+#include "platform/core/Text.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::u16string_view kDevicePrefix = u"\\\\.\\";
+constexpr std::u16string_view kPhysicalDrive = u"PhysicalDrive";
+
+uint32_t Le32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+VolumeExtent FindFirstVolume(const uint8_t* sector0)
+{
+    VolumeExtent extent;
+    if (sector0[510] != 0x55 || sector0[511] != 0xAA)
+        return extent;
+    // A boot sector begins with a jump; a partition table's code area does not.
+    if (sector0[0] == 0xEB || sector0[0] == 0xE9)
+        return extent;
+    const uint8_t* entry = sector0 + 446;
+    const uint8_t type = entry[4];
+    const uint32_t start = Le32(entry + 8);
+    const uint32_t count = Le32(entry + 12);
+    if (type == 0 || start == 0 || (entry[0] != 0 && entry[0] != 0x80))
+        return extent;
+    extent.offset = static_cast<uint64_t>(start) * kSectorSize;
+    extent.length = static_cast<uint64_t>(count) * kSectorSize;
+    return extent;
+}
+
+std::unique_ptr<RawDevice> RawDevice::Open(std::u16string_view name, unsigned access)
+{
+    if (name.substr(0, kDevicePrefix.size()) == kDevicePrefix)
+        name.remove_prefix(kDevicePrefix.size());
+    if (name.substr(0, kPhysicalDrive.size()) == kPhysicalDrive) {
+        const std::string digits = ToUtf8(name.substr(kPhysicalDrive.size()));
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
+            SetLastError(kErrorFileNotFound);
+            return nullptr;
+        }
+        return OpenPhysical(std::stoi(digits), access);
+    }
+    if (name.size() == 2 && name[1] == u':' && name[0] < 0x80)
+        return OpenVolume(static_cast<char>(name[0]), access);
+    SetLastError(kErrorFileNotFound);
+    return nullptr;
+}
+
+namespace {
+
+int OpenBacking(const std::string& path, unsigned access)
+{
+    const int flags = (access & RawDevice::kWrite) ? O_RDWR : O_RDONLY;
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    SetLastError(fd >= 0 ? kErrorNone : ErrorFromErrno(errno));
+    return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<RawDevice> RawDevice::OpenPhysical(int number, unsigned access)
+{
+    const auto drive = DriveTable::Instance().ByPhysicalNumber(number);
+    if (!drive) {
+        SetLastError(kErrorFileNotFound);
+        return nullptr;
+    }
+    const int fd = OpenBacking(drive->devicePath, access);
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<RawDevice>(new RawDevice(fd, *drive, false, 0, 0));
+}
+
+std::unique_ptr<RawDevice> RawDevice::OpenVolume(char letter, unsigned access)
+{
+    const auto drive = DriveTable::Instance().ByLetter(letter);
+    if (!drive) {
+        SetLastError(kErrorFileNotFound);
+        return nullptr;
+    }
+    const int fd = OpenBacking(drive->volumePath, access);
+    if (fd < 0)
+        return nullptr;
+    VolumeExtent extent;
+    if (drive->isImage) {
+        PageBuffer sector(kSectorSize);
+        if (!sector || ::pread(fd, sector.data(), kSectorSize, 0) != static_cast<ssize_t>(kSectorSize)) {
+            ::close(fd);
+            SetLastError(kErrorReadFault);
+            return nullptr;
+        }
+        extent = FindFirstVolume(sector.data());
+    }
+    return std::unique_ptr<RawDevice>(new RawDevice(fd, *drive, true, extent.offset, extent.length));
+}
+
+RawDevice::RawDevice(int fd, DriveInfo drive, bool isVolume, uint64_t base, uint64_t fixedSize)
+    : m_fd(fd), m_drive(std::move(drive)), m_isVolume(isVolume), m_base(base), m_fixedSize(fixedSize)
+{
+}
+
+RawDevice::~RawDevice()
+{
+    ::fsync(m_fd);
+    ::close(m_fd);
+}
+
+uint64_t RawDevice::BackingSize() const
+{
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        return 0;
+    if (S_ISBLK(st.st_mode)) {
+        uint64_t bytes = 0;
+        return ::ioctl(m_fd, BLKGETSIZE64, &bytes) == 0 ? bytes : 0;
+    }
+    return static_cast<uint64_t>(st.st_size);
+}
+
+uint64_t RawDevice::Size() const
+{
+    const uint64_t backing = BackingSize();
+    if (backing <= m_base)
+        return 0;
+    const uint64_t available = backing - m_base;
+    return m_fixedSize && m_fixedSize < available ? m_fixedSize : available;
+}
+
+bool RawDevice::SetPointer(uint64_t address)
+{
+    if (address > Size()) {
+        SetLastError(kErrorNegativeSeek);
+        return false;
+    }
+    m_pointer = address;
+    return true;
+}
+
+int64_t RawDevice::Read(void* buffer, uint32_t bytes)
+{
+    if (bytes % kSectorSize != 0 || m_pointer % kSectorSize != 0) {
+        SetLastError(kErrorInvalidParameter);
+        return -1;
+    }
+    const uint64_t size = Size();
+    const uint64_t available = m_pointer < size ? size - m_pointer : 0;
+    const uint32_t wanted = available < bytes ? static_cast<uint32_t>(available) : bytes;
+    uint32_t done = 0;
+    while (done < wanted) {
+        const ssize_t n = ::pread(m_fd, static_cast<uint8_t*>(buffer) + done, wanted - done,
+                                  static_cast<off_t>(m_base + m_pointer + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            SetLastError(ErrorFromErrno(errno));
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<uint32_t>(n);
+    }
+    m_pointer += done;
+    SetLastError(done == bytes ? kErrorNone : kErrorHandleEof);
+    return done;
+}
+
+int64_t RawDevice::Write(const void* buffer, uint32_t bytes)
+{
+    if (bytes % kSectorSize != 0 || m_pointer % kSectorSize != 0) {
+        SetLastError(kErrorInvalidParameter);
+        return -1;
+    }
+    if (m_pointer + bytes > Size()) {
+        SetLastError(kErrorSectorNotFound);
+        return -1;
+    }
+    uint32_t done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::pwrite(m_fd, static_cast<const uint8_t*>(buffer) + done, bytes - done,
+                                   static_cast<off_t>(m_base + m_pointer + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            SetLastError(ErrorFromErrno(errno));
+            m_pointer += done;
+            return -1;
+        }
+        done += static_cast<uint32_t>(n);
+    }
+    m_pointer += done;
+    SetLastError(kErrorNone);
+    return done;
+}
+
+bool RawDevice::Flush()
+{
+    if (::fsync(m_fd) != 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return false;
+    }
+    return true;
+}
+
+bool RawDevice::Dismount()
+{
+    if (!Flush())
+        return false;
+    struct stat st {};
+    if (::fstat(m_fd, &st) == 0 && S_ISBLK(st.st_mode))
+        ::ioctl(m_fd, BLKFLSBUF, 0);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/DriveTable.h"
+
+namespace platform {
+
+// Sector access to a whole card ("\\.\PhysicalDriveN") or to its first volume ("\\.\E:"):
+// a device pointer moved by SetPointer, and transfers of whole 512-byte sectors at it.
+// For a card image the physical drive is the whole file and the volume starts where the
+// image's partition table (or, without one, sector 0) says.
+class RawDevice {
+public:
+    enum Access : unsigned { kRead = 1, kWrite = 2 };
+
+    // Null with LastError set when the name is not a known drive or cannot be opened
+    // (kErrorAccessDenied when permission is lacking).
+    static std::unique_ptr<RawDevice> Open(std::u16string_view name, unsigned access);
+    static std::unique_ptr<RawDevice> OpenPhysical(int number, unsigned access);
+    static std::unique_ptr<RawDevice> OpenVolume(char letter, unsigned access);
+
+    ~RawDevice();
+    RawDevice(const RawDevice&) = delete;
+    RawDevice& operator=(const RawDevice&) = delete;
+
+    // Size in bytes, read afresh on each call (a card can be changed, an image truncated).
+    uint64_t Size() const;
+    // Moves the pointer; an address past the size fails and leaves the pointer where it was.
+    bool SetPointer(uint64_t address);
+    uint64_t Pointer() const { return m_pointer; }
+
+    // Whole sectors at the pointer, which advances by what was transferred. The result is
+    // the byte count (short or 0 at the end of the device for reads) or -1 on failure; writes
+    // that would run past the end fail whole.
+    int64_t Read(void* buffer, uint32_t bytes);
+    int64_t Write(const void* buffer, uint32_t bytes);
+
+    bool Flush();
+    // Makes the card's contents what the device holds from now on: flushes our writes and
+    // drops the system's cached view of the volume.
+    bool Dismount();
+
+    const DriveInfo& Drive() const { return m_drive; }
+    bool IsVolume() const { return m_isVolume; }
+
+private:
+    RawDevice(int fd, DriveInfo drive, bool isVolume, uint64_t base, uint64_t fixedSize);
+    uint64_t BackingSize() const;
+
+    int m_fd;
+    DriveInfo m_drive;
+    bool m_isVolume;
+    uint64_t m_base;       // byte offset of this device inside the backing file or device
+    uint64_t m_fixedSize;  // a volume inside an image has the partition's size; 0: the backing's
+    uint64_t m_pointer = 0;
+};
+
+// The byte offset and length of the first volume of a card laid out in an image: the first
+// partition of a partition table in sector 0, or the whole image when sector 0 is a boot sector.
+struct VolumeExtent {
+    uint64_t offset = 0;
+    uint64_t length = 0;  // 0: up to the end
+};
+VolumeExtent FindFirstVolume(const uint8_t* sector0);
+
+}  // namespace platform

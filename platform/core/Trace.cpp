@@ -1,0 +1,106 @@
+#include "platform/core/Trace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+std::mutex& LogLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+FILE*& LogFile()
+{
+    static FILE* file = nullptr;
+    return file;
+}
+
+void MakeDirectories(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        mkdir(path.substr(0, slash).c_str(), 0755);
+        if (slash == std::string::npos)
+            break;
+    }
+}
+
+std::string XdgDirectory(const char* variable, const char* fallbackUnderHome)
+{
+    std::string base;
+    if (const char* value = std::getenv(variable); value && *value == '/')
+        base = value;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + fallbackUnderHome;
+    else
+        base = "/tmp";
+    const std::string dir = base + "/OndraViewer";
+    MakeDirectories(dir);
+    return dir;
+}
+
+}  // namespace
+
+std::string StateDirectory()
+{
+    return XdgDirectory("XDG_STATE_HOME", "/.local/state");
+}
+
+std::string ConfigDirectory()
+{
+    return XdgDirectory("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string TraceLogPath()
+{
+    return StateDirectory() + "/debug.txt";
+}
+
+bool OpenTraceLog()
+{
+    const std::string path = TraceLogPath();
+    std::lock_guard<std::mutex> guard(LogLock());
+    if (!LogFile())
+        LogFile() = std::fopen(path.c_str(), "w");
+    return LogFile() != nullptr;
+}
+
+bool TraceLogIsOpen()
+{
+    std::lock_guard<std::mutex> guard(LogLock());
+    return LogFile() != nullptr;
+}
+
+void TraceText(const char* text)
+{
+    if (!text)
+        return;
+    static const bool toStderr = std::getenv("ONDRA_TRACE") != nullptr;
+    if (toStderr)
+        std::fputs(text, stderr);
+    std::lock_guard<std::mutex> guard(LogLock());
+    if (LogFile())
+        std::fputs(text, LogFile());
+}
+
+void TraceV(const char* format, va_list args)
+{
+    char buffer[kTraceBufferSize];
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    TraceText(buffer);
+}
+
+void Trace(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    TraceV(format, args);
+    va_end(args);
+}
+
+}  // namespace platform

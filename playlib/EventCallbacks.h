@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "WZPlayLib.h"
+
+// Keys of the event callbacks the library calls.
+constexpr int32_t kEventKeyPassword = 0;   // data: PasswordRequest; answer: 8-bit password or null
+constexpr int32_t kEventKeyRecordFilter = 1;  // data: the recording's 72-byte recorder header
+
+// One registered event callback.
+struct EventCBInfo {
+    int32_t key;
+    EventCallback callback;
+    uintptr_t user;
+};
+
+// Registers the callback of a key: the entry of that key is changed in place, or a new one is
+// appended. Entries are never removed. Returns 0.
+int32_t SetEventCallback(int32_t key, EventCallback callback, uintptr_t user);
+// The entry of that key, as it is now; none when the key has no entry or its callback is null.
+std::optional<EventCBInfo> FindEventCallback(int32_t key);

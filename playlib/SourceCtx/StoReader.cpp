@@ -1,0 +1,83 @@
+#include "SourceCtx/StoReader.h"
+
+#include <string>
+
+#include "LibTrace.h"
+#include "platform/core/SystemError.h"
+#include "platform/core/Text.h"
+
+CStoReader::~CStoReader()
+{
+    Close();
+}
+
+bool CStoReader::OpenDevice(int driveNumber, unsigned access)
+{
+    const std::string name = "\\\\.\\PhysicalDrive" + std::to_string(driveNumber);
+    m_hDevice = platform::RawDevice::Open(platform::ToUtf16(name), access);
+    return m_hDevice != nullptr;
+}
+
+void CStoReader::Close()
+{
+    if (!m_hDevice)
+        return;
+    m_hDevice->Flush();
+    m_hDevice.reset();
+}
+
+bool CStoReader::ReadDevice(void* buffer, uint32_t bytes)
+{
+    if (!m_hDevice)
+        return false;
+    const int64_t done = m_hDevice->Read(buffer, bytes);
+    if (done != static_cast<int64_t>(bytes)) {
+        LibTrace("CStoReader::ReadDevice - read %lld of %u bytes, error= %x\n", static_cast<long long>(done), bytes,
+                 platform::LastError());
+        return false;
+    }
+    return true;
+}
+
+bool CStoReader::WriteDevice(const void* buffer, uint32_t bytes)
+{
+    if (!m_hDevice) {
+        LibTrace("m_hDevice == INVALID_HANDLE_VALUE\n");
+        return false;
+    }
+    if (m_hDevice->Write(buffer, bytes) != static_cast<int64_t>(bytes)) {
+        LibTrace("WriteDevice GetLastError= %x\n", platform::LastError());
+        return false;
+    }
+    return true;
+}
+
+bool CStoReader::SeekDevice(int64_t address, int moveMethod, int64_t* newPointer)
+{
+    if (!m_hDevice)
+        return false;
+    const uint64_t size = m_hDevice->Size();
+    int64_t target = address;
+    if (moveMethod == kSeekFromCurrent)
+        target += static_cast<int64_t>(m_hDevice->Pointer());
+    else if (moveMethod == kSeekFromEnd)
+        target += static_cast<int64_t>(size);
+    if (target < 0 || static_cast<uint64_t>(target) > size)
+        return false;
+    if (target % 512 != 0) {
+        target -= target % 512;
+        LibTrace("repair address = %llx\n", static_cast<unsigned long long>(target));
+    }
+    if (!m_hDevice->SetPointer(static_cast<uint64_t>(target))) {
+        LibTrace("address = %llx error=%x\n", static_cast<unsigned long long>(target), platform::LastError());
+        return false;
+    }
+    if (newPointer)
+        *newPointer = target;
+    return true;
+}
+
+uint64_t CStoReader::DeviceSize() const
+{
+    return m_hDevice ? m_hDevice->Size() : 0;
+}

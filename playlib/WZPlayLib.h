@@ -1,0 +1,38 @@
+#pragma once
+
+// The library's interface as its callers see it: the records that cross it and the exports.
+// Records keep the sizes the recorder and the viewer rely on; where a record holds a pointer,
+// the pointer is 64-bit and the record's size is asserted here.
+
+#include <cstddef>
+#include <cstdint>
+
+#define WZ_EXPORT extern "C" __attribute__((visibility("default")))
+
+// A list of byte records: item i is lengths[i] bytes at data + offsets[i].
+struct VectStrComp {
+    int32_t count;
+    uint8_t* data;
+    int32_t* offsets;
+    int32_t* lengths;
+};
+static_assert(sizeof(VectStrComp) == 32, "VectStrComp: count and three 64-bit pointers");
+static_assert(offsetof(VectStrComp, data) == 8, "VectStrComp layout");
+
+// Event callback (key, key's data, user value) -> int. Key 0 asks for the password of a
+// protected recording, key 1 filters recordings while a list loads.
+using EventCallback = int (*)(int32_t key, void* data, uintptr_t user);
+// Progress of a long card tool (user value, percent).
+using ProgressCallback = void (*)(uintptr_t user, int32_t percent);
+
+WZ_EXPORT void WZ_Media_SetVendorID_IF(void* ignored, int32_t vendorId, int32_t optionWord);
+WZ_EXPORT int32_t WZ_Media_Set_Event_Callback_IF(void* ignored, int32_t key, EventCallback callback, uintptr_t user);
+WZ_EXPORT int32_t WZ_Media_SetBackupPassword_IF(void* ignored, const char* password, const char16_t* hint);
+
+WZ_EXPORT VectStrComp* VectStrComp_Create();
+WZ_EXPORT void VectStrComp_Delete(VectStrComp* list);
+WZ_EXPORT void VectStrComp_Append(VectStrComp* list, const void* bytes, int32_t length);
+WZ_EXPORT void* VectStrComp_GetAt(VectStrComp* list, int32_t index, int32_t* length);
+WZ_EXPORT int32_t VectStrComp_GetNum(VectStrComp* list);
+WZ_EXPORT void WZ_DeleteArr(void* block);
+WZ_EXPORT void WZ_Delete(void* block);

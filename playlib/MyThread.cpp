@@ -40,6 +40,11 @@ bool CMyThread::Start()
 int CMyThread::Stop(uint32_t milliseconds)
 {
     m_running = 0;
+    if (milliseconds == platform::kInfinite) {
+        for (auto& thread : m_abandoned)
+            thread->Join(platform::kInfinite);
+        m_abandoned.clear();
+    }
     if (!m_thread)
         return 0;
     if (!m_thread->Join(milliseconds)) {

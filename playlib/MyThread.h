@@ -20,7 +20,8 @@ public:
 
     virtual bool Start();
     // Clears m_running and waits up to the given time; 0 when no thread is held, else 1.
-    // A thread that outlives the wait is traced and kept aside, to be waited for at the end.
+    // A thread that outlives the wait is traced and kept aside, to be waited for at the end;
+    // a stop without a time limit also waits for every thread kept aside.
     virtual int Stop(uint32_t milliseconds);
     virtual uint32_t Run() = 0;
     // Returns after the given time, or within about 10 ms once m_running is cleared.

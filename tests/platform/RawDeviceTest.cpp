@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/core/DriveTable.h"
+#include "platform/core/PageBuffer.h"
+#include "platform/core/RawDevice.h"
+#include "platform/core/SystemError.h"
+#include "platform/core/Text.h"
+#include "support/TempDir.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr uint64_t kImageSize = 64 * 1024;
+
+DriveInfo RegisterImage(const testsupport::TempDir& dir, const std::string& name, uint64_t size = kImageSize)
+{
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(testsupport::MakeSparseFile(path, size));
+    const auto drive = DriveTable::Instance().RegisterImage(path);
+    EXPECT_TRUE(drive.has_value());
+    return drive.value_or(DriveInfo());
+}
+
+}  // namespace
+
+TEST(DriveTable, ImagesGetLettersAndNumbersAndAreFoundBack)
+{
+    testsupport::TempDir dir;
+    const DriveInfo first = RegisterImage(dir, "a.img");
+    const DriveInfo second = RegisterImage(dir, "b.img");
+    EXPECT_TRUE(first.isImage);
+    EXPECT_EQ(first.type, DriveType::Removable);
+    EXPECT_EQ(second.letter, first.letter + 1);
+    EXPECT_EQ(second.physicalNumber, first.physicalNumber + 1);
+    EXPECT_EQ(DriveTable::Instance().ByLetter(static_cast<char>(std::tolower(first.letter)))->devicePath,
+              first.devicePath);
+    EXPECT_EQ(DriveTable::Instance().ByPhysicalNumber(second.physicalNumber)->devicePath, second.devicePath);
+    // Registering again returns the same drive.
+    EXPECT_EQ(DriveTable::Instance().RegisterImage(first.devicePath)->letter, first.letter);
+    EXPECT_TRUE(DriveTable::IsPresent(first));
+    DriveTable::Instance().UnregisterImage(first.devicePath);
+    DriveTable::Instance().UnregisterImage(second.devicePath);
+    EXPECT_FALSE(DriveTable::Instance().ByDevicePath(first.devicePath).has_value());
+}
+
+TEST(DriveTable, TakesCardImagesFromTheArguments)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.File("arg.img");
+    ASSERT_TRUE(testsupport::MakeSparseFile(path, kImageSize));
+    std::string a0 = "prog", a1 = "--card-image", a2 = path, a3 = "other";
+    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
+    int argc = 4;
+    DriveTable::Instance().TakeArguments(argc, argv);
+    EXPECT_EQ(argc, 2);
+    EXPECT_STREQ(argv[1], "other");
+    EXPECT_TRUE(DriveTable::Instance().ByDevicePath(path).has_value());
+    DriveTable::Instance().UnregisterImage(path);
+}
+
+TEST(RawDevice, SeeksReadsAndWritesWholeSectorsWithinTheDevice)
+{
+    testsupport::TempDir dir;
+    const DriveInfo drive = RegisterImage(dir, "card.img");
+    auto device = RawDevice::OpenPhysical(drive.physicalNumber, RawDevice::kRead | RawDevice::kWrite);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->Size(), kImageSize);
+
+    PageBuffer sector(kSectorSize);
+    std::memset(sector.data(), 0x5A, kSectorSize);
+    ASSERT_TRUE(device->SetPointer(kImageSize - kSectorSize));
+    EXPECT_EQ(device->Write(sector.data(), kSectorSize), static_cast<int64_t>(kSectorSize));
+    EXPECT_EQ(device->Pointer(), kImageSize);
+
+    // A write that would run past the end fails whole and writes nothing.
+    ASSERT_TRUE(device->SetPointer(kImageSize - kSectorSize));
+    PageBuffer two(2 * kSectorSize);
+    EXPECT_EQ(device->Write(two.data(), 2 * kSectorSize), -1);
+    EXPECT_EQ(LastError(), kErrorSectorNotFound);
+
+    // A read that runs past the end is short.
+    ASSERT_TRUE(device->SetPointer(kImageSize - kSectorSize));
+    EXPECT_EQ(device->Read(two.data(), 2 * kSectorSize), static_cast<int64_t>(kSectorSize));
+    EXPECT_EQ(two.data()[0], 0x5A);
+
+    // Past the end, nothing moves; transfers of part sectors are refused.
+    EXPECT_FALSE(device->SetPointer(kImageSize + kSectorSize));
+    EXPECT_EQ(device->Pointer(), kImageSize);
+    ASSERT_TRUE(device->SetPointer(0));
+    EXPECT_EQ(device->Read(sector.data(), 100), -1);
+    EXPECT_EQ(LastError(), kErrorInvalidParameter);
+    DriveTable::Instance().UnregisterImage(drive.devicePath);
+}
+
+TEST(RawDevice, VolumeOfAnImageStartsAtItsFirstPartition)
+{
+    testsupport::TempDir dir;
+    const DriveInfo drive = RegisterImage(dir, "mbr.img");
+    {
+        // A partition table in sector 0 with the first volume at sector 1, 100 sectors long.
+        auto whole = RawDevice::OpenPhysical(drive.physicalNumber, RawDevice::kRead | RawDevice::kWrite);
+        ASSERT_NE(whole, nullptr);
+        PageBuffer mbr(2 * kSectorSize);
+        uint8_t* entry = mbr.data() + 446;
+        entry[4] = 0x06;
+        entry[8] = 1;
+        entry[12] = 100;
+        mbr.data()[510] = 0x55;
+        mbr.data()[511] = 0xAA;
+        std::memcpy(mbr.data() + kSectorSize, "VOLUME", 6);
+        ASSERT_EQ(whole->Write(mbr.data(), 2 * kSectorSize), static_cast<int64_t>(2 * kSectorSize));
+    }
+    auto volume = RawDevice::OpenVolume(drive.letter, RawDevice::kRead);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_TRUE(volume->IsVolume());
+    EXPECT_EQ(volume->Size(), 100 * kSectorSize);
+    PageBuffer sector(kSectorSize);
+    ASSERT_EQ(volume->Read(sector.data(), kSectorSize), static_cast<int64_t>(kSectorSize));
+    EXPECT_EQ(std::memcmp(sector.data(), "VOLUME", 6), 0);
+    DriveTable::Instance().UnregisterImage(drive.devicePath);
+}
+
+TEST(RawDevice, FirstVolumeOfABootSectorIsTheWholeDevice)
+{
+    uint8_t sector[512] = {0xEB, 0x3C, 0x90};
+    sector[510] = 0x55;
+    sector[511] = 0xAA;
+    sector[446 + 4] = 0x06;  // looks like a partition entry, but this is a boot sector
+    sector[446 + 8] = 1;
+    EXPECT_EQ(FindFirstVolume(sector).offset, 0u);
+    sector[0] = 0;
+    EXPECT_EQ(FindFirstVolume(sector).offset, 512u);
+    sector[510] = 0;
+    EXPECT_EQ(FindFirstVolume(sector).offset, 0u);
+}
+
+TEST(RawDevice, OpensByTheSystemsDeviceNames)
+{
+    testsupport::TempDir dir;
+    const DriveInfo drive = RegisterImage(dir, "named.img");
+    const std::u16string physical = u"\\\\.\\PhysicalDrive" + ToUtf16(std::to_string(drive.physicalNumber));
+    EXPECT_NE(RawDevice::Open(physical, RawDevice::kRead), nullptr);
+    const std::u16string volume = u"\\\\.\\" + std::u16string(1, static_cast<char16_t>(drive.letter)) + u":";
+    EXPECT_NE(RawDevice::Open(volume, RawDevice::kRead), nullptr);
+    for (const char16_t* bad : {u"\\\\.\\PhysicalDrive", u"\\\\.\\PhysicalDriveX", u"\\\\.\\PhysicalDrive999", u"nonsense"}) {
+        EXPECT_EQ(RawDevice::Open(bad, RawDevice::kRead), nullptr);
+        EXPECT_EQ(LastError(), kErrorFileNotFound);
+    }
+    DriveTable::Instance().UnregisterImage(drive.devicePath);
+}
+
+TEST(RawDevice, LackOfPermissionIsAccessRefused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root is never refused";
+    testsupport::TempDir dir;
+    const DriveInfo drive = RegisterImage(dir, "locked.img");
+    chmod(drive.devicePath.c_str(), 0400);
+    EXPECT_EQ(RawDevice::OpenPhysical(drive.physicalNumber, RawDevice::kRead | RawDevice::kWrite), nullptr);
+    EXPECT_EQ(LastError(), kErrorAccessDenied);
+    DriveTable::Instance().UnregisterImage(drive.devicePath);
+}

@@ -8,9 +8,11 @@
 
 using namespace platform;
 
-TEST(Event, AutoResetReleasesExactlyOneOfTwoWaiters)
+namespace {
+
+// Starts two threads waiting on the event, sets it once, and counts the waits it ended.
+int ReleasedBySetOnce(Event& event)
 {
-    Event event(false, false);
     std::atomic<int> released{0};
     Thread first, second;
     auto waiter = [&] {
@@ -18,31 +20,27 @@ TEST(Event, AutoResetReleasesExactlyOneOfTwoWaiters)
             ++released;
         return 0u;
     };
-    ASSERT_TRUE(first.Start(waiter));
-    ASSERT_TRUE(second.Start(waiter));
+    EXPECT_TRUE(first.Start(waiter));
+    EXPECT_TRUE(second.Start(waiter));
     event.Set();
-    ASSERT_TRUE(first.Join(5000));
-    ASSERT_TRUE(second.Join(5000));
-    EXPECT_EQ(released.load(), 1);
+    EXPECT_TRUE(first.Join(5000));
+    EXPECT_TRUE(second.Join(5000));
+    return released.load();
+}
+
+}  // namespace
+
+TEST(Event, AutoResetReleasesExactlyOneOfTwoWaiters)
+{
+    Event event(false, false);
+    EXPECT_EQ(ReleasedBySetOnce(event), 1);
     EXPECT_FALSE(event.IsSet());
 }
 
 TEST(Event, ManualResetReleasesEveryWaiterAndStaysSet)
 {
     Event event(true, false);
-    std::atomic<int> released{0};
-    Thread first, second;
-    auto waiter = [&] {
-        if (event.Wait(5000) == kWaitObject0)
-            ++released;
-        return 0u;
-    };
-    ASSERT_TRUE(first.Start(waiter));
-    ASSERT_TRUE(second.Start(waiter));
-    event.Set();
-    ASSERT_TRUE(first.Join(5000));
-    ASSERT_TRUE(second.Join(5000));
-    EXPECT_EQ(released.load(), 2);
+    EXPECT_EQ(ReleasedBySetOnce(event), 2);
     EXPECT_TRUE(event.IsSet());
     event.Reset();
     EXPECT_EQ(event.Wait(0), kWaitTimeout);

@@ -14,18 +14,13 @@ FFDecoder::~FFDecoder()
 AVCodecContext* FFDecoder::Init(int32_t frameType)
 {
     Close();
-    m_codec = avcodec_find_decoder(ToAVCodecId(frameType));
-    if (!m_codec)
-        return nullptr;
-    m_context = avcodec_alloc_context3(m_codec);
-    return m_context;
+    return m_context.Init(avcodec_find_decoder(ToAVCodecId(frameType)));
 }
 
 int FFDecoder::Open()
 {
-    if (!m_codec || !m_context || avcodec_open2(m_context, m_codec, nullptr) < 0)
+    if (!m_context.Open())
         return -1;
-    m_open = true;
     if (!m_frame)
         m_frame = av_frame_alloc();
     return m_frame ? 0 : -1;
@@ -34,11 +29,11 @@ int FFDecoder::Open()
 AVFrame* FFDecoder::Decode(AVPacket* packet)
 {
     // An empty packet would put the decoder into draining, after which it takes no more frames.
-    if (!m_open || !m_frame || !packet || !packet->data || packet->size <= 0)
+    if (!m_context.IsOpen() || !m_frame || !packet || !packet->data || packet->size <= 0)
         return nullptr;
-    if (avcodec_send_packet(m_context, packet) < 0)
+    if (avcodec_send_packet(m_context.Get(), packet) < 0)
         return nullptr;
-    return avcodec_receive_frame(m_context, m_frame) == 0 ? m_frame : nullptr;
+    return avcodec_receive_frame(m_context.Get(), m_frame) == 0 ? m_frame : nullptr;
 }
 
 AVFrame* FFDecoder::CropPicture(const AVFrame* picture, int top, int left)
@@ -61,11 +56,7 @@ AVFrame* FFDecoder::CropPicture(const AVFrame* picture, int top, int left)
 
 void FFDecoder::Close()
 {
-    if (m_context) {
-        avcodec_free_context(&m_context);
-        m_open = false;
-        m_codec = nullptr;
-    }
+    m_context.Close();
     if (m_picture)
         av_frame_unref(m_picture);
     av_frame_free(&m_frame);

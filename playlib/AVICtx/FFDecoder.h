@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "AVICtx/FFContext.h"
 
 // A video decoder over libavcodec for one compressed frame at a time. Init prepares a context
 // for a frame type (ft_mjpeg, ft_h264), which the caller fills (Motion-JPEG takes its size from
@@ -32,10 +30,8 @@ public:
     void Close();
 
 private:
-    const AVCodec* m_codec = nullptr;
-    AVCodecContext* m_context = nullptr;
+    FFContext m_context;
     AVFrame* m_frame = nullptr;
     AVFrame* m_picture = nullptr;
     AVPacket* m_packet = nullptr;
-    bool m_open = false;
 };

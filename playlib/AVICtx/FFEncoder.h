@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "AVICtx/FFContext.h"
 
 // A video encoder over libavcodec, one picture in, one compressed frame out. Init prepares a
 // context for a frame type; the caller sets its parameters (size, pixel format, time base,
@@ -26,8 +24,6 @@ public:
     void Close();
 
 private:
-    const AVCodec* m_codec = nullptr;
-    AVCodecContext* m_context = nullptr;
+    FFContext m_context;
     AVPacket* m_packet = nullptr;
-    bool m_open = false;
 };

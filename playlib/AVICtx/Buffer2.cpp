@@ -61,7 +61,7 @@ bool CBuffer2::Open(_frame_t& frame, bool emptyQueue)
     frame.fdata = m_block;
     frame.fsize = 0;
     frame.ftype = 0;
-    frame.time = 0;
+    frame.ftime = 0;
     if (emptyQueue)
         m_frames.clear();
     return m_block != nullptr;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "AVICtx/Frame.h"
+#include "VideoCtx/FrameRecord.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/core/Event.h"
 

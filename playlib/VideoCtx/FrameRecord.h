@@ -8,6 +8,11 @@ constexpr int32_t ft_mjpeg = 8;
 constexpr int32_t ft_h264 = 28;
 constexpr int32_t ft_imaadpcm = 48;
 
+// GPS states of a video record.
+constexpr int32_t kFrameGpsNone = 0;
+constexpr int32_t kFrameGpsFix = 1;
+constexpr int32_t kFrameGpsNoFix = 2;
+
 // One video frame or audio chunk on its way from the media player to a channel's video or
 // audio output. Audio records fill only fdata, fsize, ftype, fplayspeed and ftime.
 #pragma pack(push, 1)

@@ -28,12 +28,12 @@ TEST(Buffer2, StagingAreaIsTheBlockStart)
     ASSERT_TRUE(video.Alloc(0x300000, 0x40000, 1));
     frame.fsize = 9;
     frame.ftype = 9;
-    frame.time = 9;
+    frame.ftime = 9;
     ASSERT_TRUE(video.ResetInto(frame));
     EXPECT_EQ(frame.fdata, video.GetBlock());
     EXPECT_EQ(frame.fsize, 0);
     EXPECT_EQ(frame.ftype, 0);
-    EXPECT_EQ(frame.time, 0);
+    EXPECT_EQ(frame.ftime, 0);
     EXPECT_EQ(video.GetGrowth(), 0x40000);
     EXPECT_EQ(video.GetWaitFlag(), 1);
 }
@@ -85,7 +85,7 @@ TEST(Buffer2, EachKindKeepsItsOwnLimits)
     ASSERT_TRUE(video.Alloc(4096, 0, 0));
     ASSERT_TRUE(video.ResetInto(frame));
     video.SetFrameLimit(3);
-    EXPECT_TRUE(video.Push(Record(kFrameTypeMjpeg, data)));  // taken, not queued
+    EXPECT_TRUE(video.Push(Record(ft_mjpeg, data)));  // taken, not queued
     EXPECT_EQ(video.GetCount(), 0);
     for (int i = 0; i < 3; ++i)
         video.Push(Record(16, data));

@@ -15,7 +15,8 @@ constexpr int32_t kFrameGpsNoFix = 2;
 
 // One video frame or audio chunk on its way from the media player to a channel's video or
 // audio output. Audio records fill only fdata, fsize, ftype, fplayspeed and ftime.
-#pragma pack(push, 1)
+// The record never leaves the library, so it keeps natural alignment: packing it would leave
+// its 64-bit fields misaligned.
 struct _frame_t {
     uint8_t* fdata;       // the frame's or chunk's bytes
     int32_t fsize;        // number of bytes; 0 = no data
@@ -31,5 +32,3 @@ struct _frame_t {
     int32_t freopen;      // video: above 0 reopens the decoder at frame number 0
     int32_t freopenarg;   // video: handed to that reopen
 };
-#pragma pack(pop)
-static_assert(sizeof(_frame_t) == 76, "the frame record holds a 64-bit pointer and 68 bytes of values");

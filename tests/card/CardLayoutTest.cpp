@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "FirstVolumeTemplate.h"
 #include "SourceCtx/CardLayout.h"
 
 namespace {
@@ -91,6 +92,45 @@ TEST(CardLayout, DataAreaOffsetFromTheDataPartitionBootSector)
 
     const Sector unknown = BootSector(82, "NTFS    ");
     EXPECT_EQ(CardDataAreaOffset(unknown.data()), 0u);
+}
+
+TEST(CardLayout, FirstVolumeTemplateIsARecorderFat16Volume)
+{
+    ASSERT_EQ(kFirstVolumeTemplateSize, kFirstVolumeImageSize);
+    const uint8_t* image = kFirstVolumeTemplate;
+    Fat16BootSector boot;
+    std::memcpy(&boot, image, sizeof boot);
+    EXPECT_EQ(std::memcmp(boot.bpb.jump, "\xEB\x3C\x90", 3), 0);
+    EXPECT_EQ(std::memcmp(boot.bpb.oemName, "W&Z TECH", 8), 0);
+    EXPECT_EQ(boot.bpb.bytesPerSector, 512);
+    EXPECT_EQ(boot.bpb.sectorsPerCluster, 32);
+    EXPECT_EQ(boot.bpb.reservedSectors, 4);
+    EXPECT_EQ(boot.bpb.fatCount, 2);
+    EXPECT_EQ(boot.bpb.rootEntries, 512);
+    EXPECT_EQ(boot.bpb.totalSectors16, 0);
+    EXPECT_EQ(boot.bpb.media, 0xF8);
+    EXPECT_EQ(boot.bpb.fatSize16, 30);
+    EXPECT_EQ(boot.bpb.sectorsPerTrack, 63);
+    EXPECT_EQ(boot.bpb.heads, 255);
+    EXPECT_EQ(boot.bpb.totalSectors32, 245760u);
+    EXPECT_EQ(boot.bootSignature, 0x29);
+    EXPECT_EQ(boot.volumeId, 0u);
+    EXPECT_EQ(std::memcmp(boot.volumeLabel, "VADO       ", 11), 0);
+    EXPECT_TRUE(HasBootSignature(image));
+    EXPECT_EQ(FirstVolumeKind(image), FatKind::Fat12or16);
+    EXPECT_TRUE(HasRecorderLabel(image, FatKind::Fat12or16));
+
+    // Both FATs start with the media and end-of-chain entries; the root directory with a
+    // blank volume label; nothing else is set.
+    const uint8_t fatHead[] = {0xF8, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(std::memcmp(image + 4 * 512, fatHead, 4), 0);
+    EXPECT_EQ(std::memcmp(image + 34 * 512, fatHead, 4), 0);
+    EXPECT_EQ(std::memcmp(image + 64 * 512, "           ", 11), 0);
+    EXPECT_EQ(image[64 * 512 + 11], kAttrVolumeLabel);
+    size_t nonZero = 0;
+    for (size_t i = 512; i < kFirstVolumeTemplateSize; ++i)
+        nonZero += image[i] != 0;
+    EXPECT_EQ(nonZero, 4u + 4u + 11u + 1u);
 }
 
 }  // namespace

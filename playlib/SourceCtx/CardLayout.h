@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the card records are read in place as little-endian");
+#include "platform/core/FatRecords.h"
 
 // ---- Regions of an initialised card (byte addresses from the start of the physical drive) ----
 
@@ -33,78 +33,12 @@ constexpr uint8_t kBootSignature1 = 0xAA;
 // 32-bit word here is 0; otherwise it is the first volume's own boot sector.
 constexpr size_t kMbrProbeOffset = 32;
 
-#pragma pack(push, 1)
-
-// The fields that FAT12, FAT16 and FAT32 boot sectors share (bytes 0-35).
-struct FatBiosParameters {
-    uint8_t jump[3];
-    char oemName[8];
-    uint16_t bytesPerSector;
-    uint8_t sectorsPerCluster;
-    uint16_t reservedSectors;
-    uint8_t fatCount;
-    uint16_t rootEntries;
-    uint16_t totalSectors16;
-    uint8_t media;
-    uint16_t fatSize16;
-    uint16_t sectorsPerTrack;
-    uint16_t heads;
-    uint32_t hiddenSectors;
-    uint32_t totalSectors32;
-};
-static_assert(sizeof(FatBiosParameters) == 36, "FAT BIOS parameter block");
-
-struct Fat16BootSector {
-    FatBiosParameters bpb;
-    uint8_t driveNumber;
-    uint8_t reserved1;
-    uint8_t bootSignature;
-    uint32_t volumeId;
-    char volumeLabel[11];  // bytes 43-53
-    char fsType[8];        // bytes 54-61: "FAT12   " or "FAT16   "
-    uint8_t bootCode[448];
-    uint8_t signature[2];
-};
-static_assert(sizeof(Fat16BootSector) == 512, "FAT12/16 boot sector");
-static_assert(offsetof(Fat16BootSector, volumeLabel) == 43, "FAT12/16 volume label");
-static_assert(offsetof(Fat16BootSector, fsType) == 54, "FAT12/16 type text");
-
-struct Fat32BootSector {
-    FatBiosParameters bpb;
-    uint32_t fatSize32;
-    uint16_t extFlags;
-    uint16_t fsVersion;
-    uint32_t rootCluster;
-    uint16_t fsInfoSector;
-    uint16_t backupBootSector;
-    uint8_t reserved[12];
-    uint8_t driveNumber;
-    uint8_t reserved1;
-    uint8_t bootSignature;
-    uint32_t volumeId;
-    char volumeLabel[11];  // bytes 71-81
-    char fsType[8];        // bytes 82-89: "FAT32   ", or the recorder's "VADO    "
-    uint8_t bootCode[420];
-    uint8_t signature[2];
-};
-static_assert(sizeof(Fat32BootSector) == 512, "FAT32 boot sector");
-static_assert(offsetof(Fat32BootSector, fatSize32) == 36, "FAT32 FAT size");
-static_assert(offsetof(Fat32BootSector, volumeLabel) == 71, "FAT32 volume label");
-static_assert(offsetof(Fat32BootSector, fsType) == 82, "FAT32 type text");
-
-struct Fat32FsInfoSector {
-    char leadSignature[4];  // "RRaA"
-    uint8_t reserved1[480];
-    char structSignature[4];  // "rrAa"
-    uint32_t freeCount;       // 0xFFFFFFFF: unknown
-    uint32_t nextFree;
-    uint8_t reserved2[14];
-    uint8_t signature[2];
-};
-static_assert(sizeof(Fat32FsInfoSector) == 512, "FAT32 FSInfo sector");
-static_assert(offsetof(Fat32FsInfoSector, structSignature) == 484, "FSInfo structure signature");
-
-#pragma pack(pop)
+// The generic FAT records.
+using platform::Fat16BootSector;
+using platform::Fat32BootSector;
+using platform::Fat32FsInfoSector;
+using platform::FatBiosParameters;
+using platform::FatDirEntry;
 
 // Type texts and labels (8-bit, no terminator on the card).
 constexpr char kRecorderLabelPrefix[] = "VADO";       // first volume label of a recorder card
@@ -152,14 +86,13 @@ constexpr uint64_t CardClusterAddress(uint64_t dataArea, uint32_t cluster)
     return dataArea + static_cast<uint64_t>(cluster - 2) * kCardClusterSize;
 }
 
-// Directory entry attributes.
-constexpr uint8_t kAttrVolumeLabel = 0x08;
-constexpr uint8_t kAttrDirectory = 0x10;
-constexpr uint8_t kAttrArchive = 0x20;
+// Directory entry attributes and first bytes as the recorder's directory uses them.
+constexpr uint8_t kAttrVolumeLabel = platform::kFatAttrVolumeLabel;
+constexpr uint8_t kAttrDirectory = platform::kFatAttrDirectory;
+constexpr uint8_t kAttrArchive = platform::kFatAttrArchive;
 constexpr uint8_t kAttrPassOver = 0x80;
-// First bytes of a directory entry.
-constexpr uint8_t kDirEntryEnd = 0x00;
-constexpr uint8_t kDirEntryDeleted = 0xE5;
+constexpr uint8_t kDirEntryEnd = platform::kFatEntryEnd;
+constexpr uint8_t kDirEntryDeleted = platform::kFatEntryDeleted;
 
 // Preallocated recordings: "PICT%04d" "AVI", 128 MiB each in consecutive cluster runs from 3.
 constexpr char kRecordingNameFormat[] = "PICT%04d";
@@ -174,21 +107,6 @@ constexpr uint32_t kFat32EndOfChain = 0x0FFFFFFF;
 constexpr uint32_t kFat32MediaEntry = 0x0FFFFFF8;
 
 #pragma pack(push, 1)
-
-// A FAT short directory entry.
-struct FatDirEntry {
-    char name[8];
-    char extension[3];
-    uint8_t attributes;
-    uint8_t reserved[8];  // bytes 12-19: reserved and creation fields
-    uint16_t firstClusterHigh;
-    uint16_t writeTime;
-    uint16_t writeDate;
-    uint16_t firstClusterLow;
-    uint32_t fileLength;
-};
-static_assert(sizeof(FatDirEntry) == 32, "FAT directory entry");
-static_assert(offsetof(FatDirEntry, firstClusterLow) == 26, "first cluster low word");
 
 // The library's copy of a kept root entry: the directory entry with its lock bytes and its
 // number among the kept entries in place of three fields.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/core/Event.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Tick.h"
 

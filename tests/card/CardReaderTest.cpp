@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "AVICtx/QDiskSystem.h"
+#include "card/CardImage.h"
+#include "platform/core/Event.h"
+
+using cardtest::kDataPartition;
+using cardtest::kSmallCardDataArea;
+
+namespace {
+
+std::string EntryName(const DirFileEntry& entry)
+{
+    return std::string(entry.name, 8) + "." + std::string(entry.extension, 3);
+}
+
+class CardReaderTest : public ::testing::Test {
+protected:
+    // Makes the card, lets the test damage it, and opens it.
+    int OpenCard(const std::function<void(const std::string&)>& damage = nullptr,
+                 const cardtest::SmallCard& layout = cardtest::SmallCard())
+    {
+        cardtest::MakeSmallCard(path, layout);
+        if (damage)
+            damage(path);
+        image = std::make_unique<cardtest::RegisteredImage>(path);
+        return disk.Init(image->Letter(), 1);
+    }
+
+    testsupport::TempDir dir;
+    std::string path = dir.File("card.img");
+    std::unique_ptr<cardtest::RegisteredImage> image;
+    QDiskSystem disk;
+};
+
+void PutSector(const std::string& path, uint64_t address, const std::function<void(std::vector<uint8_t>&)>& change)
+{
+    auto sector = cardtest::ReadAt(path, address, 512);
+    change(sector);
+    cardtest::WriteAt(path, address, sector.data(), sector.size());
+}
+
+}  // namespace
+
+TEST_F(CardReaderTest, ListsTheRecordingsWithTheirLockBytes)
+{
+    ASSERT_EQ(OpenCard([](const std::string& card) {
+                  // A directory first, then a hidden-bit entry, then the recordings: only
+                  // archive entries are kept and the lock map follows the kept ones.
+                  std::vector<uint8_t> directory;
+                  for (const auto& entry : {cardtest::DirectoryEntry("DCIM       ", 0x30, 50, 0),
+                                            cardtest::DirectoryEntry("SKIPPED AVI", 0xA0, 60, 512),
+                                            cardtest::DirectoryEntry("PICT0001AVI", 0x20, 3, 65536),
+                                            cardtest::DirectoryEntry("LABEL      ", 0x08, 0, 0),
+                                            cardtest::DirectoryEntry("PICT0002AVI", 0x21, 7, 65536)})
+                      directory.insert(directory.end(), entry.begin(), entry.end());
+                  cardtest::WriteAt(card, kSmallCardDataArea, directory.data(), directory.size());
+                  const uint8_t locks[4] = {0x11, 0x0A, 0x22, 0x01};
+                  cardtest::WriteAt(card, kSmallCardDataArea + 0x2000, locks, sizeof locks);
+              }),
+              kDiskInitOk);
+    EXPECT_TRUE(disk.IsInit());
+    EXPECT_EQ(disk.GetPhysicalID(), image->Physical());
+    EXPECT_EQ(disk.FirstVolumeKind(), '1');
+    EXPECT_EQ(disk.DataPartitionKind(), '3');
+    EXPECT_EQ(disk.FileEntryTableAddr(), kSmallCardDataArea);
+    EXPECT_EQ(disk.GetLockMapAddr(), kSmallCardDataArea + 0x2000);
+    const auto& entries = disk.GetFileEntryList();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(EntryName(entries[0]), "PICT0001.AVI");
+    EXPECT_EQ(entries[0].index, 0);
+    EXPECT_EQ(entries[0].lockCarried, 0x11);
+    EXPECT_EQ(entries[0].lockState, 0x0A);
+    EXPECT_EQ(EntryName(entries[1]), "PICT0002.AVI");
+    EXPECT_EQ(entries[1].index, 1);
+    EXPECT_EQ(entries[1].lockCarried, 0x22);
+    EXPECT_EQ(entries[1].lockState, 0x01);
+    EXPECT_EQ(FirstCluster(entries[1]), 7u);
+}
+
+TEST_F(CardReaderTest, ReadsTheFirstVolumeBehindAMasterBootRecord)
+{
+    ASSERT_EQ(OpenCard([](const std::string& card) {
+                  const auto boot = cardtest::ReadAt(card, 0, 512);
+                  cardtest::WriteAt(card, 512, boot.data(), boot.size());
+                  std::vector<uint8_t> mbr(512, 0);
+                  mbr[446 + 4] = 0x06;
+                  cardtest::PutLe32(mbr, 446 + 8, 1);
+                  cardtest::PutLe32(mbr, 446 + 12, 0x3BFFF);
+                  mbr[510] = 0x55;
+                  mbr[511] = 0xAA;
+                  cardtest::WriteAt(card, 0, mbr.data(), mbr.size());
+              }),
+              kDiskInitOk);
+    EXPECT_EQ(disk.GetFileEntryList().size(), 3u);
+    EXPECT_EQ(std::memcmp(disk.FirstVolumeBootSector() + 43, "VADO", 4), 0);
+}
+
+// Damaged cards give the reader's code and leave the card closed, never a crash.
+TEST_F(CardReaderTest, DamagedCardsAreRefusedWithTheirCode)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+        int expected;
+    };
+    auto bootField = [](uint64_t address, std::function<void(std::vector<uint8_t>&)> change) {
+        return [address, change](const std::string& card) { PutSector(card, address, change); };
+    };
+    auto truncateTo = [](uint64_t size) {
+        return [size](const std::string& card) { std::filesystem::resize_file(card, size); };
+    };
+    const Case cases[] = {
+        {"image shorter than a sector", truncateTo(100), kDiskInitNoDrive},
+        {"image ending before the data partition", truncateTo(64 * 1024 * 1024), kDiskInitBadVBR},
+        {"image ending inside the root directory", truncateTo(kSmallCardDataArea + 4096), kDiskInitNoFileTable},
+        {"zeroed sector 0", bootField(0, [](auto& s) { std::fill(s.begin(), s.end(), 0); }), kDiskInitBadMBR},
+        {"first volume of unknown kind", bootField(0, [](auto& s) { std::memcpy(&s[54], "NTFS ", 5); }),
+         kDiskInitBadVBR},
+        {"first volume not labelled", bootField(0, [](auto& s) { std::memcpy(&s[43], "NO NAME ", 8); }),
+         kDiskInitNotRecorderCard},
+        {"master boot record pointing at an empty sector 1",
+         bootField(0, [](auto& s) { cardtest::PutLe32(s, 32, 0); }), kDiskInitBadVBR},
+        {"data partition without signature", bootField(kDataPartition, [](auto& s) { s[511] = 0; }),
+         kDiskInitBadVBR},
+        {"data partition of unknown kind", bootField(kDataPartition, [](auto& s) { std::memcpy(&s[82], "EXFAT", 5); }),
+         kDiskInitBadVBR},
+        {"1024 bytes per sector", bootField(kDataPartition, [](auto& s) { cardtest::PutLe16(s, 11, 1024); }),
+         kDiskInitNoFileTable},
+        {"FAT size above the limit", bootField(kDataPartition, [](auto& s) { cardtest::PutLe32(s, 36, 0x100000); }),
+         kDiskInitNoFileTable},
+        {"no reserved sectors and no FAT", bootField(kDataPartition,
+                                                     [](auto& s) {
+                                                         cardtest::PutLe16(s, 14, 0);
+                                                         s[16] = 0;
+                                                     }),
+         kDiskInitNoFileTable},
+        {"FATs reaching past the card", bootField(kDataPartition,
+                                                  [](auto& s) {
+                                                      cardtest::PutLe16(s, 14, 0xFFFF);
+                                                      s[16] = 0xFF;
+                                                      cardtest::PutLe32(s, 36, 0xFFFFF);
+                                                  }),
+         kDiskInitNoFileTable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image.reset();
+        std::filesystem::remove(path);
+        EXPECT_EQ(OpenCard(c.damage), c.expected);
+        EXPECT_FALSE(disk.IsInit());
+        EXPECT_TRUE(disk.GetFileEntryList().empty());
+        QDiskFileIO file(&disk);
+        EXPECT_EQ(file.Open(u"PICT0001", u"rb"), nullptr);
+    }
+}
+
+TEST_F(CardReaderTest, UnreadableLockMapListsEveryRecordingUnlocked)
+{
+    ASSERT_EQ(OpenCard([](const std::string& card) {
+                  const uint8_t locks[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+                  cardtest::WriteAt(card, kSmallCardDataArea + 0x2000, locks, sizeof locks);
+                  std::filesystem::resize_file(card, kSmallCardDataArea + 0x2000);
+              }),
+              kDiskInitOk);
+    const auto& entries = disk.GetFileEntryList();
+    ASSERT_EQ(entries.size(), 3u);
+    for (const DirFileEntry& entry : entries) {
+        EXPECT_EQ(entry.lockState, 0);
+        EXPECT_EQ(entry.lockCarried, 0);
+    }
+}
+
+TEST_F(CardReaderTest, EntriesPointingOutsideTheCardAreListedButNotOpened)
+{
+    ASSERT_EQ(OpenCard([](const std::string& card) {
+                  std::vector<uint8_t> directory;
+                  for (const auto& entry : {cardtest::DirectoryEntry("PICT0001AVI", 0x20, 0x0FFFFFFF, 65536),
+                                            cardtest::DirectoryEntry("PICT0002AVI", 0x20, 3, 0xFFFFFFFF),
+                                            cardtest::DirectoryEntry("PICT0003AVI", 0x20, 0, 512),
+                                            cardtest::DirectoryEntry("PICT0004AVI", 0x20, 3, 65536)})
+                      directory.insert(directory.end(), entry.begin(), entry.end());
+                  cardtest::WriteAt(card, kSmallCardDataArea, directory.data(), directory.size());
+              }),
+              kDiskInitOk);
+    ASSERT_EQ(disk.GetFileEntryList().size(), 4u);
+    QDiskFileIO file(&disk);
+    EXPECT_EQ(file.Open(u"PICT0001", u"rb"), nullptr);
+    EXPECT_EQ(file.Open(u"PICT0002", u"rb"), nullptr);
+    EXPECT_EQ(file.Open(u"PICT0003", u"rb"), nullptr);
+    EXPECT_NE(file.Open(u"PICT0004", u"rb"), nullptr);
+    EXPECT_EQ(disk.OpenFileCount(), 1u);
+}
+
+TEST_F(CardReaderTest, FindsFilesByTheirEightNameCharacters)
+{
+    ASSERT_EQ(OpenCard(), kDiskInitOk);
+    const struct {
+        const char16_t* name;
+        const char16_t* mode;
+        bool opens;
+    } cases[] = {
+        {u"PICT0002", u"rb", true},     {u"PICT0002.AVI", u"r", true}, {u"PICT0002", u"wb", true},
+        {u"pict0002", u"rb", false},    {u"PICT2", u"rb", false},      {u"", u"rb", false},
+        {u"PICT0009", u"rb", false},    {u"PICT0002", u"ab", false},   {u"PICT0002", u"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+        QDiskFileIO file(&disk);
+        EXPECT_EQ(file.Open(c.name, c.mode) != nullptr, c.opens);
+        EXPECT_EQ(disk.OpenFileCount(), c.opens ? 1u : 0u);
+        if (c.opens) {
+            EXPECT_EQ(file.Position(kFileQuerySize), 65536);
+        }
+    }
+    EXPECT_EQ(disk.OpenFileCount(), 0u);
+}
+
+TEST_F(CardReaderTest, ReleaseClosesOpenFilesAndForgetsTheCard)
+{
+    ASSERT_EQ(OpenCard(), kDiskInitOk);
+    QDiskFileIO first(&disk);
+    QDiskFileIO second(&disk);
+    ASSERT_NE(first.Open(u"PICT0001", u"rb"), nullptr);
+    ASSERT_NE(second.Open(u"PICT0002", u"rb"), nullptr);
+    EXPECT_EQ(disk.OpenFileCount(), 2u);
+    second.Close();
+    EXPECT_EQ(disk.OpenFileCount(), 1u);
+    disk.Release();
+    EXPECT_FALSE(disk.IsInit());
+    EXPECT_EQ(disk.GetPhysicalID(), -1);
+    EXPECT_FALSE(disk.IsAlive());
+    EXPECT_EQ(disk.OpenFileCount(), 0u);
+    EXPECT_FALSE(first.IsOpen());
+    char byte;
+    EXPECT_EQ(first.Read(&byte, 1), 0);
+    EXPECT_EQ(first.Open(u"PICT0001", u"rb"), nullptr);
+    // The card opens again after a release.
+    EXPECT_EQ(disk.Init(image->Letter(), 1), kDiskInitOk);
+    EXPECT_NE(first.Open(u"PICT0001", u"rb"), nullptr);
+}
+
+TEST_F(CardReaderTest, UnknownDriveIsNotFound)
+{
+    EXPECT_EQ(disk.Init(u'Y', 1), kDiskInitNoDrive);
+    EXPECT_EQ(disk.Init(u'\x263A', 1), kDiskInitNoDrive);
+    EXPECT_FALSE(disk.IsInit());
+    EXPECT_FALSE(disk.IsRecorderFormat());
+}
+
+TEST_F(CardReaderTest, WatchingModeReadsNothingOfTheCard)
+{
+    cardtest::MakeSmallCard(path);
+    std::filesystem::resize_file(path, 4096);  // nothing a reader could accept
+    image = std::make_unique<cardtest::RegisteredImage>(path);
+    EXPECT_EQ(disk.Init(image->Letter(), 0), kDiskInitOk);
+    EXPECT_TRUE(disk.IsInit());
+    EXPECT_TRUE(disk.IsAlive());
+    EXPECT_TRUE(disk.GetFileEntryList().empty());
+    disk.Release();
+    EXPECT_FALSE(disk.IsAlive());
+}
+
+namespace {
+
+platform::Event* g_removed = nullptr;
+std::atomic<int> g_removedValue{0};
+
+void OnDiskChanged(int value)
+{
+    g_removedValue = value;
+    g_removed->Set();
+}
+
+}  // namespace
+
+// The monitor probes every 1.6 s; the wait below only keeps a broken monitor from hanging the run.
+TEST_F(CardReaderTest, MonitorReportsARemovedImageInEitherMode)
+{
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        platform::Event removed(false, false);
+        g_removed = &removed;
+        g_removedValue = 0;
+        ASSERT_EQ(OpenCard(), kDiskInitOk);
+        if (mode != 1) {
+            ASSERT_EQ(disk.Init(image->Letter(), mode), kDiskInitOk);
+        }
+        disk.SetDiskChangeCallback(&OnDiskChanged);
+        std::filesystem::remove(path);
+        EXPECT_EQ(removed.Wait(30000), platform::kWaitObject0);
+        EXPECT_EQ(g_removedValue.load(), 1);
+        // The card stays open until it is released.
+        EXPECT_TRUE(disk.IsInit());
+        disk.Release();
+        disk.SetDiskChangeCallback(nullptr);
+        image.reset();
+    }
+}

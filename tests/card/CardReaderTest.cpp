@@ -75,11 +75,11 @@ TEST_F(CardReaderTest, ListsTheRecordingsWithTheirLockBytes)
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(EntryName(entries[0]), "PICT0001.AVI");
     EXPECT_EQ(entries[0].index, 0);
-    EXPECT_EQ(entries[0].lockCarried, 0x11);
+    EXPECT_EQ(uint16_t{entries[0].lockCarried}, 0x11);
     EXPECT_EQ(entries[0].lockState, 0x0A);
     EXPECT_EQ(EntryName(entries[1]), "PICT0002.AVI");
     EXPECT_EQ(entries[1].index, 1);
-    EXPECT_EQ(entries[1].lockCarried, 0x22);
+    EXPECT_EQ(uint16_t{entries[1].lockCarried}, 0x22);
     EXPECT_EQ(entries[1].lockState, 0x01);
     EXPECT_EQ(FirstCluster(entries[1]), 7u);
 }
@@ -173,7 +173,7 @@ TEST_F(CardReaderTest, UnreadableLockMapListsEveryRecordingUnlocked)
     ASSERT_EQ(entries.size(), 3u);
     for (const DirFileEntry& entry : entries) {
         EXPECT_EQ(entry.lockState, 0);
-        EXPECT_EQ(entry.lockCarried, 0);
+        EXPECT_EQ(uint16_t{entry.lockCarried}, 0);
     }
 }
 

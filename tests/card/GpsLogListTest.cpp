@@ -87,15 +87,15 @@ TEST_F(GpsLogListTest, ListsValidSegmentsByStartTimeWithinTheLogFile)
     const std::vector<GPSLOG_LIST> list = disk.LoadGpsLogList();
     ASSERT_EQ(list.size(), 4u);
     // The two segments of the same start time both appear, first.
-    std::vector<uint32_t> firstTwo = {list[0].position, list[1].position};
+    std::vector<uint32_t> firstTwo = {uint32_t{list[0].position}, uint32_t{list[1].position}};
     std::sort(firstTwo.begin(), firstTwo.end());
     EXPECT_EQ(firstTwo, (std::vector<uint32_t>{0x20000 + 64, 0x20000 + 160}));
     EXPECT_EQ(list[0].start[2], 1);
-    EXPECT_EQ(list[2].position, 0x20000u);
-    EXPECT_EQ(list[2].length, 64u);
+    EXPECT_EQ(uint32_t{list[2].position}, 0x20000u);
+    EXPECT_EQ(uint32_t{list[2].length}, 64u);
     EXPECT_EQ(std::vector<uint8_t>(list[2].start, list[2].start + 6), (std::vector<uint8_t>{24, 5, 2, 10, 0, 0}));
-    EXPECT_EQ(list[3].position, 0x20000u + 128);
-    EXPECT_EQ(list[3].length, kLogLength - (0x20000u + 128));
+    EXPECT_EQ(uint32_t{list[3].position}, 0x20000u + 128);
+    EXPECT_EQ(uint32_t{list[3].length}, kLogLength - (0x20000u + 128));
     EXPECT_EQ(disk.OpenFileCount(), 0u);
 }
 

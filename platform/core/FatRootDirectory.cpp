@@ -121,14 +121,15 @@ std::string ShortNameText(const FatDirEntry& entry)
     return ext.empty() ? base : base + "." + ext;
 }
 
-void FatTimeNow(uint16_t& time, uint16_t& date)
+// The write time and date of a directory entry for the present moment.
+void StampNow(FatDirEntry& entry)
 {
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
     const int year = std::max(local.tm_year + 1900, 1980);
-    date = static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
-    time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+    entry.writeDate = static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+    entry.writeTime = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
 }
 
 bool ReadAt(RawDevice& volume, uint64_t address, uint8_t* buffer, uint32_t bytes)
@@ -467,7 +468,7 @@ bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, s
     std::memcpy(entry.name, shortName, 8);
     std::memcpy(entry.extension, shortName + 8, 3);
     entry.attributes = kFatAttrArchive;
-    FatTimeNow(entry.writeTime, entry.writeDate);
+    StampNow(entry);
     entry.firstClusterLow = clusters.empty() ? 0 : static_cast<uint16_t>(clusters.front());
     entry.fileLength = static_cast<uint32_t>(size);
     std::memcpy(root.data() + (runStart + longSlots) * kEntrySize, &entry, sizeof entry);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// The drive geometry the card formats give a volume of `sectors` sectors: heads and sectors
+// per track from a table by size, cylinders = sectors / (heads x sectors per track). False
+// for more than 0x8000000 sectors (64 GiB), which the table does not cover.
+struct CardGeometry {
+    uint16_t cylinders = 0;
+    uint8_t heads = 0;
+    uint8_t sectorsPerTrack = 0;
+};
+bool LookupCardGeometry(uint64_t sectors, CardGeometry& geometry);

@@ -1,14 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "AVICtx/CardToolResult.h"
 #include "SourceCtx/StoReader.h"
 #include "WZPlayLib.h"
 
 // The card tools of one controller. Every tool finds the card's physical drive from its
 // drive letter, opens it itself, works and closes it again. The formatting tools lay down
 // the recorder's card layout (DoFormat) or turn the card into one plain FAT32 volume
-// (DoRmvFormat).
+// (DoRmvFormat). The maintenance tools read and change the recorder's settings sector
+// (device settings, time zone, password), upload firmware and test the card's speed.
+struct CardSettingSector;
+
 class CDiskSystem : public CStoReader {
 public:
     // FAT32 formatter kinds.
@@ -35,6 +41,27 @@ public:
     // mark sector and FAT chains. The device must be open.
     uint64_t PrepareDataArea(uint64_t sectorCount, bool preallocate);
 
+    // Maintenance tools; results are CardToolResult codes. The settings tools change only
+    // their own bytes of the settings sector.
+    int DeviceSetting(const char16_t* drive, int resolution, int frameRate, int tvOut, int microphone,
+                      int sensitivityX, int sensitivityY, int sensitivityZ);
+    // The hours as an unsigned byte (-5 comes back as 251), or -1.
+    int TimeZoneSetting(const char16_t* drive, int8_t hours);
+    // 0 when the card has no password or this one; -4 for another; -8, -13 or -1 when the
+    // card cannot be reached.
+    int CheckPassword(const char16_t* drive, const char16_t* password);
+    int SetPasswd(const char16_t* drive, const char16_t* oldPassword, const char16_t* newPassword);
+    // Writes the image into a firmware slot (or at positionMiB when it is not 0).
+    int FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t length, uint32_t headerWord,
+                 uint32_t expectedWord, uint32_t positionMiB);
+    // Reads and rewrites 125 MiB near the card's end, leaving its content as it was, and
+    // hands the read and write speeds to the speed report as one text.
+    int SDCardSpeedTest(const char16_t* drive, ProgressCallback callback, uintptr_t user);
+    // Where the speed test's text goes: the host installs its message box here; without one
+    // the text goes to the trace.
+    using SpeedReport = void (*)(const std::u16string& text);
+    static void SetSpeedReport(SpeedReport report);
+
     uint32_t RecordingCount() const { return m_recordingCount; }
     uint8_t Heads() const { return m_heads; }
     uint8_t SectorsPerTrack() const { return m_sectorsPerTrack; }
@@ -49,6 +76,13 @@ protected:
     bool ReadAt(uint64_t address, void* buffer, uint32_t bytes);
 
 private:
+    // Lookup (cards of 2 GiB or less refused), the drive opened for reading and writing, and
+    // with `dismount` the volume dismounted and held until CloseTool. A CardToolResult code.
+    int OpenForTool(const char16_t* drive, bool dismount, uint64_t* sectorCount);
+    void CloseTool();
+    bool ReadSettings(uint64_t sectorCount, CardSettingSector* settings, uint64_t* address);
+
+    std::unique_ptr<platform::RawDevice> m_toolVolume;
     uint32_t m_recordingCount = 0;
     uint8_t m_heads = 0;
     uint8_t m_sectorsPerTrack = 0;

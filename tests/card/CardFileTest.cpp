@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "AVICtx/QDiskSystem.h"
-#include "card/CardImage.h"
+#include "card/SmallCard.h"
 
 using cardtest::kSmallCardDataArea;
 
@@ -24,20 +24,17 @@ class CardFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        cardtest::MakeSmallCard(path);
+        cardtest::WriteSmallCard(card);
         // PICT0002 holds a pattern and is followed by bytes that must never be read through it.
         std::vector<uint8_t> bytes(kFileLength + 4096, 0xEE);
         for (uint32_t i = 0; i < kFileLength; ++i)
             bytes[i] = PatternAt(i);
-        cardtest::WriteAt(path, kSecondFile, bytes.data(), bytes.size());
-        image = std::make_unique<cardtest::RegisteredImage>(path);
-        ASSERT_EQ(disk.Init(image->Letter(), 1), kDiskInitOk);
+        card.Write(kSecondFile, bytes);
+        ASSERT_EQ(disk.Init(card.Letter(), 1), kDiskInitOk);
         ASSERT_NE(file.Open(u"PICT0002", u"rb"), nullptr);
     }
 
-    testsupport::TempDir dir;
-    std::string path = dir.File("card.img");
-    std::unique_ptr<cardtest::RegisteredImage> image;
+    cardtest::SparseCardImage card{cardtest::kSmallCardBytes};
     QDiskSystem disk;
     QDiskFileIO file{&disk};
 };
@@ -139,9 +136,8 @@ TEST_F(CardFileTest, WritesWholeSectorsAtTheFilePosition)
     file.SeekAligned(1024, 0);
     EXPECT_EQ(file.Write(sector.data(), 512), 512);
     EXPECT_EQ(file.Tell(), 1024);
-    const auto onCard = cardtest::ReadAt(path, kSecondFile + 1024, 512);
-    EXPECT_EQ(onCard, sector);
-    EXPECT_EQ(cardtest::ReadAt(path, kSecondFile + 1536, 1)[0], PatternAt(1536));
+    EXPECT_EQ(card.Read(kSecondFile + 1024, 512), sector);
+    EXPECT_EQ(card.Read(kSecondFile + 1536, 1), std::vector<uint8_t>{PatternAt(1536)});
     // The cache does not hand back what was there before the write.
     ASSERT_EQ(file.Read(&byte, 1), 1);
     EXPECT_EQ(byte, 0x5A);
@@ -154,18 +150,18 @@ TEST_F(CardFileTest, WritesWholeSectorsAtTheFilePosition)
         file.Seek(c.position, kFileSeekSet);
         EXPECT_EQ(file.Write(sector.data(), c.count), -1) << c.position << " " << c.count;
     }
-    EXPECT_EQ(cardtest::ReadAt(path, kSecondFile + kFileLength, 512), std::vector<uint8_t>(512, 0xEE));
+    EXPECT_EQ(card.Read(kSecondFile + kFileLength, 512), std::vector<uint8_t>(512, 0xEE));
 }
 
 TEST_F(CardFileTest, FailedCacheRefillGoesToTheDeviceAgain)
 {
     uint8_t buffer[8];
     const uint64_t fileEnd = kSecondFile + kFileLength;
-    std::filesystem::resize_file(path, kSecondFile + 512);  // the card lost its tail
+    std::filesystem::resize_file(card.Path(), kSecondFile + 512);  // the card lost its tail
     file.Seek(1000, kFileSeekSet);
     EXPECT_EQ(file.Read(buffer, 8), 0);
     EXPECT_EQ(file.Tell(), 1000);
-    std::filesystem::resize_file(path, fileEnd);
+    std::filesystem::resize_file(card.Path(), fileEnd);
     EXPECT_EQ(file.Read(buffer, 8), 8);
     // The tail came back as zeros.
     EXPECT_EQ(buffer[0], 0);
@@ -209,11 +205,9 @@ TEST_F(CardFileTest, DestroyingAnOpenFileTakesItOffTheList)
 
 TEST(CardFileLibrary, OpensThroughTheLibrarysCardReader)
 {
-    testsupport::TempDir dir;
-    const std::string path = dir.File("card.img");
-    cardtest::MakeSmallCard(path);
-    cardtest::RegisteredImage image(path);
-    ASSERT_EQ(LibDiskSystem().Init(image.Letter(), 1), kDiskInitOk);
+    cardtest::SparseCardImage card(cardtest::kSmallCardBytes);
+    cardtest::WriteSmallCard(card);
+    ASSERT_EQ(LibDiskSystem().Init(card.Letter(), 1), kDiskInitOk);
     {
         QDiskFileIO file;
         EXPECT_NE(file.Open(u"PICT0003", u"rb"), nullptr);

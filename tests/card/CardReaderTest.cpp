@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "AVICtx/QDiskSystem.h"
-#include "card/CardImage.h"
+#include "card/SmallCard.h"
 #include "platform/core/Event.h"
 
 using cardtest::kDataPartition;
@@ -20,53 +20,58 @@ std::string EntryName(const DirFileEntry& entry)
     return std::string(entry.name, 8) + "." + std::string(entry.extension, 3);
 }
 
+using Damage = std::function<void(const cardtest::SparseCardImage&)>;
+
 class CardReaderTest : public ::testing::Test {
 protected:
     // Makes the card, lets the test damage it, and opens it.
-    int OpenCard(const std::function<void(const std::string&)>& damage = nullptr,
-                 const cardtest::SmallCard& layout = cardtest::SmallCard())
+    int OpenCard(const Damage& damage = nullptr)
     {
-        cardtest::MakeSmallCard(path, layout);
+        card.reset();
+        card = std::make_unique<cardtest::SparseCardImage>(cardtest::kSmallCardBytes);
+        cardtest::WriteSmallCard(*card);
         if (damage)
-            damage(path);
-        image = std::make_unique<cardtest::RegisteredImage>(path);
-        return disk.Init(image->Letter(), 1);
+            damage(*card);
+        return disk.Init(card->Letter(), 1);
     }
 
-    testsupport::TempDir dir;
-    std::string path = dir.File("card.img");
-    std::unique_ptr<cardtest::RegisteredImage> image;
+    std::unique_ptr<cardtest::SparseCardImage> card;
     QDiskSystem disk;
 };
 
-void PutSector(const std::string& path, uint64_t address, const std::function<void(std::vector<uint8_t>&)>& change)
+void PutSector(const cardtest::SparseCardImage& card, uint64_t address,
+               const std::function<void(std::vector<uint8_t>&)>& change)
 {
-    auto sector = cardtest::ReadAt(path, address, 512);
+    auto sector = card.Read(address, 512);
     change(sector);
-    cardtest::WriteAt(path, address, sector.data(), sector.size());
+    card.Write(address, sector);
+}
+
+void WriteDirectory(const cardtest::SparseCardImage& card, const std::vector<std::vector<uint8_t>>& entries)
+{
+    std::vector<uint8_t> directory;
+    for (const auto& entry : entries)
+        directory.insert(directory.end(), entry.begin(), entry.end());
+    card.Write(kSmallCardDataArea, directory);
 }
 
 }  // namespace
 
 TEST_F(CardReaderTest, ListsTheRecordingsWithTheirLockBytes)
 {
-    ASSERT_EQ(OpenCard([](const std::string& card) {
+    ASSERT_EQ(OpenCard([](const cardtest::SparseCardImage& image) {
                   // A directory first, then a hidden-bit entry, then the recordings: only
                   // archive entries are kept and the lock map follows the kept ones.
-                  std::vector<uint8_t> directory;
-                  for (const auto& entry : {cardtest::DirectoryEntry("DCIM       ", 0x30, 50, 0),
-                                            cardtest::DirectoryEntry("SKIPPED AVI", 0xA0, 60, 512),
-                                            cardtest::DirectoryEntry("PICT0001AVI", 0x20, 3, 65536),
-                                            cardtest::DirectoryEntry("LABEL      ", 0x08, 0, 0),
-                                            cardtest::DirectoryEntry("PICT0002AVI", 0x21, 7, 65536)})
-                      directory.insert(directory.end(), entry.begin(), entry.end());
-                  cardtest::WriteAt(card, kSmallCardDataArea, directory.data(), directory.size());
-                  const uint8_t locks[4] = {0x11, 0x0A, 0x22, 0x01};
-                  cardtest::WriteAt(card, kSmallCardDataArea + 0x2000, locks, sizeof locks);
+                  WriteDirectory(image, {cardtest::DirectoryEntry("DCIM       ", 0x30, 50, 0),
+                                         cardtest::DirectoryEntry("SKIPPED AVI", 0xA0, 60, 512),
+                                         cardtest::DirectoryEntry("PICT0001AVI", 0x20, 3, 65536),
+                                         cardtest::DirectoryEntry("LABEL      ", 0x08, 0, 0),
+                                         cardtest::DirectoryEntry("PICT0002AVI", 0x21, 7, 65536)});
+                  image.Write(kSmallCardDataArea + 0x2000, {0x11, 0x0A, 0x22, 0x01});
               }),
               kDiskInitOk);
     EXPECT_TRUE(disk.IsInit());
-    EXPECT_EQ(disk.GetPhysicalID(), image->Physical());
+    EXPECT_EQ(disk.GetPhysicalID(), card->PhysicalNumber());
     EXPECT_EQ(disk.FirstVolumeKind(), '1');
     EXPECT_EQ(disk.DataPartitionKind(), '3');
     EXPECT_EQ(disk.FileEntryTableAddr(), kSmallCardDataArea);
@@ -86,16 +91,15 @@ TEST_F(CardReaderTest, ListsTheRecordingsWithTheirLockBytes)
 
 TEST_F(CardReaderTest, ReadsTheFirstVolumeBehindAMasterBootRecord)
 {
-    ASSERT_EQ(OpenCard([](const std::string& card) {
-                  const auto boot = cardtest::ReadAt(card, 0, 512);
-                  cardtest::WriteAt(card, 512, boot.data(), boot.size());
+    ASSERT_EQ(OpenCard([](const cardtest::SparseCardImage& image) {
+                  image.Write(512, image.Read(0, 512));
                   std::vector<uint8_t> mbr(512, 0);
                   mbr[446 + 4] = 0x06;
                   cardtest::PutLe32(mbr, 446 + 8, 1);
                   cardtest::PutLe32(mbr, 446 + 12, 0x3BFFF);
                   mbr[510] = 0x55;
                   mbr[511] = 0xAA;
-                  cardtest::WriteAt(card, 0, mbr.data(), mbr.size());
+                  image.Write(0, mbr);
               }),
               kDiskInitOk);
     EXPECT_EQ(disk.GetFileEntryList().size(), 3u);
@@ -107,14 +111,14 @@ TEST_F(CardReaderTest, DamagedCardsAreRefusedWithTheirCode)
 {
     struct Case {
         const char* what;
-        std::function<void(const std::string&)> damage;
+        Damage damage;
         int expected;
     };
     auto bootField = [](uint64_t address, std::function<void(std::vector<uint8_t>&)> change) {
-        return [address, change](const std::string& card) { PutSector(card, address, change); };
+        return [address, change](const cardtest::SparseCardImage& image) { PutSector(image, address, change); };
     };
     auto truncateTo = [](uint64_t size) {
-        return [size](const std::string& card) { std::filesystem::resize_file(card, size); };
+        return [size](const cardtest::SparseCardImage& image) { std::filesystem::resize_file(image.Path(), size); };
     };
     const Case cases[] = {
         {"image shorter than a sector", truncateTo(100), kDiskInitNoDrive},
@@ -151,8 +155,6 @@ TEST_F(CardReaderTest, DamagedCardsAreRefusedWithTheirCode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        image.reset();
-        std::filesystem::remove(path);
         EXPECT_EQ(OpenCard(c.damage), c.expected);
         EXPECT_FALSE(disk.IsInit());
         EXPECT_TRUE(disk.GetFileEntryList().empty());
@@ -163,10 +165,9 @@ TEST_F(CardReaderTest, DamagedCardsAreRefusedWithTheirCode)
 
 TEST_F(CardReaderTest, UnreadableLockMapListsEveryRecordingUnlocked)
 {
-    ASSERT_EQ(OpenCard([](const std::string& card) {
-                  const uint8_t locks[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-                  cardtest::WriteAt(card, kSmallCardDataArea + 0x2000, locks, sizeof locks);
-                  std::filesystem::resize_file(card, kSmallCardDataArea + 0x2000);
+    ASSERT_EQ(OpenCard([](const cardtest::SparseCardImage& image) {
+                  image.Write(kSmallCardDataArea + 0x2000, std::vector<uint8_t>(6, 0xFF));
+                  std::filesystem::resize_file(image.Path(), kSmallCardDataArea + 0x2000);
               }),
               kDiskInitOk);
     const auto& entries = disk.GetFileEntryList();
@@ -179,14 +180,11 @@ TEST_F(CardReaderTest, UnreadableLockMapListsEveryRecordingUnlocked)
 
 TEST_F(CardReaderTest, EntriesPointingOutsideTheCardAreListedButNotOpened)
 {
-    ASSERT_EQ(OpenCard([](const std::string& card) {
-                  std::vector<uint8_t> directory;
-                  for (const auto& entry : {cardtest::DirectoryEntry("PICT0001AVI", 0x20, 0x0FFFFFFF, 65536),
-                                            cardtest::DirectoryEntry("PICT0002AVI", 0x20, 3, 0xFFFFFFFF),
-                                            cardtest::DirectoryEntry("PICT0003AVI", 0x20, 0, 512),
-                                            cardtest::DirectoryEntry("PICT0004AVI", 0x20, 3, 65536)})
-                      directory.insert(directory.end(), entry.begin(), entry.end());
-                  cardtest::WriteAt(card, kSmallCardDataArea, directory.data(), directory.size());
+    ASSERT_EQ(OpenCard([](const cardtest::SparseCardImage& image) {
+                  WriteDirectory(image, {cardtest::DirectoryEntry("PICT0001AVI", 0x20, 0x0FFFFFFF, 65536),
+                                         cardtest::DirectoryEntry("PICT0002AVI", 0x20, 3, 0xFFFFFFFF),
+                                         cardtest::DirectoryEntry("PICT0003AVI", 0x20, 0, 512),
+                                         cardtest::DirectoryEntry("PICT0004AVI", 0x20, 3, 65536)});
               }),
               kDiskInitOk);
     ASSERT_EQ(disk.GetFileEntryList().size(), 4u);
@@ -242,7 +240,7 @@ TEST_F(CardReaderTest, ReleaseClosesOpenFilesAndForgetsTheCard)
     EXPECT_EQ(first.Read(&byte, 1), 0);
     EXPECT_EQ(first.Open(u"PICT0001", u"rb"), nullptr);
     // The card opens again after a release.
-    EXPECT_EQ(disk.Init(image->Letter(), 1), kDiskInitOk);
+    EXPECT_EQ(disk.Init(card->Letter(), 1), kDiskInitOk);
     EXPECT_NE(first.Open(u"PICT0001", u"rb"), nullptr);
 }
 
@@ -256,10 +254,8 @@ TEST_F(CardReaderTest, UnknownDriveIsNotFound)
 
 TEST_F(CardReaderTest, WatchingModeReadsNothingOfTheCard)
 {
-    cardtest::MakeSmallCard(path);
-    std::filesystem::resize_file(path, 4096);  // nothing a reader could accept
-    image = std::make_unique<cardtest::RegisteredImage>(path);
-    EXPECT_EQ(disk.Init(image->Letter(), 0), kDiskInitOk);
+    cardtest::SparseCardImage image(4096);  // nothing a reader could accept
+    EXPECT_EQ(disk.Init(image.Letter(), 0), kDiskInitOk);
     EXPECT_TRUE(disk.IsInit());
     EXPECT_TRUE(disk.IsAlive());
     EXPECT_TRUE(disk.GetFileEntryList().empty());
@@ -290,16 +286,15 @@ TEST_F(CardReaderTest, MonitorReportsARemovedImageInEitherMode)
         g_removedValue = 0;
         ASSERT_EQ(OpenCard(), kDiskInitOk);
         if (mode != 1) {
-            ASSERT_EQ(disk.Init(image->Letter(), mode), kDiskInitOk);
+            ASSERT_EQ(disk.Init(card->Letter(), mode), kDiskInitOk);
         }
         disk.SetDiskChangeCallback(&OnDiskChanged);
-        std::filesystem::remove(path);
+        std::filesystem::remove(card->Path());
         EXPECT_EQ(removed.Wait(30000), platform::kWaitObject0);
         EXPECT_EQ(g_removedValue.load(), 1);
         // The card stays open until it is released.
         EXPECT_TRUE(disk.IsInit());
         disk.Release();
         disk.SetDiskChangeCallback(nullptr);
-        image.reset();
     }
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "AVICtx/QDiskSystem.h"
-#include "card/CardImage.h"
+#include "card/SmallCard.h"
 
 using cardtest::kSmallCardDataArea;
 
@@ -31,7 +31,7 @@ protected:
         cardtest::SmallCard layout;
         layout.fileLength = kLogLength;
         layout.clustersPerFile = kClustersPerFile;
-        cardtest::MakeSmallCard(path, layout);
+        cardtest::WriteSmallCard(card, layout);
     }
     // Writes a log into recording n: its head with the slots, and each segment's first record.
     void WriteLog(int n, const std::vector<Segment>& segments)
@@ -42,25 +42,22 @@ protected:
             cardtest::PutLe32(head, 32 + 8 * i, segments[i].offset);
             cardtest::PutLe32(head, 36 + 8 * i, segments[i].length);
         }
-        cardtest::WriteAt(path, FileAddress(n), head.data(), head.size());
+        card.Write(FileAddress(n), head);
         for (const Segment& segment : segments) {
             if (!segment.validity || 0x20000ull + segment.offset + 32 > kLogLength)
                 continue;
             std::vector<uint8_t> record(32, 0);
             record[2] = static_cast<uint8_t>(segment.validity);
             std::memcpy(&record[23], segment.start, 6);
-            cardtest::WriteAt(path, FileAddress(n) + 0x20000 + segment.offset, record.data(), record.size());
+            card.Write(FileAddress(n) + 0x20000 + segment.offset, record);
         }
     }
     int Open()
     {
-        image = std::make_unique<cardtest::RegisteredImage>(path);
-        return disk.Init(image->Letter(), 1);
+        return disk.Init(card.Letter(), 1);
     }
 
-    testsupport::TempDir dir;
-    std::string path = dir.File("card.img");
-    std::unique_ptr<cardtest::RegisteredImage> image;
+    cardtest::SparseCardImage card{cardtest::kSmallCardBytes};
     QDiskSystem disk;
 };
 
@@ -72,7 +69,7 @@ TEST_F(GpsLogListTest, ListsValidSegmentsByStartTimeWithinTheLogFile)
     // Recording 1 carries the mark but is too short to hold the slot table: not the log.
     WriteLog(1, {{0, 64, 'A', {24, 1, 1, 0, 0, 0}}});
     const auto shortEntry = cardtest::DirectoryEntry("PICT0001AVI", 0x20, 3, 0x1000);
-    cardtest::WriteAt(path, kSmallCardDataArea, shortEntry.data(), shortEntry.size());
+    card.Write(kSmallCardDataArea, shortEntry);
     WriteLog(2, {
                     {0, 64, 'A', {24, 5, 2, 10, 0, 0}},
                     {64, 32, 'A', {24, 5, 1, 9, 0, 0}},

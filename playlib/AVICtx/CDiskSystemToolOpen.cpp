@@ -1,0 +1,42 @@
+#include "AVICtx/CDiskSystem.h"
+
+#include "SourceCtx/CardLayout.h"
+#include "platform/core/SystemError.h"
+
+int CDiskSystem::OpenForTool(const char16_t* drive, bool dismount, uint64_t* sectorCount)
+{
+    CloseTool();
+    if (!drive || drive[0] == 0 || drive[0] >= 0x80)
+        return kCardToolFailed;
+    const char letter = static_cast<char>(drive[0]);
+    int physical = -1;
+    int partition = -1;
+    int error = kCardToolFailed;
+    if (!LookupDrive(letter, &physical, &partition, sectorCount, true, &error))
+        return error;
+    if (!OpenDevice(physical, kDeviceReadWrite))
+        return platform::LastError() == platform::kErrorAccessDenied ? kCardToolAccessRefused : kCardToolFailed;
+    if (dismount) {
+        m_toolVolume = platform::RawDevice::OpenVolume(letter, platform::RawDevice::kRead);
+        if (!m_toolVolume || !m_toolVolume->Dismount()) {
+            CloseTool();
+            return kCardToolFailed;
+        }
+    }
+    return kCardToolOk;
+}
+
+void CDiskSystem::CloseTool()
+{
+    Close();
+    m_toolVolume.reset();
+}
+
+bool CDiskSystem::ReadSettings(uint64_t sectorCount, CardSettingSector* settings, uint64_t* address)
+{
+    const uint64_t offset = PrepareDataArea(sectorCount, false);
+    if (offset == 0)
+        return false;
+    *address = VBR_START_ADDR + offset + kCardSettingOffset;
+    return ReadAt(*address, settings, sizeof(CardSettingSector));
+}

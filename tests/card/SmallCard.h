@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "card/SparseCardImage.h"
+
+namespace cardtest {
+
+void PutLe16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value);
+void PutLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
+
+// A root directory entry as 32 raw bytes; `name` gives the 11 name and extension characters.
+std::vector<uint8_t> DirectoryEntry(const char* name, uint8_t attributes, uint32_t cluster, uint32_t length);
+
+// A small recorder card written straight into an image, so that tests can damage any part of
+// it: the first volume's boot sector at sector 0, the recorder's data partition at 128 MiB with
+// one FAT of a few sectors, and root entries for short recordings in runs of clusters from 3.
+struct SmallCard {
+    int recordings = 3;
+    uint32_t fileLength = 64 * 1024;
+    uint32_t clustersPerFile = 4;
+};
+constexpr uint64_t kSmallCardBytes = 0x8000000 + 16 * 1024 * 1024;
+constexpr uint64_t kDataPartition = 0x8000000;
+constexpr uint64_t kSmallCardDataArea = kDataPartition + (32 + 8) * 512;
+
+void WriteSmallCard(const SparseCardImage& card, const SmallCard& layout = SmallCard());
+
+}  // namespace cardtest

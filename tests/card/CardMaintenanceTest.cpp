@@ -72,7 +72,7 @@ TEST_F(CardMaintenanceTest, DigestInItsWideFormIsAcceptedToo)
     }
     card.Write(settingsAddress, settings);
     EXPECT_EQ(disk.CheckPassword(card.Drive(), u"abc"), kCardToolOk);
-    EXPECT_EQ(disk.CheckPassword(card.Drive(), u"abd"), kCardToolWrongPassword);
+    EXPECT_EQ(disk.CheckPassword(card.Drive(), u"xbc"), kCardToolWrongPassword);
     EXPECT_EQ(disk.SetPasswd(card.Drive(), u"abc", u"new"), kCardToolOk);
 }
 

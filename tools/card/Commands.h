@@ -15,3 +15,9 @@ struct CardCommand {
 
 int RunMake(const std::vector<std::string>& arguments);
 int RunUnformat(const std::vector<std::string>& arguments);
+int RunInfo(const std::vector<std::string>& arguments);
+int RunCheck(const std::vector<std::string>& arguments);
+int RunPasswd(const std::vector<std::string>& arguments);
+int RunTimeZone(const std::vector<std::string>& arguments);
+int RunFirmware(const std::vector<std::string>& arguments);
+int RunSpeedTest(const std::vector<std::string>& arguments);

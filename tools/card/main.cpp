@@ -13,6 +13,12 @@ namespace {
 const CardCommand kCommands[] = {
     {"make", "IMAGE SIZE", 2, RunMake},
     {"unformat", "CARD", 1, RunUnformat},
+    {"info", "CARD [PASSWORD]", 1, RunInfo},
+    {"check", "CARD PASSWORD", 2, RunCheck},
+    {"passwd", "CARD OLD NEW", 3, RunPasswd},
+    {"timezone", "CARD HOURS", 2, RunTimeZone},
+    {"firmware", "CARD FILE [--slot MIB]", 2, RunFirmware},
+    {"speedtest", "CARD", 1, RunSpeedTest},
 };
 
 void Usage(FILE* out)

@@ -1,0 +1,53 @@
+#include "CardMessages.h"
+
+#include <cstdio>
+
+#include "AVICtx/CardToolResult.h"
+#include "AVICtx/QDiskSystem.h"
+
+namespace {
+
+std::string MakeSureOfDisk(char letter)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "Please make sure your disk is %c:\\ .", letter);
+    return text;
+}
+
+const char kNoPrivilege[] = "No Privilege, Request Administrator Privilege!!!";
+const char kNotFormatted[] = "Disk not formatted !!";
+
+}  // namespace
+
+std::string CardToolMessage(int code, char letter)
+{
+    switch (code) {
+    case kCardToolEmptyOldMismatch:
+        return "Please enter the old password!!";
+    case kCardToolOldMismatch:
+        return "The old password is not correct !!";
+    case kCardToolWrongPassword:
+        return "Wrong password !!";
+    case kCardToolBadImage:
+        return "This is not a valid file !!";
+    case kCardToolNoMemory:
+        return "Memory alloc failed !!";
+    case kCardToolNotInitialised:
+        return kNotFormatted;
+    case kCardToolTooSmall:
+        return "The card capacity can't be less than 2G !!";
+    case kCardToolAccessRefused:
+        return kNoPrivilege;
+    default:
+        return MakeSureOfDisk(letter);
+    }
+}
+
+std::string CardOpenMessage(int code, char letter)
+{
+    if (code >= kDiskInitBadMBR)
+        return MakeSureOfDisk(letter);
+    if (code == kDiskInitAccessDenied)
+        return kNoPrivilege;
+    return kNotFormatted;
+}

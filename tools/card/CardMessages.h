@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// The messages the viewer shows for the results of the card tools and of opening a card,
+// with the drive letter filled in where the message names the drive.
+std::string CardToolMessage(int code, char letter);
+std::string CardOpenMessage(int code, char letter);

@@ -1,0 +1,28 @@
+// ondra-card check CARD PASSWORD: whether the card opens with that password.
+
+#include <cstdio>
+
+#include "AVICtx/CDiskSystem.h"
+#include "CardArgument.h"
+#include "CardMessages.h"
+#include "Commands.h"
+#include "Report.h"
+#include "platform/core/SystemError.h"
+#include "platform/core/Text.h"
+
+int RunCheck(const std::vector<std::string>& arguments)
+{
+    const auto drive = ResolveCard(arguments[0]);
+    if (!drive) {
+        platform::SetLastError(platform::kErrorFileNotFound);
+        return ReportFailure("Please select the disk.", kCardToolFailed);
+    }
+    CDiskSystem disk;
+    const std::u16string password = platform::ToUtf16(arguments[1]);
+    platform::SetLastError(platform::kErrorNone);
+    const int result = disk.CheckPassword(DriveText(*drive).c_str(), password.c_str());
+    if (result != kCardToolOk)
+        return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
+    std::printf("%s: password accepted\n", arguments[0].c_str());
+    return 0;
+}

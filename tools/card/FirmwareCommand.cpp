@@ -1,0 +1,92 @@
+// ondra-card firmware CARD FILE [--slot MIB]: upload a firmware image into a firmware slot of
+// the card, with the check values the viewer computes for it.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "AVICtx/CDiskSystem.h"
+#include "CardArgument.h"
+#include "CardMessages.h"
+#include "Commands.h"
+#include "Report.h"
+#include "platform/core/SystemError.h"
+
+namespace {
+
+// Firmware files the viewer offers for upload lie within these sizes.
+constexpr size_t kMinFirmwareFile = 655360;
+constexpr size_t kMaxFirmwareFile = 8388096;
+// The partial check value covers this many bytes from offset 4096.
+constexpr size_t kPartialFrom = 4096;
+constexpr size_t kPartialLength = 651264;
+
+// The sum of the 16-bit little-endian words of bytes [from, from + length), zeros past the end.
+uint32_t WordSum(const std::vector<uint8_t>& bytes, size_t from, size_t length)
+{
+    uint32_t sum = 0;
+    for (size_t i = from; i < from + length; i += 2) {
+        const uint32_t low = i < bytes.size() ? bytes[i] : 0;
+        const uint32_t high = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+        sum += low | high << 8;
+    }
+    return sum;
+}
+
+bool ParseSlot(const std::vector<std::string>& arguments, uint32_t* slot)
+{
+    *slot = 0;
+    for (size_t i = 2; i < arguments.size(); ++i) {
+        if (arguments[i] != "--slot" || i + 1 >= arguments.size())
+            return false;
+        const std::string& text = arguments[++i];
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+        if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || value > 0xFFFFFu)
+            return false;
+        *slot = static_cast<uint32_t>(value);
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunFirmware(const std::vector<std::string>& arguments)
+{
+    uint32_t slot = 0;
+    if (!ParseSlot(arguments, &slot)) {
+        std::fprintf(stderr, "usage: ondra-card firmware CARD FILE [--slot MIB]\n");
+        return 2;
+    }
+    std::ifstream in(arguments[1], std::ios::binary);
+    if (!in) {
+        platform::SetLastError(platform::kErrorFileNotFound);
+        return ReportFailure("This is not a valid file !!", kCardToolBadImage);
+    }
+    std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const uint32_t partial = WordSum(image, kPartialFrom, kPartialLength);
+    if (image.size() < kMinFirmwareFile || image.size() > kMaxFirmwareFile || partial == 0) {
+        platform::SetLastError(platform::kErrorNone);
+        return ReportFailure("This is not a valid file !!", kCardToolBadImage);
+    }
+    const uint32_t whole = WordSum(image, 0, image.size());
+    image.resize((image.size() + 511) / 512 * 512, 0);
+
+    const auto drive = ResolveCard(arguments[0]);
+    if (!drive) {
+        platform::SetLastError(platform::kErrorFileNotFound);
+        return ReportFailure("Please select the disk.", kCardToolFailed);
+    }
+    CDiskSystem disk;
+    platform::SetLastError(platform::kErrorNone);
+    const int result = disk.FWUpdate(DriveText(*drive).c_str(), image.data(), static_cast<uint32_t>(image.size()),
+                                     whole, partial, slot);
+    if (result != kCardToolOk)
+        return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
+    std::printf("%s: Firmware upload finished !!\n", arguments[0].c_str());
+    return 0;
+}

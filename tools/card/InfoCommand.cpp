@@ -1,0 +1,151 @@
+// ondra-card info CARD [PASSWORD]: the card as the library's reader sees it. A card with a
+// password is only opened with that password, as the viewer opens it.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "AVICtx/CDiskSystem.h"
+#include "AVICtx/QDiskSystem.h"
+#include "CardArgument.h"
+#include "CardMessages.h"
+#include "Commands.h"
+#include "Report.h"
+#include "SourceCtx/CardLayout.h"
+#include "platform/core/FatRootDirectory.h"
+#include "platform/core/RawDevice.h"
+#include "platform/core/SystemError.h"
+#include "platform/core/Text.h"
+
+namespace {
+
+std::string Printable(const char* bytes, size_t length)
+{
+    std::string text(bytes, length);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            c = '.';
+    return text;
+}
+
+const char* KindName(char kind)
+{
+    return kind == static_cast<char>(FatKind::Fat12or16) ? "FAT12/16"
+           : kind == static_cast<char>(FatKind::Fat32)   ? "FAT32"
+                                                         : "unknown";
+}
+
+void PrintLayout(QDiskSystem& card)
+{
+    uint32_t probe;
+    std::memcpy(&probe, card.BootRecord() + kMbrProbeOffset, sizeof(probe));
+    std::printf("sector 0: %s\n", probe == 0 ? "master boot record (first volume at sector 1)"
+                                              : "the first volume's boot sector");
+    const uint8_t* first = card.FirstVolumeBootSector();
+    const bool fat32 = card.FirstVolumeKind() == static_cast<char>(FatKind::Fat32);
+    const char* label = reinterpret_cast<const char*>(first) +
+                        (fat32 ? offsetof(Fat32BootSector, volumeLabel) : offsetof(Fat16BootSector, volumeLabel));
+    std::printf("first volume: %s, label \"%s\"\n", KindName(card.FirstVolumeKind()), Printable(label, 11).c_str());
+
+    Fat32BootSector data;
+    std::memcpy(&data, card.DataPartitionBootSector(), sizeof(data));
+    std::printf("data partition: %s kind, type text \"%s\", %u KiB clusters (the reader uses %u KiB)\n",
+                KindName(card.DataPartitionKind()), Printable(data.fsType, sizeof(data.fsType)).c_str(),
+                data.bpb.sectorsPerCluster * kCardSectorSize / 1024, kCardClusterSize / 1024);
+    std::printf("data area: byte 0x%llx (sector %llu); card %llu sectors\n",
+                static_cast<unsigned long long>(card.FileEntryTableAddr()),
+                static_cast<unsigned long long>(card.FileEntryTableAddr() / kCardSectorSize),
+                static_cast<unsigned long long>(card.DiskSizeSectors()));
+}
+
+void PrintRecordings(QDiskSystem& card)
+{
+    const auto& entries = card.GetFileEntryList();
+    std::printf("recordings: %zu\n", entries.size());
+    for (const DirFileEntry& entry : entries) {
+        const bool locked = (entry.lockState & kLockBits) != 0;
+        std::printf("  %s.%s  %-8s  cluster %u\n", Printable(entry.name, sizeof(entry.name)).c_str(),
+                    Printable(entry.extension, sizeof(entry.extension)).c_str(), locked ? "locked" : "unlocked",
+                    FirstCluster(entry));
+    }
+}
+
+void PrintSettings(QDiskSystem& card)
+{
+    CardSettingSector settings;
+    if (!card.SeekDevice(static_cast<int64_t>(card.FileEntryTableAddr() + kCardSettingOffset), kSeekFromBegin) ||
+        !card.ReadDevice(&settings, sizeof(settings))) {
+        std::printf("settings: unreadable\n");
+        return;
+    }
+    bool password = false;
+    for (char c : settings.passwordDigest)
+        password = password || c != 0;
+    std::printf("password: %s\n", password ? "set" : "none");
+    if (settings.timeZoneMark == kSettingMark)
+        std::printf("time zone: UTC%+d\n", settings.timeZoneHours);
+    else
+        std::printf("time zone: not set\n");
+}
+
+void PrintGpsLog(QDiskSystem& card)
+{
+    const std::vector<GPSLOG_LIST> segments = card.LoadGpsLogList();
+    if (segments.empty()) {
+        std::printf("GPS log: none\n");
+        return;
+    }
+    std::printf("GPS log: %zu segments\n", segments.size());
+    for (const GPSLOG_LIST& segment : segments) {
+        const uint32_t position = segment.position;
+        const uint32_t length = segment.length;
+        std::printf("  20%02u-%02u-%02u %02u:%02u:%02u  at 0x%x, %u bytes\n", segment.start[0], segment.start[1],
+                    segment.start[2], segment.start[3], segment.start[4], segment.start[5], position, length);
+    }
+}
+
+void PrintFirstVolumeRoot(char letter)
+{
+    const auto volume = platform::RawDevice::OpenVolume(letter, platform::RawDevice::kRead);
+    const auto root = volume ? platform::FatRootDirectory::Open(*volume) : nullptr;
+    if (!root)
+        return;
+    std::printf("first volume root:\n");
+    for (const platform::FatRootFile& file : root->List())
+        if (!(file.attributes & platform::kFatAttrVolumeLabel))
+            std::printf("  %s  %u bytes\n", file.name.c_str(), file.size);
+}
+
+}  // namespace
+
+int RunInfo(const std::vector<std::string>& arguments)
+{
+    const auto drive = ResolveCard(arguments[0]);
+    if (!drive) {
+        platform::SetLastError(platform::kErrorFileNotFound);
+        return ReportFailure("Please select the disk.", kDiskInitNoDrive);
+    }
+    const std::u16string driveText = DriveText(*drive);
+    // The viewer checks the password before it opens a card; only a wrong password stops
+    // here, anything else is for the reader to report.
+    const std::u16string password = platform::ToUtf16(arguments.size() > 1 ? arguments[1] : std::string());
+    CDiskSystem tools;
+    const int check = tools.CheckPassword(driveText.c_str(), password.c_str());
+    if (check == kCardToolWrongPassword) {
+        platform::SetLastError(platform::kErrorNone);
+        return ReportFailure(CardToolMessage(check, drive->letter).c_str(), check);
+    }
+    QDiskSystem card;
+    platform::SetLastError(platform::kErrorNone);
+    const int opened = card.Init(static_cast<char16_t>(drive->letter), 1);
+    if (opened != kDiskInitOk)
+        return ReportFailure(CardOpenMessage(opened, drive->letter).c_str(), opened);
+    std::printf("%s: recorder card\n", arguments[0].c_str());
+    PrintLayout(card);
+    PrintRecordings(card);
+    PrintSettings(card);
+    PrintGpsLog(card);
+    card.Release();
+    PrintFirstVolumeRoot(drive->letter);
+    return 0;
+}

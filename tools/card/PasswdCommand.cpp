@@ -1,0 +1,29 @@
+// ondra-card passwd CARD OLD NEW: set, change or (with an empty NEW) remove the card password.
+
+#include <cstdio>
+
+#include "AVICtx/CDiskSystem.h"
+#include "CardArgument.h"
+#include "CardMessages.h"
+#include "Commands.h"
+#include "Report.h"
+#include "platform/core/SystemError.h"
+#include "platform/core/Text.h"
+
+int RunPasswd(const std::vector<std::string>& arguments)
+{
+    const auto drive = ResolveCard(arguments[0]);
+    if (!drive) {
+        platform::SetLastError(platform::kErrorFileNotFound);
+        return ReportFailure("Please select the disk.", kCardToolFailed);
+    }
+    CDiskSystem disk;
+    const std::u16string oldPassword = platform::ToUtf16(arguments[1]);
+    const std::u16string newPassword = platform::ToUtf16(arguments[2]);
+    platform::SetLastError(platform::kErrorNone);
+    const int result = disk.SetPasswd(DriveText(*drive).c_str(), oldPassword.c_str(), newPassword.c_str());
+    if (result != kCardToolOk)
+        return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
+    std::printf("%s: %s\n", arguments[0].c_str(), newPassword.empty() ? "password removed" : "password set");
+    return 0;
+}

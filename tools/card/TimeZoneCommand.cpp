@@ -1,0 +1,37 @@
+// ondra-card timezone CARD HOURS: the recorder's time zone, whole hours east of UTC.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "AVICtx/CDiskSystem.h"
+#include "CardArgument.h"
+#include "CardMessages.h"
+#include "Commands.h"
+#include "Report.h"
+#include "platform/core/SystemError.h"
+
+int RunTimeZone(const std::vector<std::string>& arguments)
+{
+    const std::string& text = arguments[1];
+    char* end = nullptr;
+    errno = 0;
+    const long hours = std::strtol(text.c_str(), &end, 10);
+    // Time zones run from UTC-12 to UTC+14.
+    if (text.empty() || *end != '\0' || errno != 0 || hours < -12 || hours > 14) {
+        std::fprintf(stderr, "ondra-card: HOURS must be a whole number from -12 to 14, not \"%s\"\n", text.c_str());
+        return 2;
+    }
+    const auto drive = ResolveCard(arguments[0]);
+    if (!drive) {
+        platform::SetLastError(platform::kErrorFileNotFound);
+        return ReportFailure("Please select the disk.", kCardToolFailed);
+    }
+    CDiskSystem disk;
+    platform::SetLastError(platform::kErrorNone);
+    const int result = disk.TimeZoneSetting(DriveText(*drive).c_str(), static_cast<int8_t>(hours));
+    if (result < 0)
+        return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
+    std::printf("%s: time zone UTC%+d\n", arguments[0].c_str(), static_cast<int8_t>(result));
+    return 0;
+}

@@ -1,5 +1,4 @@
-// ondra-card info CARD [PASSWORD]: the card as the library's reader sees it. A card with a
-// password is only opened with that password, as the viewer opens it.
+// ondra-card info CARD [PASSWORD]: the card as the library's reader sees it.
 
 #include <cstdio>
 #include <cstring>
@@ -125,21 +124,21 @@ int RunInfo(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", kDiskInitNoDrive);
     }
-    const std::u16string driveText = DriveText(*drive);
-    // The viewer checks the password before it opens a card; only a wrong password stops
-    // here, anything else is for the reader to report.
-    const std::u16string password = platform::ToUtf16(arguments.size() > 1 ? arguments[1] : std::string());
-    CDiskSystem tools;
-    const int check = tools.CheckPassword(driveText.c_str(), password.c_str());
-    if (check == kCardToolWrongPassword) {
-        platform::SetLastError(platform::kErrorNone);
-        return ReportFailure(CardToolMessage(check, drive->letter).c_str(), check);
-    }
     QDiskSystem card;
     platform::SetLastError(platform::kErrorNone);
     const int opened = card.Init(static_cast<char16_t>(drive->letter), 1);
     if (opened != kDiskInitOk)
         return ReportFailure(CardOpenMessage(opened, drive->letter).c_str(), opened);
+    // A card with a password is listed only for that password, as the viewer opens it.
+    const std::u16string driveText = DriveText(*drive);
+    const std::u16string password = platform::ToUtf16(arguments.size() > 1 ? arguments[1] : std::string());
+    CDiskSystem tools;
+    const int check = tools.CheckPassword(driveText.c_str(), password.c_str());
+    if (check == kCardToolWrongPassword) {
+        card.Release();
+        platform::SetLastError(platform::kErrorNone);
+        return ReportFailure(CardToolMessage(check, drive->letter).c_str(), check);
+    }
     std::printf("%s: recorder card\n", arguments[0].c_str());
     PrintLayout(card);
     PrintRecordings(card);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -32,6 +33,27 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
     return !failed;
 }
 
+// Bytes of the first volume that a file can take without reaching the first firmware slot:
+// the volume's clusters that lie before it and that its FAT can name.
+uint64_t FirstVolumeRoom(const uint8_t* image, uint32_t length)
+{
+    if (length < kCardSectorSize)
+        return 0;
+    Fat16BootSector boot;
+    std::memcpy(&boot, image, sizeof boot);
+    const FatBiosParameters& bpb = boot.bpb;
+    if (bpb.bytesPerSector != kCardSectorSize || bpb.sectorsPerCluster == 0)
+        return 0;
+    const uint64_t dataStart = bpb.reservedSectors + static_cast<uint64_t>(bpb.fatCount) * bpb.fatSize16 +
+                               (bpb.rootEntries * 32u + kCardSectorSize - 1) / kCardSectorSize;
+    const uint64_t slotSector = kFirmwareSlotA / kCardSectorSize;
+    const uint64_t fatEntries = static_cast<uint64_t>(bpb.fatSize16) * kCardSectorSize / 2;
+    if (dataStart >= slotSector || fatEntries <= 2)
+        return 0;
+    const uint64_t clusters = std::min((slotSector - dataStart) / bpb.sectorsPerCluster, fatEntries - 2);
+    return clusters * bpb.sectorsPerCluster * kCardSectorSize;
+}
+
 // The drive letter a tool is given: the first character of the drive text ("E:\").
 bool DriveLetter(const char16_t* drive, char& letter)
 {
@@ -51,8 +73,8 @@ bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t
         error = &ignored;
     *error = -1;
     char letter = 0;
-    // The image must hold the total-sectors word and end before the first firmware slot.
-    if (!DriveLetter(drive, letter) || !image || imageLength < kFirstVolumeTotalSectorsOffset + 4 ||
+    // The image must hold its boot sector and end before the first firmware slot.
+    if (!DriveLetter(drive, letter) || !image || imageLength < kCardSectorSize ||
         imageLength > kFirmwareSlotA) {
         LibTrace("CDiskSystem::DoFormat - no drive or no usable first-volume image\n");
         return false;
@@ -91,6 +113,8 @@ bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t
     std::vector<uint8_t> program;
     if (!ReadWholeFile(programPath, program))
         return fail("reading the program file");
+    if (program.size() > FirstVolumeRoom(image, imageLength))
+        return fail("fitting the program into the first volume");
     double progress = 5.0;
     if (callback)
         callback(user, 5);

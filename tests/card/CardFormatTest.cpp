@@ -298,12 +298,19 @@ TEST(CardFormat, BadArgumentsWriteNothing)
         uint32_t length;
     };
     const char16_t unknownDrive[] = u"Q:\\";
+    // A first volume of 512-byte clusters and a one-sector FAT has room for 254 sectors, less
+    // than this program, which the format puts there.
+    std::vector<uint8_t> cramped(kFirstVolumeTemplate, kFirstVolumeTemplate + kFirstVolumeTemplateSize);
+    cramped[13] = 1;
+    cramped[22] = 1;
+    cramped[23] = 0;
     const Case cases[] = {
         {"no drive", nullptr, kFirstVolumeTemplate, kFirstVolumeTemplateSize},
         {"empty drive", u"", kFirstVolumeTemplate, kFirstVolumeTemplateSize},
         {"unknown drive", unknownDrive, kFirstVolumeTemplate, kFirstVolumeTemplateSize},
         {"no image", card.Drive(), nullptr, kFirstVolumeTemplateSize},
-        {"image without its total-sectors word", card.Drive(), kFirstVolumeTemplate, 32},
+        {"image shorter than its boot sector", card.Drive(), kFirstVolumeTemplate, 256},
+        {"first volume too small for the program", card.Drive(), cramped.data(), kFirstVolumeTemplateSize},
     };
     for (const Case& c : cases) {
         int error = 0;

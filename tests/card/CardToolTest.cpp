@@ -1,33 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
+#include "card/CardToolRun.h"
 #include "support/TempDir.h"
 
-namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string output;  // standard output and standard error together
-};
-
-ToolRun RunCardTool(const std::string& arguments)
-{
-    ToolRun run;
-    const std::string command = std::string(ONDRA_BIN_DIR) + "/ondra-card " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using cardtest::RunCardTool;
+using cardtest::ToolRun;
 
 TEST(CardTool, MakeAndUnformatAsAPersonWould)
 {
@@ -77,5 +56,3 @@ TEST(CardTool, RefusesWhatItCannotDo)
         EXPECT_FALSE(run.output.empty()) << c.arguments;
     }
 }
-
-}  // namespace

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "card/CardToolRun.h"
+#include "platform/core/File.h"
+#include "support/TempDir.h"
+
+using cardtest::RunCardTool;
+using cardtest::ToolRun;
+
+namespace {
+
+bool Has(const ToolRun& run, const std::string& text)
+{
+    return run.output.find(text) != std::string::npos;
+}
+
+std::vector<char> Bytes(const std::string& path, std::streamoff from, size_t count)
+{
+    std::vector<char> bytes(count);
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(from);
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    return bytes;
+}
+
+std::string ProgramName()
+{
+    const std::string tool = std::string(ONDRA_BIN_DIR) + "/ondra-card";
+    return tool.substr(tool.rfind('/') + 1);
+}
+
+}  // namespace
+
+TEST(CardToolReading, InfoShowsTheCardAsTheReaderSeesIt)
+{
+    testsupport::TempDir dir;
+    const std::string card = dir.File("card.img");
+    ASSERT_EQ(RunCardTool("make " + card + " 4G").status, 0);
+
+    const ToolRun info = RunCardTool("info " + card);
+    ASSERT_EQ(info.status, 0) << info.output;
+    for (const char* line : {"sector 0: the first volume's boot sector", "first volume: FAT12/16, label \"VADO",
+                             "data partition: FAT32 kind, type text \"VADO    \", 32 KiB clusters",
+                             "recordings: 30", "PICT0001.AVI  unlocked  cluster 3", "PICT0030.AVI  unlocked",
+                             "password: none", "time zone: UTC", "GPS log: none"})
+        EXPECT_TRUE(Has(info, line)) << line << "\n" << info.output;
+    EXPECT_FALSE(Has(info, " locked ")) << info.output;
+    EXPECT_FALSE(Has(info, "PICT0031")) << info.output;
+    EXPECT_TRUE(Has(info, "first volume root:\n  " + ProgramName() + "  ")) << info.output;
+}
+
+TEST(CardToolReading, PasswordGuardsTheCard)
+{
+    testsupport::TempDir dir;
+    const std::string card = dir.File("card.img");
+    ASSERT_EQ(RunCardTool("make " + card + " 4G").status, 0);
+    ASSERT_EQ(RunCardTool("passwd " + card + " \"\" abc").status, 0);
+
+    const struct {
+        std::string arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"check " + card + " abc", 0, "password accepted"},
+        {"check " + card + " abd", 1, "Wrong password !! (code -4)"},
+        {"info " + card + " abd", 1, "Wrong password !! (code -4)"},
+        {"info " + card, 1, "Wrong password !! (code -4)"},
+        {"info " + card + " abc", 0, "password: set"},
+        {"passwd " + card + " \"\" x", 1, "Please enter the old password!! (code -2)"},
+        {"passwd " + card + " abd x", 1, "The old password is not correct !! (code -3)"},
+        {"passwd " + card + " abc \"\"", 0, "password removed"},
+        {"check " + card + " anything", 0, "password accepted"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunCardTool(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
+        EXPECT_TRUE(Has(run, c.says)) << c.arguments << ": " << run.output;
+        if (c.status != 0) {
+            EXPECT_FALSE(Has(run, "PICT0001")) << "a refused card lists nothing: " << c.arguments;
+        }
+    }
+}
+
+TEST(CardToolReading, UnformattedCardIsNotARecorderCard)
+{
+    testsupport::TempDir dir;
+    const std::string card = dir.File("card.img");
+    ASSERT_EQ(RunCardTool("make " + card + " 4G").status, 0);
+    ASSERT_EQ(RunCardTool("unformat " + card).status, 0);
+    const ToolRun info = RunCardTool("info " + card);
+    EXPECT_EQ(info.status, 1);
+    EXPECT_TRUE(Has(info, "Disk not formatted !! (code -5)")) << info.output;
+}
+
+// Nothing is written to a card the tool refused.
+TEST(CardToolReading, RefusalsLeaveTheCardAlone)
+{
+    testsupport::TempDir dir;
+    const std::string card = dir.File("card.img");
+    ASSERT_EQ(RunCardTool("make " + card + " 4G").status, 0);
+    const std::string noMark = dir.File("nomark.bin");
+    const std::string tooSmall = dir.File("small.bin");
+    {
+        std::ofstream(noMark, std::ios::binary) << std::string(700000, '\1');
+        std::ofstream(tooSmall, std::ios::binary) << "WZBOOT" << std::string(1000, '\1');
+    }
+    constexpr std::streamoff kSlots = 0x7800000;
+    const auto before = Bytes(card, kSlots, 8 << 20);
+    const auto settingsArea = Bytes(card, 0x8000000, 1 << 20);
+
+    const struct {
+        std::string arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"firmware " + card + " " + noMark, 1, "This is not a valid file !! (code -5)"},
+        {"firmware " + card + " " + tooSmall, 1, "This is not a valid file !! (code -5)"},
+        {"firmware " + card + " " + dir.File("missing.bin"), 1, "code -5"},
+        {"firmware " + card + " " + noMark + " --slot", 2, "usage"},
+        {"firmware " + card + " " + noMark + " --slot -3", 2, "usage"},
+        {"timezone " + card + " 99", 2, "HOURS"},
+        {"timezone " + card + " east", 2, "HOURS"},
+        {"passwd " + card + " wrong new", 1, "code -3"},
+        {"check " + dir.File("missing.img") + " abc", 1, "Please select the disk."},
+        {"speedtest " + dir.File("missing.img"), 1, "Please select the disk."},
+        {"info " + dir.File("missing.img"), 1, "Please select the disk."},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunCardTool(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
+        EXPECT_TRUE(Has(run, c.says)) << c.arguments << ": " << run.output;
+    }
+    EXPECT_EQ(Bytes(card, kSlots, 8 << 20), before);
+    EXPECT_EQ(Bytes(card, 0x8000000, 1 << 20), settingsArea);
+}
+
+TEST(CardToolReading, MaintenanceCommandsChangeTheCard)
+{
+    testsupport::TempDir dir;
+    const std::string card = dir.File("card.img");
+    ASSERT_EQ(RunCardTool("make " + card + " 4G").status, 0);
+    const std::string firmware = dir.File("fw.bin");
+    {
+        std::string image(700000, '\1');
+        image.replace(0, 6, "WZBOOT");
+        std::ofstream(firmware, std::ios::binary) << image;
+    }
+    ToolRun run = RunCardTool("timezone " + card + " -5");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Has(run, "UTC-5")) << run.output;
+    run = RunCardTool("info " + card);
+    EXPECT_TRUE(Has(run, "time zone: UTC-5")) << run.output;
+
+    run = RunCardTool("firmware " + card + " " + firmware + " --slot 125");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Bytes(card, 0x7D00000 + 512, 6), (std::vector<char>{'W', 'Z', 'B', 'O', 'O', 'T'}));
+
+    run = RunCardTool("speedtest " + card);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Has(run, " kB/sec  ")) << run.output;
+}

@@ -13,7 +13,10 @@
 
 namespace {
 
+// The monitor probes the card every 16 sleeps of 100 ms; it sleeps in short steps so that a
+// release does not wait out a whole sleep.
 constexpr uint32_t kMonitorSleepMs = 100;
+constexpr uint32_t kMonitorStepMs = 10;
 constexpr uint32_t kMonitorProbeEvery = 16;
 
 bool IsFat12(const uint8_t* sector)
@@ -342,8 +345,9 @@ void QDiskSystem::ThreadBody(GinThread<QDiskSystem>*)
     platform::PageBuffer sector(platform::kSectorSize);
     uint32_t sleeps = 0;
     while (!StopRequested()) {
-        platform::SleepMs(kMonitorSleepMs);
-        if (++sleeps % kMonitorProbeEvery != 0)
+        for (uint32_t slept = 0; slept < kMonitorSleepMs && !StopRequested(); slept += kMonitorStepMs)
+            platform::SleepMs(kMonitorStepMs);
+        if (StopRequested() || ++sleeps % kMonitorProbeEvery != 0)
             continue;
         const int32_t drive = m_physicalDrive.load();
         if (drive == -1)

@@ -89,7 +89,9 @@ bool QDiskSystem::LookUpDrive(char16_t letter)
     if (!whole)
         return false;
     m_physicalDrive = drive->physicalNumber;
-    m_partition = 1;
+    // The first partition of a partitioned device is partition 1; a volume that is the whole
+    // device (an image, a card without partition table) has none.
+    m_partition = drive->volumePath != drive->devicePath ? 1 : 0;
     m_diskSize = whole->Size() / platform::kSectorSize;
     return true;
 }
@@ -106,8 +108,8 @@ int QDiskSystem::Init(char16_t driveLetter, int mode)
         Release();
     const char shown = driveLetter < 0x80 ? static_cast<char>(driveLetter) : '?';
     if (!LookUpDrive(driveLetter)) {
-        LibTrace("QDiskSystem::Init() - Open drive %c failed \n", shown);
         const bool refused = platform::LastError() == platform::kErrorAccessDenied;
+        LibTrace("QDiskSystem::Init() - Open drive %c failed \n", shown);
         CloseCard();
         return refused ? kDiskInitAccessDenied : kDiskInitNoDrive;
     }
@@ -122,8 +124,8 @@ int QDiskSystem::Init(char16_t driveLetter, int mode)
     m_fileEntries.clear();
     CloseDevice();
     if (!OpenDevice(m_physicalDrive.load(), kDeviceReadWrite)) {
-        LibTrace("QDiskSystem::Init() - Open Physical ID %d failed \n", m_physicalDrive.load());
         const bool refused = platform::LastError() == platform::kErrorAccessDenied;
+        LibTrace("QDiskSystem::Init() - Open Physical ID %d failed \n", m_physicalDrive.load());
         CloseCard();
         return refused ? kDiskInitAccessDenied : kDiskInitNotOpened;
     }

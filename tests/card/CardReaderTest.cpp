@@ -5,8 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
+#include "AVICtx/CDiskSystem.h"
 #include "AVICtx/QDiskSystem.h"
+#include "card/FormattedCard.h"
 #include "card/SmallCard.h"
 #include "platform/core/Event.h"
 
@@ -297,4 +300,54 @@ TEST_F(CardReaderTest, MonitorReportsARemovedImageInEitherMode)
         disk.Release();
         disk.SetDiskChangeCallback(nullptr);
     }
+}
+
+TEST(CardReaderFormatted, FormattedCardOpensAndUnformattedCardDoesNot)
+{
+    cardtest::SparseCardImage card(cardtest::kFourGiB);
+    ASSERT_TRUE(cardtest::FormatRecorderCard(card));
+    QDiskSystem disk;
+    ASSERT_EQ(disk.Init(static_cast<char16_t>(card.Letter()), 1), kDiskInitOk);
+    const auto& entries = disk.GetFileEntryList();
+    ASSERT_EQ(entries.size(), 30u);
+    EXPECT_EQ(EntryName(entries.front()), "PICT0001.AVI");
+    EXPECT_EQ(EntryName(entries.back()), "PICT0030.AVI");
+    for (const DirFileEntry& entry : entries)
+        EXPECT_EQ(entry.lockState & kLockBits, 0);
+    QDiskFileIO file(&disk);
+    ASSERT_NE(file.Open(u"PICT0030", u"rb"), nullptr);
+    EXPECT_EQ(file.Position(kFileQuerySize), 0x8000000);
+    EXPECT_EQ(file.WindowStart(), cardtest::DataAreaOf(card) + (FirstCluster(entries.back()) - 2) * 32768ull);
+    file.Close();
+    disk.Release();
+
+    CDiskSystem tools;
+    ASSERT_TRUE(tools.DoRmvFormat(card.Drive(), nullptr, 0));
+    EXPECT_EQ(disk.Init(static_cast<char16_t>(card.Letter()), 1), kDiskInitNotRecorderCard);
+    EXPECT_FALSE(disk.IsInit());
+}
+
+// Releasing the card closes the files other threads are reading: their reads fail, they do not crash.
+TEST_F(CardReaderTest, ReleaseWhileAnotherThreadReads)
+{
+    ASSERT_EQ(OpenCard(), kDiskInitOk);
+    QDiskFileIO file(&disk);
+    ASSERT_NE(file.Open(u"PICT0001", u"rb"), nullptr);
+    std::atomic<bool> failed{false};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        std::vector<uint8_t> buffer(4096);
+        while (!failed) {
+            file.Seek(static_cast<int64_t>((reads * 4096) % 65536), kFileSeekSet);
+            if (file.Read(buffer.data(), 3000) == 0)
+                failed = true;
+            ++reads;
+        }
+    });
+    while (reads < 50)
+        std::this_thread::yield();
+    disk.Release();
+    reader.join();
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(file.IsOpen());
 }

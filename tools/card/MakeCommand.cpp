@@ -11,6 +11,7 @@
 #include "Commands.h"
 #include "FirstVolumeTemplate.h"
 #include "Report.h"
+#include "SourceCtx/CardLayout.h"
 #include "platform/core/SystemError.h"
 
 namespace {
@@ -50,6 +51,12 @@ int RunMake(const std::vector<std::string>& arguments)
     const uint64_t size = ParseSize(arguments[1]);
     if (size == 0 || size % 512 != 0) {
         std::fprintf(stderr, "ondra-card: \"%s\" is not a size in whole sectors (such as 4G or 32G)\n",
+                     arguments[1].c_str());
+        return 2;
+    }
+    // The recorder's layout has a drive geometry for data partitions up to 64 GiB.
+    if (size / 512 > kVbrStartSector + 0x8000000ull) {
+        std::fprintf(stderr, "ondra-card: the recorder's layout covers cards up to 64 GiB + 128 MiB; %s is larger\n",
                      arguments[1].c_str());
         return 2;
     }

@@ -12,6 +12,7 @@
 #include "FirstVolumeTemplate.h"
 #include "Report.h"
 #include "SourceCtx/CardLayout.h"
+#include "platform/core/File.h"
 #include "platform/core/SystemError.h"
 
 namespace {
@@ -94,5 +95,7 @@ int RunMake(const std::vector<std::string>& arguments)
     std::printf("%s: %s card image, drive %c:\n", path.c_str(), arguments[1].c_str(), drive->letter);
     std::printf("%u recordings laid out (PICT0001.AVI to PICT%04u.AVI)\n", disk.RecordingCount(),
                 disk.RecordingCount());
+    const std::string program = platform::ProgramPath();
+    std::printf("program copy in the first volume's root: %s\n", program.substr(program.rfind('/') + 1).c_str());
     return 0;
 }

@@ -414,12 +414,13 @@ bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, s
 
     // A run of free slots (deleted, or at and after the end mark).
     const size_t slotCount = root.size() / kEntrySize;
+    size_t endSlot = slotCount;
+    for (size_t slot = 0; slot < slotCount && endSlot == slotCount; ++slot)
+        if (root[slot * kEntrySize] == kFatEntryEnd)
+            endSlot = slot;
     size_t runStart = 0, runLength = 0;
-    bool atEnd = false;
     for (size_t slot = 0; slot < slotCount && runLength < slotsNeeded; ++slot) {
-        const uint8_t first = root[slot * kEntrySize];
-        atEnd = atEnd || first == kFatEntryEnd;
-        if (atEnd || first == kFatEntryDeleted) {
+        if (slot >= endSlot || root[slot * kEntrySize] == kFatEntryDeleted) {
             if (runLength == 0)
                 runStart = slot;
             ++runLength;
@@ -472,6 +473,11 @@ bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, s
     entry.firstClusterLow = clusters.empty() ? 0 : static_cast<uint16_t>(clusters.front());
     entry.fileLength = static_cast<uint32_t>(size);
     std::memcpy(root.data() + (runStart + longSlots) * kEntrySize, &entry, sizeof entry);
+    // Whatever lies after the end mark is not an entry: when the new entry took the end
+    // mark's place, the directory must end right behind it.
+    const size_t after = runStart + slotsNeeded;
+    if (after < slotCount && after > endSlot)
+        root[after * kEntrySize] = kFatEntryEnd;
 
     // Data first, then the FATs, then the directory: an interrupted write leaves at worst
     // clusters marked used that no entry names.

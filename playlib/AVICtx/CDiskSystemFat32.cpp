@@ -45,10 +45,7 @@ bool CDiskSystem::FormatFat32(uint64_t sectorCount, int kind, ProgressCallback c
     const uint32_t spc = kind == kRecorderVolume ? kCardSectorsPerCluster : 8;
     const uint32_t fatCount = kind == kRecorderVolume ? 1 : 2;
     const uint32_t fatSize = (total / spc) / kFatEntriesPerSector + 1;
-    // Reserved sectors chosen so that the data area (after the FATs) starts on a cluster boundary.
-    uint32_t reserved = spc + 7 - ((fatCount * fatSize + 7) % spc);
-    if (fatCount * fatSize + 7 < 2 * spc)
-        reserved += spc;
+    const uint32_t reserved = FatReservedSectors(spc, fatCount * fatSize);
     m_dataStart = reserved + fatCount * fatSize;
 
     Fat32BootSector boot {};

@@ -27,3 +27,11 @@ bool LookupCardGeometry(uint64_t sectors, CardGeometry& geometry)
     }
     return false;
 }
+
+uint32_t FatReservedSectors(uint32_t sectorsPerCluster, uint32_t fatSectors)
+{
+    uint32_t reserved = sectorsPerCluster + 7 - ((fatSectors + 7) % sectorsPerCluster);
+    if (fatSectors + 7 < 2 * sectorsPerCluster)
+        reserved += sectorsPerCluster;
+    return reserved;
+}

@@ -11,3 +11,8 @@ struct CardGeometry {
     uint8_t sectorsPerTrack = 0;
 };
 bool LookupCardGeometry(uint64_t sectors, CardGeometry& geometry);
+
+// Reserved sectors in front of FATs of `fatSectors` sectors in all: at least 7 beyond the boot
+// sector's backup area, and as many that the data area after the FATs starts on a cluster
+// boundary; a cluster more when the FATs are small.
+uint32_t FatReservedSectors(uint32_t sectorsPerCluster, uint32_t fatSectors);

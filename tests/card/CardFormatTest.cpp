@@ -76,6 +76,27 @@ TEST(CardGeometry, TableBoundaries)
     }
 }
 
+TEST(CardGeometry, ReservedSectorsPutTheDataAreaOnAClusterBoundary)
+{
+    struct Case {
+        uint32_t sectorsPerCluster;
+        uint32_t fatSectors;
+        uint32_t reserved;
+    };
+    const Case cases[] = {
+        {64, 121, 71},      // 121 + 7 is a whole cluster already
+        {64, 992, 32},      // the 4 GiB card's recorder volume
+        {64, 50, 78},       // small FATs: one cluster more
+        {8, 2 * 4094, 12},  // a plain 2 GiB volume
+    };
+    for (const Case& c : cases) {
+        const uint32_t reserved = FatReservedSectors(c.sectorsPerCluster, c.fatSectors);
+        EXPECT_EQ(reserved, c.reserved) << c.sectorsPerCluster << " " << c.fatSectors;
+        EXPECT_EQ((reserved + c.fatSectors) % c.sectorsPerCluster, 0u);
+        EXPECT_GE(reserved, 8u) << "room for the boot sector's backup and its FSInfo";
+    }
+}
+
 TEST(CardFormat, FourGiBCardGetsTheRecorderLayout)
 {
     SparseCardImage card(4 * kGiB);

@@ -47,6 +47,7 @@ TEST(CardTool, RefusesWhatItCannotDo)
         {"make " + dir.File("a.img"), 2},
         {"make " + dir.File("b.img") + " lots", 2},
         {"make " + dir.File("c.img") + " 1000", 2},
+        {"make " + dir.File("d.img") + " 65G", 2},
         {"unformat " + dir.File("missing.img"), 1},
         {"make " + dir.File("no/such/folder.img") + " 4G", 1},
     };

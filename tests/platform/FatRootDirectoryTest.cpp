@@ -271,6 +271,26 @@ TEST_P(FatRootDirectoryTest, DamagedChainsAndEntriesFailTheReadCleanly)
     }
 }
 
+TEST_P(FatRootDirectoryTest, LeftoversAfterTheEndMarkStayHidden)
+{
+    FatVolume volume(GetParam());
+    // Slot 0 ends the directory; slot 1 holds what looks like an entry.
+    std::vector<uint8_t> leftover(32, 0);
+    std::memcpy(leftover.data(), "OLDFILE BIN", 11);
+    leftover[11] = 0x20;
+    WriteAt(volume.Path(), volume.RootOffset() + 32, leftover);
+
+    auto device = volume.Open();
+    auto root = FatRootDirectory::Open(*device);
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->List().empty());
+    ASSERT_TRUE(root->WriteFile("NEW.BIN", nullptr, 0));
+    const auto listed = root->List();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, "NEW.BIN");
+    EXPECT_EQ(ReadAt(volume.Path(), volume.RootOffset() + 32, 1)[0], 0) << "the directory ends behind the new entry";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, FatRootDirectoryTest, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.label); });
 

@@ -11,6 +11,8 @@
 #include "Commands.h"
 #include "FirstVolumeTemplate.h"
 #include "Report.h"
+#include "SourceCtx/CardLayout.h"
+#include "platform/core/File.h"
 #include "platform/core/SystemError.h"
 
 namespace {
@@ -53,6 +55,12 @@ int RunMake(const std::vector<std::string>& arguments)
                      arguments[1].c_str());
         return 2;
     }
+    // The recorder's layout has a drive geometry for data partitions up to 64 GiB.
+    if (size / 512 > kVbrStartSector + 0x8000000ull) {
+        std::fprintf(stderr, "ondra-card: the recorder's layout covers cards up to 64 GiB + 128 MiB; %s is larger\n",
+                     arguments[1].c_str());
+        return 2;
+    }
     // A new file only: an existing image or card is never overwritten by make.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -87,5 +95,7 @@ int RunMake(const std::vector<std::string>& arguments)
     std::printf("%s: %s card image, drive %c:\n", path.c_str(), arguments[1].c_str(), drive->letter);
     std::printf("%u recordings laid out (PICT0001.AVI to PICT%04u.AVI)\n", disk.RecordingCount(),
                 disk.RecordingCount());
+    const std::string program = platform::ProgramPath();
+    std::printf("program copy in the first volume's root: %s\n", program.substr(program.rfind('/') + 1).c_str());
     return 0;
 }

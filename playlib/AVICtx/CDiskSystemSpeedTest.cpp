@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "AVICtx/CDiskSystem.h"
@@ -22,7 +23,7 @@ void TraceReport(const std::u16string& text)
     LibTrace("CDiskSystem::SDCardSpeedTest - %s\n", platform::ToUtf8(text).c_str());
 }
 
-CDiskSystem::SpeedReport g_speedReport = &TraceReport;
+std::atomic<CDiskSystem::SpeedReport> g_speedReport{&TraceReport};
 
 // Both tests can finish within one tick of the clock: a speed is then worked out over 1 ms.
 uint32_t ElapsedSince(uint32_t start)
@@ -85,6 +86,6 @@ int CDiskSystem::SDCardSpeedTest(const char16_t* drive, ProgressCallback callbac
     const std::u16string text = LoadHostString(kReadLabel) + platform::ToUtf16(speeds[0]) +
                                 LoadHostString(kWriteLabel) + platform::ToUtf16(speeds[1]);
     CloseTool();
-    g_speedReport(text);
+    g_speedReport.load()(text);
     return kCardToolOk;
 }

@@ -354,7 +354,8 @@ void QDiskSystem::ThreadBody(GinThread<QDiskSystem>*)
         const int32_t drive = m_physicalDrive.load();
         if (drive == -1)
             continue;
-        const bool present = sector && probe.OpenDevice(drive, kDeviceReadWrite) &&
+        // The probe only reads: a write-protected card that is still there must not count as gone.
+        const bool present = sector && probe.OpenDevice(drive, kDeviceRead) &&
                              probe.SeekDevice(0, kSeekFromBegin) &&
                              probe.ReadDevice(sector.data(), platform::kSectorSize);
         probe.CloseDevice();

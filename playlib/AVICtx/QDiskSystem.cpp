@@ -116,12 +116,12 @@ int QDiskSystem::Init(char16_t driveLetter, int mode)
     m_driveLetter = driveLetter;
     LibTrace("QDiskSystem::Init() - Open drive %c , Physical ID %d , Partition ID %d \n", shown,
              m_physicalDrive.load(), m_partition);
+    // The previous card's listing must never open windows on this drive.
+    m_fileEntries.clear();
     if (mode != 1) {
         StartThread();
         return kDiskInitOk;
     }
-    // A card that fails below must not leave the previous card's listing behind.
-    m_fileEntries.clear();
     CloseDevice();
     if (!OpenDevice(m_physicalDrive.load(), kDeviceReadWrite)) {
         const bool refused = platform::LastError() == platform::kErrorAccessDenied;

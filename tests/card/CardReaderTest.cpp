@@ -257,11 +257,16 @@ TEST_F(CardReaderTest, UnknownDriveIsNotFound)
 
 TEST_F(CardReaderTest, WatchingModeReadsNothingOfTheCard)
 {
-    cardtest::SparseCardImage image(4096);  // nothing a reader could accept
-    EXPECT_EQ(disk.Init(image.Letter(), 0), kDiskInitOk);
+    ASSERT_EQ(OpenCard(), kDiskInitOk);
+    cardtest::SparseCardImage other(4096);  // nothing a reader could accept
+    EXPECT_EQ(disk.Init(static_cast<char16_t>(other.Letter()), 0), kDiskInitOk);
     EXPECT_TRUE(disk.IsInit());
     EXPECT_TRUE(disk.IsAlive());
+    EXPECT_EQ(disk.GetPhysicalID(), other.PhysicalNumber());
+    // The first card's recordings are gone with it: none opens on the watched drive.
     EXPECT_TRUE(disk.GetFileEntryList().empty());
+    QDiskFileIO file(&disk);
+    EXPECT_EQ(file.Open(u"PICT0001", u"wb"), nullptr);
     disk.Release();
     EXPECT_FALSE(disk.IsAlive());
 }

@@ -15,12 +15,14 @@ uint32_t Mono(uint32_t pixel)
     return sum >= 384 ? kWhite : 0;
 }
 
-// Splits a signed extent into a start and a length, reporting whether it was mirrored.
+// Splits a signed extent into a start and a length, reporting whether it was mirrored. A
+// negative extent counts back from its start pixel, which it includes: (x, -w) covers
+// x - w + 1 .. x.
 bool Unmirror(int* start, int* length)
 {
     if (*length >= 0)
         return false;
-    *start += *length;
+    *start += *length + 1;
     *length = -*length;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/PenBrush.h"
 #include "platform/gfx/PixelBuffer.h"
@@ -9,11 +10,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
-class Font;
+struct GlyphMask;
 
 enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
 enum MapMode : int { MM_TEXT = 1, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8 };
@@ -42,6 +44,32 @@ enum EdgeFlags : unsigned {
     BF_BOTTOM = 0x8,
     BF_RECT = 0xF,
     BF_ADJUST = 0x2000,
+};
+
+// Where TextOut's point lies on the text.
+enum TextAlign : unsigned {
+    TA_LEFT = 0,
+    TA_TOP = 0,
+    TA_UPDATECP = 1,
+    TA_RIGHT = 2,
+    TA_CENTER = 6,
+    TA_BOTTOM = 8,
+    TA_BASELINE = 24,
+};
+// DrawText layout flags.
+enum DrawTextFormat : unsigned {
+    DT_TOP = 0,
+    DT_LEFT = 0,
+    DT_CENTER = 0x1,
+    DT_RIGHT = 0x2,
+    DT_VCENTER = 0x4,
+    DT_BOTTOM = 0x8,
+    DT_WORDBREAK = 0x10,
+    DT_SINGLELINE = 0x20,
+    DT_NOCLIP = 0x100,
+    DT_CALCRECT = 0x400,
+    DT_NOPREFIX = 0x800,
+    DT_END_ELLIPSIS = 0x8000,
 };
 
 constexpr uint32_t CLR_INVALID = 0xFFFFFFFF;
@@ -212,7 +240,25 @@ public:
     int StretchDIBits(int x, int y, int width, int height, int sx, int sy, int sw, int sh, const uint8_t* bits,
                       size_t size, const DibFormat& format, uint32_t rop);
 
+    // Text, in the selected font (a default one when none is selected) and the text colour;
+    // with the opaque background mode the text's cells are first filled with the background
+    // colour. On a monochrome surface the glyphs' grey edges are cut at half coverage.
+    bool TextOut(int x, int y, std::u16string_view text);
+    // Lays text out in a rectangle by the DT_ flags and returns its height (from the
+    // rectangle's top to the text's bottom when centred or bottom-aligned). With DT_CALCRECT
+    // nothing is drawn: the rectangle's right and bottom are set to fit the text. Unless
+    // DT_NOCLIP is given, the text is clipped to the rectangle. '&' marks the next character as
+    // a mnemonic (underlined; "&&" is one '&') unless DT_NOPREFIX is given.
+    int DrawText(std::u16string_view text, Rect* rect, unsigned format);
+    Size GetTextExtent(std::u16string_view text) const;
+    TextMetrics GetTextMetrics() const;
+
 private:
+    const Font& ActiveFont() const;
+    // Mixes rasterised text whose reference point is the logical point (x, y) into the pixels.
+    void DrawGlyphs(const GlyphMask& mask, double x, double y, uint32_t colorRef);
+    // Fills a text cell of the given width, turned with the font, with the background colour.
+    void FillTextCell(double x, double y, double anchorX, double anchorY, int width);
     PixelBuffer* Pixels();
     const PixelBuffer* Pixels() const;
     void UpdateEffectiveClip();

@@ -1,0 +1,282 @@
+#include "GfxFixtures.h"
+
+#include "platform/gfx/TextRaster.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform;
+using gfxtest::ColorSurface;
+
+namespace {
+
+std::shared_ptr<Font> MakeFont(int height, const std::u16string& face, int width = 0, int weight = FW_NORMAL,
+                               int escapement = 0)
+{
+    LogFont request;
+    request.height = height;
+    request.width = width;
+    request.weight = weight;
+    request.escapement = escapement;
+    request.faceName = face;
+    return Font::Create(request);
+}
+
+// Pixels that differ from the background, and the box around them.
+struct Ink {
+    std::vector<bool> map;
+    int count = 0;
+    Rect box;
+};
+
+Ink InkOf(const PixelBuffer& pixels, uint32_t background)
+{
+    Ink ink;
+    ink.map.assign(pixels.pixels.size(), false);
+    bool any = false;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            if (pixels.At(x, y) == background)
+                continue;
+            ink.map[static_cast<size_t>(y * pixels.width + x)] = true;
+            ++ink.count;
+            const Rect dot{x, y, x + 1, y + 1};
+            ink.box = any ? ink.box.Union(dot) : dot;
+            any = true;
+        }
+    return ink;
+}
+
+Ink DrawInk(const std::shared_ptr<Font>& font, const std::u16string& text, int width = 300, int height = 60)
+{
+    ColorSurface s(width, height);
+    s.dc.SelectFont(font);
+    s.dc.SetBkMode(TRANSPARENT);
+    s.dc.TextOut(4, 4, text);
+    return InkOf(s.Pixels(), ColorRefToPixel(0xFFFFFF));
+}
+
+TEST(Text, LatinAndJapaneseTextsRenderWithRealGlyphs)
+{
+    struct Case {
+        std::u16string face;
+        std::u16string text, other;
+        const char* family;
+    };
+    const Case cases[] = {
+        {u"Arial", u"Speed 120 km/h", u"Drive 345 mi/h", "Liberation Sans"},
+        {u"MS Shell Dlg", u"Open", u"Exit", "Liberation Sans"},
+        {u"メイリオ", u"読み取り速度：", u"書き込み速度：", "Noto Sans CJK JP"},
+        {u"Arial", u"読み取り速度：", u"ディスクの容量", "Liberation Sans"},  // CJK glyphs from the fallback
+        {u"MS UI Gothic", u"读取速度", u"写入速度", "Noto Sans CJK JP"},
+    };
+    for (const Case& c : cases) {
+        const auto font = MakeFont(-16, c.face);
+        EXPECT_EQ(font->Family(), c.family);
+        EXPECT_EQ(CountMissingGlyphs(*font, c.text), 0) << "glyphs missing for " << font->Family();
+        const Ink a = DrawInk(font, c.text);
+        const Ink b = DrawInk(font, c.other);
+        EXPECT_GT(a.count, 40);
+        EXPECT_NE(a.map, b.map);
+    }
+}
+
+TEST(Text, FontHeightsFollowTheirSign)
+{
+    const auto charHeight = MakeFont(-16, u"Arial");
+    const TextMetrics& tm = charHeight->Metrics();
+    EXPECT_EQ(tm.height - tm.internalLeading, 16);
+    EXPECT_EQ(tm.height, tm.ascent + tm.descent);
+
+    const auto cellHeight = MakeFont(20, u"Arial");
+    EXPECT_EQ(cellHeight->Metrics().height, 20);
+    EXPECT_LT(cellHeight->Metrics().height - cellHeight->Metrics().internalLeading, 20);
+
+    // A width request scales the glyphs across.
+    ColorSurface s(10, 10);
+    s.dc.SelectFont(MakeFont(70, u"Arial", 30, FW_SEMIBOLD));
+    const int wide = s.dc.GetTextExtent(u"2020/01/01").cx;
+    s.dc.SelectFont(MakeFont(70, u"Arial", 15, FW_SEMIBOLD));
+    const int narrow = s.dc.GetTextExtent(u"2020/01/01").cx;
+    EXPECT_NEAR(wide, 2 * narrow, 4);
+    EXPECT_EQ(s.dc.GetTextMetrics().aveCharWidth, 15);
+
+    // A point font at 96 dpi: 10.5 pt is 14 pixels.
+    EXPECT_EQ(Font::CreatePointFont(105, u"メイリオ")->Request().height, -14);
+}
+
+TEST(Text, MonochromeMaskHoldsInkOnlyInsideTheCalculatedRectangle)
+{
+    // The overlay's way: measure on an empty rectangle, draw black on white into a 1-bit
+    // bitmap, read the bits back bottom-up.
+    DeviceContext dc;
+    dc.SelectFont(MakeFont(16, u"Arial", 14, 500));
+    Rect calc{0, 0, 0, 0};
+    dc.DrawText(u"2020/01/01 12:00:00", &calc, DT_CALCRECT);
+    ASSERT_GT(calc.right, 100);
+    ASSERT_EQ(calc.bottom, 16);
+
+    const int margin = 12;
+    auto mask = Bitmap::CreateMonochrome(calc.right + 2 * margin, calc.bottom + 2 * margin);
+    dc.SelectBitmap(mask);
+    dc.PatBlt(0, 0, mask->Width(), mask->Height(), WHITENESS);
+    dc.SetTextColor(0x000000);
+    dc.SetBkColor(0xFFFFFF);
+    Rect place = calc.Offset(margin, margin);
+    dc.DrawText(u"2020/01/01 12:00:00", &place, DT_NOCLIP);
+
+    DibFormat format;
+    format.bitsPerPixel = 1;
+    format.height = 1;  // bottom-up
+    const std::vector<uint8_t> bits = mask->ReadBits(format);
+    const size_t stride = ((static_cast<size_t>(mask->Width()) + 31) >> 3) & ~static_cast<size_t>(3);
+    ASSERT_EQ(bits.size(), stride * static_cast<size_t>(mask->Height()));
+    int ink = 0;
+    for (int y = 0; y < mask->Height(); ++y)
+        for (int x = 0; x < mask->Width(); ++x) {
+            const uint8_t byte = bits[static_cast<size_t>(mask->Height() - 1 - y) * stride + static_cast<size_t>(x >> 3)];
+            const bool glyph = ((byte >> (7 - (x & 7))) & 1) == 0;
+            EXPECT_EQ(glyph, dc.GetPixel(x, y) == 0u);
+            if (!glyph)
+                continue;
+            ++ink;
+            EXPECT_TRUE(place.Contains(x, y)) << "ink outside the calculated rectangle at " << x << "," << y;
+        }
+    EXPECT_GT(ink, 100);
+}
+
+TEST(Text, DrawTextPlacesLinesByItsFlags)
+{
+    const auto font = MakeFont(-14, u"Arial");
+    const Rect box{10, 10, 210, 70};
+    struct Case {
+        unsigned format;
+        const char* what;
+        bool (*check)(const Rect& ink, const Rect& box);
+    };
+    const Case cases[] = {
+        {DT_LEFT | DT_TOP | DT_SINGLELINE, "left top",
+         [](const Rect& i, const Rect& b) { return i.left - b.left < 4 && i.top - b.top < 6; }},
+        {DT_RIGHT | DT_SINGLELINE, "right",
+         [](const Rect& i, const Rect& b) { return b.right - i.right < 4 && b.right >= i.right; }},
+        {DT_CENTER | DT_VCENTER | DT_SINGLELINE, "centre",
+         [](const Rect& i, const Rect& b) {
+             return std::abs((i.left + i.right) - (b.left + b.right)) < 6 &&
+                    std::abs((i.top + i.bottom) - (b.top + b.bottom)) < 8;
+         }},
+        {DT_BOTTOM | DT_SINGLELINE, "bottom", [](const Rect& i, const Rect& b) { return b.bottom - i.bottom < 6; }},
+    };
+    for (const Case& c : cases) {
+        ColorSurface s(220, 80);
+        s.dc.SelectFont(font);
+        s.dc.SetBkMode(TRANSPARENT);
+        Rect r = box;
+        s.dc.DrawText(u"Longtude", &r, c.format);
+        const Ink ink = InkOf(s.Pixels(), ColorRefToPixel(0xFFFFFF));
+        ASSERT_GT(ink.count, 0) << c.what;
+        EXPECT_TRUE(c.check(ink.box, box)) << c.what << ": ink " << ink.box.left << "," << ink.box.top << " - "
+                                           << ink.box.right << "," << ink.box.bottom;
+    }
+}
+
+TEST(Text, WordBreakEllipsisAndPrefixes)
+{
+    ColorSurface s(400, 200);
+    s.dc.SelectFont(MakeFont(-14, u"Arial"));
+    const int line = s.dc.GetTextMetrics().height;
+    const std::u16string sentence = u"check the capacity of the disk please";
+
+    Rect wrapped{0, 0, 90, 0};
+    EXPECT_GT(s.dc.DrawText(sentence, &wrapped, DT_WORDBREAK | DT_CALCRECT), 2 * line);
+    EXPECT_LE(wrapped.right, 90);
+    Rect single{0, 0, 90, 0};
+    EXPECT_EQ(s.dc.DrawText(sentence, &single, DT_CALCRECT), line);
+    EXPECT_GT(single.right, 90);
+    Rect twoLines{0, 0, 0, 0};
+    EXPECT_EQ(s.dc.DrawText(u"one\r\ntwo", &twoLines, DT_CALCRECT), 2 * line);
+
+    // An end ellipsis keeps the ink inside the rectangle even when it is not clipped.
+    for (unsigned extra : {0u, static_cast<unsigned>(DT_END_ELLIPSIS)}) {
+        ColorSurface t(400, 40);
+        t.dc.SelectFont(MakeFont(-14, u"Arial"));
+        Rect r{0, 0, 90, 20};
+        t.dc.DrawText(sentence, &r, DT_SINGLELINE | DT_NOCLIP | extra);
+        const Ink ink = InkOf(t.Pixels(), ColorRefToPixel(0xFFFFFF));
+        EXPECT_EQ(ink.box.right <= 90, extra != 0);
+    }
+    // Clipping keeps text inside the rectangle.
+    ColorSurface clipped(400, 40);
+    clipped.dc.SelectFont(MakeFont(-14, u"Arial"));
+    Rect r{0, 0, 90, 20};
+    clipped.dc.DrawText(sentence, &r, DT_SINGLELINE);
+    EXPECT_LE(InkOf(clipped.Pixels(), ColorRefToPixel(0xFFFFFF)).box.right, 90);
+
+    // '&' marks a mnemonic unless told otherwise.
+    Rect prefixed{0, 0, 0, 0}, plain{0, 0, 0, 0};
+    s.dc.DrawText(u"&File", &prefixed, DT_CALCRECT | DT_SINGLELINE);
+    s.dc.DrawText(u"&File", &plain, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(prefixed.right, s.dc.GetTextExtent(u"File").cx);
+    EXPECT_EQ(plain.right, s.dc.GetTextExtent(u"&File").cx);
+}
+
+TEST(Text, BackgroundModeAndTextAlignment)
+{
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+        ColorSurface s(200, 40);
+        s.dc.SelectFont(MakeFont(-14, u"Arial"));
+        s.dc.SetBkMode(mode);
+        s.dc.SetBkColor(0x3F3F3F);
+        s.dc.SetTextColor(0xFFFFFF);
+        s.dc.TextOut(10, 10, u"12:00:00");
+        // A pixel of the text's cell that no glyph touches: just left of the first digit's ink.
+        const Size extent = s.dc.GetTextExtent(u"12:00:00");
+        EXPECT_EQ(s.dc.GetPixel(10, 10), mode == OPAQUE ? 0x3F3F3Fu : 0xFFFFFFu);
+        EXPECT_EQ(s.dc.GetPixel(10 + extent.cx + 1, 10), 0xFFFFFFu);
+    }
+    // TA_RIGHT puts the text's end at the point.
+    ColorSurface s(200, 40);
+    s.dc.SelectFont(MakeFont(-14, u"Arial"));
+    s.dc.SetBkMode(TRANSPARENT);
+    s.dc.SetTextAlign(TA_RIGHT);
+    s.dc.TextOut(150, 10, u"km/h");
+    const Ink ink = InkOf(s.Pixels(), ColorRefToPixel(0xFFFFFF));
+    EXPECT_LE(ink.box.right, 151);
+    EXPECT_GT(ink.box.right, 145);
+    EXPECT_GT(ink.box.left, 100);
+}
+
+TEST(Text, HalfTurnedTextMirrorsTheUprightText)
+{
+    const auto font = MakeFont(-16, u"Arial", 0, FW_BOLD);
+    ColorSurface upright(160, 50);
+    upright.dc.SelectFont(font);
+    upright.dc.SetBkMode(TRANSPARENT);
+    upright.dc.TextOut(20, 10, u"X2 1/2");
+
+    // The world transform turns the whole picture about its centre, as the on-screen texts
+    // do over an upside-down video.
+    ColorSurface turned(160, 50);
+    turned.dc.SelectFont(font);
+    turned.dc.SetBkMode(TRANSPARENT);
+    EXPECT_FALSE(turned.dc.SetWorldTransform({-1, 0, 0, -1, 160, 50}));  // needs the advanced mode
+    turned.dc.SetGraphicsMode(GM_ADVANCED);
+    ASSERT_TRUE(turned.dc.SetWorldTransform({-1, 0, 0, -1, 160, 50}));
+    turned.dc.TextOut(20, 10, u"X2 1/2");
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 160; ++x)
+            ASSERT_EQ(turned.Pixels().At(x, y), upright.Pixels().At(159 - x, 49 - y)) << x << "," << y;
+
+    // An escapement of 1800 turns the text about its own starting point: ink lies up and left.
+    ColorSurface escaped(160, 60);
+    escaped.dc.SelectFont(MakeFont(-16, u"Arial", 0, FW_BOLD, 1800));
+    escaped.dc.SetBkMode(TRANSPARENT);
+    escaped.dc.TextOut(120, 40, u"X2 1/2");
+    const Ink ink = InkOf(escaped.Pixels(), ColorRefToPixel(0xFFFFFF));
+    ASSERT_GT(ink.count, 0);
+    EXPECT_LE(ink.box.right, 121);
+    EXPECT_LE(ink.box.bottom, 41);
+}
+
+}  // namespace

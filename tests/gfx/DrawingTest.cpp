@@ -225,3 +225,41 @@ TEST(Drawing, FocusRectangleIsDottedAndUndoneByASecondDraw)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Drawing, RegionFillsFollowTheViewportOrigin)
+{
+    // The grid's row highlight fills a region given in the paint's logical coordinates.
+    ColorSurface s(30, 20);
+    s.dc.SetViewportOrg(10, 5);
+    s.dc.SetRop2(R2_MASKNOTPEN);
+    s.dc.FillRgn(Region(Rect{0, 0, 5, 5}), Brush::Solid(0x404040));
+    EXPECT_EQ(s.Pixels().At(10, 5), 0xBFBFBFu);
+    EXPECT_EQ(s.Pixels().At(14, 9), 0xBFBFBFu);
+    EXPECT_EQ(s.Pixels().At(9, 5), 0xFFFFFFu);
+    EXPECT_EQ(s.Pixels().At(15, 10), 0xFFFFFFu);
+}
+
+TEST(Drawing, MonochromeSurfacesHoldOnlyBlackAndWhite)
+{
+    DeviceContext dc;
+    auto bitmap = Bitmap::CreateMonochrome(8, 2);
+    dc.SelectBitmap(bitmap);
+    EXPECT_TRUE(dc.IsMonochrome());
+    EXPECT_EQ(dc.GetDeviceCaps(BITSPIXEL), 1);
+    dc.FillRect({0, 0, 4, 2}, Brush::Solid(0xC0C0C0));  // light: white
+    dc.FillRect({4, 0, 8, 2}, Brush::Solid(0x404040));  // dark: black
+    EXPECT_EQ(dc.GetPixel(1, 1), 0xFFFFFFu);
+    EXPECT_EQ(dc.GetPixel(5, 1), 0u);
+    // A fresh memory context holds a 1 x 1 monochrome bitmap, so its compatible bitmaps are
+    // monochrome too; a window context's are colour.
+    DeviceContext fresh;
+    EXPECT_TRUE(fresh.CreateCompatibleBitmap(4, 4)->IsMonochrome());
+    PixelBuffer backing(4, 4);
+    DeviceContext window(backing, Point{}, Size{4, 4});
+    EXPECT_FALSE(window.CreateCompatibleBitmap(4, 4)->IsMonochrome());
+    EXPECT_FALSE(window.SelectBitmap(bitmap));
+}
+
+}  // namespace

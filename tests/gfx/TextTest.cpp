@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -277,6 +279,37 @@ TEST(Text, HalfTurnedTextMirrorsTheUprightText)
     ASSERT_GT(ink.count, 0);
     EXPECT_LE(ink.box.right, 121);
     EXPECT_LE(ink.box.bottom, 41);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Text, ThreadsDrawingTextAtOnceGetTheSamePixels)
+{
+    // The play thread paints on-screen texts while the UI thread paints its controls; both
+    // share fonts.
+    const auto font = MakeFont(-16, u"Arial", 0, FW_BOLD);
+    const std::u16string text = u"file save ok 読み取り速度";
+    auto render = [&] {
+        ColorSurface s(320, 40);
+        s.dc.SelectFont(font);
+        s.dc.SetTextColor(0x00FF00);
+        s.dc.TextOut(2, 2, text);
+        return s.Pixels().pixels;
+    };
+    const std::vector<uint32_t> expected = render();
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 10; ++i)
+                if (render() != expected)
+                    ++mismatches;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace

@@ -58,7 +58,9 @@ std::shared_ptr<Bitmap> Bitmap::FromDib(const DibFormat& format, const uint8_t* 
     const int w = format.width;
     const int h = format.AbsHeight();
     const size_t stride = format.Stride();
-    auto bitmap = std::make_shared<Bitmap>(w, h, false);
+    const bool monochrome = format.bitsPerPixel == 1 && (format.palette[0] & 0xFFFFFF) == 0 &&
+                            (format.palette[1] & 0xFFFFFF) == 0xFFFFFF;
+    auto bitmap = std::make_shared<Bitmap>(w, h, monochrome);
     for (int y = 0; y < h; ++y) {
         const int srcRow = format.TopDown() ? y : h - 1 - y;
         const uint8_t* row = bits + static_cast<size_t>(srcRow) * stride;

@@ -33,7 +33,9 @@ public:
 
     static std::shared_ptr<Bitmap> CreateColor(int width, int height, uint32_t fillColorRef = 0);
     static std::shared_ptr<Bitmap> CreateMonochrome(int width, int height);
-    // A colour bitmap holding the caller's rows; none when the format or the data size is wrong.
+    // A bitmap holding the caller's rows: monochrome for 1-bit rows with a black-and-white
+    // palette (so drawing into it cuts grey to black or white), colour otherwise. None when the
+    // format or the data size is wrong.
     static std::shared_ptr<Bitmap> FromDib(const DibFormat& format, const uint8_t* bits, size_t size);
 
     int Width() const { return m_pixels.width; }

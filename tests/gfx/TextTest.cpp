@@ -121,17 +121,20 @@ TEST(Text, MonochromeMaskHoldsInkOnlyInsideTheCalculatedRectangle)
     ASSERT_EQ(calc.bottom, 16);
 
     const int margin = 12;
-    auto mask = Bitmap::CreateMonochrome(calc.right + 2 * margin, calc.bottom + 2 * margin);
+    DibFormat format;
+    format.width = calc.right + 2 * margin;
+    format.height = calc.bottom + 2 * margin;  // bottom-up
+    format.bitsPerPixel = 1;
+    const std::vector<uint8_t> blank(format.ImageSize(), 0xFF);
+    auto mask = Bitmap::FromDib(format, blank.data(), blank.size());
+    ASSERT_TRUE(mask && mask->IsMonochrome());
     dc.SelectBitmap(mask);
-    dc.PatBlt(0, 0, mask->Width(), mask->Height(), WHITENESS);
+    EXPECT_EQ(dc.GetPixel(0, 0), 0xFFFFFFu);
     dc.SetTextColor(0x000000);
     dc.SetBkColor(0xFFFFFF);
     Rect place = calc.Offset(margin, margin);
     dc.DrawText(u"2020/01/01 12:00:00", &place, DT_NOCLIP);
 
-    DibFormat format;
-    format.bitsPerPixel = 1;
-    format.height = 1;  // bottom-up
     const std::vector<uint8_t> bits = mask->ReadBits(format);
     const size_t stride = ((static_cast<size_t>(mask->Width()) + 31) >> 3) & ~static_cast<size_t>(3);
     ASSERT_EQ(bits.size(), stride * static_cast<size_t>(mask->Height()));

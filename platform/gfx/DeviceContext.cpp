@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -342,9 +343,12 @@ void DeviceContext::PaintSpan(int y, int x0, int x1, uint32_t pixel, int rop2)
 
 void DeviceContext::PaintRegion(const Region& deviceRegion, uint32_t pixel, int rop2)
 {
-    for (const Rect& r : deviceRegion.Rects())
+    const Rect visible = m_effective.Bounds();
+    for (const Rect& part : deviceRegion.Rects()) {
+        const Rect r = part.Intersect(visible);
         for (int y = r.top; y < r.bottom; ++y)
             PaintSpan(y, r.left, r.right, pixel, rop2);
+    }
 }
 
 Point DeviceContext::MoveTo(int x, int y) { return std::exchange(m_state.position, Point{x, y}); }
@@ -369,28 +373,46 @@ void DeviceContext::PaintLine(Point from, Point to)
         auto corner = [](double x, double y) {
             return Point{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
         };
+        const Rect visible = m_effective.Bounds();
         const Region band = Region::FromPolygon({corner(a.x + nx - ex, a.y + ny - ey), corner(b.x + nx, b.y + ny),
                                                  corner(b.x - nx, b.y - ny), corner(a.x - nx - ex, a.y - ny - ey)},
-                                                WINDING);
+                                                WINDING, &visible);
         PaintRegion(band, pixel, m_state.rop2);
         return;
     }
-    // Bresenham; the last point is not drawn, so joined lines paint each pixel once.
-    int x = a.x, y = a.y;
-    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    // One pixel per step along the major axis, the minor coordinate rounded to the nearest
+    // pixel; the last point is not drawn, so joined lines paint each pixel once. Only the steps
+    // that fall inside the visible bounds are walked, so a line's cost does not depend on how
+    // far it reaches outside.
+    const Rect visible = m_effective.Bounds();
+    const int64_t adx = std::llabs(static_cast<int64_t>(b.x) - a.x);
+    const int64_t ady = std::llabs(static_cast<int64_t>(b.y) - a.y);
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    while (x != b.x || y != b.y) {
-        PaintSpan(y, x, x + 1, pixel, m_state.rop2);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
+    const bool xMajor = adx >= ady;
+    const int64_t steps = xMajor ? adx : ady;
+    if (steps == 0 || visible.IsEmpty())
+        return;
+    const int64_t major0 = xMajor ? a.x : a.y;
+    const int majorSign = xMajor ? sx : sy;
+    const int64_t lo = xMajor ? visible.left : visible.top;
+    const int64_t hi = xMajor ? visible.right : visible.bottom;
+    // The steps i whose major coordinate major0 + majorSign * i lies in [lo, hi).
+    int64_t first = majorSign > 0 ? lo - major0 : major0 - (hi - 1);
+    int64_t last = majorSign > 0 ? hi - 1 - major0 : major0 - lo;
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, steps - 1);
+    const int64_t minorDelta = xMajor ? ady : adx;
+    for (int64_t i = first; i <= last; ++i) {
+        const int64_t major = major0 + majorSign * i;
+        // Coordinates span up to 2^33, so the product needs more than 64 bits.
+        const int64_t minorStep =
+            static_cast<int64_t>((static_cast<__int128>(2) * i * minorDelta + steps) / (static_cast<__int128>(2) * steps));
+        const int64_t minor = (xMajor ? a.y : a.x) + (xMajor ? sy : sx) * minorStep;
+        const int64_t x = xMajor ? major : minor;
+        const int64_t y = xMajor ? minor : major;
+        if (x < visible.left || x >= visible.right || y < visible.top || y >= visible.bottom)
+            continue;
+        PaintSpan(static_cast<int>(y), static_cast<int>(x), static_cast<int>(x) + 1, pixel, m_state.rop2);
     }
 }
 
@@ -426,10 +448,13 @@ bool DeviceContext::DrawShape(const Rect& logical, int ellipseWidth, int ellipse
         r.right -= 1;
         r.bottom -= 1;
     }
+    // Only the part that can be seen is rasterised: cutting outer and inner shape alike leaves
+    // the outline between them as it was.
+    const Rect visible = m_effective.Bounds();
     auto shape = [&](const Rect& rect, int ew, int eh) {
         if (ellipse)
-            return Region::FromEllipse(rect);
-        return Region::FromRoundRect(rect, ew, eh);
+            return Region::FromEllipse(rect, &visible);
+        return Region::FromRoundRect(rect, ew, eh, &visible);
     };
     const Region outer = shape(r, ellipseWidth, ellipseHeight);
     const int w = pen.IsNull() ? 0 : std::max(1, pen.width);
@@ -459,7 +484,9 @@ bool DeviceContext::Polygon(const std::vector<Point>& points)
         device.reserve(points.size());
         for (const Point& p : points)
             device.push_back(LPtoDP(p));
-        PaintRegion(Region::FromPolygon(device, m_state.polyFillMode), ToSurface(m_state.brush.color), m_state.rop2);
+        const Rect visible = m_effective.Bounds();
+        PaintRegion(Region::FromPolygon(device, m_state.polyFillMode, &visible), ToSurface(m_state.brush.color),
+                    m_state.rop2);
     }
     for (size_t i = 0; i < points.size(); ++i)
         PaintLine(points[i], points[(i + 1) % points.size()]);
@@ -551,11 +578,13 @@ bool DeviceContext::DrawFocusRect(const Rect& rect)
         return false;
     const Region border = ShapeOutline(Region(r), Region(r.Inflate(-1, -1)));
     // Every other pixel of the border, by the parity of its device position, is inverted.
-    for (const Rect& part : border.Rects())
+    for (const Rect& whole : border.Rects()) {
+        const Rect part = whole.Intersect(m_effective.Bounds());
         for (int y = part.top; y < part.bottom; ++y)
             for (int x = part.left; x < part.right; ++x)
                 if (((x + y) & 1) == 0)
                     PaintSpan(y, x, x + 1, kWhite, R2_XORPEN);
+    }
     return true;
 }
 
@@ -564,21 +593,27 @@ bool DeviceContext::GradientFillRect(const Rect& rect, uint32_t from, uint32_t t
     const Rect r = LPtoDP(rect);
     if (r.IsEmpty())
         return false;
-    const int steps = vertical ? r.Height() : r.Width();
-    for (int i = 0; i < steps; ++i) {
+    const int64_t origin = vertical ? r.top : r.left;
+    const int64_t steps = (vertical ? static_cast<int64_t>(r.bottom) : r.right) - origin;
+    // Only the steps that can be seen are painted.
+    const Rect visible = m_effective.Bounds();
+    const int64_t first = std::max<int64_t>(0, (vertical ? visible.top : visible.left) - origin);
+    const int64_t last = std::min<int64_t>(steps, (vertical ? visible.bottom : visible.right) - origin);
+    for (int64_t i = first; i < last; ++i) {
         uint32_t color = 0;
         for (int shift = 0; shift < 24; shift += 8) {
             const int a = static_cast<int>((from >> shift) & 0xFF);
             const int b = static_cast<int>((to >> shift) & 0xFF);
-            const int c = steps > 1 ? a + (b - a) * i / (steps - 1) : a;
+            const int64_t c = steps > 1 ? a + (b - a) * i / (steps - 1) : a;
             color |= static_cast<uint32_t>(c) << shift;
         }
         const uint32_t pixel = ToSurface(color);
+        const int at = static_cast<int>(origin + i);
         if (vertical)
-            PaintSpan(r.top + i, r.left, r.right, pixel, R2_COPYPEN);
+            PaintSpan(at, r.left, r.right, pixel, R2_COPYPEN);
         else
-            for (int y = r.top; y < r.bottom; ++y)
-                PaintSpan(y, r.left + i, r.left + i + 1, pixel, R2_COPYPEN);
+            for (int y = std::max(r.top, visible.top); y < std::min(r.bottom, visible.bottom); ++y)
+                PaintSpan(y, at, at + 1, pixel, R2_COPYPEN);
     }
     return true;
 }

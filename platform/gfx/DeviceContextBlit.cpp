@@ -1,6 +1,9 @@
 #include "platform/gfx/DeviceContext.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 
@@ -18,7 +21,7 @@ uint32_t Mono(uint32_t pixel)
 // Splits a signed extent into a start and a length, reporting whether it was mirrored. A
 // negative extent counts back from its start pixel, which it includes: (x, -w) covers
 // x - w + 1 .. x.
-bool Unmirror(int* start, int* length)
+bool Unmirror(int64_t* start, int64_t* length)
 {
     if (*length >= 0)
         return false;
@@ -44,53 +47,73 @@ uint32_t DeviceContext::ConvertSource(const DeviceContext& source, uint32_t pixe
 template <typename Op>
 void DeviceContext::StretchCore(Rect dst, const DeviceContext* source, Rect src, Op&& op)
 {
-    int dx = dst.left, dw = dst.right - dst.left, dy = dst.top, dh = dst.bottom - dst.top;
-    int sx = src.left, sw = src.right - src.left, sy = src.top, sh = src.bottom - src.top;
+    int64_t dx = dst.left, dw = static_cast<int64_t>(dst.right) - dst.left;
+    int64_t dy = dst.top, dh = static_cast<int64_t>(dst.bottom) - dst.top;
+    int64_t sx = src.left, sw = static_cast<int64_t>(src.right) - src.left;
+    int64_t sy = src.top, sh = static_cast<int64_t>(src.bottom) - src.top;
     const bool flipX = Unmirror(&dx, &dw) != Unmirror(&sx, &sw);
     const bool flipY = Unmirror(&dy, &dh) != Unmirror(&sy, &sh);
     if (dw == 0 || dh == 0 || (source && (sw == 0 || sh == 0)))
         return;
 
+    // Only destination pixels inside the visible bounds are walked.
+    const Rect visible = m_effective.Bounds();
+    const int64_t i0 = std::max<int64_t>(0, visible.left - dx), i1 = std::min<int64_t>(dw, visible.right - dx);
+    const int64_t j0 = std::max<int64_t>(0, visible.top - dy), j1 = std::min<int64_t>(dh, visible.bottom - dy);
+    if (i0 >= i1 || j0 >= j1)
+        return;
+
+    // The nearest source pixel of destination step k of n over a source extent of m
+    // (the products exceed 64 bits for extents near the int range).
+    auto nearest = [](int64_t k, int64_t n, int64_t m, int64_t start, bool flip) {
+        const int64_t step = static_cast<int64_t>((static_cast<__int128>(2 * k + 1) * m) / (static_cast<__int128>(2) * n));
+        return start + (flip ? m - 1 - step : step);
+    };
+
     // A source that is this context is read from a copy, so overlapping copies stay intact.
     PixelBuffer snapshot;
     const PixelBuffer* srcPixels = nullptr;
-    Point srcOrigin;
     Rect srcBounds;
+    std::vector<int64_t> srcColumns;
     if (source) {
-        srcOrigin = source->m_origin;
+        const Point o = source->m_origin;
         srcPixels = source->Pixels();
         srcBounds = Rect{0, 0, source->m_size.cx, source->m_size.cy}.Intersect(
-            Rect{-srcOrigin.x, -srcOrigin.y, srcPixels->width - srcOrigin.x, srcPixels->height - srcOrigin.y});
+                        Rect{-o.x, -o.y, srcPixels->width - o.x, srcPixels->height - o.y})
+                        .Offset(o.x, o.y);
         if (source == this) {
             snapshot = *srcPixels;
             srcPixels = &snapshot;
         }
+        srcColumns.resize(static_cast<size_t>(i1 - i0));
+        for (int64_t i = i0; i < i1; ++i)
+            srcColumns[static_cast<size_t>(i - i0)] = nearest(i, dw, sw, sx, flipX) + o.x;
+        sy += o.y;
     }
     const bool mono = IsMonochrome();
     PixelBuffer* out = Pixels();
-    for (int j = 0; j < dh; ++j) {
-        const int y = dy + j;
+    for (int64_t j = j0; j < j1; ++j) {
+        const int y = static_cast<int>(dy + j);
         int srcY = 0;
         if (source) {
-            const int sj = static_cast<int>((2LL * j + 1) * sh / (2LL * dh));
-            srcY = sy + (flipY ? sh - 1 - sj : sj);
-            if (srcY < srcBounds.top || srcY >= srcBounds.bottom)
+            const int64_t row = nearest(j, dh, sh, sy, flipY);
+            if (row < srcBounds.top || row >= srcBounds.bottom)
                 continue;
+            srcY = static_cast<int>(row);
         }
-        m_effective.ForEachSpan(y, dx, dx + dw, [&](int a, int b) {
-            uint32_t* row = out->Row(y + m_origin.y) + m_origin.x;
+        m_effective.ForEachSpan(y, static_cast<int>(dx + i0), static_cast<int>(dx + i1), [&](int a, int b) {
+            uint32_t* line = out->Row(y + m_origin.y) + m_origin.x;
             for (int x = a; x < b; ++x) {
-                const int i = x - dx;
+                const int64_t i = x - dx;
                 uint32_t s = 0;
                 if (source) {
-                    const int si = static_cast<int>((2LL * i + 1) * sw / (2LL * dw));
-                    const int srcX = sx + (flipX ? sw - 1 - si : si);
+                    const int64_t srcX = srcColumns[static_cast<size_t>(i - i0)];
                     if (srcX < srcBounds.left || srcX >= srcBounds.right)
                         continue;
-                    s = ConvertSource(*source, srcPixels->At(srcX + srcOrigin.x, srcY + srcOrigin.y));
+                    s = ConvertSource(*source, srcPixels->At(static_cast<int>(srcX), srcY));
                 }
-                const uint32_t result = op(row[x] & kWhite, s, i, j);
-                row[x] = mono ? Mono(result) : (result & kWhite);
+                const uint32_t result = op(line[x] & kWhite, s, static_cast<int>(i), static_cast<int>(j));
+                line[x] = mono ? Mono(result) : (result & kWhite);
             }
         });
     }
@@ -153,6 +176,10 @@ bool DeviceContext::MaskBlt(int x, int y, int width, int height, const DeviceCon
     const PixelBuffer& bits = mask->Pixels();
     StretchCore(Rect{d0.x, d0.y, d1.x, d1.y}, reader, Rect{s0.x, s0.y, s0.x + d1.x - d0.x, s0.y + d1.y - d0.y},
                 [&](uint32_t d, uint32_t s, int i, int j) {
+                    // A scaled mapping makes the device area larger than the mask; beyond it the
+                    // destination stays as it is.
+                    if (mx + i >= bits.width || my + j >= bits.height)
+                        return d;
                     const bool set = (bits.At(mx + i, my + j) & kWhite) != 0;
                     return ApplyRop3(set ? fore : back, pattern, s, d);
                 });

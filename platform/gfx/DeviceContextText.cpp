@@ -172,7 +172,8 @@ void DeviceContext::FillTextCell(double x, double y, double anchorX, double anch
         MapPoint(x + tx * c - ty * s, y + tx * s + ty * c, &dx, &dy);
         corners.push_back({static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))});
     }
-    PaintRegion(Region::FromPolygon(corners), ToSurface(m_state.bkColor), R2_COPYPEN);
+    const Rect visible = m_effective.Bounds();
+    PaintRegion(Region::FromPolygon(corners, ALTERNATE, &visible), ToSurface(m_state.bkColor), R2_COPYPEN);
 }
 
 bool DeviceContext::TextOut(int x, int y, std::u16string_view text)

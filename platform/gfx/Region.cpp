@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace platform {
 
@@ -80,7 +81,7 @@ void Region::AppendBand(int top, int bottom, std::vector<int>&& xs)
     m_bands.push_back({top, bottom, std::move(xs)});
 }
 
-Region Region::FromRows(int top, const std::vector<std::vector<int>>& rows)
+Region Region::FromRows(int top, const std::vector<std::vector<int>>& rows, const Rect* within)
 {
     Region region;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -88,21 +89,45 @@ Region Region::FromRows(int top, const std::vector<std::vector<int>>& rows)
         const int y = top + static_cast<int>(i);
         region.AppendBand(y, y + 1, std::move(xs));
     }
+    if (within)
+        region.Combine(region, Region(*within), RGN_AND);
     return region;
 }
 
-Region Region::FromRoundRect(const Rect& rect, int ellipseWidth, int ellipseHeight)
+namespace {
+
+// The rows [top, bottom) of a shape that lie within the limit, if any.
+void LimitRows(int* top, int* bottom, const Rect* within)
+{
+    if (!within)
+        return;
+    const Rect w = within->Normalized();
+    *top = std::max(*top, w.top);
+    *bottom = std::max(*top, std::min(*bottom, w.bottom));
+}
+
+}  // namespace
+
+Region Region::FromRoundRect(const Rect& rect, int ellipseWidth, int ellipseHeight, const Rect* within)
 {
     const Rect r = rect.Normalized();
     if (r.IsEmpty())
         return Region();
-    const double rx = std::min(std::abs(ellipseWidth), r.Width()) / 2.0;
-    const double ry = std::min(std::abs(ellipseHeight), r.Height()) / 2.0;
-    if (rx < 0.5 || ry < 0.5)
-        return Region(r);
+    const double width = static_cast<double>(r.right) - r.left;
+    const double height = static_cast<double>(r.bottom) - r.top;
+    const double rx = std::min(std::abs(static_cast<double>(ellipseWidth)), width) / 2.0;
+    const double ry = std::min(std::abs(static_cast<double>(ellipseHeight)), height) / 2.0;
+    if (rx < 0.5 || ry < 0.5) {
+        Region plain(r);
+        if (within)
+            plain.Combine(plain, Region(*within), RGN_AND);
+        return plain;
+    }
+    int top = r.top, bottom = r.bottom;
+    LimitRows(&top, &bottom, within);
     std::vector<std::vector<int>> rows;
-    rows.reserve(static_cast<size_t>(r.Height()));
-    for (int y = r.top; y < r.bottom; ++y) {
+    rows.reserve(static_cast<size_t>(static_cast<int64_t>(bottom) - top));
+    for (int y = top; y < bottom; ++y) {
         const double yc = y + 0.5;
         double inset = 0.0;
         if (yc < r.top + ry)
@@ -113,16 +138,16 @@ Region Region::FromRoundRect(const Rect& rect, int ellipseWidth, int ellipseHeig
         const int x1 = static_cast<int>(std::lround(r.right - inset));
         rows.push_back(x0 < x1 ? std::vector<int>{x0, x1} : std::vector<int>{});
     }
-    return FromRows(r.top, rows);
+    return FromRows(top, rows, within);
 }
 
-Region Region::FromEllipse(const Rect& rect)
+Region Region::FromEllipse(const Rect& rect, const Rect* within)
 {
     const Rect r = rect.Normalized();
-    return FromRoundRect(r, r.Width(), r.Height());
+    return FromRoundRect(r, r.Width(), r.Height(), within);
 }
 
-Region Region::FromPolygon(const std::vector<Point>& points, int fillMode)
+Region Region::FromPolygon(const std::vector<Point>& points, int fillMode, const Rect* within)
 {
     if (points.size() < 3)
         return Region();
@@ -131,8 +156,9 @@ Region Region::FromPolygon(const std::vector<Point>& points, int fillMode)
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
+    LimitRows(&top, &bottom, within);
     std::vector<std::vector<int>> rows;
-    rows.reserve(static_cast<size_t>(bottom - top));
+    rows.reserve(static_cast<size_t>(static_cast<int64_t>(bottom) - top));
     struct Crossing {
         double x;
         int dir;
@@ -151,7 +177,8 @@ Region Region::FromPolygon(const std::vector<Point>& points, int fillMode)
             const Point& hi = down ? b : a;
             if (yc < lo.y || yc >= hi.y)
                 continue;
-            const double x = lo.x + (yc - lo.y) * (hi.x - lo.x) / static_cast<double>(hi.y - lo.y);
+            const double x = lo.x + (yc - lo.y) * (static_cast<double>(hi.x) - lo.x) /
+                                        (static_cast<double>(hi.y) - lo.y);
             crossings.push_back({x, down ? 1 : -1});
         }
         std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
@@ -183,7 +210,7 @@ Region Region::FromPolygon(const std::vector<Point>& points, int fillMode)
         }
         rows.push_back(std::move(merged));
     }
-    return FromRows(top, rows);
+    return FromRows(top, rows, within);
 }
 
 int Region::Combine(const Region& a, const Region& b, int mode)

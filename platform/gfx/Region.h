@@ -24,11 +24,14 @@ public:
     explicit Region(const Rect& rect);
 
     static Region FromRect(const Rect& rect) { return Region(rect); }
+    // Shapes are rasterised row by row; `within`, when given, keeps only the part inside it,
+    // so that a huge shape costs no more than the part that can be seen.
     // A rectangle whose corners are rounded by an ellipse of the given width and height.
-    static Region FromRoundRect(const Rect& rect, int ellipseWidth, int ellipseHeight);
-    static Region FromEllipse(const Rect& rect);
+    static Region FromRoundRect(const Rect& rect, int ellipseWidth, int ellipseHeight, const Rect* within = nullptr);
+    static Region FromEllipse(const Rect& rect, const Rect* within = nullptr);
     // Pixels whose centres lie inside the polygon under the fill rule.
-    static Region FromPolygon(const std::vector<Point>& points, int fillMode = ALTERNATE);
+    static Region FromPolygon(const std::vector<Point>& points, int fillMode = ALTERNATE,
+                              const Rect* within = nullptr);
 
     // Sets this region to a combination of two others (either may be this one) and returns
     // the resulting kind; an unknown mode leaves this region as it was and returns REGION_ERROR.
@@ -68,8 +71,8 @@ private:
 
     const Band* FindBand(int y) const;
     void AppendBand(int top, int bottom, std::vector<int>&& xs);
-    // Builds a region from one span list per row, starting at row top.
-    static Region FromRows(int top, const std::vector<std::vector<int>>& rows);
+    // Builds a region from one span list per row, starting at row top, cut to `within`.
+    static Region FromRows(int top, const std::vector<std::vector<int>>& rows, const Rect* within);
 
     std::vector<Band> m_bands;
 };

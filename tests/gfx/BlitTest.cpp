@@ -83,6 +83,21 @@ TEST(Blit, StretchMirrorsAndScalesByNearestPixel)
     EXPECT_EQ(target.dc.GetPixel(0, 3), 0x00FF00u);
 }
 
+TEST(Blit, HugeStretchesWalkOnlyTheVisiblePixels)
+{
+    ColorSurface source(2, 2, 0x00FF00);
+    source.dc.SetPixel(0, 0, 0x0000FF);
+    ColorSurface target(8, 8);
+    ASSERT_TRUE(target.dc.StretchBlt(-2000000000, -2000000000, 2100000000, 2100000000, &source.dc, 0, 0, 2, 2,
+                                     SRCCOPY));
+    EXPECT_EQ(target.dc.GetPixel(4, 4), 0x00FF00u);  // far into the lower right quarter
+    // Mirrored, ending just past the surface: its last pixels show the first source pixel.
+    ASSERT_TRUE(target.dc.StretchBlt(100, 100, -2100000000, -2100000000, &source.dc, 0, 0, 2, 2, SRCCOPY));
+    EXPECT_EQ(target.dc.GetPixel(4, 4), 0x0000FFu);
+    ASSERT_TRUE(target.dc.PatBlt(-2000000000, 3, 2100000000, 1, BLACKNESS));
+    EXPECT_EQ(target.dc.GetPixel(7, 3), 0u);
+}
+
 TEST(Blit, CopyWithinOneSurfaceOverlapsSafely)
 {
     ColorSurface s(10, 1);
@@ -147,6 +162,12 @@ TEST(Blit, MaskBlitKeepsTheDestinationWhereTheMaskIsSet)
     EXPECT_EQ(target.dc.GetPixel(2, 2), 0x0000FFu);  // mask set: destination kept
     EXPECT_EQ(target.dc.GetPixel(1, 1), 0x00FF00u);  // mask clear: source copied
     EXPECT_EQ(target.dc.GetPixel(5, 5), 0x0000FFu);
+    // Under a page that doubles everything the mask covers only its own pixels.
+    target.dc.SetMapMode(MM_ANISOTROPIC);
+    target.dc.SetWindowExt(1, 1);
+    target.dc.SetViewportExt(2, 2);
+    EXPECT_TRUE(target.dc.MaskBlt(0, 0, 4, 4, &source.dc, 0, 0, mask.get(), 0, 0, 0xCCAA0020));
+    target.dc.SetMapMode(MM_TEXT);
     // A mask smaller than the area is refused rather than read past its end.
     EXPECT_FALSE(target.dc.MaskBlt(0, 0, 5, 5, &source.dc, 0, 0, mask.get(), 0, 0, 0xCCAA0020));
     EXPECT_FALSE(target.dc.MaskBlt(0, 0, 4, 4, &source.dc, 0, 0, mask.get(), 1, 0, 0xCCAA0020));

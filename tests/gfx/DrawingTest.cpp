@@ -263,3 +263,42 @@ TEST(Drawing, MonochromeSurfacesHoldOnlyBlackAndWhite)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Drawing, HugeShapesAreCutToWhatCanBeSeen)
+{
+    ColorSurface s(16, 16);
+    s.dc.SelectBrush(Brush::Solid(0x0000FF));
+    s.dc.Ellipse({-200000000, -200000000, 200000000, 200000000});
+    EXPECT_EQ(s.dc.GetPixel(8, 8), 0x0000FFu);
+    s.dc.Polygon({{-300000000, -300000000}, {300000000, -300000000}, {0, 300000000}});
+    s.dc.SelectPen(Pen::Solid(0x00FF00, 4));
+    s.dc.MoveTo(-500000000, 8);
+    s.dc.LineTo(500000000, 8);
+    EXPECT_EQ(s.dc.GetPixel(8, 8), 0x00FF00u);
+    s.dc.SelectPen(Pen::Solid(0xFF0000));
+    s.dc.MoveTo(3, -2000000000);
+    s.dc.LineTo(3, 2000000000);
+    EXPECT_EQ(s.dc.GetPixel(3, 15), 0xFF0000u);
+    s.dc.MoveTo(-2000000000, -2000000000);
+    s.dc.LineTo(2000000000, 2000000000);
+    EXPECT_EQ(s.dc.GetPixel(12, 12), 0xFF0000u);
+    EXPECT_EQ(s.dc.GetPixel(8, 1), 0x0000FFu);
+
+    s.dc.FillRect({-2000000000, -2000000000, 2000000000, 2}, Brush::Solid(0x00FFFF));
+    EXPECT_EQ(s.dc.GetPixel(15, 1), 0x00FFFFu);
+    s.dc.GradientFillRect({-2000000000, 14, 2000000000, 16}, 0x000000, 0xFFFFFF, false);
+    EXPECT_EQ(s.dc.GetPixel(0, 15), 0x7F7F7Fu);
+    s.dc.DrawFocusRect({-2000000000, -2000000000, 2000000000, 1});
+    EXPECT_EQ(s.dc.GetPixel(1, 0) ^ s.dc.GetPixel(2, 0), 0xFFFFFFu);  // dotted along the bottom edge
+
+    // The part of an outline inside the surface is drawn as for a small shape.
+    s.dc.SelectPen(Pen::Solid(0x000000));
+    s.dc.Rectangle({4, 4, 100000000, 12});
+    EXPECT_EQ(s.dc.GetPixel(4, 8), 0u);
+    EXPECT_EQ(s.dc.GetPixel(10, 4), 0u);
+    EXPECT_EQ(s.dc.GetPixel(10, 8), 0x0000FFu);
+}
+
+}  // namespace

@@ -25,6 +25,13 @@ struct DibFormat {
     size_t ImageSize() const;
 };
 
+// The monochrome pixel for a colour pixel: the nearer of black and white.
+inline uint32_t NearestBlackOrWhite(uint32_t pixel)
+{
+    const uint32_t sum = (pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF);
+    return sum >= 384 ? 0x00FFFFFFu : 0u;
+}
+
 // A bitmap that a memory device context can draw into: colour (32-bit pixels) or
 // monochrome (each pixel black 0x000000 or white 0xFFFFFF).
 class Bitmap {

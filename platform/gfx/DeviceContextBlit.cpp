@@ -11,13 +11,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0x00FFFFFF;
 
-uint32_t Mono(uint32_t pixel)
-{
-    const int sum = static_cast<int>(pixel & 0xFF) + static_cast<int>((pixel >> 8) & 0xFF) +
-                    static_cast<int>((pixel >> 16) & 0xFF);
-    return sum >= 384 ? kWhite : 0;
-}
-
 // Splits a signed extent into a start and a length, reporting whether it was mirrored. A
 // negative extent counts back from its start pixel, which it includes: (x, -w) covers
 // x - w + 1 .. x.
@@ -113,7 +106,7 @@ void DeviceContext::StretchCore(Rect dst, const DeviceContext* source, Rect src,
                     s = ConvertSource(*source, srcPixels->At(static_cast<int>(srcX), srcY));
                 }
                 const uint32_t result = op(line[x] & kWhite, s, static_cast<int>(i), static_cast<int>(j));
-                line[x] = mono ? Mono(result) : (result & kWhite);
+                line[x] = mono ? NearestBlackOrWhite(result) : (result & kWhite);
             }
         });
     }
@@ -192,7 +185,7 @@ bool DeviceContext::TransparentBlt(int x, int y, int width, int height, const De
     if (!source || width <= 0 || height <= 0 || sw <= 0 || sh <= 0)
         return false;
     // The key is compared in the source's own pixels, before any conversion.
-    const uint32_t key = source->IsMonochrome() ? Mono(ColorRefToPixel(keyColor)) : ColorRefToPixel(keyColor & kWhite);
+    const uint32_t key = source->IsMonochrome() ? NearestBlackOrWhite(ColorRefToPixel(keyColor)) : ColorRefToPixel(keyColor & kWhite);
     const uint32_t keyConverted = ConvertSource(*source, key);
     const Point d0 = LPtoDP(Point{x, y});
     const Point d1 = LPtoDP(Point{x + width, y + height});

@@ -1,5 +1,7 @@
 #include "GfxFixtures.h"
 
+#include "platform/gfx/SystemColors.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -299,6 +301,25 @@ TEST(Drawing, HugeShapesAreCutToWhatCanBeSeen)
     EXPECT_EQ(s.dc.GetPixel(4, 8), 0u);
     EXPECT_EQ(s.dc.GetPixel(10, 4), 0u);
     EXPECT_EQ(s.dc.GetPixel(10, 8), 0x0000FFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Drawing, SunkenEdgeShadesTopLeftAndAdjustsTheRectangle)
+{
+    ColorSurface s(10, 10, 0x808000);
+    Rect r{0, 0, 10, 10};
+    ASSERT_TRUE(s.dc.DrawEdge(&r, EDGE_SUNKEN, BF_RECT | BF_ADJUST));
+    EXPECT_EQ(r, (Rect{2, 2, 8, 8}));
+    EXPECT_EQ(s.dc.GetPixel(0, 5), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(s.dc.GetPixel(9, 5), GetSysColor(COLOR_3DHIGHLIGHT));
+    EXPECT_EQ(s.dc.GetPixel(1, 5), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(s.dc.GetPixel(5, 5), 0x808000u);
+    Rect kept{0, 0, 10, 10};
+    s.dc.DrawEdge(&kept, BDR_SUNKENINNER, BF_RECT);
+    EXPECT_EQ(kept, (Rect{0, 0, 10, 10}));
 }
 
 }  // namespace

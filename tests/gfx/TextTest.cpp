@@ -316,3 +316,47 @@ TEST(Text, ThreadsDrawingTextAtOnceGetTheSamePixels)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Text, FaceNamesMapToInstalledFamilies)
+{
+    struct Case {
+        std::u16string face;
+        uint8_t charSet;
+        std::string family;
+    };
+    const Case cases[] = {
+        {u"Arial", DEFAULT_CHARSET, "Liberation Sans"},
+        {u"ARIAL", DEFAULT_CHARSET, "Liberation Sans"},
+        {u"MS Shell Dlg 2", DEFAULT_CHARSET, "Liberation Sans"},
+        {u"Microsoft Sans Serif", DEFAULT_CHARSET, "Liberation Sans"},
+        {u"メイリオ", SHIFTJIS_CHARSET, "Noto Sans CJK JP"},
+        {u"MS UI Gothic", DEFAULT_CHARSET, "Noto Sans CJK JP"},
+        {u"", SHIFTJIS_CHARSET, "Noto Sans CJK JP"},
+        {u"", GB2312_CHARSET, "Noto Sans CJK SC"},
+        {u"", DEFAULT_CHARSET, "Liberation Sans"},
+        {u"No Such Face", DEFAULT_CHARSET, "No Such Face,Liberation Sans,Noto Sans CJK JP"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FontFamilyFor(c.face, c.charSet), c.family);
+
+    // A face that is not installed still draws, in the fallback family.
+    const auto unknown = MakeFont(-16, u"No Such Face");
+    EXPECT_EQ(CountMissingGlyphs(*unknown, u"Ondra Viewer"), 0);
+    EXPECT_GT(DrawInk(unknown, u"Ondra Viewer").count, 40);
+}
+
+TEST(Text, PointFontsTakeTheirWeight)
+{
+    // The snapshot notice: 19.6 pt at 96 dpi is 26 pixels.
+    const auto notice = Font::CreatePointFont(196, u"Arial", 96, FW_NORMAL);
+    EXPECT_EQ(notice->Request().height, -26);
+    const auto label = Font::CreatePointFont(168, u"Arial", 96, FW_BOLD);
+    EXPECT_EQ(label->Metrics().weight, FW_BOLD);
+    // Bold glyphs carry more ink than regular ones of the same size.
+    const auto regular = Font::CreatePointFont(168, u"Arial", 96, FW_NORMAL);
+    EXPECT_GT(DrawInk(label, u"X1/2").count, DrawInk(regular, u"X1/2").count);
+}
+
+}  // namespace

@@ -240,7 +240,7 @@ public:
     int StretchDIBits(int x, int y, int width, int height, int sx, int sy, int sw, int sh, const uint8_t* bits,
                       size_t size, const DibFormat& format, uint32_t rop);
 
-    // Text, in the selected font (a default one when none is selected) and the text colour;
+    // Text, in the selected font (the stock system font when none is selected) and the text colour;
     // with the opaque background mode the text's cells are first filled with the background
     // colour. On a monochrome surface the glyphs' grey edges are cut at half coverage.
     bool TextOut(int x, int y, std::u16string_view text);

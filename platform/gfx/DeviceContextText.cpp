@@ -1,5 +1,6 @@
 #include "platform/gfx/DeviceContext.h"
 
+#include "platform/gfx/StockFonts.h"
 #include "platform/gfx/TextRaster.h"
 
 #include <algorithm>
@@ -111,12 +112,8 @@ void AddEllipsis(const Font& font, int limit, TextLine* line)
 
 const Font& DeviceContext::ActiveFont() const
 {
-    static const std::shared_ptr<Font> fallback = [] {
-        LogFont request;
-        request.height = -12;
-        request.faceName = u"MS Shell Dlg";
-        return Font::Create(request);
-    }();
+    // A context that was given no font draws with the system font, as a fresh one does.
+    static const std::shared_ptr<Font> fallback = GetStockFont(SYSTEM_FONT);
     return m_state.font ? *m_state.font : *fallback;
 }
 

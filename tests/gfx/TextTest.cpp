@@ -1,5 +1,6 @@
 #include "GfxFixtures.h"
 
+#include "platform/gfx/StockFonts.h"
 #include "platform/gfx/TextRaster.h"
 
 #include <gtest/gtest.h>
@@ -357,6 +358,28 @@ TEST(Text, PointFontsTakeTheirWeight)
     // Bold glyphs carry more ink than regular ones of the same size.
     const auto regular = Font::CreatePointFont(168, u"Arial", 96, FW_NORMAL);
     EXPECT_GT(DrawInk(label, u"X1/2").count, DrawInk(regular, u"X1/2").count);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Text, StockFontsAreSharedAndOnlyForFontIds)
+{
+    for (int id : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT,
+                   DEFAULT_GUI_FONT}) {
+        const auto font = GetStockFont(id);
+        ASSERT_TRUE(font) << id;
+        EXPECT_EQ(font, GetStockFont(id));
+        EXPECT_GT(DrawInk(font, u"Sel All").count, 20) << id;
+    }
+    EXPECT_FALSE(GetStockFont(15));  // the stock palette, not a font
+    EXPECT_FALSE(GetStockFont(-1));
+    EXPECT_FALSE(GetStockFont(99));
+    // A context without a selected font draws with the system font.
+    ColorSurface s(10, 10);
+    EXPECT_EQ(s.dc.GetTextMetrics().height, GetStockFont(SYSTEM_FONT)->Metrics().height);
+    EXPECT_EQ(s.dc.GetTextMetrics().weight, FW_BOLD);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ const char* CjkFamilyForCharset(uint8_t charSet)
 
 // Pango metrics of a description at its current size, in pixels.
 struct RawMetrics {
-    double ascent, descent, charWidth, baseline;
+    double ascent, descent, charWidth;
 };
 
 RawMetrics Measure(const PangoFontDescription* description)
@@ -95,11 +95,6 @@ RawMetrics Measure(const PangoFontDescription* description)
     raw.descent = pango_font_metrics_get_descent(metrics) / static_cast<double>(PANGO_SCALE);
     raw.charWidth = pango_font_metrics_get_approximate_char_width(metrics) / static_cast<double>(PANGO_SCALE);
     pango_font_metrics_unref(metrics);
-    PangoLayout* layout = pango_layout_new(context);
-    pango_layout_set_font_description(layout, description);
-    pango_layout_set_text(layout, "Xg", -1);
-    raw.baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
-    g_object_unref(layout);
     g_object_unref(context);
     return raw;
 }
@@ -165,7 +160,6 @@ std::shared_ptr<Font> Font::Create(const LogFont& request)
     tm.italic = request.italic;
     tm.underlined = request.underline;
     tm.struckOut = request.strikeOut;
-    font->m_layoutBaseline = raw.baseline;
     return font;
 }
 

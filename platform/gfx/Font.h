@@ -74,8 +74,6 @@ public:
     // For the text renderer.
     const PangoFontDescription* Description() const { return m_description; }
     double HorizontalScale() const { return m_xScale; }
-    // Distance from the top of the layout's first line to its baseline, in pixels.
-    double LayoutBaseline() const { return m_layoutBaseline; }
 
 private:
     Font() = default;
@@ -85,7 +83,6 @@ private:
     std::string m_family;
     PangoFontDescription* m_description = nullptr;
     double m_xScale = 1.0;
-    double m_layoutBaseline = 0.0;
 };
 
 }  // namespace platform

@@ -108,7 +108,8 @@ GlyphMask RasterizeLine(const Font& font, std::u16string_view text, double ancho
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     const double xs = font.HorizontalScale();
-    const double shiftY = font.Metrics().ascent - font.LayoutBaseline();
+    // The line's baseline goes to the font's ascent, whichever fallback fonts the line uses.
+    const double shiftY = font.Metrics().ascent - pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
 
     // The area to rasterise: the ink and the cell, in unturned text coordinates, turned.
     const double x0 = std::min(0.0, ink.x * xs) - anchorX - 1;

@@ -383,3 +383,25 @@ TEST(Text, StockFontsAreSharedAndOnlyForFontIds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Text, FallbackGlyphsDoNotMoveTheBaseline)
+{
+    // Japanese glyphs in a Latin face come from a taller font; the Latin text beside them
+    // stays exactly where it is without them.
+    const auto font = MakeFont(-16, u"Arial");
+    ColorSurface latin(200, 40), mixed(200, 40);
+    for (ColorSurface* s : {&latin, &mixed}) {
+        s->dc.SelectFont(font);
+        s->dc.SetBkMode(TRANSPARENT);
+    }
+    latin.dc.TextOut(4, 10, u"gjp");
+    mixed.dc.TextOut(4, 10, u"gjp読み");
+    const int width = latin.dc.GetTextExtent(u"gjp").cx;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 4 + width - 1; ++x)
+            ASSERT_EQ(mixed.Pixels().At(x, y), latin.Pixels().At(x, y)) << x << "," << y;
+}
+
+}  // namespace

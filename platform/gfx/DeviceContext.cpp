@@ -17,7 +17,6 @@ constexpr uint32_t kWhite = 0x00FFFFFF;
 DeviceContext::DeviceContext()
 {
     m_state.bitmap = Bitmap::CreateMonochrome(1, 1);
-    m_size = {1, 1};
     UpdateEffectiveClip();
 }
 
@@ -38,8 +37,8 @@ int DeviceContext::GetDeviceCaps(int index) const
 {
     switch (index) {
     case TECHNOLOGY: return 1;  // a raster display
-    case HORZRES: return m_size.cx;
-    case VERTRES: return m_size.cy;
+    case HORZRES: return SurfaceSize().cx;
+    case VERTRES: return SurfaceSize().cy;
     case BITSPIXEL: return IsMonochrome() ? 1 : 32;
     case PLANES: return 1;
     case NUMCOLORS: return IsMonochrome() ? 2 : -1;
@@ -56,10 +55,21 @@ void DeviceContext::SetVisibleRegion(const Region* visible)
     UpdateEffectiveClip();
 }
 
-void DeviceContext::UpdateEffectiveClip()
+const Region& DeviceContext::Effective() const
 {
-    Rect bounds{0, 0, m_size.cx, m_size.cy};
     const PixelBuffer* pixels = Pixels();
+    if (pixels->width != m_effectiveFor.cx || pixels->height != m_effectiveFor.cy)
+        UpdateEffectiveClip();
+    return m_effective;
+}
+
+void DeviceContext::UpdateEffectiveClip() const
+{
+    const PixelBuffer* pixels = Pixels();
+    if (!m_target)
+        m_size = {pixels->width, pixels->height};
+    m_effectiveFor = {pixels->width, pixels->height};
+    Rect bounds{0, 0, m_size.cx, m_size.cy};
     // A window context never reaches past its backing, whatever size it was given.
     bounds = bounds.Intersect(Rect{-m_origin.x, -m_origin.y, pixels->width - m_origin.x, pixels->height - m_origin.y});
     m_effective = Region(bounds);
@@ -75,7 +85,6 @@ std::shared_ptr<Bitmap> DeviceContext::SelectBitmap(std::shared_ptr<Bitmap> bitm
         return nullptr;
     std::shared_ptr<Bitmap> previous = std::move(m_state.bitmap);
     m_state.bitmap = std::move(bitmap);
-    m_size = {m_state.bitmap->Width(), m_state.bitmap->Height()};
     UpdateEffectiveClip();
     return previous;
 }
@@ -253,7 +262,7 @@ int DeviceContext::SelectClipRgn(const Region* region)
     m_state.hasClip = region != nullptr;
     m_state.clip = region ? *region : Region();
     UpdateEffectiveClip();
-    return m_effective.Kind();
+    return Effective().Kind();
 }
 
 int DeviceContext::IntersectClipRect(const Rect& rect)
@@ -265,30 +274,30 @@ int DeviceContext::IntersectClipRect(const Rect& rect)
         m_state.clip = r;
     m_state.hasClip = true;
     UpdateEffectiveClip();
-    return m_effective.Kind();
+    return Effective().Kind();
 }
 
 int DeviceContext::ExcludeClipRect(const Rect& rect)
 {
     if (!m_state.hasClip)
-        m_state.clip = Region(Rect{0, 0, m_size.cx, m_size.cy});
+        m_state.clip = Region(Rect{0, 0, SurfaceSize().cx, SurfaceSize().cy});
     m_state.clip.Combine(m_state.clip, Region(LPtoDP(rect)), RGN_DIFF);
     m_state.hasClip = true;
     UpdateEffectiveClip();
-    return m_effective.Kind();
+    return Effective().Kind();
 }
 
 int DeviceContext::GetClipBox(Rect* box) const
 {
     if (box)
-        *box = DPtoLP(m_effective.Bounds());
-    return m_effective.Kind();
+        *box = DPtoLP(Effective().Bounds());
+    return Effective().Kind();
 }
 
 bool DeviceContext::PtVisible(int x, int y) const
 {
     const Point d = LPtoDP(Point{x, y});
-    return m_effective.Contains(d.x, d.y);
+    return Effective().Contains(d.x, d.y);
 }
 
 int DeviceContext::SaveDC()
@@ -305,8 +314,6 @@ bool DeviceContext::RestoreDC(int level)
         return false;
     m_state = m_saved[static_cast<size_t>(target - 1)];
     m_saved.resize(static_cast<size_t>(target - 1));
-    if (!m_target)
-        m_size = {m_state.bitmap->Width(), m_state.bitmap->Height()};
     UpdateEffectiveClip();
     return true;
 }
@@ -320,7 +327,7 @@ uint32_t DeviceContext::ToSurface(uint32_t colorRef) const
 void DeviceContext::PaintSpan(int y, int x0, int x1, uint32_t pixel, int rop2)
 {
     PixelBuffer* buffer = Pixels();
-    m_effective.ForEachSpan(y, x0, x1, [&](int a, int b) {
+    Effective().ForEachSpan(y, x0, x1, [&](int a, int b) {
         uint32_t* row = buffer->Row(y + m_origin.y) + m_origin.x;
         if (rop2 == R2_COPYPEN) {
             std::fill(row + a, row + b, pixel);
@@ -333,7 +340,7 @@ void DeviceContext::PaintSpan(int y, int x0, int x1, uint32_t pixel, int rop2)
 
 void DeviceContext::PaintRegion(const Region& deviceRegion, uint32_t pixel, int rop2)
 {
-    const Rect visible = m_effective.Bounds();
+    const Rect visible = Effective().Bounds();
     for (const Rect& part : deviceRegion.Rects()) {
         const Rect r = part.Intersect(visible);
         for (int y = r.top; y < r.bottom; ++y)

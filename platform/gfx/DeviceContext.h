@@ -126,7 +126,11 @@ public:
 
     bool IsMemory() const { return m_target == nullptr; }
     bool IsMonochrome() const;
-    Size SurfaceSize() const { return m_size; }
+    Size SurfaceSize() const
+    {
+        Effective();
+        return m_size;
+    }
     int GetDeviceCaps(int index) const;
 
     // Memory contexts only: selects a bitmap and returns the one it replaces; a window context
@@ -261,7 +265,10 @@ private:
     void FillTextCell(double x, double y, double anchorX, double anchorY, int width);
     PixelBuffer* Pixels();
     const PixelBuffer* Pixels() const;
-    void UpdateEffectiveClip();
+    // The drawable area in device coordinates. It is worked out again whenever the pixels
+    // behind the context changed size, so a resized backing or bitmap is never overrun.
+    const Region& Effective() const;
+    void UpdateEffectiveClip() const;
     void MapPoint(double x, double y, double* dx, double* dy) const;
     Region MapRegion(const Region& region) const;
     uint32_t ToSurface(uint32_t colorRef) const;
@@ -280,10 +287,11 @@ private:
 
     PixelBuffer* m_target = nullptr;
     Point m_origin;
-    Size m_size;
+    mutable Size m_size;
     bool m_hasVisible = false;
     Region m_visible;
-    Region m_effective;
+    mutable Region m_effective;
+    mutable Size m_effectiveFor;  // the pixel size m_effective was worked out for
     DeviceContextState m_state;
     std::vector<DeviceContextState> m_saved;
 };

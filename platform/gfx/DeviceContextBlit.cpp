@@ -50,7 +50,7 @@ void DeviceContext::StretchCore(Rect dst, const DeviceContext* source, Rect src,
         return;
 
     // Only destination pixels inside the visible bounds are walked.
-    const Rect visible = m_effective.Bounds();
+    const Rect visible = Effective().Bounds();
     const int64_t i0 = std::max<int64_t>(0, visible.left - dx), i1 = std::min<int64_t>(dw, visible.right - dx);
     const int64_t j0 = std::max<int64_t>(0, visible.top - dy), j1 = std::min<int64_t>(dh, visible.bottom - dy);
     if (i0 >= i1 || j0 >= j1)
@@ -71,7 +71,8 @@ void DeviceContext::StretchCore(Rect dst, const DeviceContext* source, Rect src,
     if (source) {
         const Point o = source->m_origin;
         srcPixels = source->Pixels();
-        srcBounds = Rect{0, 0, source->m_size.cx, source->m_size.cy}.Intersect(
+        const Size srcSize = source->SurfaceSize();
+        srcBounds = Rect{0, 0, srcSize.cx, srcSize.cy}.Intersect(
                         Rect{-o.x, -o.y, srcPixels->width - o.x, srcPixels->height - o.y})
                         .Offset(o.x, o.y);
         if (source == this) {
@@ -94,7 +95,7 @@ void DeviceContext::StretchCore(Rect dst, const DeviceContext* source, Rect src,
                 continue;
             srcY = static_cast<int>(row);
         }
-        m_effective.ForEachSpan(y, static_cast<int>(dx + i0), static_cast<int>(dx + i1), [&](int a, int b) {
+        Effective().ForEachSpan(y, static_cast<int>(dx + i0), static_cast<int>(dx + i1), [&](int a, int b) {
             uint32_t* line = out->Row(y + m_origin.y) + m_origin.x;
             for (int x = a; x < b; ++x) {
                 const int64_t i = x - dx;

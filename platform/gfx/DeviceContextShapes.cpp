@@ -38,7 +38,7 @@ void DeviceContext::PaintLine(Point from, Point to)
         auto corner = [](double x, double y) {
             return Point{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
         };
-        const Rect visible = m_effective.Bounds();
+        const Rect visible = Effective().Bounds();
         const Region band = Region::FromPolygon({corner(a.x + nx - ex, a.y + ny - ey), corner(b.x + nx, b.y + ny),
                                                  corner(b.x - nx, b.y - ny), corner(a.x - nx - ex, a.y - ny - ey)},
                                                 WINDING, &visible);
@@ -49,7 +49,7 @@ void DeviceContext::PaintLine(Point from, Point to)
     // pixel; the last point is not drawn, so joined lines paint each pixel once. Only the steps
     // that fall inside the visible bounds are walked, so a line's cost does not depend on how
     // far it reaches outside.
-    const Rect visible = m_effective.Bounds();
+    const Rect visible = Effective().Bounds();
     const int64_t adx = std::llabs(static_cast<int64_t>(b.x) - a.x);
     const int64_t ady = std::llabs(static_cast<int64_t>(b.y) - a.y);
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
@@ -115,7 +115,7 @@ bool DeviceContext::DrawShape(const Rect& logical, int ellipseWidth, int ellipse
     }
     // Only the part that can be seen is rasterised: cutting outer and inner shape alike leaves
     // the outline between them as it was.
-    const Rect visible = m_effective.Bounds();
+    const Rect visible = Effective().Bounds();
     auto shape = [&](const Rect& rect, int ew, int eh) {
         if (ellipse)
             return Region::FromEllipse(rect, &visible);
@@ -149,7 +149,7 @@ bool DeviceContext::Polygon(const std::vector<Point>& points)
         device.reserve(points.size());
         for (const Point& p : points)
             device.push_back(LPtoDP(p));
-        const Rect visible = m_effective.Bounds();
+        const Rect visible = Effective().Bounds();
         PaintRegion(Region::FromPolygon(device, m_state.polyFillMode, &visible), ToSurface(m_state.brush.color),
                     m_state.rop2);
     }
@@ -161,7 +161,7 @@ bool DeviceContext::Polygon(const std::vector<Point>& points)
 uint32_t DeviceContext::SetPixel(int x, int y, uint32_t color)
 {
     const Point d = LPtoDP(Point{x, y});
-    if (!m_effective.Contains(d.x, d.y))
+    if (!Effective().Contains(d.x, d.y))
         return CLR_INVALID;
     const uint32_t pixel = ToSurface(color);
     Pixels()->At(d.x + m_origin.x, d.y + m_origin.y) = pixel;
@@ -171,7 +171,7 @@ uint32_t DeviceContext::SetPixel(int x, int y, uint32_t color)
 uint32_t DeviceContext::GetPixel(int x, int y) const
 {
     const Point d = LPtoDP(Point{x, y});
-    if (!m_effective.Contains(d.x, d.y))
+    if (!Effective().Contains(d.x, d.y))
         return CLR_INVALID;
     return PixelToColorRef(Pixels()->At(d.x + m_origin.x, d.y + m_origin.y) & kWhite);
 }
@@ -244,7 +244,7 @@ bool DeviceContext::DrawFocusRect(const Rect& rect)
     const Region border = ShapeOutline(Region(r), Region(r.Inflate(-1, -1)));
     // Every other pixel of the border, by the parity of its device position, is inverted.
     for (const Rect& whole : border.Rects()) {
-        const Rect part = whole.Intersect(m_effective.Bounds());
+        const Rect part = whole.Intersect(Effective().Bounds());
         for (int y = part.top; y < part.bottom; ++y)
             for (int x = part.left; x < part.right; ++x)
                 if (((x + y) & 1) == 0)
@@ -261,7 +261,7 @@ bool DeviceContext::GradientFillRect(const Rect& rect, uint32_t from, uint32_t t
     const int64_t origin = vertical ? r.top : r.left;
     const int64_t steps = (vertical ? static_cast<int64_t>(r.bottom) : r.right) - origin;
     // Only the steps that can be seen are painted.
-    const Rect visible = m_effective.Bounds();
+    const Rect visible = Effective().Bounds();
     const int64_t first = std::max<int64_t>(0, (vertical ? visible.top : visible.left) - origin);
     const int64_t last = std::min<int64_t>(steps, (vertical ? visible.bottom : visible.right) - origin);
     for (int64_t i = first; i < last; ++i) {

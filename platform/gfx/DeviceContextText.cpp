@@ -140,7 +140,7 @@ void DeviceContext::DrawGlyphs(const GlyphMask& mask, double x, double y, uint32
             double fx, fy;
             MapPoint(x + mask.left + i + 0.5, y + mask.top + j + 0.5, &fx, &fy);
             const int dx = static_cast<int>(std::floor(fx)), dy = static_cast<int>(std::floor(fy));
-            if (!m_effective.Contains(dx, dy))
+            if (!Effective().Contains(dx, dy))
                 continue;
             uint32_t& p = pixels->At(dx + m_origin.x, dy + m_origin.y);
             if (mono) {
@@ -169,7 +169,7 @@ void DeviceContext::FillTextCell(double x, double y, double anchorX, double anch
         MapPoint(x + tx * c - ty * s, y + tx * s + ty * c, &dx, &dy);
         corners.push_back({static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))});
     }
-    const Rect visible = m_effective.Bounds();
+    const Rect visible = Effective().Bounds();
     PaintRegion(Region::FromPolygon(corners, ALTERNATE, &visible), ToSurface(m_state.bkColor), R2_COPYPEN);
 }
 

@@ -323,3 +323,30 @@ TEST(Drawing, SunkenEdgeShadesTopLeftAndAdjustsTheRectangle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Drawing, ResizedPixelsBehindAContextAreNeverOverrun)
+{
+    // The window layer resizes a backing while its contexts live on.
+    PixelBuffer backing(40, 40, 0x111111);
+    DeviceContext window(backing, Point{0, 0}, Size{40, 40});
+    backing.Resize(10, 10, 0x222222);
+    window.FillRect({0, 0, 40, 40}, Brush::Solid(0xFFFFFF));
+    window.MoveTo(0, 0);
+    window.LineTo(39, 39);
+    EXPECT_EQ(backing.At(9, 0), 0xFFFFFFu);
+    EXPECT_EQ(backing.At(9, 9), 0u);
+    EXPECT_EQ(window.GetPixel(20, 20), CLR_INVALID);
+
+    ColorSurface s(40, 40);
+    ColorSurface source(40, 40, 0x00FF00);
+    s.bitmap->Pixels().Resize(8, 8);
+    source.bitmap->Pixels().Resize(4, 4, 0x0000FF);
+    EXPECT_EQ(s.dc.SurfaceSize(), (Size{8, 8}));
+    s.dc.BitBlt(0, 0, 40, 40, &source.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(s.Pixels().At(3, 3), 0x0000FFu);
+    EXPECT_EQ(s.Pixels().At(7, 7), 0u);
+}
+
+}  // namespace

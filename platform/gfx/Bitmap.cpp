@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace platform {
 
@@ -38,17 +39,32 @@ size_t DibFormat::ImageSize() const
 
 Bitmap::Bitmap(int width, int height, bool monochrome) : m_pixels(width, height, 0), m_monochrome(monochrome) {}
 
+namespace {
+
+constexpr int64_t kMaxPixels = int64_t{1} << 28;
+
+std::shared_ptr<Bitmap> Allocate(int width, int height, bool monochrome)
+{
+    if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > kMaxPixels)
+        return nullptr;
+    try {
+        return std::make_shared<Bitmap>(width, height, monochrome);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<Bitmap> Bitmap::CreateColor(int width, int height, uint32_t fillColorRef)
 {
-    auto bitmap = std::make_shared<Bitmap>(width, height, false);
-    std::fill(bitmap->m_pixels.pixels.begin(), bitmap->m_pixels.pixels.end(), ColorRefToPixel(fillColorRef));
+    auto bitmap = Allocate(width, height, false);
+    if (bitmap)
+        std::fill(bitmap->m_pixels.pixels.begin(), bitmap->m_pixels.pixels.end(), ColorRefToPixel(fillColorRef));
     return bitmap;
 }
 
-std::shared_ptr<Bitmap> Bitmap::CreateMonochrome(int width, int height)
-{
-    return std::make_shared<Bitmap>(width, height, true);
-}
+std::shared_ptr<Bitmap> Bitmap::CreateMonochrome(int width, int height) { return Allocate(width, height, true); }
 
 std::shared_ptr<Bitmap> Bitmap::FromDib(const DibFormat& format, const uint8_t* bits, size_t size)
 {
@@ -60,7 +76,9 @@ std::shared_ptr<Bitmap> Bitmap::FromDib(const DibFormat& format, const uint8_t* 
     const size_t stride = format.Stride();
     const bool monochrome = format.bitsPerPixel == 1 && (format.palette[0] & 0xFFFFFF) == 0 &&
                             (format.palette[1] & 0xFFFFFF) == 0xFFFFFF;
-    auto bitmap = std::make_shared<Bitmap>(w, h, monochrome);
+    auto bitmap = Allocate(w, h, monochrome);
+    if (!bitmap)
+        return nullptr;
     for (int y = 0; y < h; ++y) {
         const int srcRow = format.TopDown() ? y : h - 1 - y;
         const uint8_t* row = bits + static_cast<size_t>(srcRow) * stride;

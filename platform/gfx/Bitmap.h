@@ -38,6 +38,7 @@ class Bitmap {
 public:
     Bitmap(int width, int height, bool monochrome);
 
+    // None for a size that is not positive, beyond 2^28 pixels, or that memory cannot hold.
     static std::shared_ptr<Bitmap> CreateColor(int width, int height, uint32_t fillColorRef = 0);
     static std::shared_ptr<Bitmap> CreateMonochrome(int width, int height);
     // A bitmap holding the caller's rows: monochrome for 1-bit rows with a black-and-white

@@ -114,7 +114,9 @@ std::shared_ptr<Bitmap> DecodeBmp(const uint8_t* data, size_t size)
 
     const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
     const bool topDown = height < 0;
-    auto bitmap = std::make_shared<Bitmap>(static_cast<int>(width), static_cast<int>(rows), false);
+    auto bitmap = Bitmap::CreateColor(static_cast<int>(width), static_cast<int>(rows));
+    if (!bitmap)
+        return nullptr;
     for (int64_t y = 0; y < rows; ++y) {
         const uint8_t* row = data + offBits + static_cast<size_t>((topDown ? y : rows - 1 - y) * stride);
         uint32_t* out = bitmap->Pixels().Row(static_cast<int>(y));

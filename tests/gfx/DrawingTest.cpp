@@ -262,6 +262,13 @@ TEST(Drawing, MonochromeSurfacesHoldOnlyBlackAndWhite)
     DeviceContext window(backing, Point{}, Size{4, 4});
     EXPECT_FALSE(window.CreateCompatibleBitmap(4, 4)->IsMonochrome());
     EXPECT_FALSE(window.SelectBitmap(bitmap));
+
+    // Sizes no bitmap can have give none instead of failing the program.
+    for (Size size : {Size{0, 4}, Size{4, -1}, Size{1 << 20, 1 << 20}, Size{0x7FFFFFFF, 0x7FFFFFFF}}) {
+        EXPECT_FALSE(Bitmap::CreateColor(size.cx, size.cy));
+        EXPECT_FALSE(Bitmap::CreateMonochrome(size.cx, size.cy));
+        EXPECT_FALSE(window.CreateCompatibleBitmap(size.cx, size.cy));
+    }
 }
 
 }  // namespace

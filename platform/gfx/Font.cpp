@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kSans = "Liberation Sans";
 constexpr const char* kCjkJapanese = "Noto Sans CJK JP";
 constexpr int kDefaultEm = 12;
+constexpr double kMaxEm = 4096.0;
 
 std::string Lower(std::string s)
 {
@@ -139,7 +140,9 @@ std::shared_ptr<Font> Font::Create(const LogFont& request)
         const double cell = ref.ascent + ref.descent;
         em = cell > 0 ? request.height * 100.0 / cell : request.height;
     }
-    em = std::max(1.0, em);
+    // Beyond a few thousand pixels a glyph is larger than any screen; capping the size keeps
+    // a wild request from asking the rasteriser for gigabytes.
+    em = std::clamp(em, 1.0, kMaxEm);
     pango_font_description_set_absolute_size(description, em * PANGO_SCALE);
     font->m_description = description;
 

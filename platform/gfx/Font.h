@@ -21,7 +21,8 @@ enum FontCharset : uint8_t {
 enum FontWeight : int { FW_DONTCARE = 0, FW_NORMAL = 400, FW_SEMIBOLD = 600, FW_BOLD = 700 };
 
 // A font request. Height < 0 asks for that character (em) height in pixels, height > 0 for
-// that cell height (ascent + descent), 0 for the default. Width 0 keeps the face's own
+// that cell height (ascent + descent), 0 for the default; the em height is kept within
+// 1 .. 4096 pixels. Width 0 keeps the face's own
 // proportions; otherwise glyphs are scaled so the average character is that wide.
 // Escapement turns the text, in tenths of a degree counter-clockwise.
 struct LogFont {

@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kMaxMaskPixels = 64.0 * 1024 * 1024;
 
 // Pango treats line and paragraph separators as breaks; one line of text must stay one line.
 std::string LineText(std::u16string_view text)
@@ -127,6 +128,13 @@ GlyphMask RasterizeLine(const Font& font, std::u16string_view text, double ancho
             minY = std::min(minY, ry);
             maxY = std::max(maxY, ry);
         }
+    // A line too large to hold in memory (a huge text in a huge font) draws nothing.
+    if ((maxX - minX) * (maxY - minY) > kMaxMaskPixels) {
+        g_object_unref(layout);
+        cairo_destroy(probeCr);
+        cairo_surface_destroy(probe);
+        return mask;
+    }
     mask.left = static_cast<int>(std::floor(minX));
     mask.top = static_cast<int>(std::floor(minY));
     mask.width = static_cast<int>(std::ceil(maxX)) - mask.left;

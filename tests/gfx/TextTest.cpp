@@ -405,3 +405,20 @@ TEST(Text, FallbackGlyphsDoNotMoveTheBaseline)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Text, WildFontRequestsStayDrawable)
+{
+    // A huge height is capped; a huge text in it is refused rather than rasterised into
+    // gigabytes; a zero-sized font still has one pixel of height.
+    ColorSurface s(64, 64);
+    s.dc.SelectFont(MakeFont(-2000000000, u"Arial"));
+    EXPECT_LE(s.dc.GetTextMetrics().height, 8192);
+    EXPECT_TRUE(s.dc.TextOut(0, 0, std::u16string(200, u'W')));
+    s.dc.SelectFont(MakeFont(-1, u"Arial", -5));
+    EXPECT_GE(s.dc.GetTextMetrics().height, 1);
+    EXPECT_TRUE(s.dc.TextOut(0, 0, u"tiny"));
+}
+
+}  // namespace

@@ -49,7 +49,8 @@ std::u16string TrimRight(std::u16string_view s)
     return std::u16string(s.substr(0, end));
 }
 
-// Greedy line filling at spaces; a word wider than the limit keeps a line of its own.
+// Greedy line filling at spaces; a word wider than the limit keeps a line of its own. A
+// negative limit keeps the paragraph as one line.
 void WrapParagraph(const Font& font, std::u16string_view para, size_t base, int limit, int mnemonic,
                    std::vector<TextLine>* lines)
 {
@@ -61,8 +62,8 @@ void WrapParagraph(const Font& font, std::u16string_view para, size_t base, int 
         line.text = std::move(text);
         lines->push_back(std::move(line));
     };
-    if (para.empty()) {
-        push(0, std::u16string());
+    if (para.empty() || limit < 0) {
+        push(0, std::u16string(para));
         return;
     }
     size_t pos = 0;
@@ -226,10 +227,7 @@ int DeviceContext::DrawText(std::u16string_view text, Rect* rect, unsigned forma
             size_t end = shown.find_first_of(u"\r\n", start);
             const size_t stop = end == std::u16string::npos ? shown.size() : end;
             const std::u16string_view para = std::u16string_view(shown).substr(start, stop - start);
-            if (format & DT_WORDBREAK)
-                WrapParagraph(font, para, start, limit, mnemonic, &lines);
-            else
-                WrapParagraph(font, para, start, 1 << 30, mnemonic, &lines);
+            WrapParagraph(font, para, start, (format & DT_WORDBREAK) ? std::max(0, limit) : -1, mnemonic, &lines);
             if (end == std::u16string::npos)
                 break;
             if (shown[end] == u'\r' && end + 1 < shown.size() && shown[end + 1] == u'\n')

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -41,6 +42,30 @@ std::u16string StripPrefixes(std::u16string_view text, int* mnemonic)
     return shown;
 }
 
+// Ideographs, kana and full-width forms may be broken between, as their scripts are written
+// without spaces.
+bool IsCjk(char16_t c)
+{
+    return (c >= 0x2E80 && c < 0xA000) || (c >= 0xF900 && c < 0xFB00) || (c >= 0xFF00 && c < 0xFFF0);
+}
+
+// Closing marks stay with the character before them.
+bool NoBreakBefore(char16_t c)
+{
+    static constexpr std::u16string_view marks = u"、。，．・：；？！）」』】〕ー…,.:;?!)]}";
+    return marks.find(c) != std::u16string_view::npos;
+}
+
+// Whether a line may begin at position k of a paragraph.
+bool BreakBefore(std::u16string_view p, size_t k)
+{
+    if (k == 0 || k >= p.size() || p[k] == u' ')
+        return false;
+    if (p[k - 1] == u' ')
+        return true;
+    return !NoBreakBefore(p[k]) && (IsCjk(p[k - 1]) || IsCjk(p[k]));
+}
+
 std::u16string TrimRight(std::u16string_view s)
 {
     size_t end = s.size();
@@ -49,8 +74,8 @@ std::u16string TrimRight(std::u16string_view s)
     return std::u16string(s.substr(0, end));
 }
 
-// Greedy line filling at spaces; a word wider than the limit keeps a line of its own. A
-// negative limit keeps the paragraph as one line.
+// Greedy line filling at spaces and between CJK characters; a word wider than the limit keeps
+// a line of its own. A negative limit keeps the paragraph as one line.
 void WrapParagraph(const Font& font, std::u16string_view para, size_t base, int limit, int mnemonic,
                    std::vector<TextLine>* lines)
 {
@@ -70,10 +95,8 @@ void WrapParagraph(const Font& font, std::u16string_view para, size_t base, int 
     while (pos < para.size()) {
         size_t end = pos;
         while (end < para.size()) {
-            size_t next = end;
-            while (next < para.size() && para[next] == u' ')
-                ++next;
-            while (next < para.size() && para[next] != u' ')
+            size_t next = end + 1;
+            while (next < para.size() && !BreakBefore(para, next))
                 ++next;
             const int width = MeasureLine(font, TrimRight(para.substr(pos, next - pos)));
             if (width > limit && end > pos)

@@ -200,6 +200,20 @@ TEST(Text, WordBreakEllipsisAndPrefixes)
     Rect single{0, 0, 90, 0};
     EXPECT_EQ(s.dc.DrawText(sentence, &single, DT_CALCRECT), line);
     EXPECT_GT(single.right, 90);
+    // Japanese has no spaces: lines break between its characters, never before a closing mark.
+    const std::u16string japanese = u"ディスクの容量を確認してください。書き込み速度：";
+    for (int limit : {60, 100, 150}) {
+        Rect jp{0, 0, limit, 0};
+        const int height = s.dc.DrawText(japanese, &jp, DT_WORDBREAK | DT_CALCRECT);
+        EXPECT_GT(height, line) << limit;
+        EXPECT_LE(jp.right, limit);
+    }
+    // "あいう" fills the width exactly; the full stop may not start the next line, so "う"
+    // goes down with it and the first line is narrower than the width.
+    const int fits = s.dc.GetTextExtent(u"あいう").cx;
+    Rect kinsoku{0, 0, fits, 0};
+    EXPECT_EQ(s.dc.DrawText(u"あいう。", &kinsoku, DT_WORDBREAK | DT_CALCRECT), 2 * line);
+    EXPECT_LT(kinsoku.right, fits);
     Rect twoLines{0, 0, 0, 0};
     EXPECT_EQ(s.dc.DrawText(u"one\r\ntwo", &twoLines, DT_CALCRECT), 2 * line);
 

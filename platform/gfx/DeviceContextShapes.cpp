@@ -216,16 +216,25 @@ bool DeviceContext::FrameRgn(const Region& region, const Brush& brush, int width
     if (brush.IsNull() || width <= 0 || height <= 0)
         return true;
     const Region device = MapRegion(region);
-    // The frame is every pixel of the region within (width, height) of a pixel outside it.
+    // The frame is every pixel of the region with a pixel outside it at most `width` to its
+    // left or right, or at most `height` above or below it.
     Region shrunk = device;
-    for (int dx = -width + 1; dx < width; ++dx)
-        for (int dy = -height + 1; dy < height; ++dy) {
-            if (dx == 0 && dy == 0)
-                continue;
-            Region moved = device;
-            moved.Offset(dx, dy);
-            shrunk.Combine(shrunk, moved, RGN_AND);
-        }
+    // A rim as thick as the region is the whole region.
+    width = std::min(width, device.Bounds().Width());
+    height = std::min(height, device.Bounds().Height());
+    auto keepShifted = [&](int dx, int dy) {
+        Region moved = device;
+        moved.Offset(dx, dy);
+        shrunk.Combine(shrunk, moved, RGN_AND);
+    };
+    for (int k = 1; k <= width; ++k) {
+        keepShifted(k, 0);
+        keepShifted(-k, 0);
+    }
+    for (int k = 1; k <= height; ++k) {
+        keepShifted(0, k);
+        keepShifted(0, -k);
+    }
     PaintRegion(ShapeOutline(device, shrunk), ToSurface(brush.color), m_state.rop2);
     return true;
 }

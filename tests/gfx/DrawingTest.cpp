@@ -357,3 +357,35 @@ TEST(Drawing, ResizedPixelsBehindAContextAreNeverOverrun)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Drawing, FrameRegionPaintsTheRimOfTheGivenThickness)
+{
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 1}, Case{1, 3}}) {
+        ColorSurface s(20, 20);
+        const Rect r{3, 4, 15, 17};
+        s.dc.FrameRgn(Region(r), Brush::Solid(0x000000), c.width, c.height);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const bool rim = r.Contains(x, y) && !r.Inflate(-c.width, -c.height).Contains(x, y);
+                EXPECT_EQ(s.dc.GetPixel(x, y) == 0, rim) << c.width << "x" << c.height << " at " << x << "," << y;
+            }
+    }
+    // Inverting a region twice restores it; painting uses the selected brush.
+    ColorSurface s(10, 10);
+    const Region round = Region::FromEllipse({0, 0, 10, 10});
+    s.dc.InvertRgn(round);
+    EXPECT_EQ(s.dc.GetPixel(5, 5), 0u);
+    s.dc.InvertRgn(round);
+    EXPECT_EQ(s.dc.GetPixel(5, 5), 0xFFFFFFu);
+    s.dc.SelectBrush(Brush::Solid(0x00FF00));
+    s.dc.PaintRgn(round);
+    EXPECT_EQ(s.dc.GetPixel(5, 5), 0x00FF00u);
+    EXPECT_EQ(s.dc.GetPixel(0, 0), 0xFFFFFFu);
+}
+
+}  // namespace

@@ -436,3 +436,34 @@ TEST(Text, WildFontRequestsStayDrawable)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Text, UnderlineAndItalicChangeTheInk)
+{
+    LogFont request;
+    request.height = -20;
+    request.faceName = u"Arial";
+    const Ink plain = DrawInk(Font::Create(request), u"Ondra");
+    request.underline = true;
+    const Ink underlined = DrawInk(Font::Create(request), u"Ondra");
+    request.underline = false;
+    request.italic = true;
+    const Ink italic = DrawInk(Font::Create(request), u"Ondra");
+    EXPECT_GT(underlined.count, plain.count);
+    EXPECT_GT(underlined.box.bottom, plain.box.bottom);  // the line lies below the letters
+    EXPECT_NE(italic.map, plain.map);
+
+    // A mnemonic underlines only its letter: less ink than a fully underlined word.
+    ColorSurface s(300, 60);
+    request.italic = false;
+    s.dc.SelectFont(Font::Create(request));
+    s.dc.SetBkMode(TRANSPARENT);
+    Rect r{4, 4, 300, 60};
+    s.dc.DrawText(u"&Ondra", &r, DT_SINGLELINE);
+    const Ink mnemonic = InkOf(s.Pixels(), ColorRefToPixel(0xFFFFFF));
+    EXPECT_GT(mnemonic.count, plain.count);
+    EXPECT_LT(mnemonic.count, underlined.count);
+}
+
+}  // namespace

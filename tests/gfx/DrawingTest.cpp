@@ -105,6 +105,18 @@ TEST(Drawing, ClipRegionKeepsDrawingInsideIt)
     s.dc.SelectClipRgn(nullptr);
     EXPECT_EQ(s.dc.GetClipBox(&box), SIMPLEREGION);
     EXPECT_EQ(box, (Rect{0, 0, 40, 30}));
+
+    // Excluding a rectangle cuts a hole; intersecting narrows what is left.
+    s.dc.ExcludeClipRect({10, 10, 20, 20});
+    EXPECT_FALSE(s.dc.PtVisible(15, 15));
+    EXPECT_TRUE(s.dc.PtVisible(5, 5));
+    EXPECT_EQ(s.dc.IntersectClipRect({0, 0, 12, 12}), COMPLEXREGION);
+    s.dc.FillRect({0, 0, 40, 30}, Brush::Solid(0x00FF00));
+    EXPECT_EQ(s.dc.GetPixel(11, 11), CLR_INVALID);
+    EXPECT_EQ(s.dc.GetPixel(5, 5), 0x00FF00u);
+    s.dc.SelectClipRgn(nullptr);
+    EXPECT_NE(s.dc.GetPixel(11, 11), 0x00FF00u);
+    EXPECT_NE(s.dc.GetPixel(13, 5), 0x00FF00u);
 }
 
 TEST(Drawing, ShapesFollowTheirEdgeRules)

@@ -255,16 +255,60 @@ TEST(Text, BackgroundModeAndTextAlignment)
         EXPECT_EQ(s.dc.GetPixel(10, 10), mode == OPAQUE ? 0x3F3F3Fu : 0xFFFFFFu);
         EXPECT_EQ(s.dc.GetPixel(10 + extent.cx + 1, 10), 0xFFFFFFu);
     }
-    // TA_RIGHT puts the text's end at the point.
-    ColorSurface s(200, 40);
-    s.dc.SelectFont(MakeFont(-14, u"Arial"));
-    s.dc.SetBkMode(TRANSPARENT);
-    s.dc.SetTextAlign(TA_RIGHT);
-    s.dc.TextOut(150, 10, u"km/h");
-    const Ink ink = InkOf(s.Pixels(), ColorRefToPixel(0xFFFFFF));
-    EXPECT_LE(ink.box.right, 151);
-    EXPECT_GT(ink.box.right, 145);
-    EXPECT_GT(ink.box.left, 100);
+    // The alignment says which point of the text's cell the given point is.
+    const auto font = MakeFont(-14, u"Arial");
+    const TextMetrics tm = font->Metrics();
+    struct Case {
+        unsigned align;
+        bool (*check)(const Rect& ink, int x, int y, const TextMetrics& tm);
+    };
+    const Case cases[] = {
+        {TA_LEFT | TA_TOP,
+         [](const Rect& i, int x, int y, const TextMetrics&) { return i.left >= x && i.left < x + 3 && i.top >= y; }},
+        {TA_RIGHT, [](const Rect& i, int x, int, const TextMetrics&) { return i.right <= x + 1 && i.right > x - 4; }},
+        {TA_CENTER,
+         [](const Rect& i, int x, int, const TextMetrics&) { return std::abs(i.left + i.right - 2 * x) < 6; }},
+        {TA_BOTTOM, [](const Rect& i, int, int y, const TextMetrics&) { return i.bottom <= y && i.bottom > y - 6; }},
+        {TA_BASELINE,
+         [](const Rect& i, int, int y, const TextMetrics& m) {
+             return i.bottom <= y + m.descent && i.top >= y - m.ascent;  // straddles the point
+         }},
+    };
+    for (const Case& c : cases) {
+        ColorSurface s(200, 60);
+        s.dc.SelectFont(font);
+        s.dc.SetBkMode(TRANSPARENT);
+        s.dc.SetTextAlign(c.align);
+        s.dc.TextOut(100, 30, u"km/h");
+        const Ink ink = InkOf(s.Pixels(), ColorRefToPixel(0xFFFFFF));
+        ASSERT_GT(ink.count, 0);
+        EXPECT_TRUE(c.check(ink.box, 100, 30, tm)) << "align " << c.align << ": " << ink.box.left << ","
+                                                   << ink.box.top << " - " << ink.box.right << "," << ink.box.bottom;
+    }
+
+    // With TA_UPDATECP texts follow each other from the current position.
+    ColorSurface joined(200, 40), whole(200, 40);
+    for (ColorSurface* s : {&joined, &whole}) {
+        s->dc.SelectFont(font);
+        s->dc.SetBkMode(TRANSPARENT);
+    }
+    joined.dc.SetTextAlign(TA_UPDATECP);
+    joined.dc.MoveTo(5, 5);
+    joined.dc.TextOut(0, 0, u"12");
+    joined.dc.TextOut(0, 0, u"34");
+    EXPECT_EQ(joined.dc.GetCurrentPosition().x, 5 + joined.dc.GetTextExtent(u"12").cx + joined.dc.GetTextExtent(u"34").cx);
+    whole.dc.TextOut(5, 5, u"1234");
+    EXPECT_EQ(InkOf(joined.Pixels(), 0xFFFFFF).map, InkOf(whole.Pixels(), 0xFFFFFF).map);
+
+    // An opaque DrawText fills its lines' cells with the background colour.
+    ColorSurface opaque(200, 40);
+    opaque.dc.SelectFont(font);
+    opaque.dc.SetBkColor(0x0000FF);
+    Rect r{10, 5, 190, 35};
+    opaque.dc.DrawText(u"speed", &r, DT_SINGLELINE | DT_LEFT | DT_TOP);
+    EXPECT_EQ(opaque.dc.GetPixel(10, 5), 0x0000FFu);
+    EXPECT_EQ(opaque.dc.GetPixel(10, 5 + tm.height), 0xFFFFFFu);
+    EXPECT_EQ(opaque.dc.GetPixel(10 + opaque.dc.GetTextExtent(u"speed").cx, 5), 0xFFFFFFu);
 }
 
 TEST(Text, HalfTurnedTextMirrorsTheUprightText)

@@ -31,7 +31,6 @@ DeviceContext::~DeviceContext() = default;
 PixelBuffer* DeviceContext::Pixels() { return m_target ? m_target : &m_state.bitmap->Pixels(); }
 const PixelBuffer* DeviceContext::Pixels() const { return m_target ? m_target : &m_state.bitmap->Pixels(); }
 
-bool DeviceContext::IsMonochrome() const { return !m_target && m_state.bitmap->IsMonochrome(); }
 
 int DeviceContext::GetDeviceCaps(int index) const
 {

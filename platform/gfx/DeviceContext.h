@@ -125,7 +125,7 @@ public:
     void SetVisibleRegion(const Region* visible);
 
     bool IsMemory() const { return m_target == nullptr; }
-    bool IsMonochrome() const;
+    bool IsMonochrome() const { return !m_target && m_state.bitmap->IsMonochrome(); }
     Size SurfaceSize() const
     {
         Effective();

@@ -31,6 +31,8 @@ enum SystemError : uint32_t {
     kErrorIoDevice = 1117,
     kErrorNoMediaInDrive = 1112,
     kErrorDeviceNotConnected = 1167,
+    kErrorUnrecognizedVolume = 1005,
+    kErrorFileCorrupt = 1392,
 };
 
 // The calling thread's last error, as set by the platform operation that failed last.

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/CardRootFile.h"
+#include "platform/core/DriveTable.h"
+#include "platform/core/FatRecords.h"
+#include "platform/core/FatRootDirectory.h"
+#include "platform/core/RawDevice.h"
+#include "platform/core/SystemError.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using platform::FatRootDirectory;
+using platform::RawDevice;
+
+struct VolumeShape {
+    const char* label;
+    const char* fsType;
+    uint16_t totalSectors;
+    uint8_t sectorsPerCluster;
+    uint16_t fatSectors;
+    uint16_t rootEntries;
+};
+
+// FAT12 with 1 KiB clusters and FAT16 with 2 KiB clusters, both a little under 1 MiB.
+const VolumeShape kShapes[] = {
+    {"FAT12", "FAT12   ", 2000, 2, 3, 64},
+    {"FAT16", "FAT16   ", 2000, 4, 4, 128},
+};
+
+std::vector<uint8_t> BootSector(const VolumeShape& shape)
+{
+    platform::Fat16BootSector boot {};
+    boot.bpb.jump[0] = 0xEB;
+    boot.bpb.jump[1] = 0x3C;
+    boot.bpb.jump[2] = 0x90;
+    boot.bpb.bytesPerSector = 512;
+    boot.bpb.sectorsPerCluster = shape.sectorsPerCluster;
+    boot.bpb.reservedSectors = 1;
+    boot.bpb.fatCount = 2;
+    boot.bpb.rootEntries = shape.rootEntries;
+    boot.bpb.totalSectors16 = shape.totalSectors;
+    boot.bpb.media = 0xF8;
+    boot.bpb.fatSize16 = shape.fatSectors;
+    std::memcpy(boot.fsType, shape.fsType, 8);
+    boot.signature[0] = 0x55;
+    boot.signature[1] = 0xAA;
+    std::vector<uint8_t> sector(512);
+    std::memcpy(sector.data(), &boot, sizeof boot);
+    return sector;
+}
+
+void WriteAt(const std::string& path, uint64_t offset, const std::vector<uint8_t>& bytes)
+{
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadAt(const std::string& path, uint64_t offset, size_t size)
+{
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(offset));
+    std::vector<uint8_t> bytes(size);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    return bytes;
+}
+
+// A fresh volume image of the shape, registered as a card so it can be opened as a volume.
+class FatVolume {
+public:
+    explicit FatVolume(const VolumeShape& shape, const std::string& name = "volume.img")
+        : m_shape(shape), m_path(m_dir.File(name))
+    {
+        testsupport::MakeSparseFile(m_path, static_cast<uint64_t>(shape.totalSectors) * 512);
+        WriteAt(m_path, 0, BootSector(shape));
+        const std::vector<uint8_t> fatHead = {0xF8, 0xFF, 0xFF, static_cast<uint8_t>(shape.fsType[4] == '6' ? 0xFF : 0)};
+        for (int copy = 0; copy < 2; ++copy)
+            WriteAt(m_path, FatOffset(copy), fatHead);
+        m_letter = platform::DriveTable::Instance().RegisterImage(m_path)->letter;
+    }
+    ~FatVolume() { platform::DriveTable::Instance().UnregisterImage(m_path); }
+
+    std::unique_ptr<RawDevice> Open(unsigned access = RawDevice::kRead | RawDevice::kWrite) const
+    {
+        return RawDevice::OpenVolume(m_letter, access);
+    }
+    uint64_t FatOffset(int copy) const { return (1 + static_cast<uint64_t>(copy) * m_shape.fatSectors) * 512; }
+    uint64_t RootOffset() const { return FatOffset(2); }
+    const std::string& Path() const { return m_path; }
+    char Letter() const { return m_letter; }
+
+private:
+    testsupport::TempDir m_dir;
+    VolumeShape m_shape;
+    std::string m_path;
+    char m_letter = 0;
+};
+
+std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(seed + i * 7 + i / 251);
+    return bytes;
+}
+
+class FatRootDirectoryTest : public ::testing::TestWithParam<VolumeShape> {};
+
+TEST_P(FatRootDirectoryTest, WrittenFilesListAndReadBackAfterReopening)
+{
+    FatVolume volume(GetParam());
+    struct File {
+        std::string name;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<File> files = {
+        {"README.TXT", Pattern(100, 1)},
+        {"Default_Folder.ini", Pattern(3000, 2)},
+        {"OndraViewer", Pattern(40000, 3)},                     // many clusters, no extension
+        {"a name with spaces and more than 26 chars.bin", Pattern(512, 4)},  // three long-name slots
+        {"EMPTY", {}},
+    };
+    {
+        auto device = volume.Open();
+        auto root = FatRootDirectory::Open(*device);
+        ASSERT_TRUE(root);
+        for (const File& file : files)
+            ASSERT_TRUE(root->WriteFile(file.name, file.bytes.data(), file.bytes.size())) << file.name;
+    }
+    auto device = volume.Open(RawDevice::kRead);
+    auto root = FatRootDirectory::Open(*device);
+    ASSERT_TRUE(root);
+    const auto listed = root->List();
+    ASSERT_EQ(listed.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(listed[i].name, files[i].name);
+        EXPECT_EQ(listed[i].size, files[i].bytes.size());
+        std::vector<uint8_t> read;
+        ASSERT_TRUE(root->ReadFile(files[i].name, read)) << files[i].name;
+        EXPECT_EQ(read, files[i].bytes) << files[i].name;
+    }
+    // Names match without regard to case, and by their generated short names.
+    std::vector<uint8_t> read;
+    EXPECT_TRUE(root->ReadFile("default_folder.INI", read));
+    EXPECT_EQ(read, files[1].bytes);
+    EXPECT_TRUE(root->ReadFile("ONDRAV~1", read));
+    EXPECT_EQ(read, files[2].bytes);
+    EXPECT_FALSE(root->ReadFile("missing.txt", read));
+    EXPECT_EQ(platform::LastError(), platform::kErrorFileNotFound);
+
+    // Both FATs carry the same chains.
+    const size_t fatBytes = GetParam().fatSectors * 512u;
+    EXPECT_EQ(ReadAt(volume.Path(), volume.FatOffset(0), fatBytes), ReadAt(volume.Path(), volume.FatOffset(1), fatBytes));
+}
+
+TEST_P(FatRootDirectoryTest, ReplacingAFileFreesItsClustersAndKeepsOneEntry)
+{
+    FatVolume volume(GetParam());
+    auto device = volume.Open();
+    auto root = FatRootDirectory::Open(*device);
+    ASSERT_TRUE(root);
+    // Nearly the whole volume, three times over: fits only when each write frees the last one's clusters.
+    const size_t big = static_cast<size_t>(GetParam().totalSectors - 200) * 512;
+    for (uint8_t round = 0; round < 3; ++round) {
+        const auto bytes = Pattern(big, round);
+        ASSERT_TRUE(root->WriteFile("OndraViewer", bytes.data(), bytes.size())) << int(round);
+    }
+    const auto small = Pattern(10, 9);
+    ASSERT_TRUE(root->WriteFile("ondraviewer", small.data(), small.size()));
+    const auto listed = root->List();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, "ondraviewer");
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(root->ReadFile("OndraViewer", read));
+    EXPECT_EQ(read, small);
+}
+
+TEST_P(FatRootDirectoryTest, AFileLargerThanTheVolumeIsRefusedAndChangesNothing)
+{
+    FatVolume volume(GetParam());
+    auto device = volume.Open();
+    auto root = FatRootDirectory::Open(*device);
+    ASSERT_TRUE(root);
+    const auto kept = Pattern(700, 5);
+    ASSERT_TRUE(root->WriteFile("KEPT.BIN", kept.data(), kept.size()));
+    const auto before = ReadAt(volume.Path(), 0, GetParam().totalSectors * 512u);
+
+    const auto huge = Pattern(static_cast<size_t>(GetParam().totalSectors) * 512, 6);
+    EXPECT_FALSE(root->WriteFile("HUGE.BIN", huge.data(), huge.size()));
+    EXPECT_EQ(platform::LastError(), platform::kErrorDiskFull);
+    EXPECT_FALSE(root->WriteFile("KEPT.BIN", huge.data(), huge.size())) << "replacing does not drop the old file";
+    EXPECT_EQ(ReadAt(volume.Path(), 0, GetParam().totalSectors * 512u), before);
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(root->ReadFile("KEPT.BIN", read));
+    EXPECT_EQ(read, kept);
+}
+
+TEST_P(FatRootDirectoryTest, AFullRootDirectoryRefusesNewNames)
+{
+    FatVolume volume(GetParam());
+    auto device = volume.Open();
+    auto root = FatRootDirectory::Open(*device);
+    ASSERT_TRUE(root);
+    for (int i = 0; i < GetParam().rootEntries; ++i) {
+        const std::string name = "F" + std::to_string(i);
+        ASSERT_TRUE(root->WriteFile(name, nullptr, 0)) << name;
+    }
+    EXPECT_FALSE(root->WriteFile("ONEMORE", nullptr, 0));
+    EXPECT_EQ(platform::LastError(), platform::kErrorDiskFull);
+    EXPECT_FALSE(root->WriteFile("a long name needing slots", nullptr, 0));
+}
+
+TEST_P(FatRootDirectoryTest, NamesFatCannotHoldAreRefused)
+{
+    FatVolume volume(GetParam());
+    auto device = volume.Open();
+    auto root = FatRootDirectory::Open(*device);
+    ASSERT_TRUE(root);
+    for (const std::string& name : std::vector<std::string>{"", "a/b", "a\\b", "x:y", "what?", "trailing.", std::string(256, 'n')}) {
+        EXPECT_FALSE(root->WriteFile(name, nullptr, 0)) << name;
+        EXPECT_EQ(platform::LastError(), platform::kErrorInvalidParameter) << name;
+    }
+    EXPECT_TRUE(root->List().empty());
+}
+
+TEST_P(FatRootDirectoryTest, DamagedChainsAndEntriesFailTheReadCleanly)
+{
+    FatVolume volume(GetParam());
+    {
+        auto device = volume.Open();
+        auto root = FatRootDirectory::Open(*device);
+        ASSERT_TRUE(root);
+        const auto bytes = Pattern(5000, 7);
+        ASSERT_TRUE(root->WriteFile("LOOP.BIN", bytes.data(), bytes.size()));
+        ASSERT_TRUE(root->WriteFile("PAST.BIN", bytes.data(), bytes.size()));
+        ASSERT_TRUE(root->WriteFile("HUGE.BIN", bytes.data(), bytes.size()));
+    }
+    const bool fat12 = GetParam().fsType[4] == '2';
+    // LOOP.BIN starts at cluster 2: make cluster 2 point to itself in the first FAT.
+    auto fat = ReadAt(volume.Path(), volume.FatOffset(0), 8);
+    if (fat12) {
+        fat[3] = 0x02;
+        fat[4] = static_cast<uint8_t>((fat[4] & 0xF0) | 0x00);
+    } else {
+        fat[4] = 0x02;
+        fat[5] = 0x00;
+    }
+    WriteAt(volume.Path(), volume.FatOffset(0), fat);
+    // PAST.BIN's entry points past the last cluster; HUGE.BIN claims 4 GiB.
+    auto rootDir = ReadAt(volume.Path(), volume.RootOffset(), 3 * 32);
+    rootDir[32 + 26] = 0xF0;
+    rootDir[32 + 27] = 0x0F;
+    std::memset(rootDir.data() + 64 + 28, 0xFF, 4);
+    WriteAt(volume.Path(), volume.RootOffset(), rootDir);
+
+    auto device = volume.Open(RawDevice::kRead);
+    auto root = FatRootDirectory::Open(*device);
+    ASSERT_TRUE(root);
+    for (const char* name : {"LOOP.BIN", "PAST.BIN", "HUGE.BIN"}) {
+        std::vector<uint8_t> read;
+        EXPECT_FALSE(root->ReadFile(name, read)) << name;
+        EXPECT_EQ(platform::LastError(), platform::kErrorFileCorrupt) << name;
+        EXPECT_TRUE(read.empty()) << name;
+    }
+}
+
+TEST_P(FatRootDirectoryTest, LeftoversAfterTheEndMarkStayHidden)
+{
+    FatVolume volume(GetParam());
+    // Slot 0 ends the directory; slot 1 holds what looks like an entry.
+    std::vector<uint8_t> leftover(32, 0);
+    std::memcpy(leftover.data(), "OLDFILE BIN", 11);
+    leftover[11] = 0x20;
+    WriteAt(volume.Path(), volume.RootOffset() + 32, leftover);
+
+    auto device = volume.Open();
+    auto root = FatRootDirectory::Open(*device);
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->List().empty());
+    ASSERT_TRUE(root->WriteFile("NEW.BIN", nullptr, 0));
+    const auto listed = root->List();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].name, "NEW.BIN");
+    EXPECT_EQ(ReadAt(volume.Path(), volume.RootOffset() + 32, 1)[0], 0) << "the directory ends behind the new entry";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FatRootDirectoryTest, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(FatRootDirectoryOpen, RefusesVolumesItCannotUse)
+{
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        uint64_t imageSize;
+    };
+    const Case cases[] = {
+        {"zeroed boot sector", [](std::vector<uint8_t>& s) { std::fill(s.begin(), s.end(), 0); }, 2000 * 512},
+        {"1,024 bytes per sector", [](std::vector<uint8_t>& s) { s[11] = 0; s[12] = 4; }, 2000 * 512},
+        {"no sectors per cluster", [](std::vector<uint8_t>& s) { s[13] = 0; }, 2000 * 512},
+        {"three sectors per cluster", [](std::vector<uint8_t>& s) { s[13] = 3; }, 2000 * 512},
+        {"FAT32 boot sector", [](std::vector<uint8_t>& s) { s[22] = 0; s[23] = 0; }, 2000 * 512},
+        {"image ends inside the root directory", [](std::vector<uint8_t>&) {}, 10 * 512},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        const std::string path = dir.File("damaged.img");
+        testsupport::MakeSparseFile(path, c.imageSize);
+        auto sector = BootSector(kShapes[1]);
+        c.damage(sector);
+        WriteAt(path, 0, sector);
+        const char letter = platform::DriveTable::Instance().RegisterImage(path)->letter;
+        {
+            auto device = RawDevice::OpenVolume(letter, RawDevice::kRead);
+            ASSERT_TRUE(device) << c.what;
+            EXPECT_FALSE(FatRootDirectory::Open(*device)) << c.what;
+        }
+        platform::DriveTable::Instance().UnregisterImage(path);
+    }
+}
+
+TEST(CardRootFile, UnmountedImagesGoThroughTheRootDirectory)
+{
+    FatVolume volume(kShapes[1], "card.img");
+    const auto bytes = Pattern(4321, 8);
+    ASSERT_TRUE(platform::WriteCardRootFile(volume.Letter(), "Default_Folder.ini", bytes.data(), bytes.size()));
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(platform::ReadCardRootFile(volume.Letter(), "Default_Folder.ini", read));
+    EXPECT_EQ(read, bytes);
+    EXPECT_FALSE(platform::ReadCardRootFile(volume.Letter(), "pvx1100.qmz", read));
+    EXPECT_EQ(platform::LastError(), platform::kErrorFileNotFound);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// ondra-card make IMAGE SIZE: a new sparse card image with the recorder's layout.
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "AVICtx/CDiskSystem.h"
+#include "CardArgument.h"
+#include "Commands.h"
+#include "FirstVolumeTemplate.h"
+#include "Report.h"
+#include "SourceCtx/CardLayout.h"
+#include "platform/core/File.h"
+#include "platform/core/SystemError.h"
+
+namespace {
+
+// "4G", "32G", "512M", "1T" (binary units) or a plain byte count; 0 when unreadable.
+uint64_t ParseSize(const std::string& text)
+{
+    size_t used = 0;
+    unsigned long long value = 0;
+    try {
+        value = std::stoull(text, &used);
+    } catch (...) {
+        return 0;
+    }
+    const std::string unit = text.substr(used);
+    int shift = 0;
+    if (unit == "K" || unit == "k")
+        shift = 10;
+    else if (unit == "M" || unit == "m")
+        shift = 20;
+    else if (unit == "G" || unit == "g")
+        shift = 30;
+    else if (unit == "T" || unit == "t")
+        shift = 40;
+    else if (!unit.empty())
+        return 0;
+    if (value > (~0ull >> shift))
+        return 0;
+    return value << shift;
+}
+
+}  // namespace
+
+int RunMake(const std::vector<std::string>& arguments)
+{
+    const std::string& path = arguments[0];
+    const uint64_t size = ParseSize(arguments[1]);
+    if (size == 0 || size % 512 != 0) {
+        std::fprintf(stderr, "ondra-card: \"%s\" is not a size in whole sectors (such as 4G or 32G)\n",
+                     arguments[1].c_str());
+        return 2;
+    }
+    // The recorder's layout has a drive geometry for data partitions up to 64 GiB.
+    if (size / 512 > kVbrStartSector + 0x8000000ull) {
+        std::fprintf(stderr, "ondra-card: the recorder's layout covers cards up to 64 GiB + 128 MiB; %s is larger\n",
+                     arguments[1].c_str());
+        return 2;
+    }
+    // A new file only: an existing image or card is never overwritten by make.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        platform::SetLastError(platform::ErrorFromErrno(errno));
+        return ReportFailure(errno == EEXIST ? "the image already exists" : "the image cannot be created", -1);
+    }
+    const bool sized = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    const int sizeErrno = errno;
+    ::close(fd);
+    if (!sized) {
+        ::unlink(path.c_str());
+        platform::SetLastError(platform::ErrorFromErrno(sizeErrno));
+        return ReportFailure("the image cannot be given its size", -1);
+    }
+    const auto drive = ResolveCard(path);
+    if (!drive)
+        return ReportFailure("the image cannot be used as a card", -1);
+
+    CDiskSystem disk;
+    ProgressBar bar {"Formatting"};
+    int error = 0;
+    platform::SetLastError(platform::kErrorNone);
+    const std::u16string driveText = DriveText(*drive);
+    if (!disk.DoFormat(driveText.c_str(), kFirstVolumeTemplate, kFirstVolumeTemplateSize, DrawProgress,
+                       reinterpret_cast<uintptr_t>(&bar), &error)) {
+        if (bar.last >= 0 && bar.last < 100)
+            std::fputc('\n', stderr);
+        if (error == -8)
+            return ReportFailure("The card capacity can't be less than 2G !!", error);
+        return ReportFailure("Please make sure your SD Card is UNLocked !!", error);
+    }
+    std::printf("%s: %s card image, drive %c:\n", path.c_str(), arguments[1].c_str(), drive->letter);
+    std::printf("%u recordings laid out (PICT0001.AVI to PICT%04u.AVI)\n", disk.RecordingCount(),
+                disk.RecordingCount());
+    const std::string program = platform::ProgramPath();
+    std::printf("program copy in the first volume's root: %s\n", program.substr(program.rfind('/') + 1).c_str());
+    return 0;
+}

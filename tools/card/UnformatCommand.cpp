@@ -1,0 +1,30 @@
+// ondra-card unformat CARD: turn the card into one plain FAT32 volume for ordinary use.
+
+#include <cstdio>
+
+#include "AVICtx/CDiskSystem.h"
+#include "CardArgument.h"
+#include "Commands.h"
+#include "Report.h"
+#include "platform/core/SystemError.h"
+
+int RunUnformat(const std::vector<std::string>& arguments)
+{
+    const std::string& path = arguments[0];
+    const auto drive = ResolveCard(path);
+    if (!drive) {
+        platform::SetLastError(platform::kErrorFileNotFound);
+        return ReportFailure("Please select the disk.", -1);
+    }
+    CDiskSystem disk;
+    ProgressBar bar {"Removing format"};
+    platform::SetLastError(platform::kErrorNone);
+    const std::u16string driveText = DriveText(*drive);
+    if (!disk.DoRmvFormat(driveText.c_str(), DrawProgress, reinterpret_cast<uintptr_t>(&bar))) {
+        if (bar.last >= 0 && bar.last < 100)
+            std::fputc('\n', stderr);
+        return ReportFailure("Remove format failed.", -1);
+    }
+    std::printf("%s: one plain FAT32 volume; the recorder's layout is gone\n", path.c_str());
+    return 0;
+}

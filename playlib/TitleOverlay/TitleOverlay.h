@@ -23,6 +23,7 @@ void Overlay_SetText(COverlayController* controller, const char16_t* text, const
 
 // Renders the text in a font preset and burns it into the picture given by its planes and their
 // real line sizes (three of each for the planar format, the first of each for packed ones), then
-// destroys the controller. True when text was burnt in.
+// destroys the controller. False when nothing could be drawn: no format, no text, or planes
+// that do not fit the format. Text wholly outside the picture leaves it unchanged.
 bool Overlay_DrawAndDestroy(COverlayController* controller, uint8_t* const planes[], const int lineSizes[],
                             int preset);

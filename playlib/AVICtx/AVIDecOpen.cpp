@@ -188,6 +188,7 @@ bool AVIDec::ParseStreams(avi_reader_t& ctx)
             ++code;
         ctx.audioFormat = {code, static_cast<int32_t>(wave.samplesPerSec)};
     }
+    ctx.microSecPerFrame = ctx.mainHeader.microSecPerFrame;
     if (ctx.videoStreamHeader.type != kFccVids)
         return true;
 

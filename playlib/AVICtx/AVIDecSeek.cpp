@@ -79,6 +79,8 @@ int AVIDec::Seek(int n, bool aligned)
     // Video time stamps move by whole frames so that they meet the audio chunks, which are
     // timed in whole seconds.
     const int32_t fps = GetFramesPerSecond();
+    if (fps <= 0)
+        return ctx.frameIndex;  // no video stream to align
     int32_t second = ctx.frameIndex / fps;
     if (ctx.audioChunkCount == second && ctx.frameIndex % fps == 0)
         return ctx.frameIndex;

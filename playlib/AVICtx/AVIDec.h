@@ -112,7 +112,7 @@ public:
 
 private:
     std::unique_ptr<avi_reader_t> avi_open_read(const char16_t* path, bool parse);
-    bool Unprotect(avi_reader_t& ctx, const char16_t* path, uint8_t delta);
+    bool Unprotect(const char16_t* path, uint8_t delta);
     // One walker step at a position: the chunk's length + 8, or -1.
     int64_t WalkChunk(avi_reader_t& ctx, int64_t position, int depth);
     bool ParseStreams(avi_reader_t& ctx);

@@ -30,7 +30,8 @@ std::optional<std::u16string> ProtectionHint(FileIOInstance& file)
 {
     const std::optional<RecorderChunk> chunk = FindRecorderChunk(file, kFccCryp);
     AviProtectionChunk record;
-    if (!chunk || chunk->length < sizeof(record) || file.Seek(chunk->dataPosition, kFileSeekSet) != chunk->dataPosition ||
+    if (!chunk || chunk->length < sizeof(record) ||
+        file.Seek(chunk->dataPosition, kFileSeekSet) != chunk->dataPosition ||
         file.Read(&record, sizeof(record)) != sizeof(record))
         return std::nullopt;
     size_t length = 0;

@@ -90,8 +90,9 @@ int AVIDec::Seek(int n, bool aligned)
         ++second;
     }
     if (ctx.audioChunkCount != second)
-        LibTrace("AVIDec::SeekVideo - audio data does not match video data, video frames %d, time %d , audio count %d \n",
-                 ctx.frameIndex, second, ctx.audioChunkCount);
+        LibTrace(
+            "AVIDec::SeekVideo - audio data does not match video data, video frames %d, time %d , audio count %d \n",
+            ctx.frameIndex, second, ctx.audioChunkCount);
     if (ctx.audioChunkCount < second) {
         LibTrace("AVIDec::SeekVideo - update audio from %d to %d \n", ctx.audioChunkCount, second);
         ctx.audioChunkCount = second;

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace avitest;
+
 // What the password callback was asked and what it answers, in turn.
 struct PasswordAsker {
     std::vector<std::string> answers;

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace avitest;
+
 // Damaged and hostile recordings: each must open cleanly or fail cleanly, and every read,
 // seek and chunk access on it must end, without touching memory it does not own.
 class AviReaderHostileTest : public ::testing::Test {

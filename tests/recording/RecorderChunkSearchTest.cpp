@@ -12,7 +12,9 @@
 
 namespace {
 
-class RecorderChunksTest : public ::testing::Test {
+using namespace avitest;
+
+class RecorderChunkSearchTest : public ::testing::Test {
 protected:
     std::optional<RecorderChunk> Find(const std::vector<uint8_t>& bytes, uint32_t id)
     {
@@ -32,7 +34,7 @@ std::vector<uint8_t> Bytes(const char* text)
     return std::vector<uint8_t>(text, text + std::strlen(text));
 }
 
-TEST_F(RecorderChunksTest, FindsTheFirstChunkOfAnIdPastContinuationParts)
+TEST_F(RecorderChunkSearchTest, FindsTheFirstChunkOfAnIdPastContinuationParts)
 {
     AviFixtureOptions options;
     options.secondFrames = {2};
@@ -53,7 +55,7 @@ TEST_F(RecorderChunksTest, FindsTheFirstChunkOfAnIdPastContinuationParts)
     EXPECT_FALSE(Find(fixture.bytes, kFccMovi));
 }
 
-TEST_F(RecorderChunksTest, ZeroLengthOrLengthPastTheEndEndsTheSearch)
+TEST_F(RecorderChunkSearchTest, ZeroLengthOrLengthPastTheEndEndsTheSearch)
 {
     AviFixtureOptions options;
     options.secondFrames = {2};

@@ -8,6 +8,7 @@
 
 #include "AVICtx/CardRecorderData.h"
 #include "AVICtx/QDiskSystem.h"
+#include "AVICtx/WZCardAVICodec.h"
 #include "card/FormattedCard.h"
 
 namespace {
@@ -54,6 +55,7 @@ struct Recording {
     Recording()
     {
         std::memcpy(head.data(), "RIFF", 4);
+        std::memcpy(head.data() + 8, "AVI ", 4);
         Put32(head, 48, 3);
         Put32(head, 64, 1280);
         Put32(head, 68, 720);
@@ -374,4 +376,37 @@ TEST_F(CardRecorderDataTest, LongIndexIsNotChecked)
     const WZAviHeader header = Header();
     EXPECT_EQ(header.totalFrames, 300u);
     EXPECT_EQ(header.sizeMiB, 0);
+}
+
+TEST_F(CardRecorderDataTest, CardCodecReadsTheBlocksOfAnOpenRecording)
+{
+    Lay(Recording());
+    Put(kCardGpsBlockDefault, Block("WZGI", 8, {0, 1}, 32));
+    Put(kCardGsensorBlockDefault, Block("WZGS", 8, {0, 1, 2}, 8));
+    Put(kCardIqBlockDefault, Block("WZIQ", 12, {0}, 24));
+    WZCardAVICodec codec(&disk);
+    MediaDecoderInstance& decoder = codec;
+    WZCodecInstance& recorder = codec;
+    int32_t length = 0;
+    EXPECT_EQ(recorder.ReadGPSData(&length), nullptr) << "nothing before the recording is open";
+    ASSERT_EQ(decoder.Open(u"PICT0001", false), 0);
+
+    uint8_t* gps = recorder.ReadGPSData(&length);
+    ASSERT_NE(gps, nullptr);
+    EXPECT_EQ(length, 64);
+    recorder.FreeData(gps);
+    GsensorChunkHeader header{};
+    uint8_t* gsensor = recorder.ReadGSensorData(&length, &header);
+    ASSERT_NE(gsensor, nullptr);
+    EXPECT_EQ(length, 24);
+    EXPECT_EQ(header.params[1], 8);
+    recorder.FreeData(gsensor);
+    uint8_t* iq = recorder.ReadIQData(&length, nullptr);
+    ASSERT_NE(iq, nullptr);
+    EXPECT_EQ(length, 24);
+    recorder.FreeData(iq);
+    uint8_t* wzh = recorder.ReadHeaderData(&length);
+    ASSERT_NE(wzh, nullptr);
+    EXPECT_EQ(reinterpret_cast<WZAviHeader*>(wzh)->totalFrames, 3u);
+    recorder.FreeData(wzh);
 }

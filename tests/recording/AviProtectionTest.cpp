@@ -105,7 +105,7 @@ TEST_F(AviProtectionTest, ProtectedOutputIsMarkedEncipheredAndEndsWithTheCheckCh
         EXPECT_LT(record.check[i], 128);
         EXPECT_EQ(record.check[i + 8], static_cast<uint8_t>(record.check[i] + i));
     }
-    EXPECT_EQ(record.mode, 1u);
+    EXPECT_EQ(+record.mode, 1u);
     EXPECT_EQ(std::u16string(record.hint), u"my dog's name");
     EXPECT_EQ(record.hint[127], 0);
 }

@@ -178,7 +178,7 @@ TEST_F(CardRecorderDataTest, BlocksAreFoundAtTheirDefaultAddressesOrWhereTheDire
     uint8_t* gsensor = data.ReadGSensorData(&length, &gsensorHeader);
     ASSERT_NE(gsensor, nullptr);
     EXPECT_EQ(length, 40);
-    EXPECT_EQ(gsensorHeader.dataLength, 40u);
+    EXPECT_EQ(+gsensorHeader.dataLength, 40u);
     EXPECT_EQ(gsensorHeader.params[0], 7);
     EXPECT_EQ(gsensorHeader.params[2], 9);
     data.FreeData(gsensor);
@@ -287,18 +287,18 @@ TEST_F(CardRecorderDataTest, HeaderIsBuiltFromTheRecordersFields)
     const WZAviHeader header = Header();
     EXPECT_EQ(std::string(header.version, 4), "0500");
     EXPECT_EQ(header.kind, 4);
-    EXPECT_EQ(header.width, 1280);
-    EXPECT_EQ(header.height, 720);
+    EXPECT_EQ(+header.width, 1280);
+    EXPECT_EQ(+header.height, 720);
     EXPECT_EQ(header.resolutionClass, 1);
     EXPECT_EQ(header.framesPerSecond, 30);
     EXPECT_EQ(header.startTime[0], 24);
     EXPECT_EQ(header.startTime[5], 15);
     EXPECT_EQ(header.recorderByte, 0x42);
-    EXPECT_EQ(header.vendorId, 0x2000u);
-    EXPECT_EQ(header.flags, kHeaderFlagVendorOnly);
-    EXPECT_EQ(header.totalFrames, 3u);
+    EXPECT_EQ(+header.vendorId, 0x2000u);
+    EXPECT_EQ(+header.flags, kHeaderFlagVendorOnly);
+    EXPECT_EQ(+header.totalFrames, 3u);
     EXPECT_EQ(header.noFrames, 0);
-    EXPECT_EQ(header.sizeMiB, 0);
+    EXPECT_EQ(+header.sizeMiB, 0);
 }
 
 TEST_F(CardRecorderDataTest, HeaderSizeComesFromTheSecondToLastIndexEntry)
@@ -308,8 +308,8 @@ TEST_F(CardRecorderDataTest, HeaderSizeComesFromTheSecondToLastIndexEntry)
     Lay(recording);
     Open();
     const WZAviHeader header = Header();
-    EXPECT_EQ(header.sizeMiB, 3);
-    EXPECT_EQ(header.totalFrames, 3u);
+    EXPECT_EQ(+header.sizeMiB, 3);
+    EXPECT_EQ(+header.totalFrames, 3u);
 }
 
 TEST_F(CardRecorderDataTest, HeaderFrameCountFallsToZeroForAnUnusableIndex)
@@ -340,9 +340,9 @@ TEST_F(CardRecorderDataTest, HeaderFrameCountFallsToZeroForAnUnusableIndex)
         }
         Open();
         const WZAviHeader header = Header();
-        EXPECT_EQ(header.totalFrames, c.expectedFrames);
+        EXPECT_EQ(+header.totalFrames, c.expectedFrames);
         EXPECT_EQ(header.noFrames, c.expectedFrames == 0 ? 1 : 0);
-        EXPECT_EQ(header.sizeMiB, 0);
+        EXPECT_EQ(+header.sizeMiB, 0);
         file.Close();
     }
 }
@@ -358,7 +358,7 @@ TEST_F(CardRecorderDataTest, IndexPointingAtOtherChunksMeansNoFrames)
     Put32(wrong, 0, kFcc00dc);
     Put(508 + 4 + 108 + 128, wrong);
     Open();
-    EXPECT_EQ(Header().totalFrames, 0u);
+    EXPECT_EQ(+Header().totalFrames, 0u);
 }
 
 TEST_F(CardRecorderDataTest, LongIndexIsNotChecked)
@@ -374,8 +374,8 @@ TEST_F(CardRecorderDataTest, LongIndexIsNotChecked)
     Put(512 + 32, wrong);
     Open();
     const WZAviHeader header = Header();
-    EXPECT_EQ(header.totalFrames, 300u);
-    EXPECT_EQ(header.sizeMiB, 0);
+    EXPECT_EQ(+header.totalFrames, 300u);
+    EXPECT_EQ(+header.sizeMiB, 0);
 }
 
 TEST_F(CardRecorderDataTest, CardCodecReadsTheBlocksOfAnOpenRecording)
@@ -407,6 +407,6 @@ TEST_F(CardRecorderDataTest, CardCodecReadsTheBlocksOfAnOpenRecording)
     recorder.FreeData(iq);
     uint8_t* wzh = recorder.ReadHeaderData(&length);
     ASSERT_NE(wzh, nullptr);
-    EXPECT_EQ(reinterpret_cast<WZAviHeader*>(wzh)->totalFrames, 3u);
+    EXPECT_EQ(+reinterpret_cast<WZAviHeader*>(wzh)->totalFrames, 3u);
     recorder.FreeData(wzh);
 }

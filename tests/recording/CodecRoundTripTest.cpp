@@ -124,7 +124,7 @@ protected:
             ASSERT_NE(chunk->userData, nullptr);
             AviUserDataRecord record;
             std::memcpy(&record, chunk->userData, sizeof(record));
-            EXPECT_EQ(record.length, content.user[s].size());
+            EXPECT_EQ(+record.length, content.user[s].size());
             EXPECT_EQ(std::memcmp(chunk->userData + sizeof(record), content.user[s].data(), record.length), 0);
         }
         decoder.FreeAudioFrame(chunk);
@@ -139,7 +139,7 @@ protected:
         uint8_t* gsensor = recorder.ReadGSensorData(&length, &gsrh);
         ASSERT_NE(gsensor, nullptr);
         EXPECT_EQ(std::vector<uint8_t>(gsensor, gsensor + length), content.gsensor);
-        EXPECT_EQ(gsrh.dataLength, content.gsensor.size());
+        EXPECT_EQ(+gsrh.dataLength, content.gsensor.size());
         recorder.FreeData(gsensor);
         uint8_t* header = recorder.ReadHeaderData(&length);
         ASSERT_NE(header, nullptr);

@@ -113,7 +113,7 @@ TEST_F(RecorderChunksTest, WrittenChunksReadBack)
     data = recorder.ReadGSensorData(&length, &header);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(Take(data, length), gsensor);
-    EXPECT_EQ(header.dataLength, 24u);
+    EXPECT_EQ(+header.dataLength, 24u);
     EXPECT_EQ(header.params[2], 7);
 
     uint8_t iqHeader[kIqHeaderSize] = {};
@@ -144,7 +144,7 @@ TEST_F(RecorderChunksTest, ShortHeadersAreZeroFilled)
     uint8_t* data = recorder.ReadGSensorData(&length, &header);
     ASSERT_NE(data, nullptr);
     recorder.FreeData(data);
-    EXPECT_EQ(header.dataLength, 0x04030201u);
+    EXPECT_EQ(+header.dataLength, 0x04030201u);
     EXPECT_EQ(header.params[0], 5);
     EXPECT_EQ(header.params[1], 0);
     EXPECT_EQ(header.params[2], 0);

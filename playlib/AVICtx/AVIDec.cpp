@@ -95,7 +95,18 @@ const char16_t* AVIDec::GetPath()
 
 bool AVIDec::ReadAt(int64_t position, void* buffer, int64_t count)
 {
-    if (count < 0 || count > INT32_MAX || m_file->Seek(position, kFileSeekSet) != position)
+    return m_file->Seek(position, kFileSeekSet) == position && ReadNext(buffer, count);
+}
+
+bool AVIDec::ReadNext(void* buffer, int64_t count)
+{
+    if (count < 0 || count > INT32_MAX)
         return false;
     return count == 0 || m_file->Read(buffer, static_cast<int32_t>(count)) == count;
+}
+
+uint32_t AVIDec::FrameArea() const
+{
+    const video_format_t& format = m_ctx->videoFormat;
+    return static_cast<uint32_t>(format.width) * static_cast<uint32_t>(format.height) * 3;
 }

@@ -112,7 +112,7 @@ public:
 
 private:
     std::unique_ptr<avi_reader_t> avi_open_read(const char16_t* path, bool parse);
-    bool Unprotect(avi_reader_t& ctx, const char16_t* path, uint8_t delta);
+    bool Unprotect(const char16_t* path, uint8_t delta);
     // One walker step at a position: the chunk's length + 8, or -1.
     int64_t WalkChunk(avi_reader_t& ctx, int64_t position, int depth);
     bool ParseStreams(avi_reader_t& ctx);
@@ -130,6 +130,10 @@ private:
     int Seek(int frame, bool aligned);
     chunk_buf_t* ReadChunkAt(chunk_buf_t** out, int64_t header, bool withTrailer);
     bool ReadAt(int64_t position, void* buffer, int64_t count);
+    // Reads count bytes at the current position; true when all came.
+    bool ReadNext(void* buffer, int64_t count);
+    // The data area of frames and chunks: width x height x 3 of the video format.
+    uint32_t FrameArea() const;
 
     FileIOInstance* m_file;
     std::unique_ptr<avi_reader_t> m_ctx;

@@ -40,7 +40,7 @@ std::unique_ptr<avi_reader_t> AVIDec::avi_open_read(const char16_t* path, bool p
     case AviFileStart::NotRecording:
         return fail();
     case AviFileStart::Protected:
-        if (!Unprotect(*ctx, path, delta))
+        if (!Unprotect(path, delta))
             return fail();
         break;
     case AviFileStart::Plain:
@@ -188,6 +188,7 @@ bool AVIDec::ParseStreams(avi_reader_t& ctx)
             ++code;
         ctx.audioFormat = {code, static_cast<int32_t>(wave.samplesPerSec)};
     }
+    ctx.microSecPerFrame = ctx.mainHeader.microSecPerFrame;
     if (ctx.videoStreamHeader.type != kFccVids)
         return true;
 

@@ -5,6 +5,7 @@
 #include "AVICtx/AVIDec.h"
 #include "AVICtx/CryptoI.h"
 #include "AVICtx/PWDInfo.h"
+#include "AVICtx/RecorderChunks.h"
 #include "EventCallbacks.h"
 #include "WZPlayLib.h"
 
@@ -23,34 +24,25 @@ bool PasswordOpens(FileIOInstance& file, const char* password, const uint8_t* en
     return cipher->Decrypt(enciphered, 8, plain) == 8 && std::memcmp(plain, kProtectCheckText, 8) == 0;
 }
 
-// The hint of the "cryp" chunk among the chunks after the first RIFF: the first such chunk
-// counts; a chunk of length 0 ends the search. None when there is no hint.
-std::optional<std::u16string> ProtectionHint(FileIOInstance& file, int64_t fileSize, uint32_t riffLength)
+// The hint of the recording's "cryp" chunk, at most 127 units (an unterminated hint is cut
+// there); none without a whole protection record.
+std::optional<std::u16string> ProtectionHint(FileIOInstance& file)
 {
-    for (int64_t position = 8 + static_cast<int64_t>(riffLength); position + 8 <= fileSize;) {
-        AviChunkHeader header;
-        if (file.Seek(position, kFileSeekSet) != position || file.Read(&header, sizeof(header)) != sizeof(header) ||
-            header.length == 0)
-            return std::nullopt;
-        if (header.id == kFccCryp) {
-            AviProtectionChunk record;
-            if (header.length < sizeof(record) || position + 8 + static_cast<int64_t>(sizeof(record)) > fileSize ||
-                file.Read(&record, sizeof(record)) != sizeof(record))
-                return std::nullopt;
-            // The hint is at most 127 units; an unterminated one is cut there.
-            size_t length = 0;
-            while (length < 127 && record.hint[length] != 0)
-                ++length;
-            return std::u16string(record.hint, length);
-        }
-        position += 8 + static_cast<int64_t>(header.length);
-    }
-    return std::nullopt;
+    const std::optional<RecorderChunk> chunk = FindRecorderChunk(file, kFccCryp);
+    AviProtectionChunk record;
+    if (!chunk || chunk->length < sizeof(record) ||
+        file.Seek(chunk->dataPosition, kFileSeekSet) != chunk->dataPosition ||
+        file.Read(&record, sizeof(record)) != sizeof(record))
+        return std::nullopt;
+    size_t length = 0;
+    while (length < 127 && record.hint[length] != 0)
+        ++length;
+    return std::u16string(record.hint, length);
 }
 
 }  // namespace
 
-bool AVIDec::Unprotect(avi_reader_t& ctx, const char16_t* path, uint8_t delta)
+bool AVIDec::Unprotect(const char16_t* path, uint8_t delta)
 {
     uint8_t enciphered[8];
     uint32_t riffLength = 0;
@@ -73,7 +65,7 @@ bool AVIDec::Unprotect(avi_reader_t& ctx, const char16_t* path, uint8_t delta)
     }
 
     const std::optional<EventCBInfo> callback = FindEventCallback(kEventKeyPassword);
-    const std::optional<std::u16string> hint = ProtectionHint(*m_file, ctx.fileSize, riffLength);
+    const std::optional<std::u16string> hint = ProtectionHint(*m_file);
     for (int attempt = 0;;) {
         if (password && PasswordOpens(*m_file, password->c_str(), enciphered))
             break;

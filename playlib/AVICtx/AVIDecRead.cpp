@@ -123,8 +123,7 @@ video_buf_t* AVIDec::ReadVideo(video_buf_t** out, video_buf_t* into, int32_t ski
     if (!frame) {
         if (!mayAllocate)
             return nullptr;
-        const video_format_t& format = ctx.videoFormat;
-        frame = NewVideoFrame(static_cast<uint32_t>(format.width) * static_cast<uint32_t>(format.height) * 3);
+        frame = NewVideoFrame(FrameArea());
         if (!frame)
             return nullptr;
         *out = frame;
@@ -142,7 +141,7 @@ video_buf_t* AVIDec::ReadVideo(video_buf_t** out, video_buf_t* into, int32_t ski
                      static_cast<long long>(length), frame->capacity);
             return nullptr;
         }
-        if (length && m_file->Read(frame->data, static_cast<int32_t>(length)) != length)
+        if (!ReadNext(frame->data, length))
             return nullptr;
         frame->size = static_cast<int32_t>(length);
     }
@@ -248,7 +247,7 @@ audio_buf_t* AVIDec::ReadAudio(audio_buf_t** out, audio_buf_t* into, bool mayAll
     // A chunk whose own length disagrees with the index is delivered as silence.
     AviChunkHeader header;
     if (ReadAt(dataPosition - 8, &header, sizeof(header)) && header.length == length) {
-        if (length && m_file->Read(frame->data, static_cast<int32_t>(length)) != length)
+        if (!ReadNext(frame->data, length))
             return nullptr;
     } else {
         std::memset(frame->data, 0, static_cast<size_t>(length));
@@ -264,7 +263,7 @@ audio_buf_t* AVIDec::ReadAudio(audio_buf_t** out, audio_buf_t* into, bool mayAll
         const AviUserDataRecord head{static_cast<uint32_t>(ctx.audioChunkCount), kAviUserDataRecordHeader,
                                      user.length};
         std::memcpy(record, &head, sizeof(head));
-        if (m_file->Read(record + sizeof(head), user.length) == user.length) {
+        if (ReadNext(record + sizeof(head), user.length)) {
             frame->userData = record;
             frame->userDataSize = static_cast<int32_t>(kAviUserDataRecordHeader + user.length);
         }
@@ -304,7 +303,7 @@ chunk_buf_t* AVIDec::ReadChunkAt(chunk_buf_t** out, int64_t header, bool withTra
         return nullptr;
     chunk->id = head.id;
     chunk->length = head.length;
-    if (head.length && m_file->Read(chunk->data, static_cast<int32_t>(head.length)) != static_cast<int32_t>(head.length))
+    if (!ReadNext(chunk->data, head.length))
         return nullptr;
     if (!withTrailer)
         return chunk;
@@ -315,14 +314,14 @@ chunk_buf_t* AVIDec::ReadChunkAt(chunk_buf_t** out, int64_t header, bool withTra
         // Behind the audio: the "USR1" block when the file has one, else zeros.
         AviUserDataHeader user{};
         if (!ReadAt(dataEnd, &user, sizeof(user)) || user.magic != kFccUSR1 || user.length > kMaxUserDataLength ||
-            m_file->Read(behind + sizeof(user), user.length) != user.length) {
+            !ReadNext(behind + sizeof(user), user.length)) {
             user = {};
         }
         std::memcpy(behind, &user, sizeof(user));
     } else {
         AviLogHeader log{};
         if (!ReadAt(dataEnd + kAviLogGap, &log, sizeof(log)) || log.magic != kFccRLOG ||
-            log.length >= kAviLogLengthLimit || m_file->Read(behind + sizeof(log), static_cast<int32_t>(log.length)) != static_cast<int32_t>(log.length)) {
+            log.length >= kAviLogLengthLimit || !ReadNext(behind + sizeof(log), log.length)) {
             log = {};
         }
         std::memcpy(behind, &log, sizeof(log));
@@ -341,7 +340,7 @@ chunk_buf_t* AVIDec::ReadNextChunk(chunk_buf_t** chunk)
         return nullptr;
     const int64_t header = m_file->Tell() - 8;
     if (!*chunk) {
-        *chunk = NewChunk(static_cast<uint32_t>(ctx.videoFormat.width) * static_cast<uint32_t>(ctx.videoFormat.height) * 3);
+        *chunk = NewChunk(FrameArea());
         if (!*chunk)
             return nullptr;
     }
@@ -360,8 +359,7 @@ chunk_buf_t* AVIDec::ReadChunkDataByIndex(chunk_buf_t** chunk, int32_t entry)
     if (!m_ctx || !chunk || entry < 0 || entry >= m_ctx->IndexCount())
         return nullptr;
     if (!*chunk) {
-        const video_format_t& format = m_ctx->videoFormat;
-        *chunk = NewChunk(static_cast<uint32_t>(format.width) * static_cast<uint32_t>(format.height) * 3);
+        *chunk = NewChunk(FrameArea());
         if (!*chunk)
             return nullptr;
     }

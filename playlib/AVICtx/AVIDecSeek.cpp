@@ -79,6 +79,8 @@ int AVIDec::Seek(int n, bool aligned)
     // Video time stamps move by whole frames so that they meet the audio chunks, which are
     // timed in whole seconds.
     const int32_t fps = GetFramesPerSecond();
+    if (fps <= 0)
+        return ctx.frameIndex;  // no video stream to align
     int32_t second = ctx.frameIndex / fps;
     if (ctx.audioChunkCount == second && ctx.frameIndex % fps == 0)
         return ctx.frameIndex;
@@ -88,8 +90,9 @@ int AVIDec::Seek(int n, bool aligned)
         ++second;
     }
     if (ctx.audioChunkCount != second)
-        LibTrace("AVIDec::SeekVideo - audio data does not match video data, video frames %d, time %d , audio count %d \n",
-                 ctx.frameIndex, second, ctx.audioChunkCount);
+        LibTrace(
+            "AVIDec::SeekVideo - audio data does not match video data, video frames %d, time %d , audio count %d \n",
+            ctx.frameIndex, second, ctx.audioChunkCount);
     if (ctx.audioChunkCount < second) {
         LibTrace("AVIDec::SeekVideo - update audio from %d to %d \n", ctx.audioChunkCount, second);
         ctx.audioChunkCount = second;

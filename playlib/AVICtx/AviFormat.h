@@ -412,6 +412,20 @@ constexpr char kProtectCheckText[] = "AVI LIST";
 
 #pragma pack(pop)
 
+// A recorder header chunk of 36 bytes with version "0400" is an old header; any other one
+// shorter than 72 bytes is an old header of unknown version. Old headers are read as they are
+// and never rewritten in the current form.
+enum class RecorderHeaderKind { Current, Old0400, OldUnknown };
+
+inline RecorderHeaderKind ClassifyRecorderHeader(const uint8_t* header, uint32_t length)
+{
+    if (length >= kWZAviHeaderSize)
+        return RecorderHeaderKind::Current;
+    if (length == kWZAviHeaderOldSize && header[0] == '0' && header[1] == '4' && header[2] == '0' && header[3] == '0')
+        return RecorderHeaderKind::Old0400;
+    return RecorderHeaderKind::OldUnknown;
+}
+
 // What the first 12 bytes of a file make of it.
 enum class AviFileStart { Plain, Protected, NotRecording };
 

@@ -36,7 +36,7 @@ int32_t DiskFileIO::Read(void* buffer, int32_t count)
         return std::fread(buffer, 1, static_cast<size_t>(count), m_stream) == static_cast<size_t>(count) ? count : 0;
 
     const int64_t start = platform::TellFile(m_stream);
-    if (start < 0)
+    if (start < 0 || start > std::numeric_limits<int64_t>::max() - count)
         return 0;
     const int64_t end = start + count;
     auto* out = static_cast<uint8_t*>(buffer);

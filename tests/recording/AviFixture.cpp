@@ -16,6 +16,8 @@ extern "C" {
 #include "AVICtx/ImaAdpcm.h"
 #include "VideoCtx/FrameRecord.h"
 
+namespace avitest {
+
 namespace {
 
 template <typename T>
@@ -249,3 +251,5 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+}  // namespace avitest

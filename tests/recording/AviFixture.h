@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace avitest {
+
 // Small recordings made by the tests themselves: Motion-JPEG frames from our encoder and IMA
 // ADPCM audio, laid out as the recorder lays them out (each second's frames, then that
 // second's audio chunk), with an optional index, user data, log blocks, recorder chunks after
@@ -65,3 +67,5 @@ void Poke(std::vector<uint8_t>& bytes, int64_t at, T value)
 {
     std::memcpy(bytes.data() + at, &value, sizeof(T));
 }
+
+}  // namespace avitest

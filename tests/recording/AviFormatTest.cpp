@@ -60,6 +60,25 @@ TEST(AviFormat, RecorderHeaderKeepsTheOldHeaderAsItsFirst36Bytes)
     EXPECT_EQ(offsetof(WZAviHeader, recorderByte), 28u);
 }
 
+TEST(AviFormat, OldRecorderHeadersAreRecognised)
+{
+    struct Case {
+        const char* version;
+        uint32_t length;
+        RecorderHeaderKind kind;
+    };
+    const Case cases[] = {
+        {"0500", 72, RecorderHeaderKind::Current},    {"0400", 36, RecorderHeaderKind::Old0400},
+        {"0500", 36, RecorderHeaderKind::OldUnknown}, {"0400", 40, RecorderHeaderKind::OldUnknown},
+        {"0400", 4, RecorderHeaderKind::OldUnknown},  {"0400", 80, RecorderHeaderKind::Current},
+    };
+    for (const Case& c : cases) {
+        uint8_t header[72] = {};
+        std::memcpy(header, c.version, 4);
+        EXPECT_EQ(ClassifyRecorderHeader(header, c.length), c.kind) << c.version << " " << c.length;
+    }
+}
+
 TEST(AviFormat, CardRecordingFieldsAndBlocks)
 {
     EXPECT_EQ(kCardAviDirectoryOffset + offsetof(CardAviDirectory, gpsAddress), 330u);

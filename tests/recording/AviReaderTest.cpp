@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace avitest;
+
 constexpr int64_t kUsPerFrame30 = 33333;
 
 class AviReaderTest : public ::testing::Test {

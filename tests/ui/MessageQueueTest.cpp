@@ -76,7 +76,8 @@ TEST_F(MessageQueueTest, QuitEndsTheLoopAfterEarlierPostsAndLeavesNestedLoops)
 {
     int handled = 0;
     HWND hwnd = Make(nullptr, {0, 0, 10, 10}, 0, [&](HWND, uint32_t m, WPARAM, LPARAM, LRESULT*) {
-        handled += m == WM_APP;
+        if (m == WM_APP)
+            ++handled;
         return false;
     });
     PostMessage(hwnd, WM_APP, 0, 0);

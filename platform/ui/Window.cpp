@@ -78,14 +78,6 @@ void SyncBacking(HWND hwnd)
     backing->Resize(size, client);
 }
 
-bool SubtreeHolds(HWND root, HWND hwnd)
-{
-    for (const WindowData* w = Find(hwnd); w; w = Find(w->parent))
-        if (w->handle == root)
-            return true;
-    return false;
-}
-
 // Focus leaves the window (and, with `subtree`, any of its descendants) for none.
 void DropFocusFrom(HWND hwnd, bool subtree)
 {
@@ -93,7 +85,7 @@ void DropFocusFrom(HWND hwnd, bool subtree)
     {
         Lock lock(TreeLock());
         focus = Registry().focus;
-        if (!focus || !(focus == hwnd || (subtree && SubtreeHolds(hwnd, focus))))
+        if (!focus || !(focus == hwnd || (subtree && InSubtree(hwnd, focus))))
             return;
         Registry().focus = nullptr;
     }
@@ -106,7 +98,7 @@ void DropCaptureFrom(HWND hwnd)
     {
         Lock lock(TreeLock());
         capture = Registry().capture;
-        if (!capture || !SubtreeHolds(hwnd, capture))
+        if (!capture || !InSubtree(hwnd, capture))
             return;
     }
     ReleaseCapture();
@@ -254,6 +246,8 @@ bool DestroyWindow(HWND hwnd)
             window->style &= ~WS_VISIBLE;
         if (Registry().active == hwnd)
             Registry().active = nullptr;
+        if (Registry().lockedUpdate == hwnd)
+            Registry().lockedUpdate = nullptr;
     }
     DropCaptureFrom(hwnd);
     DropFocusFrom(hwnd, true);
@@ -486,7 +480,7 @@ HWND SetParent(HWND hwnd, HWND newParent)
         WindowData* window = Find(hwnd);
         if (!window || (newParent && !Find(newParent)) || hwnd == newParent)
             return nullptr;
-        if (newParent && SubtreeHolds(hwnd, newParent))
+        if (newParent && InSubtree(hwnd, newParent))
             return nullptr;  // a window cannot go below itself
         oldParent = window->parent;
         oldArea = window->rect;
@@ -563,7 +557,7 @@ HWND GetWindow(HWND hwnd, int relation)
 bool IsChild(HWND parent, HWND hwnd)
 {
     Lock lock(TreeLock());
-    return hwnd != parent && Find(parent) && SubtreeHolds(parent, hwnd);
+    return hwnd != parent && Find(parent) && InSubtree(parent, hwnd);
 }
 
 HWND GetDesktopWindow()

@@ -50,6 +50,32 @@ TEST_F(MessageQueueTest, PostsFromThreeThreadsArriveInOrderPerSender)
     }
 }
 
+TEST_F(MessageQueueTest, TheSystemsPrivateNumbersPassUntouched)
+{
+    // The library's notification block, the slider's, the skin buttons' and the wait dialog's
+    // numbers, and the application range.
+    const uint32_t numbers[] = {WM_USER + 7000, WM_USER + 7021, 0x28D0, 0x28D2, 0x401, 0x500, WM_APP};
+    std::vector<uint32_t> posted;
+    std::vector<uint32_t> sent;
+    HWND hwnd = Make(nullptr, {0, 0, 10, 10}, 0, [&](HWND, uint32_t m, WPARAM w, LPARAM l, LRESULT* r) {
+        if (m < WM_USER)
+            return false;
+        (w == 1 ? sent : posted).push_back(m);
+        *r = l + 1;
+        return true;
+    });
+    std::thread worker([&] {
+        for (uint32_t n : numbers) {
+            PostMessage(hwnd, n, 0, 0);
+            EXPECT_EQ(SendMessage(hwnd, n, 1, static_cast<LPARAM>(n)), static_cast<LRESULT>(n) + 1);
+        }
+    });
+    ASSERT_TRUE(PumpUntil([&] { return posted.size() == std::size(numbers) && sent.size() == std::size(numbers); }));
+    worker.join();
+    EXPECT_EQ(posted, std::vector<uint32_t>(std::begin(numbers), std::end(numbers)));
+    EXPECT_EQ(sent, std::vector<uint32_t>(std::begin(numbers), std::end(numbers)));
+}
+
 TEST_F(MessageQueueTest, PeekHonoursWindowAndRangeFilters)
 {
     HWND a = Make(nullptr, {0, 0, 10, 10}, 0);

@@ -358,6 +358,32 @@ TEST_F(CrossThreadTest, ThreadsSendingToEachOtherDoNotDeadlock)
     EXPECT_EQ(handledHere, 200);
 }
 
+TEST_F(CrossThreadTest, AWorkerMovesAWindowWhoseThreadSitsInAModalLoop)
+{
+    // As a wait dialog's job centres its dialog: the size and move messages reach the window's
+    // own thread, and the worker goes on once they are handled.
+    HWND dialog = Make(nullptr, {0, 0, 100, 50});
+    m_log->Clear();
+    std::atomic<bool> done{false};
+    std::thread job([&] {
+        MoveWindow(dialog, 175, 200, 450, 200, true);
+        done = true;
+        PostMessage(dialog, WM_USER + 1, 0, 0);
+    });
+    ASSERT_TRUE(RunModalLoop([&] { return done.load() && !m_log->Of(WM_USER + 1).empty(); }));
+    job.join();
+    auto sizes = m_log->Of(WM_SIZE);
+    auto moves = m_log->Of(WM_MOVE);
+    ASSERT_EQ(sizes.size(), 1u);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(sizes[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(XFromLParam(sizes[0].lParam), 450);
+    EXPECT_EQ(XFromLParam(moves[0].lParam), 175);
+    Rect rect;
+    GetWindowRect(dialog, &rect);
+    EXPECT_EQ(rect, (Rect{175, 200, 625, 400}));
+}
+
 TEST_F(CrossThreadTest, BoxesWithoutScriptedAnswersTakeTheirDefaultButton)
 {
     struct Case {

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/Paint.h"
+#include "platform/ui/WindowChanges.h"
 #include "platform/ui/WindowTree.h"
 
 #include <algorithm>
@@ -45,12 +46,15 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_SETTEXT: {
-        Lock lock(TreeLock());
-        WindowData* window = Find(hwnd);
-        if (!window)
-            return 0;
-        const auto* text = reinterpret_cast<const char16_t*>(lParam);
-        window->text = text ? std::u16string(text) : std::u16string();
+        {
+            Lock lock(TreeLock());
+            WindowData* window = Find(hwnd);
+            if (!window)
+                return 0;
+            const auto* text = reinterpret_cast<const char16_t*>(lParam);
+            window->text = text ? std::u16string(text) : std::u16string();
+        }
+        NotifyTopLevel(hwnd);  // the backend may show the title
         return 1;
     }
     case WM_GETTEXTLENGTH: {

@@ -146,6 +146,27 @@ TEST_F(MessageQueueTest, DestroyingAWindowWithQueuedMessagesDropsThem)
     EXPECT_EQ(SendMessage(child, WM_APP, 0, 0), 0);
 }
 
+TEST_F(MessageQueueTest, AWindowCanTakeItsQueuedMessagesWhileItIsDestroyed)
+{
+    // So that a window can free what queued messages point to before they are dropped.
+    std::vector<LPARAM> freed;
+    HWND hwnd = Make(nullptr, {0, 0, 10, 10}, 0, [&](HWND h, uint32_t m, WPARAM, LPARAM, LRESULT*) {
+        if (m == WM_DESTROY) {
+            MSG msg;
+            while (PeekMessage(&msg, h, kNotify, kNotify, PM_REMOVE))
+                freed.push_back(msg.lParam);
+        }
+        return false;
+    });
+    PostMessage(hwnd, kNotify, 0, 11);
+    PostMessage(hwnd, WM_APP, 0, 0);
+    PostMessage(hwnd, kNotify, 0, 12);
+    ASSERT_TRUE(DestroyWindow(hwnd));
+    EXPECT_EQ(freed, (std::vector<LPARAM>{11, 12}));
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+}
+
 TEST_F(MessageQueueTest, PreTranslateHooksSeeMessagesBeforeTheirWindows)
 {
     HWND top = Make(nullptr, {0, 0, 100, 100}, 0);

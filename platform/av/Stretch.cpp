@@ -6,11 +6,13 @@
 namespace platform {
 
 void StretchPixels(const PixelBuffer& source, const Rect& sourceRect, PixelBuffer& destination,
-                   const Rect& destinationRect, bool turn)
+                   const Rect& destinationRect, bool turn, const Rect* clip)
 {
     const Rect from = sourceRect.Intersect(Rect{0, 0, source.width, source.height});
     const Rect& to = destinationRect;
-    const Rect drawn = to.Intersect(Rect{0, 0, destination.width, destination.height});
+    Rect drawn = to.Intersect(Rect{0, 0, destination.width, destination.height});
+    if (clip)
+        drawn = drawn.Intersect(*clip);
     if (from.IsEmpty() || to.IsEmpty() || drawn.IsEmpty())
         return;
 

@@ -87,6 +87,19 @@ TEST(StretchTest, ScalesBySourceRectangleToDestinationRectangle)
     }
 }
 
+TEST(StretchTest, ClipKeepsThePictureWhereItIsAndDrawsOnlyInside)
+{
+    const PixelBuffer source = Numbered(100, 100);
+    PixelBuffer out(100, 100, 0xFFFFFFFF);
+    const Rect clip{20, 30, 60, 70};
+    platform::StretchPixels(source, Rect{0, 0, 100, 100}, out, Rect{0, 0, 100, 100}, true, &clip);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const uint32_t expected = clip.Contains(x, y) ? source.At(99 - x, 99 - y) : 0xFFFFFFFF;
+            ASSERT_EQ(out.At(x, y), expected) << x << "," << y;
+        }
+}
+
 TEST(StretchTest, EmptyOrDisjointRectanglesCopyNothing)
 {
     const PixelBuffer source = Numbered(16, 16);

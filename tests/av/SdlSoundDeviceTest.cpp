@@ -74,8 +74,8 @@ TEST(SdlSoundDeviceTest, ConvertsAndScalesTheRingIntoTheOutput)
         auto device = platform::SdlSoundDevice::Open();
         if (!device)
             GTEST_SKIP() << "SDL has no disk audio driver";
-        const SDL_AudioSpec& spec = device->Spec();
-        ASSERT_EQ(spec.format, AUDIO_S16SYS);
+        ASSERT_EQ(device->Spec().format, AUDIO_S16SYS);
+        EXPECT_EQ(device->Spec().channels, 2);
 
         SoundResult result;
         auto buffer = device->CreateBuffer(PcmFormat{1, 8080, 16}, 16160, &result);
@@ -97,7 +97,6 @@ TEST(SdlSoundDeviceTest, ConvertsAndScalesTheRingIntoTheOutput)
         int16_t sample;
         while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
             played.push_back(sample);
-        EXPECT_EQ(spec.channels, 2);
     }
     unsetenv("SDL_DISKAUDIOFILE");
     ASSERT_GT(played.size(), 4800u) << "at least a twentieth of a second was played";

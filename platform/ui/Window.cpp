@@ -421,6 +421,13 @@ std::u16string GetClassName(HWND hwnd)
     return window ? window->className : std::u16string();
 }
 
+uint32_t GetClassStyle(HWND hwnd)
+{
+    Lock lock(TreeLock());
+    const WindowData* window = Find(hwnd);
+    return window ? window->classStyle : 0;
+}
+
 int GetDlgCtrlID(HWND hwnd)
 {
     return static_cast<int>(GetWindowLongPtr(hwnd, GWLP_ID));

@@ -78,6 +78,7 @@ intptr_t SetWindowLongPtr(HWND hwnd, int index, intptr_t value);
 std::u16string GetWindowText(HWND hwnd);
 bool SetWindowText(HWND hwnd, std::u16string_view text);
 std::u16string GetClassName(HWND hwnd);
+uint32_t GetClassStyle(HWND hwnd);
 int GetDlgCtrlID(HWND hwnd);
 HWND GetDlgItem(HWND parent, int id);
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Tick.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +55,25 @@ private:
     std::vector<Logged> m_entries;
 };
 
+// Handles the calling thread's messages until `done` holds; false when ten seconds pass first
+// (a safety net against a hang, not a timing check).
+inline bool PumpUntil(const std::function<bool()>& done)
+{
+    const uint64_t deadline = platform::TickCount64() + 10000;
+    while (!done()) {
+        if (platform::TickCount64() > deadline)
+            return false;
+        platform::MSG msg;
+        if (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+            if (!platform::PreTranslateMessage(msg))
+                platform::DispatchMessage(msg);
+            continue;
+        }
+        platform::WaitMessage(50);
+    }
+    return true;
+}
+
 // Makes windows whose procedure logs each message and then leaves it to the default handling
 // (or to `handler`, when it returns true); destroys what is left at the end of the test.
 class WindowTest : public ::testing::Test {
@@ -63,6 +85,10 @@ protected:
     {
         for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
             platform::DestroyWindow(*it);
+        // Leave nothing queued for the next test on this thread.
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+        }
     }
 
     platform::HWND Make(platform::HWND parent, platform::Rect rect, uint32_t style = platform::WS_VISIBLE,
@@ -88,6 +114,19 @@ protected:
 
     std::shared_ptr<MessageLog> m_log = std::make_shared<MessageLog>();
     std::vector<platform::HWND> m_made;
+};
+
+// The same on a headless screen; the test's thread is the UI thread.
+class HeadlessTest : public WindowTest {
+protected:
+    void SetUp() override { m_backend = platform::InstallHeadlessBackend({800, 600}); }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        platform::SetBackend(nullptr);
+    }
+
+    platform::HeadlessBackend* m_backend = nullptr;
 };
 
 }  // namespace uitest

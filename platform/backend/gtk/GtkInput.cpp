@@ -1,0 +1,266 @@
+#include "platform/backend/gtk/GtkTopLevel.h"
+
+#include "platform/ui/Input.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowStyles.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 4;
+
+// The last press, for telling double clicks (GDK's own double-click events come after a second
+// plain press, where the system's double click replaces the second press).
+struct LastPress {
+    int button = 0;
+    uint32_t time = 0;
+    Point screen;
+    bool wasDouble = false;
+} g_lastPress;
+
+int ButtonKey(guint button)
+{
+    switch (button) {
+    case 1:
+        return VK_LBUTTON;
+    case 2:
+        return VK_MBUTTON;
+    case 3:
+        return VK_RBUTTON;
+    default:
+        return 0;
+    }
+}
+
+uint32_t ButtonMessage(int key, bool down, bool doubleClick)
+{
+    switch (key) {
+    case VK_RBUTTON:
+        return doubleClick ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case VK_MBUTTON:
+        return doubleClick ? WM_MBUTTONDBLCLK : down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default:
+        return doubleClick ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    }
+}
+
+HWND KeyboardTarget()
+{
+    HWND focus = GetFocus();
+    return focus ? focus : GetActiveWindow();
+}
+
+void NoteModifiers(guint state)
+{
+    SetKeyDown(VK_SHIFT, (state & GDK_SHIFT_MASK) != 0);
+    SetKeyDown(VK_CONTROL, (state & GDK_CONTROL_MASK) != 0);
+    SetKeyDown(VK_MENU, (state & GDK_MOD1_MASK) != 0);
+}
+
+Point ScreenPoint(const GtkTopLevel* top, double x, double y)
+{
+    return {top->rect.left + static_cast<int>(x), top->rect.top + static_cast<int>(y)};
+}
+
+// Mouse messages go to the window holding the capture, else to the deepest window under the
+// cursor, in its client coordinates.
+HWND PostMouse(Point screen, uint32_t message)
+{
+    HWND target = GetCapture();
+    if (!target)
+        target = WindowFromPoint(screen);
+    if (!target)
+        return nullptr;
+    Point client = screen;
+    ScreenToClient(target, &client);
+    PostMessage(target, message, MouseKeyFlags(), MakeLParam(client.x, client.y));
+    return target;
+}
+
+gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data)
+{
+    auto* top = static_cast<GtkTopLevel*>(data);
+    const Point screen = ScreenPoint(top, event->x, event->y);
+    NoteModifiers(event->state);
+    SetCursorPosition(screen);
+    PostMouse(screen, WM_MOUSEMOVE);
+    return TRUE;
+}
+
+gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data)
+{
+    auto* top = static_cast<GtkTopLevel*>(data);
+    const int key = ButtonKey(event->button);
+    if (!key || event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS)
+        return TRUE;
+    const bool down = event->type == GDK_BUTTON_PRESS;
+    const Point screen = ScreenPoint(top, event->x, event->y);
+    NoteModifiers(event->state);
+    SetCursorPosition(screen);
+    SetKeyDown(key, down);
+    bool doubleClick = false;
+    if (down) {
+        doubleClick = !g_lastPress.wasDouble && g_lastPress.button == key &&
+                      event->time - g_lastPress.time <= kDoubleClickMs &&
+                      std::abs(screen.x - g_lastPress.screen.x) <= kDoubleClickSlop &&
+                      std::abs(screen.y - g_lastPress.screen.y) <= kDoubleClickSlop;
+        HWND under = GetCapture() ? GetCapture() : WindowFromPoint(screen);
+        doubleClick = doubleClick && under && (GetClassStyle(under) & CS_DBLCLKS);
+        g_lastPress = {key, event->time, screen, doubleClick};
+    }
+    PostMouse(screen, ButtonMessage(key, down, doubleClick));
+    return TRUE;
+}
+
+gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data)
+{
+    auto* top = static_cast<GtkTopLevel*>(data);
+    int delta = 0;
+    if (event->direction == GDK_SCROLL_UP)
+        delta = 120;
+    else if (event->direction == GDK_SCROLL_DOWN)
+        delta = -120;
+    else if (event->direction == GDK_SCROLL_SMOOTH)
+        delta = static_cast<int>(-event->delta_y * 120);
+    if (delta == 0)
+        return TRUE;
+    NoteModifiers(event->state);
+    const Point screen = ScreenPoint(top, event->x, event->y);
+    if (HWND target = KeyboardTarget())
+        PostMessage(target, WM_MOUSEWHEEL,
+                    (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) | MouseKeyFlags(),
+                    MakeLParam(screen.x, screen.y));
+    return TRUE;
+}
+
+int VirtualKeyOf(guint keyval)
+{
+    if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z)
+        return static_cast<int>('A' + (keyval - GDK_KEY_a));
+    if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z)
+        return static_cast<int>('A' + (keyval - GDK_KEY_A));
+    if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9)
+        return static_cast<int>('0' + (keyval - GDK_KEY_0));
+    if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12)
+        return static_cast<int>(VK_F1 + (keyval - GDK_KEY_F1));
+    switch (keyval) {
+    case GDK_KEY_BackSpace:
+        return VK_BACK;
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+        return VK_TAB;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+        return VK_RETURN;
+    case GDK_KEY_Shift_L:
+    case GDK_KEY_Shift_R:
+        return VK_SHIFT;
+    case GDK_KEY_Control_L:
+    case GDK_KEY_Control_R:
+        return VK_CONTROL;
+    case GDK_KEY_Alt_L:
+    case GDK_KEY_Alt_R:
+        return VK_MENU;
+    case GDK_KEY_Escape:
+        return VK_ESCAPE;
+    case GDK_KEY_space:
+        return VK_SPACE;
+    case GDK_KEY_Page_Up:
+        return VK_PRIOR;
+    case GDK_KEY_Page_Down:
+        return VK_NEXT;
+    case GDK_KEY_End:
+        return VK_END;
+    case GDK_KEY_Home:
+        return VK_HOME;
+    case GDK_KEY_Left:
+        return VK_LEFT;
+    case GDK_KEY_Up:
+        return VK_UP;
+    case GDK_KEY_Right:
+        return VK_RIGHT;
+    case GDK_KEY_Down:
+        return VK_DOWN;
+    case GDK_KEY_Insert:
+        return VK_INSERT;
+    case GDK_KEY_Delete:
+        return VK_DELETE;
+    default:
+        return 0;
+    }
+}
+
+// The character the system's key translation makes of a key press: the key's own character,
+// the control codes of Return, Backspace, Tab and Escape, and Ctrl with a letter as 1 to 26.
+char16_t CharacterOf(const GdkEventKey* event, int virtualKey)
+{
+    if ((event->state & GDK_CONTROL_MASK) && virtualKey >= 'A' && virtualKey <= 'Z')
+        return static_cast<char16_t>(virtualKey - 'A' + 1);
+    switch (virtualKey) {
+    case VK_RETURN:
+        return u'\r';
+    case VK_BACK:
+        return u'\b';
+    case VK_TAB:
+        return u'\t';
+    case VK_ESCAPE:
+        return 0x1B;
+    default:
+        break;
+    }
+    const gunichar c = gdk_keyval_to_unicode(event->keyval);
+    return c >= 0x20 && c < 0x10000 && c != 0x7F ? static_cast<char16_t>(c) : 0;
+}
+
+gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer)
+{
+    const bool down = event->type == GDK_KEY_PRESS;
+    const int key = VirtualKeyOf(event->keyval);
+    NoteModifiers(event->state);
+    if (key)
+        SetKeyDown(key, down);
+    HWND target = KeyboardTarget();
+    if (!target)
+        return TRUE;
+    const bool alt = (event->state & GDK_MOD1_MASK) != 0 || key == VK_MENU;
+    const uint32_t message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    const LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001u);
+    if (key)
+        PostMessage(target, message, static_cast<WPARAM>(key), flags);
+    if (down && !alt)
+        if (const char16_t c = CharacterOf(event, key))
+            PostMessage(target, WM_CHAR, c, 1);
+    return TRUE;
+}
+
+gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
+{
+    auto* top = static_cast<GtkTopLevel*>(data);
+    if (GetActiveWindow() != top->hwnd && IsWindowEnabled(top->hwnd))
+        SetActiveWindow(top->hwnd);
+    return FALSE;
+}
+
+}  // namespace
+
+void ConnectInput(GtkTopLevel* top)
+{
+    gtk_widget_add_events(top->window, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                           GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                                           GDK_FOCUS_CHANGE_MASK);
+    g_signal_connect(top->window, "motion-notify-event", G_CALLBACK(OnMotion), top);
+    g_signal_connect(top->window, "button-press-event", G_CALLBACK(OnButton), top);
+    g_signal_connect(top->window, "button-release-event", G_CALLBACK(OnButton), top);
+    g_signal_connect(top->window, "scroll-event", G_CALLBACK(OnScroll), top);
+    g_signal_connect(top->window, "key-press-event", G_CALLBACK(OnKey), top);
+    g_signal_connect(top->window, "key-release-event", G_CALLBACK(OnKey), top);
+    g_signal_connect(top->window, "focus-in-event", G_CALLBACK(OnFocusIn), top);
+}
+
+}  // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/backend/gtk/GtkTopLevel.h"
 
+#include "platform/backend/DroppedFiles.h"
+#include "platform/core/Text.h"
+
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Messages.h"
@@ -247,10 +250,29 @@ gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
     return FALSE;
 }
 
+// Files dragged in from other programs arrive as a URI list.
+void OnDragData(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint, guint, gpointer top)
+{
+    std::vector<std::u16string> paths;
+    gchar** uris = gtk_selection_data_get_uris(data);
+    for (gchar** uri = uris; uri && *uri; ++uri) {
+        if (gchar* file = g_filename_from_uri(*uri, nullptr, nullptr)) {
+            paths.push_back(ToUtf16(file));
+            g_free(file);
+        }
+    }
+    g_strfreev(uris);
+    DeliverDrop(ScreenPoint(static_cast<GtkTopLevel*>(top), x, y), std::move(paths));
+}
+
 }  // namespace
 
 void ConnectInput(GtkTopLevel* top)
 {
+    gtk_drag_dest_set(top->area, GTK_DEST_DEFAULT_ALL, nullptr, 0, GDK_ACTION_COPY);
+    gtk_drag_dest_add_uri_targets(top->area);
+    g_signal_connect(top->area, "drag-data-received", G_CALLBACK(OnDragData), top);
+
     gtk_widget_add_events(top->window, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                            GDK_SCROLL_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                            GDK_FOCUS_CHANGE_MASK);

@@ -19,7 +19,8 @@ struct GtkTopLevel {
     PixelBuffer picture;  // the composed window, reused from draw to draw
 };
 
-// Connects the window's mouse, wheel, keyboard and focus events to our message queues.
+// Connects the window's mouse, wheel, keyboard, focus and file-drop events to our message
+// queues.
 void ConnectInput(GtkTopLevel* top);
 
 }  // namespace platform

@@ -25,6 +25,10 @@ BackendSlot& Slot()
 
 void SetBackend(std::unique_ptr<Backend> backend)
 {
+    // The UI thread's queue exists from now on, so that work asked of it waits there until
+    // the thread looks at its messages.
+    if (backend)
+        detail::EnsureThreadQueue();
     std::lock_guard<std::mutex> guard(Slot().lock);
     Slot().backend = std::move(backend);
     Slot().uiThread = Slot().backend ? std::this_thread::get_id() : std::thread::id();
@@ -34,6 +38,12 @@ std::shared_ptr<Backend> GetBackend()
 {
     std::lock_guard<std::mutex> guard(Slot().lock);
     return Slot().backend;
+}
+
+Size GetScreenSize()
+{
+    auto backend = GetBackend();
+    return backend ? backend->ScreenSize() : Size{};
 }
 
 bool IsUiThread()

@@ -71,5 +71,7 @@ public:
 void SetBackend(std::unique_ptr<Backend> backend);
 std::shared_ptr<Backend> GetBackend();
 bool IsUiThread();
+// The backend's screen size; none without a backend.
+Size GetScreenSize();
 
 }  // namespace platform

@@ -152,21 +152,23 @@ bool Look(ThreadQueue& queue, MSG* msg, HWND filter, uint32_t filterMin, uint32_
             return true;
         }
     }
-    if (InRange(WM_TIMER, filterMin, filterMax)) {
-        std::lock_guard<std::mutex> guard(queue.lock);
-        const uint64_t now = TickCount64();
-        Timer* due = nullptr;
-        for (Timer& timer : queue.timers)
-            if (timer.due <= now && WindowMatches(timer.hwnd, filter) && (!due || timer.due < due->due))
-                due = &timer;
-        if (due) {
-            *msg = MSG{due->hwnd, WM_TIMER, due->id, 0, TickCount()};
-            if (remove)
-                due->due = now + due->period;
-            return true;
-        }
+    std::lock_guard<std::mutex> guard(queue.lock);
+    const uint64_t now = TickCount64();
+    auto due = queue.timers.end();
+    for (auto it = queue.timers.begin(); it != queue.timers.end(); ++it)
+        if (it->due <= now && WindowMatches(it->hwnd, filter) && InRange(it->message, filterMin, filterMax) &&
+            (due == queue.timers.end() || it->due < due->due))
+            due = it;
+    if (due == queue.timers.end())
+        return false;
+    *msg = MSG{due->hwnd, due->message, due->message == WM_TIMER ? due->id : 0, due->lParam, TickCount()};
+    if (remove) {
+        if (due->once)
+            queue.timers.erase(due);
+        else
+            due->due = now + due->period;
     }
-    return false;
+    return true;
 }
 
 // Waits until something may have arrived or the time ran out, running calls meanwhile.

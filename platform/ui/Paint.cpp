@@ -5,6 +5,9 @@
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/WindowTree.h"
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 using namespace detail;
@@ -90,6 +93,81 @@ bool UpdateWindow(HWND hwnd)
             return true;
     }
     SendMessage(hwnd, WM_PAINT, 0, 0);
+    return true;
+}
+
+namespace {
+
+void RedrawOne(HWND hwnd, const Region* region, uint32_t flags)
+{
+    if (flags & RDW_INVALIDATE)
+        AddUpdate(hwnd, region, (flags & RDW_ERASE) && !(flags & RDW_NOERASE));
+    if (flags & RDW_VALIDATE) {
+        Lock lock(TreeLock());
+        if (WindowData* window = Find(hwnd)) {
+            if (region)
+                window->update.Combine(window->update, *region, RGN_DIFF);
+            else
+                window->update = Region();
+            if (window->update.IsEmpty())
+                window->erase = false;
+        }
+    }
+    std::vector<std::pair<HWND, Region>> children;
+    if (flags & RDW_ALLCHILDREN) {
+        Lock lock(TreeLock());
+        const WindowData* window = Find(hwnd);
+        if (window)
+            for (HWND child : window->children) {
+                const WindowData* c = Find(child);
+                Region part;
+                if (region) {
+                    part = *region;
+                    part.Offset(-(c->rect.left + c->client.left), -(c->rect.top + c->client.top));
+                }
+                children.emplace_back(child, part);
+            }
+    }
+    for (auto& child : children)
+        RedrawOne(child.first, region ? &child.second : nullptr, flags);
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
+        UpdateWindow(hwnd);
+}
+
+}  // namespace
+
+bool RedrawWindow(HWND hwnd, const Rect* rect, const Region* region, uint32_t flags)
+{
+    if (!IsWindow(hwnd))
+        return false;
+    if (region) {
+        RedrawOne(hwnd, region, flags);
+    } else if (rect) {
+        const Region area(rect->Normalized());
+        RedrawOne(hwnd, &area, flags);
+    } else {
+        RedrawOne(hwnd, nullptr, flags);
+    }
+    return true;
+}
+
+bool LockWindowUpdate(HWND hwnd)
+{
+    HWND unlocked = nullptr;
+    {
+        Lock lock(TreeLock());
+        HWND& locked = Registry().lockedUpdate;
+        if (hwnd) {
+            if (!Find(hwnd) || (locked && locked != hwnd))
+                return false;
+            locked = hwnd;
+            return true;
+        }
+        unlocked = locked;
+        locked = nullptr;
+    }
+    if (unlocked)
+        RedrawWindow(unlocked, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return true;
 }
 

@@ -21,6 +21,24 @@ bool GetUpdateRect(HWND hwnd, Rect* rect);
 // Paints the window now (WM_PAINT straight to its procedure) when something is due.
 bool UpdateWindow(HWND hwnd);
 
+enum RedrawFlags : uint32_t {
+    RDW_INVALIDATE = 0x0001,
+    RDW_ERASE = 0x0004,
+    RDW_VALIDATE = 0x0008,
+    RDW_NOERASE = 0x0020,
+    RDW_ALLCHILDREN = 0x0080,
+    RDW_UPDATENOW = 0x0100,
+    RDW_ERASENOW = 0x0200,
+    RDW_FRAME = 0x0400,
+};
+// Invalidates or validates part of the client area (the region, else the rectangle, else all
+// of it), with RDW_ALLCHILDREN also in the descendants, and with RDW_UPDATENOW or
+// RDW_ERASENOW paints at once.
+bool RedrawWindow(HWND hwnd, const Rect* rect, const Region* region, uint32_t flags);
+// Freezes what the screen shows of one window and its descendants (they still draw into their
+// backings) until unlocked with none, which repaints them. False while another window is locked.
+bool LockWindowUpdate(HWND hwnd);
+
 // A device context over a window's client area. It holds the window's backing lock while it
 // lives, and on release asks the backend to show what was drawn.
 class WindowDC {

@@ -24,11 +24,15 @@ struct PendingCall {
     std::shared_ptr<struct ThreadQueue> waiter;
 };
 
+// A window's timer (WM_TIMER), or the one-shot hover wait of mouse tracking (WM_MOUSEHOVER).
 struct Timer {
     HWND hwnd = nullptr;
     uintptr_t id = 0;
     uint32_t period = 0;
     uint64_t due = 0;  // TickCount64 at which it fires next
+    uint32_t message = 0x0113;  // WM_TIMER
+    LPARAM lParam = 0;
+    bool once = false;
 };
 
 struct ThreadQueue {
@@ -58,6 +62,10 @@ bool RunOnThread(std::thread::id thread, std::function<LRESULT()> call, LRESULT*
 bool IsUiThreadId(std::thread::id thread);
 // The UI thread, or a default id when no backend is installed.
 std::thread::id UiThreadId();
+// Starts (again) or stops the hover wait of a window: WM_MOUSEHOVER with the LPARAM after the
+// period, once.
+void ArmHover(HWND hwnd, uint32_t periodMs, LPARAM lParam);
+void CancelHover(HWND hwnd);
 // Drops the posted messages and timers of a window that is gone.
 void ForgetWindow(HWND hwnd);
 

@@ -78,14 +78,6 @@ void SyncBacking(HWND hwnd)
     backing->Resize(size, client);
 }
 
-bool SubtreeHolds(HWND root, HWND hwnd)
-{
-    for (const WindowData* w = Find(hwnd); w; w = Find(w->parent))
-        if (w->handle == root)
-            return true;
-    return false;
-}
-
 // Focus leaves the window (and, with `subtree`, any of its descendants) for none.
 void DropFocusFrom(HWND hwnd, bool subtree)
 {
@@ -93,7 +85,7 @@ void DropFocusFrom(HWND hwnd, bool subtree)
     {
         Lock lock(TreeLock());
         focus = Registry().focus;
-        if (!focus || !(focus == hwnd || (subtree && SubtreeHolds(hwnd, focus))))
+        if (!focus || !(focus == hwnd || (subtree && InSubtree(hwnd, focus))))
             return;
         Registry().focus = nullptr;
     }
@@ -106,10 +98,33 @@ void DropCaptureFrom(HWND hwnd)
     {
         Lock lock(TreeLock());
         capture = Registry().capture;
-        if (!capture || !SubtreeHolds(hwnd, capture))
+        if (!capture || !InSubtree(hwnd, capture))
             return;
     }
     ReleaseCapture();
+}
+
+// WM_MOVE carries the client area's origin in the parent's client coordinates, WM_SIZE the
+// client area's size and whether the window is maximised.
+void SendSizeAndMove(HWND hwnd, bool moved, bool sized)
+{
+    Rect client;
+    Point origin;
+    uint32_t kind = SIZE_RESTORED;
+    {
+        Lock lock(TreeLock());
+        const WindowData* window = Find(hwnd);
+        if (!window)
+            return;
+        client = window->client;
+        origin = {window->rect.left + client.left, window->rect.top + client.top};
+        if (window->style & WS_MAXIMIZE)
+            kind = SIZE_MAXIMIZED;
+    }
+    if (moved)
+        SendMessage(hwnd, WM_MOVE, 0, MakeLParam(origin.x, origin.y));
+    if (sized)
+        SendMessage(hwnd, WM_SIZE, kind, MakeLParam(client.Width(), client.Height()));
 }
 
 }  // namespace
@@ -192,10 +207,7 @@ HWND CreateWindowEx(const WindowCreate& create)
     }
     if (!IsWindow(hwnd))
         return nullptr;
-    Rect client;
-    GetClientRect(hwnd, &client);
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MakeLParam(client.Width(), client.Height()));
-    SendMessage(hwnd, WM_MOVE, 0, MakeLParam(cs.rect.left, cs.rect.top));
+    SendSizeAndMove(hwnd, true, true);
     NotifyTopLevel(hwnd);
     if (create.style & WS_VISIBLE)
         ShowWindow(hwnd, (create.style & WS_MAXIMIZE) ? SW_MAXIMIZE : SW_SHOW);
@@ -234,6 +246,8 @@ bool DestroyWindow(HWND hwnd)
             window->style &= ~WS_VISIBLE;
         if (Registry().active == hwnd)
             Registry().active = nullptr;
+        if (Registry().lockedUpdate == hwnd)
+            Registry().lockedUpdate = nullptr;
     }
     DropCaptureFrom(hwnd);
     DropFocusFrom(hwnd, true);
@@ -466,7 +480,7 @@ HWND SetParent(HWND hwnd, HWND newParent)
         WindowData* window = Find(hwnd);
         if (!window || (newParent && !Find(newParent)) || hwnd == newParent)
             return nullptr;
-        if (newParent && SubtreeHolds(hwnd, newParent))
+        if (newParent && InSubtree(hwnd, newParent))
             return nullptr;  // a window cannot go below itself
         oldParent = window->parent;
         oldArea = window->rect;
@@ -543,7 +557,7 @@ HWND GetWindow(HWND hwnd, int relation)
 bool IsChild(HWND parent, HWND hwnd)
 {
     Lock lock(TreeLock());
-    return hwnd != parent && Find(parent) && SubtreeHolds(parent, hwnd);
+    return hwnd != parent && Find(parent) && InSubtree(parent, hwnd);
 }
 
 HWND GetDesktopWindow()
@@ -600,8 +614,7 @@ bool ShowWindow(HWND hwnd, int command)
                 if (p) {
                     target = {0, 0, p->client.Width(), p->client.Height()};
                 } else {
-                    auto backend = GetBackend();
-                    const Size screen = backend ? backend->ScreenSize() : Size{1920, 1080};
+                    const Size screen = GetScreenSize();
                     target = {0, 0, screen.cx, screen.cy};
                 }
                 kind = SIZE_MAXIMIZED;
@@ -621,13 +634,14 @@ bool ShowWindow(HWND hwnd, int command)
             DropFocusFrom(hwnd, true);
             SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
         } else {
+            Rect before;
+            GetClientRect(hwnd, &before);
             SetWindowPos(hwnd, nullptr, target.left, target.top, target.Width(), target.Height(),
                          SWP_NOZORDER | SWP_NOACTIVATE);
-            if (kind == SIZE_MAXIMIZED) {
-                Rect client;
-                GetClientRect(hwnd, &client);
-                SendMessage(hwnd, WM_SIZE, SIZE_MAXIMIZED, MakeLParam(client.Width(), client.Height()));
-            }
+            Rect after;
+            GetClientRect(hwnd, &after);
+            if (after == before)  // the size stayed, but the state changed
+                SendSizeAndMove(hwnd, false, true);
         }
     }
 
@@ -715,10 +729,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, uin
         SyncBacking(hwnd);
     if (flags & SWP_HIDEWINDOW)
         ShowWindow(hwnd, SW_HIDE);
-    if (moved)
-        SendMessage(hwnd, WM_MOVE, 0, MakeLParam(newRect.left, newRect.top));
-    if (sized)
-        SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MakeLParam(newRect.Width(), newRect.Height()));
+    SendSizeAndMove(hwnd, moved, sized);
     if (visible && !(flags & SWP_NOREDRAW) && (moved || sized || !(flags & SWP_NOZORDER))) {
         RedrawParentArea(parent, oldRect);
         InvalidateRect(hwnd, nullptr, true);

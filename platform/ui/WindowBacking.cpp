@@ -44,6 +44,9 @@ void RequestRedraw(HWND hwnd, const Rect* clientArea)
         const detail::WindowData* window = detail::Find(hwnd);
         if (!window || !detail::VisibleLocked(*window))
             return;
+        const HWND locked = detail::Registry().lockedUpdate;
+        if (locked && detail::InSubtree(locked, hwnd))
+            return;  // frozen until LockWindowUpdate is lifted
         Point offset;
         const detail::WindowData* topLevel = detail::TopLevelOf(*window, &offset);
         area = clientArea ? clientArea->Offset(window->client.left, window->client.top)

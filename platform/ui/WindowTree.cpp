@@ -77,6 +77,14 @@ void CollectSubtree(HWND hwnd, std::vector<HWND>* out)
         CollectSubtree(child, out);
 }
 
+bool InSubtree(HWND root, HWND hwnd)
+{
+    for (const WindowData* w = Find(hwnd); w; w = Find(w->parent))
+        if (w->handle == root)
+            return true;
+    return false;
+}
+
 bool VisibleLocked(const WindowData& window)
 {
     for (const WindowData* w = &window; w; w = Find(w->parent))
@@ -130,7 +138,7 @@ void DropThreadWindows(std::thread::id thread)
                 topLevels.push_back(h);
             if (std::vector<HWND>* siblings = ChildrenOf(w->parent))
                 siblings->erase(std::remove(siblings->begin(), siblings->end(), h), siblings->end());
-            for (HWND* slot : {&registry.focus, &registry.capture, &registry.active})
+            for (HWND* slot : {&registry.focus, &registry.capture, &registry.active, &registry.lockedUpdate})
                 if (*slot == h)
                     *slot = nullptr;
             registry.windows.erase(reinterpret_cast<uintptr_t>(h));

@@ -54,6 +54,7 @@ struct WindowRegistry {
     HWND focus = nullptr;
     HWND capture = nullptr;
     HWND active = nullptr;
+    HWND lockedUpdate = nullptr;  // LockWindowUpdate's window
 };
 WindowRegistry& Registry();
 
@@ -72,6 +73,8 @@ Point ClientOriginOnScreen(const WindowData& window);
 const WindowData* TopLevelOf(const WindowData& window, Point* offsetInTop);
 // Under the tree lock: the window and its descendants, parents before children.
 void CollectSubtree(HWND hwnd, std::vector<HWND>* out);
+// Under the tree lock: whether `hwnd` is `root` or lies below it.
+bool InSubtree(HWND root, HWND hwnd);
 // Under the tree lock: whether the window and all its ancestors have WS_VISIBLE.
 bool VisibleLocked(const WindowData& window);
 // Under the tree lock: the first visible window of the thread (parents before children,

@@ -127,6 +127,44 @@ TEST_F(HeadlessInputTest, KeysGoToTheFocusAndSetTheKeyState)
     EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
 }
 
+TEST_F(HeadlessInputTest, TrackedWindowsHearWhenTheMouseRestsAndWhenItLeaves)
+{
+    HWND top = Make(nullptr, {0, 0, 200, 100});
+    HWND button = Make(top, {0, 0, 100, 100});
+    HWND other = Make(top, {100, 0, 200, 100});
+    m_backend->MoveMouse({10, 10});
+    Drain();
+    TrackMouseRequest request;
+    request.flags = TME_LEAVE | TME_HOVER;
+    request.hwnd = button;
+    request.hoverTimeMs = 20;
+    ASSERT_TRUE(TrackMouseEvent(request));
+    m_backend->MoveMouse({12, 14});  // still inside: the hover wait starts again
+    ASSERT_TRUE(PumpUntil([&] { return !m_log->Of(WM_MOUSEHOVER).empty(); }));
+    auto hovers = m_log->Of(WM_MOUSEHOVER);
+    ASSERT_EQ(hovers.size(), 1u);
+    EXPECT_EQ(hovers[0].hwnd, button);
+    EXPECT_EQ(XFromLParam(hovers[0].lParam), 12);
+    EXPECT_EQ(YFromLParam(hovers[0].lParam), 14);
+    EXPECT_TRUE(m_log->Of(WM_MOUSELEAVE).empty());
+
+    m_backend->MoveMouse({150, 10});
+    m_backend->MoveMouse({10, 10});  // the request was answered; coming back asks nothing
+    Drain();
+    auto leaves = m_log->Of(WM_MOUSELEAVE);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves[0].hwnd, button);
+
+    // A leave request for a window the mouse is not over is answered at once.
+    request.hwnd = other;
+    request.flags = TME_LEAVE;
+    ASSERT_TRUE(TrackMouseEvent(request));
+    Drain();
+    leaves = m_log->Of(WM_MOUSELEAVE);
+    ASSERT_EQ(leaves.size(), 2u);
+    EXPECT_EQ(leaves[1].hwnd, other);
+}
+
 TEST_F(HeadlessInputTest, FileChoosersAskedOnAWorkerAreAnsweredOnTheUiThread)
 {
     std::thread::id askedOn;

@@ -76,7 +76,8 @@ TEST_F(MessageQueueTest, QuitEndsTheLoopAfterEarlierPostsAndLeavesNestedLoops)
 {
     int handled = 0;
     HWND hwnd = Make(nullptr, {0, 0, 10, 10}, 0, [&](HWND, uint32_t m, WPARAM, LPARAM, LRESULT*) {
-        handled += m == WM_APP;
+        if (m == WM_APP)
+            ++handled;
         return false;
     });
     PostMessage(hwnd, WM_APP, 0, 0);
@@ -262,6 +263,73 @@ TEST_F(CrossThreadTest, AnOwnedBoxDisablesItsOwnerWhileItIsUp)
     EXPECT_TRUE(IsWindowEnabled(top));
     EXPECT_EQ(GetFocus(), child);
     EXPECT_EQ(m_backend->MessageBoxes()[0].answer, IDOK);
+}
+
+TEST_F(CrossThreadTest, AWorkersBoxOpensOverABoxTheUiThreadAlreadyShows)
+{
+    m_backend->SetWaitForAnswers(true);
+    std::atomic<int> workerAnswer{0};
+    std::thread worker([&] {
+        while (m_backend->MessageBoxes().empty())
+            SleepMs(1);
+        workerAnswer = MessageBox(nullptr, u"Make sure the disk capacity is adequate !!", u"", MB_OK);
+    });
+    std::thread answerer([&] {
+        while (m_backend->MessageBoxes().size() < 2)
+            SleepMs(1);
+        m_backend->QueueMessageBoxAnswer(IDOK);  // taken by the inner (worker's) box
+        while (workerAnswer == 0)
+            SleepMs(1);
+        m_backend->QueueMessageBoxAnswer(IDNO);
+    });
+    EXPECT_EQ(MessageBox(nullptr, u"Format this SD card?", u"", MB_YESNO), IDNO);
+    worker.join();
+    answerer.join();
+    EXPECT_EQ(workerAnswer, IDOK);
+    const auto boxes = m_backend->MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].thread, std::this_thread::get_id());
+}
+
+TEST_F(CrossThreadTest, ThreadsSendingToEachOtherDoNotDeadlock)
+{
+    // Each thread handles the other's sends while it waits for its own.
+    std::atomic<int> handledHere{0};
+    HWND mine = Make(nullptr, {0, 0, 10, 10}, 0, [&](HWND, uint32_t m, WPARAM, LPARAM, LRESULT* r) {
+        if (m != kNotify)
+            return false;
+        ++handledHere;
+        *r = 1;
+        return true;
+    });
+    Event ready(true, false);
+    std::atomic<HWND> theirs{nullptr};
+    std::atomic<int> sumThere{0};
+    std::atomic<bool> mainDone{false};
+    std::thread other([&] {
+        WindowCreate create;
+        create.rect = {0, 0, 10, 10};
+        create.proc = [&](HWND h, uint32_t m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == kNotify)
+                return 2;
+            return DefWindowProc(h, m, w, l);
+        };
+        theirs = CreateWindowEx(create);
+        ready.Set();
+        for (int i = 0; i < 200; ++i)
+            sumThere += static_cast<int>(SendMessage(mine, kNotify, 0, 0));
+        PumpUntil([&] { return mainDone.load(); });
+        DestroyWindow(theirs);
+    });
+    ready.Wait();
+    int sumHere = 0;
+    for (int i = 0; i < 200; ++i)
+        sumHere += static_cast<int>(SendMessage(theirs, kNotify, 0, 0));
+    mainDone = true;
+    ASSERT_TRUE(PumpUntil([&] { return sumThere == 200; }));
+    other.join();
+    EXPECT_EQ(sumHere, 400);
+    EXPECT_EQ(handledHere, 200);
 }
 
 TEST_F(CrossThreadTest, BoxesWithoutScriptedAnswersTakeTheirDefaultButton)

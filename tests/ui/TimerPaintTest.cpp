@@ -2,6 +2,7 @@
 
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/SystemMetrics.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowBacking.h"
 
@@ -183,6 +184,62 @@ TEST_F(PaintTest, RedrawRequestsFromAnyThreadNeverWaitForTheUiThread)
     EXPECT_EQ(picture.At(20, 20), 0x00FF00FFu);
     EXPECT_EQ(picture.At(2, 2) == 0x00FF00FFu, false);
     std::remove(path.c_str());
+}
+
+TEST_F(PaintTest, RedrawWindowReachesChildrenAndPaintsAtOnce)
+{
+    HWND top = Make(nullptr, {0, 0, 100, 100});
+    HWND child = Make(top, {50, 50, 90, 90});
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(msg);
+    m_log->Clear();
+
+    const Rect area{40, 40, 60, 60};
+    ASSERT_TRUE(RedrawWindow(top, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN));
+    Rect due;
+    ASSERT_TRUE(GetUpdateRect(child, &due));
+    EXPECT_EQ(due, (Rect{0, 0, 10, 10}));  // the part of the area over the child, in its coordinates
+    ASSERT_TRUE(RedrawWindow(top, nullptr, nullptr, RDW_VALIDATE | RDW_ALLCHILDREN));
+    EXPECT_FALSE(GetUpdateRect(top, nullptr));
+    EXPECT_FALSE(GetUpdateRect(child, nullptr));
+
+    ASSERT_TRUE(RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW));
+    EXPECT_EQ(m_log->Of(WM_PAINT).size(), 1u);  // painted before the call returned
+    EXPECT_EQ(m_log->Of(WM_ERASEBKGND).size(), 1u);
+    EXPECT_FALSE(GetUpdateRect(child, nullptr));
+}
+
+TEST_F(PaintTest, LockedWindowsKeepTheirScreenUntilUnlocked)
+{
+    HWND top = Make(nullptr, {0, 0, 100, 100});
+    HWND child = Make(top, {10, 10, 50, 50});
+    HWND other = Make(nullptr, {0, 0, 10, 10});
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(msg);
+
+    ASSERT_TRUE(LockWindowUpdate(top));
+    EXPECT_FALSE(LockWindowUpdate(other));
+    const int before = m_backend->RedrawRequests(top);
+    RequestRedraw(child);
+    { WindowDC dc(top); }
+    EXPECT_EQ(m_backend->RedrawRequests(top), before);
+
+    ASSERT_TRUE(LockWindowUpdate(nullptr));
+    EXPECT_TRUE(GetUpdateRect(top, nullptr));
+    EXPECT_TRUE(GetUpdateRect(child, nullptr));
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(msg);
+    EXPECT_GT(m_backend->RedrawRequests(top), before);
+}
+
+TEST_F(PaintTest, ScreenMetricsFollowTheBackend)
+{
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN), 600 - GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(GetSystemMetrics(9999), 0);
 }
 
 }  // namespace

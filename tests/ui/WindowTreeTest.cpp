@@ -205,3 +205,39 @@ TEST_F(WindowTreeTest, BackingFollowsTheWindowSizeAndComposesChildren)
 }
 
 }  // namespace
+
+namespace {
+
+class MaximizeTest : public uitest::HeadlessTest {};
+
+TEST_F(MaximizeTest, MaximiseFillsTheScreenOrTheParentAndRestoreGoesBack)
+{
+    HWND top = Make(nullptr, {10, 20, 110, 70});
+    HWND pane = Make(top, {5, 5, 25, 25});
+    m_log->Clear();
+
+    ShowWindow(top, SW_MAXIMIZE);
+    Rect rect;
+    GetWindowRect(top, &rect);
+    EXPECT_EQ(rect, (Rect{0, 0, 800, 600}));
+    EXPECT_TRUE(IsZoomed(top));
+    auto sizes = m_log->Of(WM_SIZE);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].wParam, static_cast<WPARAM>(SIZE_MAXIMIZED));
+    EXPECT_EQ(XFromLParam(sizes[0].lParam), 800);
+
+    ShowWindow(pane, SW_MAXIMIZE);  // full screen inside its parent
+    GetWindowRect(pane, &rect);
+    EXPECT_EQ(rect, (Rect{0, 0, 800, 600}));
+
+    m_log->Clear();
+    ShowWindow(top, SW_RESTORE);
+    GetWindowRect(top, &rect);
+    EXPECT_EQ(rect, (Rect{10, 20, 110, 70}));
+    EXPECT_FALSE(IsZoomed(top));
+    sizes = m_log->Of(WM_SIZE);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].wParam, static_cast<WPARAM>(SIZE_RESTORED));
+}
+
+}  // namespace

@@ -4,10 +4,8 @@
 #include "platform/core/Text.h"
 
 #include "platform/ui/Input.h"
-#include "platform/ui/MessageQueue.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/WindowStyles.h"
 
 #include <cstdlib>
 
@@ -15,7 +13,6 @@ namespace platform {
 
 namespace {
 
-constexpr uint32_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
 
 // The last press, for telling double clicks (GDK's own double-click events come after a second
@@ -41,24 +38,6 @@ int ButtonKey(guint button)
     }
 }
 
-uint32_t ButtonMessage(int key, bool down, bool doubleClick)
-{
-    switch (key) {
-    case VK_RBUTTON:
-        return doubleClick ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case VK_MBUTTON:
-        return doubleClick ? WM_MBUTTONDBLCLK : down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-    default:
-        return doubleClick ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    }
-}
-
-HWND KeyboardTarget()
-{
-    HWND focus = GetFocus();
-    return focus ? focus : GetActiveWindow();
-}
-
 void NoteModifiers(guint state)
 {
     SetKeyDown(VK_SHIFT, (state & GDK_SHIFT_MASK) != 0);
@@ -71,59 +50,38 @@ Point ScreenPoint(const GtkTopLevel* top, double x, double y)
     return {top->rect.left + static_cast<int>(x), top->rect.top + static_cast<int>(y)};
 }
 
-// Mouse messages go to the window holding the capture, else to the deepest window under the
-// cursor, in its client coordinates.
-HWND PostMouse(Point screen, uint32_t message)
-{
-    HWND target = GetCapture();
-    if (!target)
-        target = WindowFromPoint(screen);
-    if (!target)
-        return nullptr;
-    Point client = screen;
-    ScreenToClient(target, &client);
-    PostMessage(target, message, MouseKeyFlags(), MakeLParam(client.x, client.y));
-    return target;
-}
-
 gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data)
 {
-    auto* top = static_cast<GtkTopLevel*>(data);
-    const Point screen = ScreenPoint(top, event->x, event->y);
     NoteModifiers(event->state);
-    SetCursorPosition(screen);
-    PostMouse(screen, WM_MOUSEMOVE);
+    DeliverMouseMove(ScreenPoint(static_cast<GtkTopLevel*>(data), event->x, event->y));
     return TRUE;
 }
 
 gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data)
 {
-    auto* top = static_cast<GtkTopLevel*>(data);
     const int key = ButtonKey(event->button);
     if (!key || event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS)
         return TRUE;
     const bool down = event->type == GDK_BUTTON_PRESS;
-    const Point screen = ScreenPoint(top, event->x, event->y);
+    const Point screen = ScreenPoint(static_cast<GtkTopLevel*>(data), event->x, event->y);
     NoteModifiers(event->state);
     SetCursorPosition(screen);
-    SetKeyDown(key, down);
     bool doubleClick = false;
     if (down) {
+        // As the system counts them: a press soon after a press of the same button at about
+        // the same place, unless that one already was the second of a pair.
         doubleClick = !g_lastPress.wasDouble && g_lastPress.button == key &&
-                      event->time - g_lastPress.time <= kDoubleClickMs &&
+                      event->time - g_lastPress.time <= GetDoubleClickTime() &&
                       std::abs(screen.x - g_lastPress.screen.x) <= kDoubleClickSlop &&
                       std::abs(screen.y - g_lastPress.screen.y) <= kDoubleClickSlop;
-        HWND under = GetCapture() ? GetCapture() : WindowFromPoint(screen);
-        doubleClick = doubleClick && under && (GetClassStyle(under) & CS_DBLCLKS);
         g_lastPress = {key, event->time, screen, doubleClick};
     }
-    PostMouse(screen, ButtonMessage(key, down, doubleClick));
+    DeliverMouseButton(key, down, doubleClick);
     return TRUE;
 }
 
 gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data)
 {
-    auto* top = static_cast<GtkTopLevel*>(data);
     int delta = 0;
     if (event->direction == GDK_SCROLL_UP)
         delta = 120;
@@ -134,11 +92,8 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data)
     if (delta == 0)
         return TRUE;
     NoteModifiers(event->state);
-    const Point screen = ScreenPoint(top, event->x, event->y);
-    if (HWND target = KeyboardTarget())
-        PostMessage(target, WM_MOUSEWHEEL,
-                    (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) | MouseKeyFlags(),
-                    MakeLParam(screen.x, screen.y));
+    SetCursorPosition(ScreenPoint(static_cast<GtkTopLevel*>(data), event->x, event->y));
+    DeliverMouseWheel(delta);
     return TRUE;
 }
 
@@ -227,18 +182,10 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer)
     const int key = VirtualKeyOf(event->keyval);
     NoteModifiers(event->state);
     if (key)
-        SetKeyDown(key, down);
-    HWND target = KeyboardTarget();
-    if (!target)
-        return TRUE;
-    const bool alt = (event->state & GDK_MOD1_MASK) != 0 || key == VK_MENU;
-    const uint32_t message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    const LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001u);
-    if (key)
-        PostMessage(target, message, static_cast<WPARAM>(key), flags);
-    if (down && !alt)
+        DeliverKey(key, down);
+    if (down && !(event->state & GDK_MOD1_MASK))
         if (const char16_t c = CharacterOf(event, key))
-            PostMessage(target, WM_CHAR, c, 1);
+            DeliverChar(c);
     return TRUE;
 }
 

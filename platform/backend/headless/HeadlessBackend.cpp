@@ -5,45 +5,10 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
-#include "platform/ui/Messages.h"
 #include "platform/ui/ThreadQueue.h"
-#include "platform/ui/Window.h"
 
 namespace platform {
 
-namespace {
-
-uint32_t ButtonMessage(int button, bool down)
-{
-    switch (button) {
-    case VK_RBUTTON:
-        return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case VK_MBUTTON:
-        return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-    default:
-        return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    }
-}
-
-uint32_t DoubleClickMessage(int button)
-{
-    switch (button) {
-    case VK_RBUTTON:
-        return WM_RBUTTONDBLCLK;
-    case VK_MBUTTON:
-        return WM_MBUTTONDBLCLK;
-    default:
-        return WM_LBUTTONDBLCLK;
-    }
-}
-
-HWND KeyboardTarget()
-{
-    HWND focus = GetFocus();
-    return focus ? focus : GetActiveWindow();
-}
-
-}  // namespace
 
 HeadlessBackend::HeadlessBackend(Size screen) : m_screen(screen) {}
 
@@ -144,79 +109,43 @@ int HeadlessBackend::RedrawRequests(HWND topLevel) const
     return it == m_redraws.end() ? 0 : it->second;
 }
 
-void HeadlessBackend::PostMouse(uint32_t message, uint32_t extraFlags, int wheel)
-{
-    Point cursor;
-    GetCursorPos(&cursor);
-    const uint32_t flags = MouseKeyFlags() | extraFlags;
-    if (message == WM_MOUSEWHEEL) {
-        HWND target = KeyboardTarget();
-        if (target)
-            PostMessage(target, message, (static_cast<WPARAM>(static_cast<uint16_t>(wheel)) << 16) | flags,
-                        MakeLParam(cursor.x, cursor.y));
-        return;
-    }
-    HWND target = GetCapture();
-    if (!target)
-        target = WindowFromPoint(cursor);
-    if (!target)
-        return;
-    Point client = cursor;
-    ScreenToClient(target, &client);
-    PostMessage(target, message, flags, MakeLParam(client.x, client.y));
-}
-
 void HeadlessBackend::MoveMouse(Point screen)
 {
-    SetCursorPosition(screen);
-    PostMouse(WM_MOUSEMOVE);
+    DeliverMouseMove(screen);
 }
 
 void HeadlessBackend::MouseButton(int button, bool down)
 {
-    SetKeyDown(button, down);
-    PostMouse(ButtonMessage(button, down));
+    DeliverMouseButton(button, down, false);
 }
 
 void HeadlessBackend::Click(Point screen, int button)
 {
-    MoveMouse(screen);
-    MouseButton(button, true);
-    MouseButton(button, false);
+    DeliverMouseMove(screen);
+    DeliverMouseButton(button, true, false);
+    DeliverMouseButton(button, false, false);
 }
 
 void HeadlessBackend::DoubleClick(Point screen, int button)
 {
     Click(screen, button);
-    HWND target = GetCapture();
-    if (!target)
-        target = WindowFromPoint(screen);
-    if (target && (GetClassStyle(target) & CS_DBLCLKS)) {
-        SetKeyDown(button, true);
-        PostMouse(DoubleClickMessage(button));
-        MouseButton(button, false);
-        return;
-    }
-    Click(screen, button);
+    DeliverMouseButton(button, true, true);
+    DeliverMouseButton(button, false, false);
 }
 
 void HeadlessBackend::Wheel(int delta)
 {
-    PostMouse(WM_MOUSEWHEEL, 0, delta);
+    DeliverMouseWheel(delta);
 }
 
 void HeadlessBackend::Key(int virtualKey, bool down)
 {
-    SetKeyDown(virtualKey, down);
-    if (HWND target = KeyboardTarget())
-        PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey),
-                    down ? 1 : static_cast<LPARAM>(0xC0000001u));
+    DeliverKey(virtualKey, down);
 }
 
 void HeadlessBackend::Char(char16_t character)
 {
-    if (HWND target = KeyboardTarget())
-        PostMessage(target, WM_CHAR, character, 1);
+    DeliverChar(character);
 }
 
 bool HeadlessBackend::WritePng(HWND hwnd, const std::string& utf8Path) const

@@ -48,9 +48,8 @@ public:
     // Redraw requests a top-level window received since it was created.
     int RedrawRequests(HWND topLevel) const;
 
-    // Input, queued for the window under the point (or holding the capture), or for the
-    // window with the focus; buttons: VK_LBUTTON, VK_RBUTTON, VK_MBUTTON. Call these on the
-    // thread that owns the windows or on any other: the messages are posted.
+    // Input, delivered as a person's would be (DeliverMouseMove and the rest); buttons:
+    // VK_LBUTTON, VK_RBUTTON, VK_MBUTTON. Callable from any thread: the messages are posted.
     void MoveMouse(Point screen);
     void MouseButton(int button, bool down);
     void Click(Point screen, int button);
@@ -65,8 +64,6 @@ public:
     bool WritePng(HWND hwnd, const std::string& utf8Path) const;
 
 private:
-    void PostMouse(uint32_t message, uint32_t extraFlags = 0, int wheel = 0);
-
     const Size m_screen;
     mutable std::mutex m_lock;
     std::condition_variable m_answered;

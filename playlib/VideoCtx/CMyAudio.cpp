@@ -59,7 +59,8 @@ bool CMyAudio::Open(uint16_t formatTag, uint16_t channels, uint32_t samplesPerSe
     m_bitsPerSample = formatTag == kWaveFormatImaAdpcm && bitsPerSample == 4 ? 16 : bitsPerSample;
     // A recording's header may give any values: a second that does not fit the ring's limit
     // leaves no ring, so that nothing is written with a wrapped size.
-    const uint64_t chunk = static_cast<uint64_t>(m_channels) * (static_cast<uint64_t>(m_bitsPerSample) * m_samplesPerSec / 8);
+    const uint64_t chunk =
+        static_cast<uint64_t>(m_channels) * (static_cast<uint64_t>(m_bitsPerSample) * m_samplesPerSec / 8);
     m_chunkSize = chunk * kChunkCount <= platform::kSoundBufferMaxBytes ? static_cast<uint32_t>(chunk) : 0;
     m_buffer.reset();
     m_buffer = m_sound.CreateStreamBuffer({m_channels, m_samplesPerSec, m_bitsPerSample}, m_chunkSize, kChunkCount);
@@ -83,14 +84,16 @@ int CMyAudio::Feed(const _frame_t& chunk, int32_t* latencyMs)
         m_buffer->GetCurrentPosition(&play, nullptr);
         if (m_write < play) {
             if (m_wrap == 0 || play <= half) {
-                LibTrace("CAudioCtx::Process Stop playing, &&&&&&&&&&&&&&&&&&&& play pos %d > current pos %d ,  diff %d\n",
+                LibTrace("CAudioCtx::Process Stop playing, &&&&&&&&&&&&&&&&&&&& play pos %d > current pos %d ,  "
+                         "diff %d\n",
                          static_cast<int>(play), static_cast<int>(m_write), static_cast<int>(play - m_write));
                 Restart();
             } else {
                 latency = static_cast<int32_t>((static_cast<uint64_t>(m_wrap) - play + m_write) * 1000 / k);
             }
         } else if (m_write - play > half) {
-            LibTrace("CAudioCtx::Process Stop playing, &&&&&&&&&&&&&&&&&&&& current pos %d > play pos %d too much , diff %d\n",
+            LibTrace("CAudioCtx::Process Stop playing, &&&&&&&&&&&&&&&&&&&& current pos %d > play pos %d too much , "
+                     "diff %d\n",
                      static_cast<int>(m_write), static_cast<int>(play), static_cast<int>(m_write - play));
             Restart();
         } else {

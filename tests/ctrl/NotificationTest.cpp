@@ -116,19 +116,19 @@ TEST_F(NotificationTest, GpsRecordsCarryTheFramesFixOrOnlyItsNumber)
 {
     ASSERT_TRUE(m_ctrl.PostGpsData(GpsFrame(kFrameGpsFix)));
     ASSERT_TRUE(uitest::PumpUntil([&] { return m_log->Of(WM_WZ_GPS_DATA).size() == 1; }));
-    EXPECT_EQ(m_lastGps.time, 42);
-    EXPECT_EQ(m_lastGps.valid, 1);
-    EXPECT_EQ(m_lastGps.latitude, -33.5);
-    EXPECT_EQ(m_lastGps.longitude, 151.25);
-    EXPECT_EQ(m_lastGps.speed, 88.5);
-    EXPECT_EQ(m_lastGps.direction, 270);
+    EXPECT_EQ(int32_t{m_lastGps.time}, 42);
+    EXPECT_EQ(int{m_lastGps.valid}, 1);
+    EXPECT_EQ(double{m_lastGps.latitude}, -33.5);
+    EXPECT_EQ(double{m_lastGps.longitude}, 151.25);
+    EXPECT_EQ(double{m_lastGps.speed}, 88.5);
+    EXPECT_EQ(double{m_lastGps.direction}, 270);
 
     ASSERT_TRUE(m_ctrl.PostGpsData(GpsFrame(kFrameGpsNoFix)));
     ASSERT_TRUE(uitest::PumpUntil([&] { return m_log->Of(WM_WZ_GPS_DATA).size() == 2; }));
-    EXPECT_EQ(m_lastGps.time, 42);
-    EXPECT_EQ(m_lastGps.valid, 0);
-    EXPECT_EQ(m_lastGps.latitude, 0);
-    EXPECT_EQ(m_lastGps.speed, 0);
+    EXPECT_EQ(int32_t{m_lastGps.time}, 42);
+    EXPECT_EQ(int{m_lastGps.valid}, 0);
+    EXPECT_EQ(double{m_lastGps.latitude}, 0);
+    EXPECT_EQ(double{m_lastGps.speed}, 0);
 
     // A frame without a GPS sample posts nothing, and no state ever posts WM_WZ_GPS_CLEAR.
     for (int32_t state : {kFrameGpsNone, 3, -1})

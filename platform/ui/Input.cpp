@@ -30,14 +30,6 @@ InputState& State()
     return *state;
 }
 
-void SetKeyDown(int virtualKey, bool down)
-{
-    if (virtualKey < 0 || virtualKey > 255)
-        return;
-    std::lock_guard<std::mutex> guard(State().lock);
-    State().down[static_cast<size_t>(virtualKey)] = down;
-}
-
 HWND MouseTarget(Point screen)
 {
     HWND target = GetCapture();
@@ -94,6 +86,20 @@ void FollowTracking(HWND target, Point screen)
 }
 
 }  // namespace
+
+void SetKeyDown(int virtualKey, bool down)
+{
+    if (virtualKey < 0 || virtualKey > 255)
+        return;
+    std::lock_guard<std::mutex> guard(State().lock);
+    State().down[static_cast<size_t>(virtualKey)] = down;
+}
+
+void SetCursorPosition(Point screen)
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    State().cursor = screen;
+}
 
 int16_t GetKeyState(int virtualKey)
 {
@@ -181,10 +187,7 @@ bool TrackMouseEvent(const TrackMouseRequest& request)
 
 void DeliverMouseMove(Point screen)
 {
-    {
-        std::lock_guard<std::mutex> guard(State().lock);
-        State().cursor = screen;
-    }
+    SetCursorPosition(screen);
     HWND target = MouseTarget(screen);
     FollowTracking(target, screen);
     if (target)

@@ -27,6 +27,10 @@ struct TrackMouseRequest {
 };
 bool TrackMouseEvent(const TrackMouseRequest& request);
 
+// For backends that route input themselves: what they learned from it.
+void SetKeyDown(int virtualKey, bool down);
+void SetCursorPosition(Point screen);
+
 // Input from a backend, queued as the system would: mouse messages for the window holding the
 // capture or else the one under the cursor (client coordinates, MK_ flags), the wheel and keys
 // for the window with the focus or else the active one. A press with doubleClick set arrives as

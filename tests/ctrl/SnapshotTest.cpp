@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -166,6 +167,9 @@ TEST_F(SnapshotTest, TwoSnapshotsOfOneSecondAreNumberedAndCarryTheirGpsBlock)
     for (const std::string name : {"20200101-12-00-00.jpg", "20200101-12-00-00-1.jpg"}) {
         const Bytes file = ReadFile(m_dir.File(name));
         EXPECT_TRUE(HasExifGps(file, 'S')) << name;
+        // The recorded picture is kept as it was, not encoded again.
+        const Bytes recorded(data.begin() + 20, data.end());
+        EXPECT_NE(std::search(file.begin(), file.end(), recorded.begin(), recorded.end()), file.end()) << name;
         const LibJpegPicture read = ReadWithLibJpeg(file);
         ASSERT_TRUE(read.ok) << name << ": " << read.error;
         EXPECT_EQ(read.warnings, 0);

@@ -42,8 +42,8 @@ public:
     // thread, possibly while the caller holds a backing's lock: it must not wait for the UI
     // thread nor take a backing's lock before it returns.
     virtual void RedrawRequested(HWND topLevel, const Rect& area) = 0;
-    // A top-level window was created, moved, resized, shown or hidden (read its state with the
-    // window calls); and a top-level window is going away. Called on the thread that changed it.
+    // A top-level window was created, moved, resized, shown, hidden or given a new title (read
+    // its state with the window calls); and a top-level window is going away. Called on the thread that changed it.
     virtual void TopLevelChanged(HWND topLevel) = 0;
     virtual void TopLevelDestroyed(HWND topLevel) = 0;
 

@@ -176,19 +176,22 @@ void WaitForSomething(ThreadQueue& queue, uint32_t timeoutMs)
 {
     if (ServeCalls(queue))
         return;
+    // The UI thread of a backend with an event loop of its own waits inside that loop.
+    auto backend = GetBackend();
+    if (backend && !IsUiThreadId(queue.thread))
+        backend.reset();
+    auto ready = [&] { return queue.poked || !queue.calls.empty(); };
     uint64_t wait = timeoutMs == kInfinite ? UINT64_MAX : timeoutMs;
     {
         std::unique_lock<std::mutex> guard(queue.lock);
         const uint64_t now = TickCount64();
         for (const Timer& timer : queue.timers)
             wait = std::min(wait, timer.due > now ? timer.due - now : 0);
-        if (queue.poked || !queue.calls.empty() || wait == 0) {
+        if (ready() || wait == 0) {
             queue.poked = false;
             return;
         }
-        auto backend = GetBackend();
-        if (!(backend && IsUiThreadId(queue.thread))) {
-            auto ready = [&] { return queue.poked || !queue.calls.empty(); };
+        if (!backend) {
             if (wait == UINT64_MAX)
                 queue.wake.wait(guard, ready);
             else
@@ -197,12 +200,9 @@ void WaitForSomething(ThreadQueue& queue, uint32_t timeoutMs)
             return;
         }
     }
-    // The UI thread of a backend with its own event loop waits inside that loop.
-    auto backend = GetBackend();
     const uint32_t backendWait = wait >= kInfinite ? kInfinite : static_cast<uint32_t>(wait);
     if (!backend->WaitForEvents(backendWait)) {
         std::unique_lock<std::mutex> guard(queue.lock);
-        auto ready = [&] { return queue.poked || !queue.calls.empty(); };
         if (backendWait == kInfinite)
             queue.wake.wait(guard, ready);
         else

@@ -32,8 +32,6 @@ std::shared_ptr<ThreadQueue> OwnerQueue(HWND hwnd)
 
 uintptr_t SetTimer(HWND hwnd, uintptr_t id, uint32_t periodMs)
 {
-    if (id == 0)
-        return 0;
     auto queue = OwnerQueue(hwnd);
     if (!queue)
         return 0;
@@ -55,7 +53,7 @@ uintptr_t SetTimer(HWND hwnd, uintptr_t id, uint32_t periodMs)
             queue->timers.push_back(timer);
     }
     Poke(queue->thread);
-    return id;
+    return id != 0 ? id : 1;
 }
 
 bool KillTimer(HWND hwnd, uintptr_t id)

@@ -50,6 +50,32 @@ TEST_F(MessageQueueTest, PostsFromThreeThreadsArriveInOrderPerSender)
     }
 }
 
+TEST_F(MessageQueueTest, TheSystemsPrivateNumbersPassUntouched)
+{
+    // The library's notification block, the slider's, the skin buttons' and the wait dialog's
+    // numbers, and the application range.
+    const uint32_t numbers[] = {WM_USER + 7000, WM_USER + 7021, 0x28D0, 0x28D2, 0x401, 0x500, WM_APP};
+    std::vector<uint32_t> posted;
+    std::vector<uint32_t> sent;
+    HWND hwnd = Make(nullptr, {0, 0, 10, 10}, 0, [&](HWND, uint32_t m, WPARAM w, LPARAM l, LRESULT* r) {
+        if (m < WM_USER)
+            return false;
+        (w == 1 ? sent : posted).push_back(m);
+        *r = l + 1;
+        return true;
+    });
+    std::thread worker([&] {
+        for (uint32_t n : numbers) {
+            PostMessage(hwnd, n, 0, 0);
+            EXPECT_EQ(SendMessage(hwnd, n, 1, static_cast<LPARAM>(n)), static_cast<LRESULT>(n) + 1);
+        }
+    });
+    ASSERT_TRUE(PumpUntil([&] { return posted.size() == std::size(numbers) && sent.size() == std::size(numbers); }));
+    worker.join();
+    EXPECT_EQ(posted, std::vector<uint32_t>(std::begin(numbers), std::end(numbers)));
+    EXPECT_EQ(sent, std::vector<uint32_t>(std::begin(numbers), std::end(numbers)));
+}
+
 TEST_F(MessageQueueTest, PeekHonoursWindowAndRangeFilters)
 {
     HWND a = Make(nullptr, {0, 0, 10, 10}, 0);
@@ -118,6 +144,27 @@ TEST_F(MessageQueueTest, DestroyingAWindowWithQueuedMessagesDropsThem)
     for (const auto& entry : m_log->All())
         EXPECT_NE(entry.hwnd, child);
     EXPECT_EQ(SendMessage(child, WM_APP, 0, 0), 0);
+}
+
+TEST_F(MessageQueueTest, AWindowCanTakeItsQueuedMessagesWhileItIsDestroyed)
+{
+    // So that a window can free what queued messages point to before they are dropped.
+    std::vector<LPARAM> freed;
+    HWND hwnd = Make(nullptr, {0, 0, 10, 10}, 0, [&](HWND h, uint32_t m, WPARAM, LPARAM, LRESULT*) {
+        if (m == WM_DESTROY) {
+            MSG msg;
+            while (PeekMessage(&msg, h, kNotify, kNotify, PM_REMOVE))
+                freed.push_back(msg.lParam);
+        }
+        return false;
+    });
+    PostMessage(hwnd, kNotify, 0, 11);
+    PostMessage(hwnd, WM_APP, 0, 0);
+    PostMessage(hwnd, kNotify, 0, 12);
+    ASSERT_TRUE(DestroyWindow(hwnd));
+    EXPECT_EQ(freed, (std::vector<LPARAM>{11, 12}));
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
 TEST_F(MessageQueueTest, PreTranslateHooksSeeMessagesBeforeTheirWindows)
@@ -330,6 +377,32 @@ TEST_F(CrossThreadTest, ThreadsSendingToEachOtherDoNotDeadlock)
     other.join();
     EXPECT_EQ(sumHere, 400);
     EXPECT_EQ(handledHere, 200);
+}
+
+TEST_F(CrossThreadTest, AWorkerMovesAWindowWhoseThreadSitsInAModalLoop)
+{
+    // As a wait dialog's job centres its dialog: the size and move messages reach the window's
+    // own thread, and the worker goes on once they are handled.
+    HWND dialog = Make(nullptr, {0, 0, 100, 50});
+    m_log->Clear();
+    std::atomic<bool> done{false};
+    std::thread job([&] {
+        MoveWindow(dialog, 175, 200, 450, 200, true);
+        done = true;
+        PostMessage(dialog, WM_USER + 1, 0, 0);
+    });
+    ASSERT_TRUE(RunModalLoop([&] { return done.load() && !m_log->Of(WM_USER + 1).empty(); }));
+    job.join();
+    auto sizes = m_log->Of(WM_SIZE);
+    auto moves = m_log->Of(WM_MOVE);
+    ASSERT_EQ(sizes.size(), 1u);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(sizes[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(XFromLParam(sizes[0].lParam), 450);
+    EXPECT_EQ(XFromLParam(moves[0].lParam), 175);
+    Rect rect;
+    GetWindowRect(dialog, &rect);
+    EXPECT_EQ(rect, (Rect{175, 200, 625, 400}));
 }
 
 TEST_F(CrossThreadTest, BoxesWithoutScriptedAnswersTakeTheirDefaultButton)

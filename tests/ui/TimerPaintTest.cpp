@@ -55,6 +55,16 @@ TEST_F(TimerTest, SettingAnIdAgainReplacesItsTimer)
     EXPECT_FALSE(KillTimer(hwnd, 7));  // there was only one timer of that id
 }
 
+TEST_F(TimerTest, IdsZeroAndOneAreTwoTimers)
+{
+    HWND hwnd = Make(nullptr, {0, 0, 10, 10}, 0);
+    EXPECT_NE(SetTimer(hwnd, 0, 10), 0u);
+    EXPECT_EQ(SetTimer(hwnd, 1, 10), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return Ticks(0) >= 2 && Ticks(1) >= 2; }));
+    EXPECT_TRUE(KillTimer(hwnd, 0));
+    EXPECT_TRUE(KillTimer(hwnd, 1));
+}
+
 TEST_F(TimerTest, TimersOfADestroyedWindowStop)
 {
     HWND hwnd = Make(nullptr, {0, 0, 10, 10}, 0);

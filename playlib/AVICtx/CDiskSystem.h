@@ -81,6 +81,9 @@ private:
     int OpenForTool(const char16_t* drive, bool dismount, uint64_t* sectorCount);
     void CloseTool();
     bool ReadSettings(uint64_t sectorCount, CardSettingSector* settings, uint64_t* address);
+    // The opening of a settings tool: the card opened, its volume dismounted and its settings
+    // sector read, with the sector's address. False, with everything closed, when any step fails.
+    bool OpenSettings(const char16_t* drive, CardSettingSector* settings, uint64_t* address);
 
     std::unique_ptr<platform::RawDevice> m_toolVolume;
     uint32_t m_recordingCount = 0;

@@ -66,13 +66,10 @@ int CDiskSystem::CheckPassword(const char16_t* drive, const char16_t* password)
 
 int CDiskSystem::SetPasswd(const char16_t* drive, const char16_t* oldPassword, const char16_t* newPassword)
 {
-    uint64_t sectors = 0;
     CardSettingSector settings;
     uint64_t address = 0;
-    if (OpenForTool(drive, true, &sectors) != kCardToolOk || !ReadSettings(sectors, &settings, &address)) {
-        CloseTool();
+    if (!OpenSettings(drive, &settings, &address))
         return kCardToolFailed;
-    }
     const std::u16string oldText = TextOf(oldPassword);
     int result = kCardToolOk;
     if (oldText.empty()) {

@@ -6,13 +6,10 @@
 int CDiskSystem::DeviceSetting(const char16_t* drive, int resolution, int frameRate, int tvOut, int microphone,
                                int sensitivityX, int sensitivityY, int sensitivityZ)
 {
-    uint64_t sectors = 0;
     CardSettingSector settings;
     uint64_t address = 0;
-    if (OpenForTool(drive, true, &sectors) != kCardToolOk || !ReadSettings(sectors, &settings, &address)) {
-        CloseTool();
+    if (!OpenSettings(drive, &settings, &address))
         return kCardToolFailed;
-    }
     std::memset(settings.cleared, 0, sizeof(settings.cleared));
     settings.tvOut = tvOut != 0;
     settings.resolution = resolution == 0;
@@ -29,13 +26,10 @@ int CDiskSystem::DeviceSetting(const char16_t* drive, int resolution, int frameR
 
 int CDiskSystem::TimeZoneSetting(const char16_t* drive, int8_t hours)
 {
-    uint64_t sectors = 0;
     CardSettingSector settings;
     uint64_t address = 0;
-    if (OpenForTool(drive, true, &sectors) != kCardToolOk || !ReadSettings(sectors, &settings, &address)) {
-        CloseTool();
+    if (!OpenSettings(drive, &settings, &address))
         return kCardToolFailed;
-    }
     bool written = true;
     if (settings.timeZoneMark != kSettingMark || settings.timeZoneHours != hours) {
         settings.timeZoneHours = hours;

@@ -40,3 +40,12 @@ bool CDiskSystem::ReadSettings(uint64_t sectorCount, CardSettingSector* settings
     *address = VBR_START_ADDR + offset + kCardSettingOffset;
     return ReadAt(*address, settings, sizeof(CardSettingSector));
 }
+
+bool CDiskSystem::OpenSettings(const char16_t* drive, CardSettingSector* settings, uint64_t* address)
+{
+    uint64_t sectors = 0;
+    if (OpenForTool(drive, true, &sectors) == kCardToolOk && ReadSettings(sectors, settings, address))
+        return true;
+    CloseTool();
+    return false;
+}

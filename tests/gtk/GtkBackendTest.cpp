@@ -276,6 +276,17 @@ TEST_F(GtkBackendTest, MovingAndHidingFollowOurWindow)
         gdk_window_get_origin(native, &x, &y);
         return x == 300 && y == 250 && gdk_window_get_width(native) == 150 && gdk_window_get_height(native) == 90;
     }));
+
+    // A move and resize by the window system reaches our window.
+    gdk_window_move_resize(backend->NativeWindow(window), 20, 40, 120, 70);
+    ASSERT_TRUE(Pump([&] {
+        Rect rect;
+        return platform::GetWindowRect(window, &rect) && rect == Rect{20, 40, 140, 110};
+    }));
+    Rect client;
+    platform::GetClientRect(window, &client);
+    EXPECT_EQ(client, (Rect{0, 0, 120, 70}));
+
     platform::ShowWindow(window, platform::SW_HIDE);
     ASSERT_TRUE(Pump([&] { return !gdk_window_is_visible(backend->NativeWindow(window)); }));
 }

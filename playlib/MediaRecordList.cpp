@@ -103,8 +103,10 @@ std::vector<std::u16string> MediaRecordList::GetFileNameList()
     std::lock_guard<std::mutex> hold(m_lock);
     std::vector<std::u16string> names;
     names.reserve(m_records.size());
-    for (const WZFileInfo& record : m_records)
-        names.emplace_back(record.path);
+    for (const WZFileInfo& record : m_records) {
+        const char16_t* path = record.path;
+        names.emplace_back(path);
+    }
     m_cursor = m_records.size();
     return names;
 }

@@ -146,8 +146,10 @@ protected:
     std::vector<std::u16string> Paths()
     {
         std::vector<std::u16string> paths;
-        for (WZFileInfo* record = list.GetFirstRecord(nullptr); record; record = list.GetNextRecord(record))
-            paths.emplace_back(record->path);
+        for (WZFileInfo* record = list.GetFirstRecord(nullptr); record; record = list.GetNextRecord(record)) {
+            const char16_t* path = record->path;
+            paths.emplace_back(path);
+        }
         return paths;
     }
 

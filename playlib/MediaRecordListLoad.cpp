@@ -163,7 +163,7 @@ std::vector<MediaRecordList::Candidate> MediaRecordList::ScanFolder(const std::u
     std::vector<platform::FoundFile> entries;
     if (!platform::ListFolder(folder, &entries))
         return candidates;
-    const bool separated = !folder.empty() && (folder.back() == u'/' || folder.back() == u'\\');
+    const bool separated = !folder.empty() && folder.back() == u'/';
     for (const platform::FoundFile& entry : entries) {
         // Only regular files: opening a pipe or a device of that name would wait or read forever.
         if (!entry.regular || !platform::HasExtension(entry.name, u".avi"))

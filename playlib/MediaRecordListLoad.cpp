@@ -302,8 +302,12 @@ int MediaRecordList::LoadFile(const char16_t* path)
     candidate.path = path;
     Loaded loaded;
     if (mode == kSourceHostFiles) {
-        if (const std::optional<platform::FoundFile> found = platform::FindFile(path))
+        if (const std::optional<platform::FoundFile> found = platform::FindFile(path)) {
+            // A folder, pipe or device is no recording, and opening a pipe would wait for a writer.
+            if (!found->regular)
+                return 0;
             candidate.size = found->size;
+        }
         Recognised recognised = Recognise(candidate, Loader::SingleFile, mode);
         const bool usable = recognised.usable;
         Take(std::move(recognised), &loaded);

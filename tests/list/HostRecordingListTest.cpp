@@ -206,6 +206,13 @@ TEST_F(HostRecordingListTest, UnusableFilesAreLeftOutCleanly)
         paths.push_back(ToUtf16(entry.path().string()));
     EXPECT_EQ(list.LoadFileList(paths, true), 1);
     EXPECT_EQ(Walk(), std::vector<std::string>{good});
+
+    engine.calls.clear();
+    for (const std::u16string& path : paths) {
+        SCOPED_TRACE(ToUtf8(path));
+        EXPECT_EQ(list.LoadFile(path.c_str()), ToUtf8(path) == good ? 1 : 0);
+    }
+    EXPECT_EQ(engine.calls, std::vector<std::string>{"OpenFile"}) << "only the recording is opened for playing";
 }
 
 TEST_F(HostRecordingListTest, OldHeaderIsListedAndNeverRewritten)

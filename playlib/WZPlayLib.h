@@ -45,6 +45,38 @@ struct PasswordRequest {
 };
 static_assert(sizeof(PasswordRequest) == 24, "PasswordRequest: three 64-bit pointers");
 
+// One recording of the loaded list. Bytes 0..31 are bytes 4..35 of the recording's recorder
+// header, some of them replaced by the loader (see the comments); the path is a string owned by
+// the list, valid until the next load, source-mode switch or the player's end.
+#pragma pack(push, 1)
+struct WZFileInfo {
+    uint8_t kind;
+    uint16_t width;
+    uint16_t height;
+    uint8_t unknown5[6];
+    uint8_t resolutionClass;
+    uint8_t entryIndex;       // header byte 16, or the card entry's running index
+    uint8_t framesPerSecond;
+    uint8_t startTime[6];     // year - 2000, month, day, hour, minute, second (local time)
+    uint16_t sizeMiB;
+    uint8_t state;            // header byte 26, the file's attribute flags, or the card entry's lock byte
+    uint8_t noFrames;         // 1 when the recording has no usable frames
+    uint8_t extra[2];         // header bytes 28, 29, or 0
+    uint8_t unknown26[2];
+    uint32_t totalFrames;
+    const char16_t* path;
+    uint64_t fileSize;
+    uint8_t attributes;       // kFileAttrReadOnly | kFileAttrSystem, or 0
+};
+#pragma pack(pop)
+static_assert(sizeof(WZFileInfo) == 49, "WZFileInfo: 32 header bytes, a 64-bit path pointer, size and flags");
+static_assert(offsetof(WZFileInfo, startTime) == 14 && offsetof(WZFileInfo, sizeMiB) == 20 &&
+                  offsetof(WZFileInfo, totalFrames) == 28 && offsetof(WZFileInfo, path) == 32 &&
+                  offsetof(WZFileInfo, fileSize) == 40 && offsetof(WZFileInfo, attributes) == 48,
+              "WZFileInfo layout");
+constexpr uint8_t kFileAttrReadOnly = 2;
+constexpr uint8_t kFileAttrSystem = 8;
+
 // Progress of a long card tool (user value, percent).
 using ProgressCallback = void (*)(uintptr_t user, int32_t percent);
 

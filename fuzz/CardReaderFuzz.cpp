@@ -17,11 +17,11 @@
 
 #include "AVICtx/CDiskSystem.h"
 #include "AVICtx/QDiskSystem.h"
-#include "FirstVolumeTemplate.h"
 #include "SourceCtx/CardLayout.h"
 #include "support/CardImage.h"
 #include "support/CardSlices.h"
 #include "support/FuzzTarget.h"
+#include "support/RecorderCard.h"
 
 namespace {
 
@@ -129,17 +129,10 @@ bool Seed(const std::string& directory, const std::string& name, bool (*prepare)
     return fuzz::WriteSeed(directory, name, slices.Seed());
 }
 
-bool Format(fuzz::CardImage& card)
-{
-    CDiskSystem disk;
-    int error = 0;
-    return disk.DoFormat(card.Drive(), kFirstVolumeTemplate, kFirstVolumeTemplateSize, nullptr, 0, &error);
-}
-
 bool FormatWithSettings(fuzz::CardImage& card)
 {
     CDiskSystem disk;
-    return Format(card) && disk.SetPasswd(card.Drive(), u"", kPassword) == kCardToolOk &&
+    return fuzz::FormatRecorderCard(card) && disk.SetPasswd(card.Drive(), u"", kPassword) == kCardToolOk &&
            disk.TimeZoneSetting(card.Drive(), -5) == 251 &&
            disk.DeviceSetting(card.Drive(), 0, 1, 1, 1, 3, 4, 5) == kCardToolOk;
 }
@@ -154,7 +147,7 @@ struct GpsSegment {
 // through the library's card file.
 bool FormatWithGpsLog(fuzz::CardImage& card, const std::vector<GpsSegment>& segments)
 {
-    if (!Format(card))
+    if (!fuzz::FormatRecorderCard(card))
         return false;
     CardReader reader;
     if (reader.Init(static_cast<char16_t>(card.Letter()), 1) != kDiskInitOk)
@@ -201,7 +194,7 @@ bool FormatWithFullGpsLog(fuzz::CardImage& card)
 // The recorder locks recordings in the lock map: the second and third are locked here.
 bool FormatWithLocks(fuzz::CardImage& card)
 {
-    if (!Format(card))
+    if (!fuzz::FormatRecorderCard(card))
         return false;
     const std::vector<uint8_t> boot = card.Get(VBR_START_ADDR, kCardSectorSize);
     const uint8_t locks[] = {0x11, 0x00, 0x22, 0x02, 0x33, 0x0A, 0x44, 0x01};
@@ -212,7 +205,7 @@ bool FormatWithLocks(fuzz::CardImage& card)
 // A master boot record in sector 0 with the first volume moved to sector 1.
 bool FormatBehindMbr(fuzz::CardImage& card)
 {
-    if (!Format(card))
+    if (!fuzz::FormatRecorderCard(card))
         return false;
     card.Put(kCardSectorSize, card.Get(0, kCardSectorSize).data(), kCardSectorSize);
     std::vector<uint8_t> mbr(kCardSectorSize, 0);
@@ -228,15 +221,16 @@ bool FormatBehindMbr(fuzz::CardImage& card)
 bool PlainFat32(fuzz::CardImage& card)
 {
     CDiskSystem disk;
-    return Format(card) && disk.DoRmvFormat(card.Drive(), nullptr, 0);
+    return fuzz::FormatRecorderCard(card) && disk.DoRmvFormat(card.Drive(), nullptr, 0);
 }
 
 }  // namespace
 
 bool fuzz::MakeSeeds(const std::string& directory)
 {
-    return Seed(directory, "formatted", Format) && Seed(directory, "settings", FormatWithSettings) &&
-           Seed(directory, "gps-log", FormatWithShortGpsLog) && Seed(directory, "gps-log-full", FormatWithFullGpsLog) && Seed(directory, "locked", FormatWithLocks) &&
+    return Seed(directory, "formatted", fuzz::FormatRecorderCard) &&
+           Seed(directory, "settings", FormatWithSettings) && Seed(directory, "gps-log", FormatWithShortGpsLog) &&
+           Seed(directory, "gps-log-full", FormatWithFullGpsLog) && Seed(directory, "locked", FormatWithLocks) &&
            Seed(directory, "mbr", FormatBehindMbr) && Seed(directory, "plain-fat32", PlainFat32);
 }
 

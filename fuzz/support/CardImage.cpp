@@ -1,53 +1,18 @@
 #include "support/CardImage.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 
 #include "platform/core/DriveTable.h"
+#include "support/ScratchFolder.h"
 
 namespace fuzz {
 
-namespace {
-
-constexpr char kImagePrefix[] = "ondra-fuzz-";
-
-std::filesystem::path ImageFolder()
+CardImage::CardImage(uint64_t size) : m_folder(MakeScratchFolder()), m_size(size)
 {
-    std::error_code error;
-    const std::filesystem::path shared = "/dev/shm";
-    if (std::filesystem::is_directory(shared, error) && ::access(shared.c_str(), W_OK) == 0)
-        return shared;
-    return std::filesystem::temp_directory_path();
-}
-
-// A run that crashed never removed its image; the images of processes that are gone are
-// removed here, so repeated runs do not fill the shared memory.
-void RemoveStaleImages(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = item.path().filename().string();
-        if (name.rfind(kImagePrefix, 0) != 0)
-            continue;
-        const long pid = std::strtol(name.c_str() + sizeof(kImagePrefix) - 1, nullptr, 10);
-        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            std::filesystem::remove(item.path(), error);
-    }
-}
-
-}  // namespace
-
-CardImage::CardImage(uint64_t size) : m_size(size)
-{
-    static std::atomic<int> count{0};
-    const std::filesystem::path folder = ImageFolder();
-    RemoveStaleImages(folder);
-    m_path = (folder / (kImagePrefix + std::to_string(::getpid()) + "-" + std::to_string(count++) + ".img")).string();
+    m_path = m_folder + "/card.img";
     m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (m_fd < 0 || ::ftruncate(m_fd, static_cast<off_t>(size)) != 0)
         return;
@@ -64,7 +29,8 @@ CardImage::~CardImage()
         platform::DriveTable::Instance().UnregisterImage(m_path);
     if (m_fd >= 0)
         ::close(m_fd);
-    ::unlink(m_path.c_str());
+    std::error_code error;
+    std::filesystem::remove_all(m_folder, error);
 }
 
 void CardImage::Put(uint64_t address, const uint8_t* bytes, size_t count)

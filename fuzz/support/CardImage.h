@@ -6,7 +6,7 @@
 
 namespace fuzz {
 
-// A sparse card image in shared memory (the temp folder where there is none), registered as a
+// A sparse card image in a scratch folder (shared memory where there is some), registered as a
 // drive, so that the library reaches it as it reaches a card. Only the sectors written take
 // memory; Clear() makes the whole card zeros again, whatever the library wrote into it.
 class CardImage {
@@ -30,6 +30,7 @@ public:
     void Clear();
 
 private:
+    std::string m_folder;
     std::string m_path;
     uint64_t m_size;
     int m_fd = -1;

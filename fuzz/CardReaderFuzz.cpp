@@ -102,17 +102,22 @@ void LayCard(fuzz::CardSlices& slices)
     }
 }
 
-// Opens every listed file by its name and reads its first sector and its last bytes.
+// Opens the first listed files by their names and reads their first sector and their last bytes.
+// The GPS-log search opens every listed file already; a few more opens show the reads.
 void ReadListedFiles(QDiskSystem& reader)
 {
+    constexpr size_t kFilesRead = 8;
     std::vector<uint8_t> buffer(kCardSectorSize);
-    for (const DirFileEntry& entry : reader.GetFileEntryList()) {
+    const std::vector<DirFileEntry>& entries = reader.GetFileEntryList();
+    for (size_t i = 0; i < entries.size() && i < kFilesRead; ++i) {
+        const DirFileEntry& entry = entries[i];
         const std::u16string name(entry.name, entry.name + sizeof(entry.name));
         QDiskFileIO file(&reader);
         if (!file.Open(name.c_str(), u"r"))
             continue;
         file.Read(buffer.data(), static_cast<int32_t>(buffer.size()));
-        file.Seek(-7, kFileSeekEnd);
+        // Across the last sector boundary when the length allows it.
+        file.Seek(file.Position(kFileQuerySize) - kCardSectorSize - 3, kFileSeekSet);
         file.Read(buffer.data(), 7);
         file.Close();
     }

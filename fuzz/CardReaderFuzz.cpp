@@ -1,6 +1,6 @@
 // The card reader, from sector 0 through the boot sectors, the root directory with the lock
 // map, mark and settings sectors, to the GPS log; the listed files opened as card files; and
-// the settings tools reading the settings sector.
+// the settings tools reading and rewriting the settings sector.
 //
 // An input is laid onto a 4 GiB sparse card in slices, each where the reader reads it:
 //   512    sector 0
@@ -255,6 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CDiskSystem tools;
     tools.CheckPassword(card.Drive(), kPassword);
+    tools.SetPasswd(card.Drive(), u"", kPassword);
     tools.TimeZoneSetting(card.Drive(), 9);
     return 0;
 }

@@ -8,9 +8,10 @@
 //   512    the data partition's boot sector, at VBR_START_ADDR
 //   9,728  at CardDataArea as that boot sector gives it: root directory, lock map, mark, settings
 //   1,056  the start of the GPS-log file (mark and the first 128 slots), at the file of the
-//          first listed entry
+//          first listed entry that starts on the card
 //   32     per used slot among those, in slot order: the segment head the slot points to
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -31,8 +32,8 @@ constexpr size_t kGpsSlots = 128;
 constexpr size_t kGpsHeadSlice = offsetof(GpsLogHeader, slots) + kGpsSlots * sizeof(GpsLogSlot);
 constexpr char16_t kPassword[] = u"1234";
 
-// The reader's card monitor only probes sector 0 every 1.6 s; here it ends at once, so that
-// opening and releasing a card costs no waiting.
+// The reader's card monitor reads nothing of the input (it probes sector 0 every 1.6 s for the
+// card's presence); here it ends at once, so that no probe runs beside the reading.
 class CardReader : public QDiskSystem {
 protected:
     void ThreadBody(GinThread<QDiskSystem>*) override {}
@@ -244,8 +245,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static fuzz::CardImage card(kCardBytes);
     static CardReader reader;
     static const int watching = reader.Init(static_cast<char16_t>(card.Letter()), 0);
-    if (watching != kDiskInitOk)
-        std::abort();
+    if (watching != kDiskInitOk) {
+        std::fprintf(stderr, "CardReaderFuzz: the card image could not be made or watched\n");
+        std::exit(EXIT_FAILURE);
+    }
     card.Clear();
     fuzz::CardSlices slices(card, data, size);
     LayCard(slices);

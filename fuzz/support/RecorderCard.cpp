@@ -1,0 +1,16 @@
+#include "support/RecorderCard.h"
+
+#include "AVICtx/CDiskSystem.h"
+#include "FirstVolumeTemplate.h"
+
+namespace fuzz {
+
+bool FormatRecorderCard(CardImage& card)
+{
+    CDiskSystem disk;
+    int error = 0;
+    return card.IsReady() &&
+           disk.DoFormat(card.Drive(), kFirstVolumeTemplate, kFirstVolumeTemplateSize, nullptr, 0, &error);
+}
+
+}  // namespace fuzz

@@ -22,6 +22,16 @@ static_assert(offsetof(VectStrComp, data) == 8, "VectStrComp layout");
 // Event callback (key, key's data, user value) -> int. Key 0 asks for the password of a
 // protected recording, key 1 filters recordings while a list loads.
 using EventCallback = int (*)(int32_t key, void* data, uintptr_t user);
+// The data of the key-0 event call, made when a protected recording needs a password. The
+// callback answers by pointing password at an 8-bit, NUL-terminated text that stays readable
+// until the call returns to the library; left null, it gives up on the recording.
+struct PasswordRequest {
+    const char16_t* path;  // the recording as it was opened
+    const char16_t* hint;  // from the recording's "cryp" chunk, or null
+    const char* password;
+};
+static_assert(sizeof(PasswordRequest) == 24, "PasswordRequest: three 64-bit pointers");
+
 // Progress of a long card tool (user value, percent).
 using ProgressCallback = void (*)(uintptr_t user, int32_t percent);
 

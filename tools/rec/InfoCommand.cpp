@@ -1,10 +1,12 @@
-// ondra-rec info FILE [--password P]: what the library reads of a recording.
+// ondra-rec info FILE [--password P] [--vendor ID]: what the library reads of a recording.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "AVICtx/WZAVICodec.h"
+#include "LibGlobals.h"
 #include "Commands.h"
 #include "GpsRecord.h"
 #include "GsensorTrack.h"
@@ -14,6 +16,9 @@
 #include "UserDataRecord.h"
 
 namespace {
+
+// The vendor id the viewer sets: recorder headers under its chunk id are found too.
+constexpr int32_t kViewerVendorId = 0x2000;
 
 std::string FourCC(uint32_t code)
 {
@@ -161,6 +166,17 @@ void PrintUserData(WZAVICodec& codec)
 int RunInfo(const std::vector<std::string>& arguments)
 {
     const std::string& path = arguments[0];
+    int32_t vendor = kViewerVendorId;
+    if (const auto text = OptionValue(arguments, "--vendor")) {
+        char* end = nullptr;
+        const long value = std::strtol(text->c_str(), &end, 0);
+        if (text->empty() || *end != '\0' || value < 0 || value > 0xFFFF) {
+            std::fprintf(stderr, "ondra-rec: \"%s\" is not a vendor id\n", text->c_str());
+            return 2;
+        }
+        vendor = static_cast<int32_t>(value);
+    }
+    LibGlobals::Get().SetVendorFilter(vendor, 0);
     WZAVICodec codec;
     std::string error;
     if (!OpenRecording(codec, path, OptionValue(arguments, "--password"), &error)) {

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "AVICtx/FileReadAt.h"
+#include "AVICtx/RecorderChunks.h"
 #include "LibGlobals.h"
-#include "LibTrace.h"
 
 uint8_t* HostRecorderData::FindChunk(uint32_t id, int32_t* length)
 {
@@ -15,31 +16,18 @@ uint8_t* HostRecorderData::FindChunk(uint32_t id, int32_t* length)
     // The reader of the same file goes on from where it stood.
     const int64_t back = m_read->Tell();
     uint8_t* found = nullptr;
-    const int64_t size = m_read->Position(kFileQuerySize);
-    AviChunkHeader riff{};
-    if (size > 0 && ReadAt(*m_read, 0, &riff, sizeof(riff)) && riff.id == kFccRIFF) {
-        int64_t position = 8 + static_cast<int64_t>(riff.length);
-        AviChunkHeader chunk{};
-        while (position + static_cast<int64_t>(sizeof(chunk)) <= size &&
-               ReadAt(*m_read, position, &chunk, sizeof(chunk)) && chunk.length != 0) {
-            const int64_t dataEnd = position + static_cast<int64_t>(sizeof(chunk)) + chunk.length;
-            // A length that runs past the file's end is damage: nothing after it can be trusted.
-            if (dataEnd > size || chunk.length > INT32_MAX) {
-                LibTrace("WZAVICodec::FindChunk - chunk at %lld runs past the end of the file \n",
-                         static_cast<long long>(position));
-                break;
+    uint32_t first = 0;
+    if (ReadAt(*m_read, 0, &first, sizeof(first)) && first == kFccRIFF) {
+        const std::optional<RecorderChunk> chunk = FindRecorderChunk(*m_read, id);
+        if (chunk && chunk->length <= INT32_MAX) {
+            const int32_t size = static_cast<int32_t>(chunk->length);
+            found = static_cast<uint8_t*>(std::malloc(chunk->length));
+            if (found && !ReadAt(*m_read, chunk->dataPosition, found, size)) {
+                std::free(found);
+                found = nullptr;
             }
-            if (chunk.id == id) {
-                found = static_cast<uint8_t*>(std::malloc(chunk.length));
-                if (found && m_read->Read(found, static_cast<int32_t>(chunk.length)) != static_cast<int32_t>(chunk.length)) {
-                    std::free(found);
-                    found = nullptr;
-                }
-                if (found && length)
-                    *length = static_cast<int32_t>(chunk.length);
-                break;
-            }
-            position = dataEnd;
+            if (found && length)
+                *length = size;
         }
     }
     if (back >= 0)

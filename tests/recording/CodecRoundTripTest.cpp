@@ -179,3 +179,25 @@ TEST_F(CodecRoundTripTest, ProtectedRecordingReadsBackWithItsPassword)
     PWDInfo_Set(path.c_str(), password.c_str());
     ExpectSame(content);
 }
+
+TEST_F(CodecRoundTripTest, DestroyingTheCodecFinishesTheHeaders)
+{
+    std::vector<uint8_t> data(1001, 0x5A);
+    {
+        WZAVICodec codec;
+        MediaEncoderInstance& encoder = codec;
+        ASSERT_EQ(encoder.Open(path.c_str(), nullptr, &kVideo, &kParams, kFps, nullptr, 0, nullptr), 0);
+        video_buf_t frame{};
+        frame.format = kVideoFormatMjpeg;
+        frame.size = static_cast<int32_t>(data.size());
+        frame.data = data.data();
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(encoder.WriteVideo(&frame), 0);
+        encoder.Finish();
+    }
+    WZAVICodec codec;
+    MediaDecoderInstance& decoder = codec;
+    ASSERT_EQ(decoder.Open(path.c_str(), true), 0);
+    EXPECT_EQ(decoder.GetTotalFrames(), 4);
+    EXPECT_EQ(decoder.SeekVideo(3), 3);
+}

@@ -92,8 +92,9 @@ int64_t AVIDec::FindNextChunk(bool (*wanted)(uint32_t), int32_t* indexPos, int64
         if (!ReadAt(*walkPos, &header, sizeof(header)))
             return -1;
         const int64_t data = *walkPos + 8;
-        // A chunk that runs past its list is where the readable movie data ends.
-        if (data + header.length > listEnd)
+        // A chunk that runs past its list is where the readable movie data ends; so is a
+        // header of zeros, the unwritten rest of a preallocated recording.
+        if (data + header.length > listEnd || (header.id == 0 && header.length == 0))
             return -1;
         *walkPos = data + header.length;
         if (wanted(header.id))

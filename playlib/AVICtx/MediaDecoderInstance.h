@@ -20,7 +20,10 @@ public:
     virtual const AviWaveFormat* GetWaveFormat() = 0;
     // The next "00db", "00dc" or "01wb" chunk in file order; null at the end.
     virtual chunk_buf_t* ReadNextChunk(chunk_buf_t** chunk) = 0;
-    // The chunk of one index entry, with its "USR1" or "RLOG" block; moves no read position.
+    // The chunk of one index entry; moves no read position. Behind its length bytes of data
+    // the area holds, for audio, the 6-byte "USR1" header and its bytes when the file has such
+    // a block (else 6 zero bytes); for video the 12-byte "RLOG" header and the log bytes (else
+    // 12 zero bytes).
     virtual chunk_buf_t* ReadChunkDataByIndex(chunk_buf_t** chunk, int32_t entry) = 0;
     virtual void FreeChunk(chunk_buf_t* chunk) = 0;
     // Skips `skip` frames, then reads the next one into the given record; never allocates.

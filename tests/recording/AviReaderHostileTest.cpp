@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,27 @@ TEST_F(AviReaderHostileTest, LengthsAndOffsetsPastTheEnd)
             m_dec.Close();
         }
     }
+}
+
+// A recording cut off by a power loss: no index, and a movie list that runs on over the
+// unwritten, zero-filled rest of its preallocated file. Reading ends where the data end.
+TEST_F(AviReaderHostileTest, UnwrittenRestOfARecordingEndsTheMovieData)
+{
+    AviFixtureOptions options;
+    options.rate = 5;
+    options.secondFrames = {5, 5};
+    options.index = false;
+    const AviFixture fixture = BuildAvi(options);
+    std::vector<uint8_t> bytes = fixture.bytes;
+    const int64_t fileLength = int64_t{128} << 20;
+    Poke<uint32_t>(bytes, 4, static_cast<uint32_t>(fileLength - 8));
+    Poke<uint32_t>(bytes, fixture.moviType - 4, static_cast<uint32_t>(fileLength - fixture.moviType));
+    const std::string path = m_dir.File("cut-off.avi");
+    ASSERT_TRUE(WriteFile(path, bytes));
+    std::filesystem::resize_file(path, static_cast<uintmax_t>(fileLength));
+    m_path = platform::ToUtf16(path);
+    ASSERT_EQ(m_dec.Open(m_path.c_str(), true), 0);
+    EXPECT_EQ(Exercise(), fixture.frames.size());
 }
 
 TEST_F(AviReaderHostileTest, UnusableFrameRatesAreRefused)

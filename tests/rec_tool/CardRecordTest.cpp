@@ -163,7 +163,7 @@ TEST_F(CardRecord, RecordingsReadBackThroughTheCardCodec)
         std::memcpy(&h, header, sizeof(h));
         codec.FreeData(header);
         EXPECT_EQ(std::string(h.version, 4), "0500");
-        EXPECT_EQ(h.totalFrames, 60u);  // the index agreed with the frame count
+        EXPECT_EQ(static_cast<uint32_t>(h.totalFrames), 60u);  // the index agreed with the frame count
         EXPECT_EQ(h.framesPerSecond, 30);
         EXPECT_EQ(h.resolutionClass, 2);  // 640x480
         EXPECT_EQ(h.startTime[5], 2 * k);
@@ -187,7 +187,7 @@ TEST_F(CardRecord, RecordingsReadBackThroughTheCardCodec)
         ASSERT_TRUE(gsensor);
         codec.FreeData(gsensor);
         EXPECT_EQ(length, 20 * static_cast<int32_t>(kGsensorRecordSize));
-        EXPECT_EQ(gsensorHeader.dataLength, static_cast<uint32_t>(length));
+        EXPECT_EQ(static_cast<uint32_t>(gsensorHeader.dataLength), static_cast<uint32_t>(length));
         uint8_t iqHeader[kIqHeaderSize];
         uint8_t* iq = codec.ReadIQData(&length, iqHeader);
         ASSERT_TRUE(iq);

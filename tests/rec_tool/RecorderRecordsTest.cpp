@@ -51,7 +51,7 @@ TEST(GsensorTrack, RestingCarWithAJoltInEachEventSecond)
     }
     EXPECT_EQ(jolts, 2);  // the manual lock at second 1 is a light touch: no jolt
     const GsensorChunkHeader header = GsensorHeaderFor(records);
-    EXPECT_EQ(header.dataLength, 800u);
+    EXPECT_EQ(static_cast<uint32_t>(header.dataLength), 800u);
     // Below 10 fps every frame has its sample.
     options.fps = 5;
     EXPECT_EQ(GsensorRecords(options, events).size(), 50u);

@@ -74,7 +74,7 @@ void ExpectReadsBackAsWritten(const std::string& path, const RecordingOptions& o
     GsensorChunkHeader gsensorHeader{};
     EXPECT_EQ(Take(codec, [&](int32_t* n) { return codec.ReadGSensorData(n, &gsensorHeader); }),
               expected.GsensorBytes());
-    EXPECT_EQ(gsensorHeader.dataLength, expected.GsensorBytes().size());
+    EXPECT_EQ(static_cast<uint32_t>(gsensorHeader.dataLength), expected.GsensorBytes().size());
     uint8_t iqHeader[kIqHeaderSize];
     EXPECT_EQ(Take(codec, [&](int32_t* n) { return codec.ReadIQData(n, iqHeader); }), expected.IqBytes());
     EXPECT_EQ(std::memcmp(iqHeader, expected.IqHeader().data(), kIqHeaderSize), 0);
@@ -85,10 +85,10 @@ void ExpectReadsBackAsWritten(const std::string& path, const RecordingOptions& o
     WZAviHeader header;
     std::memcpy(&header, headerBytes.data(), sizeof(header));
     EXPECT_EQ(std::string(header.version, 4), "0500");
-    EXPECT_EQ(header.width, options.width);
+    EXPECT_EQ(static_cast<int>(header.width), options.width);
     EXPECT_EQ(header.framesPerSecond, options.fps);
-    EXPECT_EQ(header.totalFrames, static_cast<uint32_t>(options.seconds * options.fps));
-    EXPECT_EQ(header.vendorId, options.vendorId);
+    EXPECT_EQ(static_cast<uint32_t>(header.totalFrames), static_cast<uint32_t>(options.seconds * options.fps));
+    EXPECT_EQ(static_cast<uint32_t>(header.vendorId), options.vendorId);
     const uint8_t start[6] = {26, 5, 17, 8, 30, 0};
     EXPECT_EQ(std::memcmp(header.startTime, start, 6), 0);
 

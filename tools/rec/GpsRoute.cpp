@@ -14,14 +14,19 @@ constexpr double kDegree = M_PI / 180.0;
 constexpr int kMinuteDigits = 4;
 constexpr long long kMinuteScale = 10000;
 
+struct Nmea {
+    uint16_t whole;     // ddmm or dddmm
+    uint16_t fraction;  // of the minutes
+};
+
 // Degrees to ddmm (dddmm) and the minutes' fraction, rounded to the last digit kept.
-void ToNmea(double degrees, uint16_t* whole, uint16_t* fraction)
+Nmea ToNmea(double degrees)
 {
     const long long units = std::llround(std::fabs(degrees) * 60.0 * kMinuteScale);
     const long long wholeDegrees = units / (60 * kMinuteScale);
     const long long minuteUnits = units % (60 * kMinuteScale);
-    *whole = static_cast<uint16_t>(wholeDegrees * 100 + minuteUnits / kMinuteScale);
-    *fraction = static_cast<uint16_t>(minuteUnits % kMinuteScale);
+    return {static_cast<uint16_t>(wholeDegrees * 100 + minuteUnits / kMinuteScale),
+            static_cast<uint16_t>(minuteUnits % kMinuteScale)};
 }
 
 }  // namespace
@@ -55,10 +60,14 @@ std::vector<RecorderGpsRecord> RouteGpsRecords(const RecordingOptions& options)
         RecorderGpsRecord r{};
         r.frame = static_cast<uint16_t>(second * options.fps);
         r.type = 'A';
-        ToNmea(where.latitude, &r.latWhole, &r.latFraction);
+        const Nmea latitude = ToNmea(where.latitude);
+        r.latWhole = latitude.whole;
+        r.latFraction = latitude.fraction;
         r.latDigits = kMinuteDigits;
         r.latHemisphere = where.latitude < 0 ? 'S' : 'N';
-        ToNmea(where.longitude, &r.lonWhole, &r.lonFraction);
+        const Nmea longitude = ToNmea(where.longitude);
+        r.lonWhole = longitude.whole;
+        r.lonFraction = longitude.fraction;
         r.lonDigits = kMinuteDigits;
         r.lonHemisphere = where.longitude < 0 ? 'W' : 'E';
         const long hundredths = std::lround(knots * 100);

@@ -146,9 +146,11 @@ GlyphMask RasterizeLine(const Font& font, std::u16string_view text, double ancho
     cairo_translate(cr, -mask.left, -mask.top);
     cairo_rotate(cr, angle);
     cairo_translate(cr, -anchorX, -anchorY);
+    // The layout learns the transformation before the horizontal scale: told of the scale,
+    // Pango fits its hinted advances to it and the line comes out hardly wider than unscaled.
+    pango_cairo_update_layout(cr, layout);
     cairo_scale(cr, xs, 1.0);
     cairo_move_to(cr, 0, shiftY);
-    pango_cairo_update_layout(cr, layout);
     pango_cairo_show_layout(cr, layout);
     cairo_surface_flush(surface);
 

@@ -106,6 +106,17 @@ TEST(Text, FontHeightsFollowTheirSign)
     EXPECT_NEAR(wide, 2 * narrow, 4);
     EXPECT_EQ(s.dc.GetTextMetrics().aveCharWidth, 15);
 
+    // Drawn, a scaled line is as wide as it measures, narrow and wide scales alike.
+    for (const int width : {0, 7, 14, 28}) {
+        const auto font = MakeFont(16, u"Arial", width, 500);
+        const std::u16string text = u"0000000000";
+        ColorSurface line(500, 30);
+        line.dc.SelectFont(font);
+        const int extent = line.dc.GetTextExtent(text).cx;
+        const Ink ink = DrawInk(font, text, 500, 30);
+        EXPECT_NEAR(ink.box.right - 4, extent, 3) << "width " << width;
+    }
+
     // A point font at 96 dpi: 10.5 pt is 14 pixels.
     EXPECT_EQ(Font::CreatePointFont(105, u"メイリオ")->Request().height, -14);
 }

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/Backend.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+// A message box as the headless backend saw it.
+struct ShownMessageBox {
+    MessageBoxRequest request;
+    std::thread::id thread;  // the thread that showed it
+    int answer = 0;
+};
+
+// Windows without a screen, for tests and headless runs: a screen of a given size, input
+// injected by the caller, message boxes answered from a script, file choosers answered by a
+// hook, and pictures of windows as PNG files.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(Size screen);
+
+    Size ScreenSize() const override;
+    void RedrawRequested(HWND topLevel, const Rect& area) override;
+    void TopLevelChanged(HWND topLevel) override;
+    void TopLevelDestroyed(HWND topLevel) override;
+    int ShowMessageBox(const MessageBoxRequest& request) override;
+    bool ChooseFile(const FileChooserRequest& request, std::u16string* path) override;
+
+    // Message boxes take the queued answers in order. When none is queued, a box takes its
+    // default button at once, or, with waiting on, stays up (its thread keeps handling
+    // messages) until an answer is queued. Callable from any thread.
+    void QueueMessageBoxAnswer(int answer);
+    void SetWaitForAnswers(bool wait);
+    std::vector<ShownMessageBox> MessageBoxes() const;
+    // Answers file choosers; without a hook every chooser is cancelled.
+    using FileChooserHook = std::function<bool(const FileChooserRequest&, std::u16string*)>;
+    void SetFileChooserHook(FileChooserHook hook);
+
+    // Redraw requests a top-level window received since it was created.
+    int RedrawRequests(HWND topLevel) const;
+
+    // Input, delivered as a person's would be (DeliverMouseMove and the rest); buttons:
+    // VK_LBUTTON, VK_RBUTTON, VK_MBUTTON. Callable from any thread: the messages are posted.
+    void MoveMouse(Point screen);
+    void MouseButton(int button, bool down);
+    void Click(Point screen, int button);
+    // Two clicks in a row; the second press arrives as a double click for windows of a class
+    // with CS_DBLCLKS.
+    void DoubleClick(Point screen, int button);
+    void Wheel(int delta);
+    void Key(int virtualKey, bool down);
+    void Char(char16_t character);
+
+    // The window and its visible descendants as an RGB PNG file.
+    bool WritePng(HWND hwnd, const std::string& utf8Path) const;
+
+private:
+    const Size m_screen;
+    mutable std::mutex m_lock;
+    std::condition_variable m_answered;
+    std::deque<int> m_answers;
+    bool m_wait = false;
+    std::vector<ShownMessageBox> m_boxes;
+    FileChooserHook m_fileChooser;
+    std::map<HWND, int> m_redraws;
+};
+
+// Installs a headless backend on the calling thread (which becomes the UI thread) and returns
+// it; it lives until another backend is installed.
+HeadlessBackend* InstallHeadlessBackend(Size screen);
+
+}  // namespace platform

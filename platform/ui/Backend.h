@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/UiTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// A message box as the program asks for it; `type` holds the MB_ button and icon flags.
+struct MessageBoxRequest {
+    HWND owner = nullptr;
+    std::u16string text;
+    std::u16string caption;
+    uint32_t type = 0;
+};
+
+// A file or folder chooser. Filters are (description, patterns such as "*.avi;*.AVI") pairs.
+struct FileChooserRequest {
+    HWND owner = nullptr;
+    std::u16string title;
+    bool selectFolder = false;
+    bool save = false;
+    std::u16string initialPath;
+    std::vector<std::pair<std::u16string, std::u16string>> filters;
+};
+
+// What shows the windows to a person (GTK) or to a test (headless). The window layer calls it;
+// a backend reads window pixels through ComposeWindow and feeds input through the message
+// queues.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual Size ScreenSize() const = 0;
+
+    // The pixels of a top-level window changed in `area` (window coordinates). Called from any
+    // thread, possibly while the caller holds a backing's lock: it must not wait for the UI
+    // thread nor take a backing's lock before it returns.
+    virtual void RedrawRequested(HWND topLevel, const Rect& area) = 0;
+    // A top-level window was created, moved, resized, shown, hidden or given a new title (read
+    // its state with the window calls); and a top-level window is going away. Called on the thread that changed it.
+    virtual void TopLevelChanged(HWND topLevel) = 0;
+    virtual void TopLevelDestroyed(HWND topLevel) = 0;
+
+    // Runs on the UI thread and returns the button pressed (IDOK, IDCANCEL, IDYES, IDNO). A
+    // backend that shows a window of its own keeps the thread's messages flowing meanwhile
+    // (RunModalLoop), so that sends from other threads are served.
+    virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
+    // Runs on the UI thread; true with the chosen path, false when the person cancelled.
+    virtual bool ChooseFile(const FileChooserRequest& request, std::u16string* path) = 0;
+
+    // The UI thread's wait for messages. A backend with an event loop of its own runs it here
+    // for up to timeoutMs (kInfinite: until Wake) and returns true; it returns as soon as Wake
+    // is called. False: the backend has no loop, and the message queue waits by itself.
+    virtual bool WaitForEvents(uint32_t timeoutMs)
+    {
+        (void)timeoutMs;
+        return false;
+    }
+    // Something arrived for the UI thread; called from any thread.
+    virtual void Wake() {}
+};
+
+// Installs the backend; the calling thread becomes the UI thread, which shows message boxes
+// and choosers asked for on other threads. None uninstalls it.
+void SetBackend(std::unique_ptr<Backend> backend);
+std::shared_ptr<Backend> GetBackend();
+bool IsUiThread();
+// The backend's screen size; none without a backend.
+Size GetScreenSize();
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/ui/Compose.h"
+
+#include "platform/ui/WindowTree.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+using namespace detail;
+
+namespace {
+
+struct Layer {
+    std::shared_ptr<WindowBacking> backing;
+    Point origin;  // the window's top left in the result
+    Rect clip;     // the part of the result it may cover
+};
+
+// Under the tree lock: the window's layer, then its visible children from the bottom up.
+void CollectLayers(const WindowData& window, Point origin, const Rect& clip, std::vector<Layer>* layers)
+{
+    const Rect own = Rect{origin.x, origin.y, origin.x + window.rect.Width(), origin.y + window.rect.Height()};
+    const Rect visible = own.Intersect(clip);
+    if (visible.IsEmpty())
+        return;
+    layers->push_back({window.backing, origin, visible});
+    const Rect clientClip = window.client.Offset(origin.x, origin.y).Intersect(visible);
+    for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
+        const WindowData* child = Find(*it);
+        if (!child || !(child->style & WS_VISIBLE))
+            continue;
+        const Point childOrigin{origin.x + window.client.left + child->rect.left,
+                                origin.y + window.client.top + child->rect.top};
+        CollectLayers(*child, childOrigin, clientClip, layers);
+    }
+}
+
+}  // namespace
+
+bool ComposeWindow(HWND hwnd, PixelBuffer* out)
+{
+    std::vector<Layer> layers;
+    {
+        std::lock_guard<std::recursive_mutex> lock(TreeLock());
+        const WindowData* window = Find(hwnd);
+        if (!window || !out)
+            return false;
+        out->Resize(window->rect.Width(), window->rect.Height());
+        CollectLayers(*window, {0, 0}, {0, 0, out->width, out->height}, &layers);
+    }
+    for (const Layer& layer : layers) {
+        auto lock = layer.backing->Lock();
+        const PixelBuffer& pixels = layer.backing->Pixels();
+        // The backing may lag behind a size change that is under way: copy what both have.
+        const Rect source = Rect{layer.origin.x, layer.origin.y, layer.origin.x + pixels.width,
+                                 layer.origin.y + pixels.height}
+                                .Intersect(layer.clip);
+        if (source.IsEmpty())
+            continue;
+        for (int y = source.top; y < source.bottom; ++y)
+            std::memcpy(out->Row(y) + source.left, pixels.Row(y - layer.origin.y) + (source.left - layer.origin.x),
+                        static_cast<size_t>(source.Width()) * sizeof(uint32_t));
+    }
+    return true;
+}
+
+}  // namespace platform

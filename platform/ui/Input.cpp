@@ -1,0 +1,232 @@
+#include "platform/ui/Input.h"
+
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ThreadQueue.h"
+#include "platform/ui/Window.h"
+
+#include <array>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kDoubleClickTimeMs = 500;
+constexpr uint32_t kHoverTimeMs = 400;
+
+struct InputState {
+    std::mutex lock;
+    std::array<bool, 256> down{};
+    Point cursor;
+    HWND tracked = nullptr;  // the window of the pending mouse tracking requests
+    uint32_t trackFlags = 0;
+    uint32_t hoverTimeMs = kHoverTimeMs;
+};
+
+InputState& State()
+{
+    static InputState* state = new InputState;
+    return *state;
+}
+
+HWND MouseTarget(Point screen)
+{
+    HWND target = GetCapture();
+    return target ? target : WindowFromPoint(screen);
+}
+
+HWND KeyboardTarget()
+{
+    HWND focus = GetFocus();
+    return focus ? focus : GetActiveWindow();
+}
+
+LPARAM ClientPoint(HWND hwnd, Point screen)
+{
+    ScreenToClient(hwnd, &screen);
+    return MakeLParam(screen.x, screen.y);
+}
+
+uint32_t ButtonMessage(int button, bool down, bool doubleClick)
+{
+    const uint32_t base = button == VK_RBUTTON ? WM_RBUTTONDOWN : button == VK_MBUTTON ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+    if (!down)
+        return base + 1;
+    return doubleClick ? base + 2 : base;
+}
+
+// The mouse is now over `target`: a tracked window it left hears of it, and a hover wait in
+// the tracked window starts again.
+void FollowTracking(HWND target, Point screen)
+{
+    HWND leftWindow = nullptr;
+    HWND hoverWindow = nullptr;
+    uint32_t hoverTime = 0;
+    {
+        std::lock_guard<std::mutex> guard(State().lock);
+        InputState& state = State();
+        if (!state.tracked)
+            return;
+        if (state.tracked != target) {
+            if (state.trackFlags & TME_LEAVE)
+                leftWindow = state.tracked;
+            detail::CancelHover(state.tracked);
+            state.tracked = nullptr;
+            state.trackFlags = 0;
+        } else if (state.trackFlags & TME_HOVER) {
+            hoverWindow = state.tracked;
+            hoverTime = state.hoverTimeMs;
+        }
+    }
+    if (leftWindow)
+        PostMessage(leftWindow, WM_MOUSELEAVE, 0, 0);
+    if (hoverWindow)
+        detail::ArmHover(hoverWindow, hoverTime, ClientPoint(hoverWindow, screen));
+}
+
+}  // namespace
+
+void SetKeyDown(int virtualKey, bool down)
+{
+    if (virtualKey < 0 || virtualKey > 255)
+        return;
+    std::lock_guard<std::mutex> guard(State().lock);
+    State().down[static_cast<size_t>(virtualKey)] = down;
+}
+
+void SetCursorPosition(Point screen)
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    State().cursor = screen;
+}
+
+int16_t GetKeyState(int virtualKey)
+{
+    if (virtualKey < 0 || virtualKey > 255)
+        return 0;
+    std::lock_guard<std::mutex> guard(State().lock);
+    return State().down[static_cast<size_t>(virtualKey)] ? static_cast<int16_t>(0x8000) : 0;
+}
+
+bool GetCursorPos(Point* screen)
+{
+    if (!screen)
+        return false;
+    std::lock_guard<std::mutex> guard(State().lock);
+    *screen = State().cursor;
+    return true;
+}
+
+uint32_t MouseKeyFlags()
+{
+    std::lock_guard<std::mutex> guard(State().lock);
+    const auto& down = State().down;
+    uint32_t flags = 0;
+    if (down[VK_LBUTTON])
+        flags |= MK_LBUTTON;
+    if (down[VK_RBUTTON])
+        flags |= MK_RBUTTON;
+    if (down[VK_MBUTTON])
+        flags |= MK_MBUTTON;
+    if (down[VK_SHIFT])
+        flags |= MK_SHIFT;
+    if (down[VK_CONTROL])
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+uint32_t GetDoubleClickTime()
+{
+    return kDoubleClickTimeMs;
+}
+
+bool TrackMouseEvent(const TrackMouseRequest& request)
+{
+    if (!IsWindow(request.hwnd))
+        return false;
+    Point cursor;
+    GetCursorPos(&cursor);
+    if (request.flags & TME_CANCEL) {
+        std::lock_guard<std::mutex> guard(State().lock);
+        if (State().tracked == request.hwnd) {
+            State().trackFlags &= ~request.flags;
+            if (!(State().trackFlags & (TME_HOVER | TME_LEAVE)))
+                State().tracked = nullptr;
+        }
+        if (request.flags & TME_HOVER)
+            detail::CancelHover(request.hwnd);
+        return true;
+    }
+    if (MouseTarget(cursor) != request.hwnd) {
+        if (request.flags & TME_LEAVE)
+            PostMessage(request.hwnd, WM_MOUSELEAVE, 0, 0);
+        return true;
+    }
+    HWND previous = nullptr;
+    uint32_t hoverTime = 0;
+    {
+        std::lock_guard<std::mutex> guard(State().lock);
+        InputState& state = State();
+        if (state.tracked != request.hwnd) {
+            previous = state.tracked;
+            state.trackFlags = 0;
+        }
+        state.tracked = request.hwnd;
+        state.trackFlags |= request.flags & (TME_HOVER | TME_LEAVE);
+        if (request.flags & TME_HOVER)
+            state.hoverTimeMs = request.hoverTimeMs == HOVER_DEFAULT ? kHoverTimeMs : request.hoverTimeMs;
+        hoverTime = state.hoverTimeMs;
+    }
+    if (previous)
+        detail::CancelHover(previous);
+    if (request.flags & TME_HOVER)
+        detail::ArmHover(request.hwnd, hoverTime, ClientPoint(request.hwnd, cursor));
+    return true;
+}
+
+void DeliverMouseMove(Point screen)
+{
+    SetCursorPosition(screen);
+    HWND target = MouseTarget(screen);
+    FollowTracking(target, screen);
+    if (target)
+        PostMessage(target, WM_MOUSEMOVE, MouseKeyFlags(), ClientPoint(target, screen));
+}
+
+void DeliverMouseButton(int button, bool down, bool doubleClick)
+{
+    SetKeyDown(button, down);
+    Point cursor;
+    GetCursorPos(&cursor);
+    HWND target = MouseTarget(cursor);
+    if (!target)
+        return;
+    const bool asDoubleClick = doubleClick && (GetClassStyle(target) & CS_DBLCLKS) != 0;
+    PostMessage(target, ButtonMessage(button, down, asDoubleClick), MouseKeyFlags(), ClientPoint(target, cursor));
+}
+
+void DeliverMouseWheel(int delta)
+{
+    Point cursor;
+    GetCursorPos(&cursor);
+    if (HWND target = KeyboardTarget())
+        PostMessage(target, WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) | MouseKeyFlags(),
+                    MakeLParam(cursor.x, cursor.y));
+}
+
+void DeliverKey(int virtualKey, bool down)
+{
+    SetKeyDown(virtualKey, down);
+    if (HWND target = KeyboardTarget())
+        PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey),
+                    down ? 1 : static_cast<LPARAM>(0xC0000001u));
+}
+
+void DeliverChar(char16_t character)
+{
+    if (HWND target = KeyboardTarget())
+        PostMessage(target, WM_CHAR, character, 1);
+}
+
+}  // namespace platform

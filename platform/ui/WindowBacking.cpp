@@ -1,0 +1,63 @@
+#include "platform/ui/WindowBacking.h"
+
+#include "platform/ui/Backend.h"
+#include "platform/ui/WindowTree.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+void WindowBacking::Resize(Size window, const Rect& client)
+{
+    auto lock = Lock();
+    m_client = client;
+    const int width = std::max(window.cx, 0);
+    const int height = std::max(window.cy, 0);
+    if (width == m_pixels.width && height == m_pixels.height)
+        return;
+    PixelBuffer resized(width, height);
+    const int keepW = std::min(width, m_pixels.width);
+    const int keepH = std::min(height, m_pixels.height);
+    for (int y = 0; y < keepH; ++y)
+        std::memcpy(resized.Row(y), m_pixels.Row(y), static_cast<size_t>(keepW) * sizeof(uint32_t));
+    m_pixels = std::move(resized);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::shared_ptr<WindowBacking> GetWindowBacking(HWND hwnd)
+{
+    std::lock_guard<std::recursive_mutex> lock(detail::TreeLock());
+    const detail::WindowData* window = detail::Find(hwnd);
+    return window ? window->backing : nullptr;
+}
+
+void RequestRedraw(HWND hwnd, const Rect* clientArea)
+{
+    HWND top = nullptr;
+    Rect area;
+    {
+        std::lock_guard<std::recursive_mutex> lock(detail::TreeLock());
+        const detail::WindowData* window = detail::Find(hwnd);
+        if (!window || !detail::VisibleLocked(*window))
+            return;
+        const HWND locked = detail::Registry().lockedUpdate;
+        if (locked && detail::InSubtree(locked, hwnd))
+            return;  // frozen until LockWindowUpdate is lifted
+        Point offset;
+        const detail::WindowData* topLevel = detail::TopLevelOf(*window, &offset);
+        area = clientArea ? clientArea->Offset(window->client.left, window->client.top)
+                          : Rect{0, 0, window->rect.Width(), window->rect.Height()};
+        area = area.Offset(offset.x, offset.y).Intersect({0, 0, topLevel->rect.Width(), topLevel->rect.Height()});
+        top = topLevel->handle;
+    }
+    if (area.IsEmpty())
+        return;
+    if (auto backend = GetBackend())
+        backend->RedrawRequested(top, area);
+}
+
+}  // namespace platform

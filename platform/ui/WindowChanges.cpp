@@ -1,0 +1,116 @@
+#include "platform/ui/WindowChanges.h"
+
+#include "platform/ui/Backend.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/WindowTree.h"
+
+#include <algorithm>
+
+namespace platform::detail {
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+}  // namespace
+
+void Unlink(std::vector<HWND>& list, HWND hwnd)
+{
+    list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
+}
+
+void LinkAtTop(std::vector<HWND>& list, HWND hwnd, bool topmost)
+{
+    auto it = list.begin();
+    if (!topmost)
+        while (it != list.end() && Find(*it) && (Find(*it)->exStyle & WS_EX_TOPMOST))
+            ++it;
+    list.insert(it, hwnd);
+}
+
+void NotifyTopLevel(HWND hwnd)
+{
+    bool topLevel = false;
+    {
+        Lock lock(TreeLock());
+        const WindowData* window = Find(hwnd);
+        topLevel = window && window->parent == Desktop();
+    }
+    if (!topLevel)
+        return;
+    if (auto backend = GetBackend())
+        backend->TopLevelChanged(hwnd);
+}
+
+void RedrawParentArea(HWND parent, const Rect& area)
+{
+    if (!parent || parent == Desktop())
+        return;
+    InvalidateRect(parent, &area, true);
+}
+
+void SyncBacking(HWND hwnd)
+{
+    std::shared_ptr<WindowBacking> backing;
+    Size size;
+    Rect client;
+    {
+        Lock lock(TreeLock());
+        const WindowData* window = Find(hwnd);
+        if (!window)
+            return;
+        backing = window->backing;
+        size = {window->rect.Width(), window->rect.Height()};
+        client = window->client;
+    }
+    backing->Resize(size, client);
+}
+
+void DropFocusFrom(HWND hwnd, bool subtree)
+{
+    HWND focus = nullptr;
+    {
+        Lock lock(TreeLock());
+        focus = Registry().focus;
+        if (!focus || !(focus == hwnd || (subtree && InSubtree(hwnd, focus))))
+            return;
+        Registry().focus = nullptr;
+    }
+    SendMessage(focus, WM_KILLFOCUS, 0, 0);
+}
+
+void DropCaptureFrom(HWND hwnd)
+{
+    HWND capture = nullptr;
+    {
+        Lock lock(TreeLock());
+        capture = Registry().capture;
+        if (!capture || !InSubtree(hwnd, capture))
+            return;
+    }
+    ReleaseCapture();
+}
+
+void SendSizeAndMove(HWND hwnd, bool moved, bool sized)
+{
+    Rect client;
+    Point origin;
+    uint32_t kind = SIZE_RESTORED;
+    {
+        Lock lock(TreeLock());
+        const WindowData* window = Find(hwnd);
+        if (!window)
+            return;
+        client = window->client;
+        origin = {window->rect.left + client.left, window->rect.top + client.top};
+        if (window->style & WS_MAXIMIZE)
+            kind = SIZE_MAXIMIZED;
+    }
+    if (moved)
+        SendMessage(hwnd, WM_MOVE, 0, MakeLParam(origin.x, origin.y));
+    if (sized)
+        SendMessage(hwnd, WM_SIZE, kind, MakeLParam(client.Width(), client.Height()));
+}
+
+}  // namespace platform::detail

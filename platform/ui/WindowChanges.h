@@ -1,0 +1,32 @@
+#pragma once
+
+// Steps that several window calls share; not for use outside platform/ui.
+
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/UiTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::detail {
+
+// Under the tree lock: z-order lists. A new top-level window goes to the top (behind topmost
+// ones unless it is topmost itself), as the system places them.
+void Unlink(std::vector<HWND>& list, HWND hwnd);
+void LinkAtTop(std::vector<HWND>& list, HWND hwnd, bool topmost);
+
+// Tells the backend that a top-level window changed (nothing for other windows).
+void NotifyTopLevel(HWND hwnd);
+// Asks for the area a window covered in its parent to be painted again (after a hide or a move).
+void RedrawParentArea(HWND parent, const Rect& area);
+// Brings the window's backing to the window's size.
+void SyncBacking(HWND hwnd);
+// Focus leaves the window (and, with `subtree`, any of its descendants) for none.
+void DropFocusFrom(HWND hwnd, bool subtree);
+// The capture is released when the window or one of its descendants holds it.
+void DropCaptureFrom(HWND hwnd);
+// WM_MOVE carries the client area's origin in the parent's client coordinates, WM_SIZE the
+// client area's size and whether the window is maximised.
+void SendSizeAndMove(HWND hwnd, bool moved, bool sized);
+
+}  // namespace platform::detail

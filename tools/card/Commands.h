@@ -21,3 +21,4 @@ int RunPasswd(const std::vector<std::string>& arguments);
 int RunTimeZone(const std::vector<std::string>& arguments);
 int RunFirmware(const std::vector<std::string>& arguments);
 int RunSpeedTest(const std::vector<std::string>& arguments);
+int RunRecord(const std::vector<std::string>& arguments);

@@ -1,11 +1,13 @@
 // ondra-card info CARD [PASSWORD]: the card as the library's reader sees it.
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "AVICtx/CDiskSystem.h"
 #include "AVICtx/QDiskSystem.h"
+#include "AVICtx/WZCardAVICodec.h"
 #include "CardArgument.h"
 #include "CardMessages.h"
 #include "Commands.h"
@@ -57,15 +59,55 @@ void PrintLayout(QDiskSystem& card)
                 static_cast<unsigned long long>(card.DiskSizeSectors()));
 }
 
+// What the library reads of a card file that holds a recording: its recorder header, built
+// from the recorder's fixed fields, and its GPS block. Empty for a file without a recording.
+std::string RecordingSummary(QDiskSystem& card, const DirFileEntry& entry)
+{
+    WZCardAVICodec codec(&card);
+    const std::u16string name = platform::FromAnsi(std::string(entry.name, strnlen(entry.name, sizeof(entry.name))));
+    if (static_cast<AVIDec&>(codec).Open(name.c_str(), true) != 0)
+        return {};
+    int32_t length = 0;
+    uint8_t* data = codec.ReadHeaderData(&length);
+    if (!data)
+        return {};
+    WZAviHeader header{};
+    std::memcpy(&header, data, std::min<size_t>(sizeof(header), static_cast<size_t>(length)));
+    codec.FreeData(data);
+    if (header.totalFrames == 0)
+        return {};
+    data = codec.ReadGPSData(&length);
+    const int32_t gpsSamples = data ? length / static_cast<int32_t>(kGpsRecordSize) : 0;
+    if (data)
+        codec.FreeData(data);
+    char text[160];
+    std::snprintf(text, sizeof text, "20%02u-%02u-%02u %02u:%02u:%02u, %u frames at %u fps, %ux%u, %d GPS samples",
+                  header.startTime[0], header.startTime[1], header.startTime[2], header.startTime[3],
+                  header.startTime[4], header.startTime[5], header.totalFrames, header.framesPerSecond,
+                  static_cast<unsigned>(header.width), static_cast<unsigned>(header.height), gpsSamples);
+    return text;
+}
+
 void PrintRecordings(QDiskSystem& card)
 {
     const auto& entries = card.GetFileEntryList();
-    std::printf("recordings: %zu\n", entries.size());
+    std::vector<std::string> summaries;
+    int recorded = 0;
+    int locked = 0;
     for (const DirFileEntry& entry : entries) {
-        const bool locked = (entry.lockState & kLockBits) != 0;
-        std::printf("  %s.%s  %-8s  cluster %u\n", Printable(entry.name, sizeof(entry.name)).c_str(),
-                    Printable(entry.extension, sizeof(entry.extension)).c_str(), locked ? "locked" : "unlocked",
-                    FirstCluster(entry));
+        summaries.push_back(RecordingSummary(card, entry));
+        if (!summaries.back().empty()) {
+            ++recorded;
+            locked += (entry.lockState & kLockBits) != 0;
+        }
+    }
+    std::printf("recordings: %zu files, %d recorded, %d of them locked\n", entries.size(), recorded, locked);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const DirFileEntry& entry = entries[i];
+        const bool isLocked = (entry.lockState & kLockBits) != 0;
+        std::printf("  %s.%s  %-8s  cluster %u%s%s\n", Printable(entry.name, sizeof(entry.name)).c_str(),
+                    Printable(entry.extension, sizeof(entry.extension)).c_str(), isLocked ? "locked" : "unlocked",
+                    FirstCluster(entry), summaries[i].empty() ? "" : "  ", summaries[i].c_str());
     }
 }
 

@@ -19,6 +19,7 @@ const CardCommand kCommands[] = {
     {"timezone", "CARD HOURS", 2, RunTimeZone},
     {"firmware", "CARD FILE [--slot MIB]", 2, RunFirmware},
     {"speedtest", "CARD", 1, RunSpeedTest},
+    {"record", "CARD [--count N] [--seconds S] [--lock K]", 1, RunRecord},
 };
 
 void Usage(FILE* out)

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include "AVICtx/FFDecoder.h"
+#include "VideoCtx/FrameRecord.h"
+#include "rec_tool/ToolRun.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using rectest::RunTool;
+using rectest::ToolRun;
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class RecTool : public ::testing::Test {
+protected:
+    std::string Make(const std::string& name, const std::string& options)
+    {
+        const std::string path = dir.File(name);
+        const ToolRun run = RunTool("ondra-rec", "make " + path + " " + options);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return path;
+    }
+
+    testsupport::TempDir dir;
+};
+
+TEST_F(RecTool, InfoShowsWhatWasMade)
+{
+    const std::string path = Make("r.avi", "--seconds 10 --fps 30 --size 64x48 --start \"2026-03-04 05:06:07\" "
+                                           "--route 48.5,2.25,0,36");
+    const ToolRun info = RunTool("ondra-rec", "info " + path);
+    ASSERT_EQ(info.status, 0) << info.output;
+    for (const char* line : {"RIFF \"AVI \", 1 movie list, index of 310 entries",
+                             "protected: no",
+                             "video: Motion-JPEG (\"MJPG\"), 64x48, 300 frames at 30 fps",
+                             "sound: IMA ADPCM (tag 17), 1 channel, 8080 Hz, 4 bits per sample, blocks of 256 bytes",
+                             "recorder header: version \"0500\", 72 bytes",
+                             "picture 64x48 (class 0), 30 fps, 300 frames",
+                             "start 2026-03-04 05:06:07",
+                             "GPS: 10 samples",
+                             "first: frame 0, 48.500000 2.250000, 36.0 km/h, heading 0",
+                             "last: frame 270, 48.50081",
+                             "G-sensor: 100 samples",
+                             "jolt at frame 195",
+                             "image quality: 10 records",
+                             "user data: 10 records",
+                             "second 1: ML",
+                             "second 6: DB",
+                             "second 8: EL"})
+        EXPECT_TRUE(Contains(info.output, line)) << line << "\n" << info.output;
+}
+
+TEST_F(RecTool, ProtectedRecordingOpensOnlyWithItsPassword)
+{
+    const std::string path = Make("p.avi", "--seconds 2 --fps 30 --size 64x48 --password abc --hint \"the usual\"");
+    const std::vector<uint8_t> bytes = FileBytes(path);
+    ASSERT_GT(bytes.size(), 284u);
+    const uint8_t protectedStart[4] = {0x67, 0x5E, 0x5B, 0x5B};
+    EXPECT_EQ(std::memcmp(bytes.data(), protectedStart, 4), 0);
+    EXPECT_EQ(std::memcmp(bytes.data() + bytes.size() - 284, "cryp", 4), 0);
+
+    const ToolRun wrong = RunTool("ondra-rec", "info " + path + " --password abd");
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_TRUE(Contains(wrong.output, "the password does not open")) << wrong.output;
+    EXPECT_FALSE(Contains(wrong.output, "frames"));
+
+    const ToolRun given = RunTool("ondra-rec", "info " + path + " --password abc --vendor 0");
+    EXPECT_EQ(given.status, 0) << given.output;
+    EXPECT_TRUE(Contains(given.output, "64x48, 60 frames at 30 fps")) << given.output;
+    EXPECT_TRUE(Contains(given.output, "protected: yes"));
+    EXPECT_TRUE(Contains(given.output, "GPS: 2 samples"));
+
+    // Asked for, with the hint shown; a wrong answer is asked again.
+    const ToolRun typed = RunTool("ondra-rec", "info " + path, "xyz\\nabc\\n");
+    EXPECT_EQ(typed.status, 0) << typed.output;
+    EXPECT_TRUE(Contains(typed.output, "(hint: the usual). Password:")) << typed.output;
+    EXPECT_TRUE(Contains(typed.output, "64x48, 60 frames at 30 fps"));
+
+    const ToolRun none = RunTool("ondra-rec", "info " + path);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(Contains(none.output, "the password does not open")) << none.output;
+}
+
+TEST_F(RecTool, AudioGivesTheToneBackWithoutClicks)
+{
+    const std::string path = Make("a.avi", "--seconds 2 --fps 10 --size 64x48");
+    const std::string wav = dir.File("a.wav");
+    const ToolRun run = RunTool("ondra-rec", "audio " + path + " " + wav);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<uint8_t> bytes = FileBytes(wav);
+    ASSERT_EQ(bytes.size(), 44u + 2 * 8080 * 2);
+    EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
+    EXPECT_EQ(std::memcmp(bytes.data() + 8, "WAVEfmt ", 8), 0);
+    EXPECT_EQ(bytes[20] | bytes[21] << 8, 1);  // PCM
+    EXPECT_EQ(bytes[22], 1);                    // mono
+    EXPECT_EQ(bytes[24] | bytes[25] << 8, 8080);
+    EXPECT_EQ(bytes[34], 16);
+    std::vector<int16_t> pcm((bytes.size() - 44) / 2);
+    std::memcpy(pcm.data(), bytes.data() + 44, pcm.size() * 2);
+    int crossings = 0;
+    int largestStep = 0;
+    for (size_t i = 1; i < pcm.size(); ++i) {
+        crossings += pcm[i - 1] < 0 && pcm[i] >= 0;
+        largestStep = std::max(largestStep, std::abs(pcm[i] - pcm[i - 1]));
+    }
+    EXPECT_NEAR(crossings / 2.0, 440.0, 1.0);
+    // The tone's own largest step is 2 pi 440 / 8080 x 8000 = 2,737; a click would be far above.
+    EXPECT_LT(largestStep, 3200);
+}
+
+TEST_F(RecTool, FrameCarriesTheGpsPositionOfItsSample)
+{
+    const std::string path = Make("f.avi", "--seconds 2 --fps 10 --size 64x48 --route -33.8688,151.2093,90,36");
+    const std::string jpeg = dir.File("f.jpg");
+    const ToolRun run = RunTool("ondra-rec", "frame " + path + " 15 " + jpeg);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "frame 15, GPS -33.868800 151.209")) << run.output;
+    const std::vector<uint8_t> bytes = FileBytes(jpeg);
+    ASSERT_GT(bytes.size(), 622u);
+    EXPECT_EQ(std::memcmp(bytes.data() + 24, "Exif\0\0", 6), 0);
+    // GPSLatitudeRef "S" and latitude 33/1, 52/1.
+    EXPECT_EQ(bytes[38 + 18 + 2 + 12 + 8], 'S');
+    uint32_t degrees;
+    std::memcpy(&degrees, bytes.data() + 146, 4);
+    EXPECT_EQ(degrees, 33u);
+
+    FFDecoder decoder;
+    ASSERT_TRUE(decoder.Init(ft_mjpeg));
+    ASSERT_EQ(decoder.Open(), 0);
+    AVPacket* packet = decoder.GetPacket();
+    packet->data = const_cast<uint8_t*>(bytes.data());
+    packet->size = static_cast<int>(bytes.size());
+    AVFrame* picture = decoder.Decode(packet);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 64);
+    EXPECT_EQ(picture->height, 48);
+
+    const ToolRun past = RunTool("ondra-rec", "frame " + path + " 20 " + dir.File("g.jpg"));
+    EXPECT_EQ(past.status, 1);
+    EXPECT_TRUE(Contains(past.output, "has no frame 20 (it has 20)")) << past.output;
+}
+
+TEST_F(RecTool, BadInputGetsAClearMessage)
+{
+    const std::string text = dir.File("notes.txt");
+    std::ofstream(text) << "not a recording at all";
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* message;
+    };
+    const std::string good = Make("g.avi", "--seconds 2 --fps 10 --size 64x48 --vendor 0x0102");
+    const std::vector<uint8_t> bytes = FileBytes(good);
+    const std::string cut = dir.File("cut.avi");
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 300);
+    const Case cases[] = {
+        {"info " + text, 1, "is not a recording"},
+        {"info " + dir.File("missing.avi"), 1, "cannot be read"},
+        {"info " + cut, 1, "cannot be read as a recording"},
+        {"info " + good, 0, "recorder header: none"},
+        {"info " + good + " --vendor 0x0102", 0, "vendor 0x0102"},
+        {"info " + good + " --vendor 65536", 2, "is not a vendor id"},
+        {"audio " + text + " " + dir.File("x.wav"), 1, "is not a recording"},
+        {"frame " + good + " x " + dir.File("x.jpg"), 2, "is not a frame number"},
+        {"frame " + good + " 0 " + dir.File("no/such/dir.jpg"), 1, "cannot be written"},
+        {"make " + dir.File("m.avi") + " --fps 0", 2, "is not a usable value for --fps"},
+        {"make " + dir.File("no/such/dir.avi") + " --seconds 1", 1, "cannot be created"},
+        {"nonsense", 2, "unknown command"},
+        {"make", 2, "usage: ondra-rec make"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunTool("ondra-rec", c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
+        EXPECT_TRUE(Contains(run.output, c.message)) << c.arguments << "\n" << run.output;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// ondra-rec make OUT.avi [options]: a test recording as the recorder would write it.
+
+#include <cstdio>
+#include <string>
+
+#include "Commands.h"
+#include "RecArguments.h"
+#include "RecordingContent.h"
+#include "RecordingWriter.h"
+
+int RunMake(const std::vector<std::string>& arguments)
+{
+    std::string error;
+    const std::vector<std::string> options(arguments.begin() + 1, arguments.end());
+    const std::optional<RecordingOptions> parsed = ParseRecordingOptions(options, &error);
+    if (!parsed) {
+        std::fprintf(stderr, "ondra-rec: %s\n", error.c_str());
+        return 2;
+    }
+    RecordingContent content(*parsed);
+    if (!WriteRecording(content, arguments[0], true, &error)) {
+        std::fprintf(stderr, "ondra-rec: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s: %d frames at %d fps, %dx%d, %d s of IMA ADPCM sound, %zu GPS and %zu G-sensor records, "
+                "%zu marked events%s\n",
+                arguments[0].c_str(), content.TotalFrames(), parsed->fps, parsed->width, parsed->height,
+                parsed->seconds, content.GpsRecords().size(), content.GsensorRecordList().size(),
+                content.Events().size(), parsed->password.empty() ? "" : ", protected");
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// When a recording starts, as the recorder stores it: the year from 2000 on, then month, day,
+// hour, minute and second.
+struct RecordingStart {
+    int year = 2026;
+    int month = 1;
+    int day = 1;
+    int hour = 12;
+    int minute = 0;
+    int second = 0;
+};
+
+// The straight line the vehicle drives while it records.
+struct RouteOptions {
+    double latitude = 50.087451;   // degrees, south negative
+    double longitude = 14.420671;  // degrees, west negative
+    double heading = 90;           // degrees clockwise from north
+    double kmh = 50;
+};
+
+// What `ondra-rec make` and `ondra-card record` are asked to record.
+struct RecordingOptions {
+    int seconds = 10;
+    int fps = 30;
+    int width = 640;
+    int height = 480;
+    RecordingStart start;
+    RouteOptions route;
+    std::string password;  // empty: not protected
+    std::string hint;
+    uint32_t vendorId = 0;
+};

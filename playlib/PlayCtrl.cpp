@@ -33,6 +33,10 @@ PlayCtrl::~PlayCtrl()
 bool PlayCtrl::IsOpen()
 {
     MediaDecoderInstance* current = m_current.load();
+    // While playing, the play-mode thread may be changing the current decoder: a recording is
+    // open then, and the decoder is left alone.
+    if (m_playState.load() == kPlayStatePlaying)
+        return current != nullptr;
     return current && current->IsOpen();
 }
 
@@ -199,6 +203,8 @@ int PlayCtrl::Play()
         return 1;
     if (m_playState.load() == kPlayStatePlaying)
         return 0;
+    // A play-mode thread that reached the end of the list may still be showing the first frame.
+    GinThread<PlayCtrl>::StopThread();
     MediaDecoderInstance* current = m_current.load();
     current->SeekVideoAligned(current->GetCurrentFrame());
     m_playState = kPlayStatePlaying;

@@ -109,6 +109,18 @@ TEST_F(PlayCtrlTest, PlaysFramesAndSoundInOrderAtTheRecordingsRate)
     EXPECT_EQ(m_player.GetPlayState(), kPlayStatePaused);
 }
 
+TEST_F(PlayCtrlTest, PlaysAgainRightAfterTheEnd)
+{
+    const ListFileInfo entry = Write("a.avi", 1);
+    PlayFile(entry);
+    ASSERT_TRUE(m_player.WaitForEvent(kPlayEventListEnd));
+    m_player.ClearLog();
+    // The play-mode thread may still be showing the first frame.
+    ASSERT_EQ(m_player.Play(), 0);
+    EXPECT_TRUE(m_player.WaitFor([](const Handed& h) { return h.kind == Handed::Video && h.number == kFps - 1; }));
+    EXPECT_TRUE(m_player.WaitForEvent(kPlayEventListEnd));
+}
+
 TEST_F(PlayCtrlTest, PauseAndStopReturnPromptlyAndResumeWhereItPaused)
 {
     const ListFileInfo entry = Write("a.avi", 2);
@@ -312,6 +324,17 @@ TEST_F(PlayCtrlTest, ListControlsRefuseWhatTheyCannotDo)
     m_player.ClearLog();
     EXPECT_EQ(m_player.SeekVideo(7), 7);
     EXPECT_EQ(m_player.Frames().back().number, 7);
+    EXPECT_EQ(m_player.GetPlayState(), kPlayStatePaused);
+    // Stopping while paused goes back to the start.
+    m_player.ClearLog();
+    EXPECT_EQ(m_player.Stop(), 0);
+    std::vector<Handed> log = m_player.Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(IsEvent(log.front(), kPlayEventStopped));
+    std::vector<Handed> frames = m_player.Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].number, 0);
+    EXPECT_EQ(frames[1].number, 1);
     EXPECT_EQ(m_player.GetPlayState(), kPlayStatePaused);
     EXPECT_EQ(m_player.CloseFile(), 0);
     EXPECT_EQ(m_player.Play(), 1);

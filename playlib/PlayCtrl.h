@@ -92,8 +92,6 @@ public:
     int GetPlayMode() const { return m_playMode; }
     int GetPlayState() const { return m_playState.load(); }
     int GetListIndex() const { return m_listIndex.load(); }
-    int GetSourceKind() const { return m_sourceKind.load(); }
-    MediaDecoderInstance* GetCurrentDecoder() const { return m_current.load(); }
 
 protected:
     // 0 = taken; other = not taken now (offered again later).
@@ -151,7 +149,6 @@ private:
     MediaDecoderInstance* m_slots[2] = {nullptr, nullptr};
     std::atomic<int32_t> m_slotListIndex[2] = {{0}, {0}};
     std::atomic<int32_t> m_currentSlot{0};
-    video_format_t m_currentVideoFormat{};
 
     std::atomic<int32_t> m_sourceKind{kSourceSingleFile};
     const int32_t m_playMode = kPlayModeBuffer;
@@ -189,12 +186,9 @@ private:
     bool m_flow = false;
 
     // The play-mode thread's timing, all in its own hands.
-    int64_t m_t0 = 0;             // clock origin, ns
+    int64_t m_t0 = 0;             // clock origin, ns: the play clock is GinTickNs() - m_t0
     int64_t m_frameDuration = 0;  // ns
-    int64_t m_driftAdjust = 0;    // ns
-    int32_t m_audioLatency = 0;   // ms, as OnAudioFrame reported it
-    int64_t m_aDelay = 0;         // ms
-    int64_t m_videoLead = 0;      // ns
+    int64_t m_aDelay = 0;         // ms the sound chunk at hand lies ahead of the play clock
 
     int32_t m_readerListIndex = 0;  // the reader thread's own
     std::mutex m_waitLock;

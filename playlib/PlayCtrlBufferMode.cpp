@@ -51,13 +51,10 @@ void PlayCtrl::ProcessBufferMode()
                 break;
             WaitUntil([&] { return m_readerState.load() != 0; });
             PauseFor(200);
-            m_driftAdjust = 0;
             haveAudio = false;
             haveFrame = takeFrame(0);
         }
         MediaDecoderInstance* current = m_current.load();
-        if (const video_format_t* format = current->GetVideoFormat())
-            m_currentVideoFormat = *format;
         m_frameDuration = static_cast<int64_t>(current->GetFrameDurationNs());
         const int64_t frameMs = m_frameDuration / 1000000;
         const int32_t total = current->GetTotalFrames();
@@ -129,17 +126,16 @@ void PlayCtrl::ProcessBufferMode()
                 if (chunk.source == lastSource) {
                     const double audioTime = chunk.timeStamp * factor;
                     const int64_t lead = static_cast<int64_t>(audioTime - now);
-                    m_videoLead = lead;
                     m_aDelay = lead / std::max<int64_t>(1, static_cast<int64_t>(factor * 1000000));
                     const bool early = lead >= 2500000000.0 * factor;
                     if (!early && !(audioWait && now * factor < audioTime)) {
                         const int result = OnAudioFrame(&offer, &latency);
                         if (result == 0) {
-                            m_audioLatency = latency;
                             if (speed == kNormalSpeedIndex) {
+                                // The picture follows the sound: the clock moves by the
+                                // difference between the sound queued and the chunk's lead.
                                 const int64_t diff = latency - m_aDelay;
-                                m_driftAdjust = diff * 1000000;
-                                m_t0 += m_driftAdjust;
+                                m_t0 += diff * 1000000;
                                 if (std::llabs(diff) > 300) {
                                     m_seekPosition = lastNumber;
                                     m_seekPending = 1;
@@ -161,7 +157,6 @@ void PlayCtrl::ProcessBufferMode()
                     // plays, so that the sound runs on without a gap. Once taken it is done: a
                     // chunk is never played twice.
                     if (OnAudioFrame(&offer, &latency) == 0) {
-                        m_audioLatency = latency;
                         const int64_t timeLeft = (total - lastNumber) * m_frameDuration / 1000000;
                         if (latency > timeLeft - 500)
                             LibTrace("MyAudio first audio ok, latency %d ,video time left %lld , tf %d , vf %d \n",

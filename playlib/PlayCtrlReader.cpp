@@ -3,6 +3,7 @@
 
 #include "LibTrace.h"
 #include "PlayCtrl.h"
+#include "platform/core/Tick.h"
 
 namespace {
 
@@ -199,8 +200,8 @@ void PlayCtrl::ReadAhead()
 
             skip += J;
             if (VideoCount() > E) {
-                WaitUntil([&] { return VideoCount() <= E || stopAsked() || m_speedIndex.load() != speed; },
-                          std::chrono::milliseconds(1));
+                // More than a second ahead: read on, but give the consumer the processor.
+                platform::SleepMs(1);
             } else {
                 if (!unmeasured && H == 0)
                     H = speed > kNormalSpeedIndex ? static_cast<int32_t>(1 / factor) - 1 : 0;

@@ -422,8 +422,9 @@ TEST(PlayCtrlFrames, FramesLargerThanTheHeadroomAreDropped)
             break;
         if (h.kind == Handed::Video) {
             numbers.push_back(h.number);
-            ASSERT_EQ(h.bytes.size(), 1000u);
-            EXPECT_EQ(h.bytes[999], h.number & 0xFF);
+            ASSERT_EQ(h.size, 1000u);
+            EXPECT_TRUE(h.uniform);
+            EXPECT_EQ(h.value, h.number & 0xFF);
         }
     }
     std::vector<int32_t> expected;
@@ -432,6 +433,39 @@ TEST(PlayCtrlFrames, FramesLargerThanTheHeadroomAreDropped)
             expected.push_back(n);
     EXPECT_EQ(numbers, expected);
     EXPECT_LE(decoder0.LargestCapacity(), PlayCtrl::kVideoHeadroom);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayCtrlFrames, FramesStayIntactWhenTheDataAreaWrapsAround)
+{
+    // About 140 MB of frames of uneven sizes pass through the 100 MiB area, so that the
+    // reader writes close behind the frame waiting to be shown.
+    constexpr int kFastFps = 40;
+    std::vector<uint32_t> sizes;
+    for (int n = 0; n < 2 * kFastFps; ++n)
+        sizes.push_back(1200000 + static_cast<uint32_t>(n % 3) * 500000 + static_cast<uint32_t>(n % 7) * 20000);
+    SizedFrameDecoder decoder0(sizes, kFastFps), decoder1(sizes, kFastFps);
+    RecordingPlayer player(&decoder0, &decoder1);
+    ASSERT_EQ(player.OpenFile(u"large"), 0);
+    player.ClearLog();
+    ASSERT_EQ(player.Play(), 0);
+    ASSERT_TRUE(player.WaitForEvent(kPlayEventListEnd, 30000));
+    int32_t previous = -1;
+    for (const Handed& h : player.Log()) {
+        if (IsEvent(h, kPlayEventListEnd))
+            break;
+        if (h.kind != Handed::Video)
+            continue;
+        EXPECT_GT(h.number, previous);
+        previous = h.number;
+        EXPECT_EQ(h.size, sizes[static_cast<size_t>(h.number)]);
+        EXPECT_TRUE(h.uniform) << "frame " << h.number;
+        EXPECT_EQ(h.value, h.number & 0xFF) << "frame " << h.number;
+    }
+    EXPECT_EQ(previous, 2 * kFastFps - 1);
 }
 
 }  // namespace

@@ -35,8 +35,15 @@ void RecordingPlayer::Add(Handed entry)
 
 int RecordingPlayer::OnVideoFrame(video_buf_t* frame)
 {
-    Add({Handed::Video, NowMs(), frame->frameNumber, 0, frame->listIndex,
-         std::vector<uint8_t>(frame->data, frame->data + frame->size)});
+    Handed entry{Handed::Video, NowMs(), frame->frameNumber, 0, frame->listIndex, {}};
+    const uint8_t* begin = frame->data;
+    const uint8_t* end = begin + frame->size;
+    entry.size = static_cast<size_t>(frame->size);
+    entry.value = entry.size ? *begin : -1;
+    entry.uniform = std::all_of(begin, end, [&](uint8_t b) { return b == *begin; });
+    if (entry.size <= kKeptBytes)
+        entry.bytes.assign(begin, end);
+    Add(std::move(entry));
     return 0;
 }
 

@@ -17,10 +17,15 @@ struct Handed {
     enum Kind { Video, Audio, Event } kind;
     int64_t at;        // ms of the monotonic clock when it came
     int32_t number;    // video: frame number; audio: chunk second; event: type
-    int64_t value;     // event: the pointed-to value (7, 8, 10, 13); audio: 1 when it had sound
+    int64_t value;     // event: the pointed-to value (7, 8, 10, 13); audio: 1 when it had sound;
+                       // video: the first byte (-1 for none)
     int32_t listIndex; // video and audio
-    std::vector<uint8_t> bytes;  // video and audio data
+    std::vector<uint8_t> bytes;  // video and audio data, when at most kKeptBytes
+    bool uniform = false;        // video: every byte equal to the first
+    size_t size = 0;             // video and audio: bytes handed
 };
+
+constexpr size_t kKeptBytes = 65536;
 
 // A player whose outputs record what they are handed. The sound output acts like a device
 // playing one second per chunk in real time, so the latencies it reports are true ones.

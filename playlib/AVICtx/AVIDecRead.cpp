@@ -140,6 +140,8 @@ video_buf_t* AVIDec::ReadVideo(video_buf_t** out, video_buf_t* into, int32_t ski
         if (length > frame->capacity) {
             LibTrace("AVIDec::ReadVideoFrame - frame %d of %lld bytes exceeds its %u-byte area \n", ctx.frameIndex,
                      static_cast<long long>(length), frame->capacity);
+            // The frame is passed over, so the frames after it keep their numbers and times.
+            ++ctx.frameIndex;
             return nullptr;
         }
         if (!ReadNext(frame->data, length))
@@ -231,7 +233,14 @@ audio_buf_t* AVIDec::ReadAudio(audio_buf_t** out, audio_buf_t* into, bool mayAll
             return nullptr;
         *out = frame;
     } else if (frame->capacity < length) {
-        if (into || !GrowAudioFrame(out, wanted))
+        if (into) {
+            // Passed over, so the chunks after it keep their times.
+            LibTrace("AVIDec::ReadAudioFrame - chunk %d of %lld bytes exceeds its %u-byte area \n",
+                     ctx.audioChunkCount, static_cast<long long>(length), frame->capacity);
+            ++ctx.audioChunkCount;
+            return nullptr;
+        }
+        if (!GrowAudioFrame(out, wanted))
             return nullptr;
         frame = *out;
     } else if (frame->capacity < wanted && !into) {

@@ -220,6 +220,36 @@ TEST_F(AviReaderHostileTest, FramesLargerThanTheirAreaAreRefused)
     m_dec.FreeVideoFrame(frame);
 }
 
+TEST_F(AviReaderHostileTest, AFrameOrChunkRefusedForItsRecordIsPassedOver)
+{
+    AviFixtureOptions options;
+    options.secondFrames = {30, 30};
+    AviFixture fixture = BuildAvi(options);
+    ASSERT_EQ(OpenBytes(fixture.bytes), 0);
+    std::vector<uint8_t> area(64 * 1024);
+
+    // The frames after a refused one keep their numbers, times and bytes.
+    video_buf_t frame{};
+    frame.data = area.data();
+    frame.capacity = 1;
+    EXPECT_EQ(m_dec.ReadVideoFrameInto(&frame, 0), nullptr);
+    EXPECT_EQ(m_dec.GetCurrentFrame(), 1);
+    frame.capacity = static_cast<uint32_t>(area.size());
+    ASSERT_NE(m_dec.ReadVideoFrameInto(&frame, 0), nullptr);
+    EXPECT_EQ(frame.frameNumber, 1);
+    EXPECT_EQ(frame.timeStamp, m_dec.GetFrameDurationNs());
+    EXPECT_EQ(std::vector<uint8_t>(frame.data, frame.data + frame.size), fixture.frames[1]);
+
+    audio_buf_t chunk{};
+    chunk.data = area.data();
+    chunk.capacity = 1;
+    EXPECT_EQ(m_dec.ReadAudioFrameInto(&chunk), nullptr);
+    chunk.capacity = static_cast<uint32_t>(area.size());
+    ASSERT_NE(m_dec.ReadAudioFrameInto(&chunk), nullptr);
+    EXPECT_EQ(chunk.timeStamp, 1000000000);
+    EXPECT_EQ(std::vector<uint8_t>(chunk.data, chunk.data + chunk.size), fixture.audio[1]);
+}
+
 TEST_F(AviReaderHostileTest, DeeplyNestedListsEnd)
 {
     AviFixtureOptions options;

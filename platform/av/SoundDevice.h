@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/av/PcmFormat.h"
+#include "platform/av/SoundBuffer.h"
+
+#include <memory>
+
+namespace platform {
+
+// Where sound buffers play. Buffers keep their device alive.
+class SoundDevice {
+public:
+    virtual ~SoundDevice() = default;
+
+    // A silent ring of `bytes` bytes (a whole number of sample frames, up to
+    // kSoundBufferMaxBytes) for the format; none with the reason in `result`.
+    virtual std::unique_ptr<SoundBuffer> CreateBuffer(const PcmFormat& format, uint32_t bytes,
+                                                      SoundResult* result) = 0;
+    // True for the device that plays nothing and only keeps time.
+    virtual bool IsNull() const = 0;
+};
+
+// The process's sound device: SDL2 audio output when a device opens, else the null device.
+// ONDRA_AUDIO=null picks the null device without trying SDL2. Callers that hold the device
+// share it; it closes when the last holder lets go.
+std::shared_ptr<SoundDevice> OpenSoundDevice();
+
+// Checks what every device asks of a new buffer; Ok when the buffer may be made.
+SoundResult CheckBufferRequest(const PcmFormat& format, uint32_t bytes);
+
+}  // namespace platform

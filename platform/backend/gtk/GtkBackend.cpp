@@ -1,0 +1,256 @@
+#include "platform/backend/gtk/GtkBackend.h"
+
+#include "platform/backend/gtk/GtkTopLevel.h"
+#include "platform/core/Event.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Compose.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowStyles.h"
+
+namespace platform {
+
+std::unique_ptr<GtkBackend> GtkBackend::Create(int* argc, char*** argv)
+{
+    if (!gtk_init_check(argc, argv))
+        return nullptr;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return nullptr;
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor)
+        monitor = gdk_display_get_monitor(display, 0);
+    Size screen{1024, 768};
+    if (monitor) {
+        GdkRectangle area;
+        gdk_monitor_get_geometry(monitor, &area);
+        screen = {area.width, area.height};
+    }
+    return std::unique_ptr<GtkBackend>(new GtkBackend(screen));
+}
+
+GtkBackend::GtkBackend(Size screen) : m_screen(screen) {}
+
+GtkBackend::~GtkBackend()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_idleSource)
+            g_source_remove(m_idleSource);
+        m_idleSource = 0;
+    }
+    for (auto& entry : m_windows)
+        gtk_widget_destroy(entry.second->window);
+    m_windows.clear();
+}
+
+void GtkBackend::Schedule()
+{
+    if (!m_idleSource)
+        m_idleSource = g_idle_add_full(G_PRIORITY_DEFAULT, &GtkBackend::SyncOnUiThread, this, nullptr);
+}
+
+void GtkBackend::RedrawRequested(HWND topLevel, const Rect& area)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Rect& dirty = m_dirty[topLevel];
+    dirty = dirty.Union(area);
+    Schedule();
+}
+
+void GtkBackend::TopLevelChanged(HWND topLevel)
+{
+    if (IsUiThread()) {
+        Apply(topLevel);
+        return;
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_changed.insert(topLevel);
+    Schedule();
+}
+
+void GtkBackend::TopLevelDestroyed(HWND topLevel)
+{
+    if (IsUiThread()) {
+        Forget(topLevel);
+        return;
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_destroyed.insert(topLevel);
+    Schedule();
+}
+
+gboolean GtkBackend::SyncOnUiThread(gpointer self)
+{
+    auto* backend = static_cast<GtkBackend*>(self);
+    std::map<HWND, Rect> dirty;
+    std::set<HWND> changed, destroyed;
+    {
+        std::lock_guard<std::mutex> guard(backend->m_lock);
+        backend->m_idleSource = 0;
+        dirty.swap(backend->m_dirty);
+        changed.swap(backend->m_changed);
+        destroyed.swap(backend->m_destroyed);
+    }
+    for (HWND hwnd : changed)
+        backend->Apply(hwnd);
+    for (HWND hwnd : destroyed)
+        backend->Forget(hwnd);
+    for (const auto& [hwnd, area] : dirty) {
+        auto it = backend->m_windows.find(hwnd);
+        if (it != backend->m_windows.end() && it->second->shown)
+            gtk_widget_queue_draw_area(it->second->area, area.left, area.top, area.Width(), area.Height());
+    }
+    return G_SOURCE_REMOVE;
+}
+
+GtkWindow* GtkBackend::ParentFor(HWND owner) const
+{
+    if (!owner)
+        return nullptr;
+    auto it = m_windows.find(GetAncestor(owner, GA_ROOT));
+    return it == m_windows.end() ? nullptr : GTK_WINDOW(it->second->window);
+}
+
+GtkTopLevel* GtkBackend::Make(HWND hwnd)
+{
+    auto top = std::make_unique<GtkTopLevel>();
+    top->hwnd = hwnd;
+    const uint32_t style = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
+    // Menus, tooltips and other caption-less pop-ups go exactly where we put them.
+    const bool popup = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+    top->window = gtk_window_new(popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_decorated(GTK_WINDOW(top->window), FALSE);
+    if (GtkWindow* parent = ParentFor(GetParent(hwnd)))
+        gtk_window_set_transient_for(GTK_WINDOW(top->window), parent);
+    top->area = gtk_drawing_area_new();
+    gtk_container_add(GTK_CONTAINER(top->window), top->area);
+    g_signal_connect(top->area, "draw", G_CALLBACK(&GtkBackend::OnDraw), top.get());
+    gtk_widget_add_events(top->window, GDK_STRUCTURE_MASK);
+    g_signal_connect(top->window, "configure-event", G_CALLBACK(&GtkBackend::OnConfigure), top.get());
+    g_signal_connect(top->window, "delete-event", G_CALLBACK(&GtkBackend::OnDelete), top.get());
+    ConnectInput(top.get());
+    GtkTopLevel* made = top.get();
+    m_windows[hwnd] = std::move(top);
+    return made;
+}
+
+void GtkBackend::Apply(HWND hwnd)
+{
+    Rect rect;
+    if (!IsWindow(hwnd) || !GetWindowRect(hwnd, &rect)) {
+        Forget(hwnd);
+        return;
+    }
+    const bool visible = IsWindowVisible(hwnd);
+    auto it = m_windows.find(hwnd);
+    if (it == m_windows.end() && !visible)
+        return;
+    GtkTopLevel* top = it == m_windows.end() ? Make(hwnd) : it->second.get();
+    if (rect != top->rect) {
+        top->rect = rect;
+        const int width = std::max(rect.Width(), 1), height = std::max(rect.Height(), 1);
+        gtk_widget_set_size_request(top->area, width, height);
+        gtk_window_resize(GTK_WINDOW(top->window), width, height);
+        gtk_window_move(GTK_WINDOW(top->window), rect.left, rect.top);
+    }
+    gtk_window_set_title(GTK_WINDOW(top->window), ToUtf8(GetWindowText(hwnd)).c_str());
+    if (visible && !top->shown) {
+        gtk_widget_show_all(top->window);
+        top->shown = true;
+    } else if (!visible && top->shown) {
+        gtk_widget_hide(top->window);
+        top->shown = false;
+        top->frames = 0;
+    }
+}
+
+void GtkBackend::Forget(HWND hwnd)
+{
+    auto it = m_windows.find(hwnd);
+    if (it == m_windows.end())
+        return;
+    gtk_widget_destroy(it->second->window);
+    m_windows.erase(it);
+}
+
+gboolean GtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
+{
+    auto* top = static_cast<GtkTopLevel*>(data);
+    PixelBuffer& picture = top->picture;
+    if (!ComposeWindow(top->hwnd, &picture) || picture.pixels.empty())
+        return TRUE;
+    // Cairo's RGB24 is our pixel layout: 0x00RRGGBB in native order, four bytes a pixel.
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.pixels.data()),
+                                            CAIRO_FORMAT_RGB24, picture.width, picture.height, picture.width * 4);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_surface_destroy(surface);
+    ++top->frames;
+    return TRUE;
+}
+
+gboolean GtkBackend::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
+{
+    auto* top = static_cast<GtkTopLevel*>(data);
+    const Rect now{event->x, event->y, event->x + event->width, event->y + event->height};
+    // Only a change the window manager or the person made; our own requests end where they began.
+    if (now != top->rect && top->shown) {
+        top->rect = now;
+        SetWindowPos(top->hwnd, nullptr, now.left, now.top, now.Width(), now.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return FALSE;
+}
+
+gboolean GtkBackend::OnDelete(GtkWidget*, GdkEvent*, gpointer data)
+{
+    PostMessage(static_cast<GtkTopLevel*>(data)->hwnd, WM_CLOSE, 0, 0);
+    return TRUE;  // the window goes when our code destroys it
+}
+
+bool GtkBackend::WaitForEvents(uint32_t timeoutMs)
+{
+    const uint64_t generation = m_generation.load();
+    if (m_pending.exchange(false))
+        return true;
+    bool timedOut = false;
+    guint timer = 0;
+    if (timeoutMs != kInfinite)
+        timer = g_timeout_add_full(
+            G_PRIORITY_DEFAULT, timeoutMs,
+            [](gpointer flag) -> gboolean {
+                *static_cast<bool*>(flag) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &timedOut, nullptr);
+    while (!timedOut && m_generation.load() == generation)
+        g_main_context_iteration(nullptr, TRUE);
+    if (timer && !timedOut)
+        g_source_remove(timer);
+    m_pending = false;
+    return true;
+}
+
+void GtkBackend::Wake()
+{
+    m_pending = true;
+    ++m_generation;
+    g_main_context_wakeup(nullptr);
+}
+
+int GtkBackend::FramesDrawn(HWND topLevel) const
+{
+    auto it = m_windows.find(topLevel);
+    return it == m_windows.end() ? 0 : it->second->frames;
+}
+
+GdkWindow* GtkBackend::NativeWindow(HWND topLevel) const
+{
+    auto it = m_windows.find(topLevel);
+    return it == m_windows.end() ? nullptr : gtk_widget_get_window(it->second->window);
+}
+
+}  // namespace platform

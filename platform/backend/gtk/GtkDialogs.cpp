@@ -1,0 +1,147 @@
+#include "platform/backend/gtk/GtkBackend.h"
+
+#include "platform/core/Text.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// A GTK dialog's answer, waited for in our own modal loop so that the thread keeps serving
+// its messages while the dialog is up.
+struct Answer {
+    int response = 0;
+    bool given = false;
+};
+
+void OnResponse(gpointer, int response, gpointer data)
+{
+    auto* answer = static_cast<Answer*>(data);
+    answer->response = response;
+    answer->given = true;
+}
+
+int WaitForAnswer(GObject* dialog)
+{
+    Answer answer;
+    const gulong handler = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &answer);
+    RunModalLoop([&] { return answer.given; });
+    g_signal_handler_disconnect(dialog, handler);
+    return answer.given ? answer.response : GTK_RESPONSE_CANCEL;
+}
+
+GtkMessageType MessageTypeOf(uint32_t type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR:
+        return GTK_MESSAGE_ERROR;
+    case MB_ICONQUESTION:
+        return GTK_MESSAGE_QUESTION;
+    case MB_ICONEXCLAMATION:
+        return GTK_MESSAGE_WARNING;
+    case MB_ICONINFORMATION:
+        return GTK_MESSAGE_INFO;
+    default:
+        return GTK_MESSAGE_OTHER;
+    }
+}
+
+std::vector<std::string> SplitPatterns(const std::u16string& patterns)
+{
+    std::vector<std::string> out;
+    std::string all = ToUtf8(patterns);
+    size_t start = 0;
+    while (start <= all.size()) {
+        const size_t end = std::min(all.find(';', start), all.size());
+        if (end > start)
+            out.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+int GtkBackend::ShowMessageBox(const MessageBoxRequest& request)
+{
+    GtkWidget* dialog = gtk_message_dialog_new(ParentFor(request.owner), GTK_DIALOG_MODAL,
+                                               MessageTypeOf(request.type), GTK_BUTTONS_NONE, "%s",
+                                               ToUtf8(request.text).c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), ToUtf8(request.caption).c_str());
+    std::vector<int> buttons;
+    switch (request.type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        buttons = {IDOK, IDCANCEL};
+        break;
+    case MB_YESNO:
+        buttons = {IDYES, IDNO};
+        break;
+    default:
+        buttons = {IDOK};
+        break;
+    }
+    for (int id : buttons)
+        gtk_dialog_add_button(GTK_DIALOG(dialog),
+                              id == IDOK ? "_OK" : id == IDCANCEL ? "_Cancel" : id == IDYES ? "_Yes" : "_No", id);
+    const int fallback = DefaultMessageBoxAnswer(request.type);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), fallback);
+    gtk_widget_show_all(dialog);
+    const int response = WaitForAnswer(G_OBJECT(dialog));
+    gtk_widget_destroy(dialog);
+    return response > 0 ? response : fallback;
+}
+
+bool GtkBackend::ChooseFile(const FileChooserRequest& request, std::u16string* path)
+{
+    const GtkFileChooserAction action = request.selectFolder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                                        : request.save        ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                                              : GTK_FILE_CHOOSER_ACTION_OPEN;
+    GtkFileChooserNative* chooser =
+        gtk_file_chooser_native_new(ToUtf8(request.title).c_str(), ParentFor(request.owner), action,
+                                    request.save ? "_Save" : "_Open", "_Cancel");
+    GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
+    for (const auto& [description, patterns] : request.filters) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        gtk_file_filter_set_name(filter, ToUtf8(description).c_str());
+        for (const std::string& pattern : SplitPatterns(patterns))
+            gtk_file_filter_add_pattern(filter, pattern.c_str());
+        gtk_file_chooser_add_filter(files, filter);
+    }
+    if (!request.initialPath.empty()) {
+        const std::string initial = ToUtf8(request.initialPath);
+        if (request.selectFolder || g_file_test(initial.c_str(), G_FILE_TEST_IS_DIR)) {
+            gtk_file_chooser_set_current_folder(files, initial.c_str());
+        } else if (request.save) {
+            gchar* folder = g_path_get_dirname(initial.c_str());
+            gchar* name = g_path_get_basename(initial.c_str());
+            gtk_file_chooser_set_current_folder(files, folder);
+            gtk_file_chooser_set_current_name(files, name);
+            g_free(folder);
+            g_free(name);
+        } else {
+            gtk_file_chooser_set_filename(files, initial.c_str());
+        }
+    }
+    if (request.save)
+        gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
+    const bool accepted = WaitForAnswer(G_OBJECT(chooser)) == GTK_RESPONSE_ACCEPT;
+    bool chosen = false;
+    if (accepted) {
+        if (gchar* name = gtk_file_chooser_get_filename(files)) {
+            if (path)
+                *path = ToUtf16(name);
+            g_free(name);
+            chosen = true;
+        }
+    }
+    g_object_unref(chooser);
+    return chosen;
+}
+
+}  // namespace platform

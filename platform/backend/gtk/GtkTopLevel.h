@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/PixelBuffer.h"
+#include "platform/ui/UiTypes.h"
+
+#include <gtk/gtk.h>
+
+namespace platform {
+
+// One of our top-level windows as GTK shows it. Used on the UI thread only.
+struct GtkTopLevel {
+    HWND hwnd = nullptr;
+    GtkWidget* window = nullptr;
+    GtkWidget* area = nullptr;
+    Rect rect;            // where GTK was last told (or told us) the window is, screen coordinates
+    bool shown = false;
+    int frames = 0;       // pictures drawn
+    PixelBuffer picture;  // the composed window, reused from draw to draw
+};
+
+// Connects the window's mouse, wheel, keyboard, focus and file-drop events to our message
+// queues.
+void ConnectInput(GtkTopLevel* top);
+
+}  // namespace platform

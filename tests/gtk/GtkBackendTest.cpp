@@ -1,0 +1,306 @@
+#include "XInput.h"
+#include "XvfbDisplay.h"
+
+#include "platform/av/VideoPresent.h"
+#include "platform/backend/BackendChoice.h"
+#include "platform/backend/gtk/GtkBackend.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/gfx/PngFile.h"
+#include "platform/ui/Compose.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowStyles.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::HWND;
+using platform::PixelBuffer;
+using platform::Rect;
+
+struct Received {
+    HWND hwnd;
+    uint32_t message;
+    platform::WPARAM wParam;
+    platform::LPARAM lParam;
+};
+
+// One virtual display and one GTK for the whole program: GTK cannot change its display once it
+// has started.
+class GtkBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_display = new gtktest::XvfbDisplay(800, 600);
+        if (s_display->Name().empty())
+            return;
+        setenv("DISPLAY", s_display->Name().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_display;
+        s_display = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (s_display->Name().empty())
+            GTEST_SKIP() << "Xvfb is not installed or did not start";
+        int argc = 1;
+        char name[] = "gtk_tests";
+        char* args[] = {name, nullptr};
+        char** argv = args;
+        ASSERT_EQ(platform::InstallBackend(&argc, &argv), platform::BackendKind::Gtk);
+        backend = dynamic_cast<platform::GtkBackend*>(platform::GetBackend().get());
+        ASSERT_NE(backend, nullptr);
+
+        platform::WindowClass demo;
+        demo.name = u"GtkDemo";
+        demo.style = platform::CS_DBLCLKS;
+        demo.proc = [this](HWND h, uint32_t m, platform::WPARAM w, platform::LPARAM l) -> platform::LRESULT {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                received.push_back({h, m, w, l});
+            }
+            if (m == platform::WM_PAINT) {
+                platform::PaintDC paint(h);
+                Paint(h, paint.Dc());
+                return 0;
+            }
+            return platform::DefWindowProc(h, m, w, l);
+        };
+        platform::RegisterClass(demo);
+    }
+
+    void TearDown() override
+    {
+        if (child)
+            platform::DestroyWindow(child);
+        if (window)
+            platform::DestroyWindow(window);
+        Pump([] { return false; }, 50);
+        platform::SetBackend(nullptr);
+    }
+
+    // A little of everything the drawing layer does: fills, a frame, an ellipse and text.
+    static void Paint(HWND h, platform::DeviceContext& dc)
+    {
+        Rect client;
+        platform::GetClientRect(h, &client);
+        dc.FillSolidRect(client, platform::Rgb(30, 60, 90));
+        dc.FillSolidRect(Rect{10, 10, 60, 40}, platform::Rgb(250, 200, 0));
+        dc.Rectangle(Rect{70, 10, 130, 50});
+        dc.Ellipse(Rect{140, 10, 200, 70});
+        dc.SetTextColor(platform::Rgb(255, 255, 255));
+        dc.SetBkMode(platform::TRANSPARENT);
+        dc.TextOut(10, 80, u"Ondra 1234");
+    }
+
+    HWND Make(HWND parent, Rect rect)
+    {
+        platform::WindowCreate create;
+        create.className = u"GtkDemo";
+        create.style = platform::WS_VISIBLE | (parent ? platform::WS_CHILD : platform::WS_POPUP);
+        create.rect = rect;
+        create.parent = parent;
+        return platform::CreateWindowEx(create);
+    }
+
+    // Runs this thread's message loop until the condition holds or the time runs out.
+    static bool Pump(const std::function<bool()>& until, int ms = 5000)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < deadline) {
+            platform::MSG msg;
+            while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
+                platform::DispatchMessage(msg);
+            if (until())
+                return true;
+            platform::WaitMessage(20);
+        }
+        return until();
+    }
+
+    // What the X server shows of the window, read back from the root window.
+    static PixelBuffer Screen(const Rect& rect)
+    {
+        PixelBuffer out(rect.Width(), rect.Height());
+        GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.left, rect.top,
+                                                     rect.Width(), rect.Height());
+        if (!shot)
+            return PixelBuffer();
+        const int channels = gdk_pixbuf_get_n_channels(shot);
+        const int stride = gdk_pixbuf_get_rowstride(shot);
+        const guchar* bytes = gdk_pixbuf_get_pixels(shot);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const guchar* p = bytes + y * stride + x * channels;
+                out.At(x, y) = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+            }
+        g_object_unref(shot);
+        return out;
+    }
+
+    std::vector<Received> Of(uint32_t message)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        std::vector<Received> out;
+        for (const Received& r : received)
+            if (r.message == message)
+                out.push_back(r);
+        return out;
+    }
+
+    static gtktest::XvfbDisplay* s_display;
+    platform::GtkBackend* backend = nullptr;
+    HWND window = nullptr;
+    HWND child = nullptr;
+    std::mutex lock;
+    std::vector<Received> received;
+};
+
+gtktest::XvfbDisplay* GtkBackendTest::s_display = nullptr;
+
+TEST_F(GtkBackendTest, WindowOnTheDisplayMatchesItsHeadlessPicture)
+{
+    const Rect where{40, 30, 40 + 240, 30 + 160};
+    window = Make(nullptr, where);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(Pump([&] { return backend->FramesDrawn(window) > 0; })) << "the window was never drawn";
+    Pump([] { return false; }, 100);  // let the server settle
+
+    // The picture the headless backend writes of the same window.
+    testsupport::TempDir dir;
+    const std::string png = dir.Path() + "/demo.png";
+    PixelBuffer composed;
+    ASSERT_TRUE(platform::ComposeWindow(window, &composed));
+    ASSERT_TRUE(platform::WritePngFile(composed, png));
+    PixelBuffer headless;
+    ASSERT_TRUE(platform::ReadPngFile(png, &headless));
+
+    const PixelBuffer shown = Screen(where);
+    ASSERT_EQ(shown.width, headless.width);
+    ASSERT_EQ(shown.height, headless.height);
+    int differing = 0;
+    for (size_t i = 0; i < shown.pixels.size(); ++i)
+        differing += (shown.pixels[i] & 0xFFFFFF) != (headless.pixels[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(shown.At(20, 20), 0x00FAC800u) << "the yellow box";
+    // Outside the window the screen stays as it was (Xvfb's black root).
+    EXPECT_EQ(Screen(Rect{where.left - 5, where.top, where.left, where.top + 1}).At(0, 0), 0u);
+}
+
+TEST_F(GtkBackendTest, VideoPresentedFromAWorkerReachesTheDisplay)
+{
+    const Rect where{100, 100, 100 + 320, 100 + 240};
+    window = Make(nullptr, where);
+    ASSERT_TRUE(Pump([&] { return backend->FramesDrawn(window) > 0; }));
+    const int before = backend->FramesDrawn(window);
+
+    platform::VideoSurface surface(1280, 720);
+    surface.Fill(0x0000FF00);
+    bool presented = false;
+    std::thread worker([&] {
+        presented = platform::PresentSurface(surface, Rect{0, 0, 1280, 720}, window, Rect{0, 30, 320, 210}, true);
+    });
+    worker.join();
+    ASSERT_TRUE(presented);
+    ASSERT_TRUE(Pump([&] { return backend->FramesDrawn(window) > before; }));
+    Pump([] { return false; }, 100);
+    const PixelBuffer shown = Screen(where);
+    EXPECT_EQ(shown.At(250, 29), 0x001E3C5Au) << "above the picture: the window's own background";
+    EXPECT_EQ(shown.At(160, 30), 0x0000FF00u);
+    EXPECT_EQ(shown.At(160, 209), 0x0000FF00u);
+    EXPECT_EQ(shown.At(250, 210), 0x001E3C5Au);
+}
+
+TEST_F(GtkBackendTest, MouseAndKeysReachTheWindowUnderThePointerAndTheFocus)
+{
+    window = Make(nullptr, Rect{200, 200, 200 + 300, 200 + 200});
+    child = Make(window, Rect{50, 40, 250, 140});
+    ASSERT_TRUE(window && child);
+    ASSERT_TRUE(Pump([&] { return backend->FramesDrawn(window) > 0; }));
+    // A click at (260, 245) of the screen is (60, 45) in the top-level window and (10, 5) in
+    // the child's client area.
+    gtktest::Click(260, 245);
+    ASSERT_TRUE(Pump([&] { return !Of(platform::WM_LBUTTONUP).empty(); }));
+    const auto downs = Of(platform::WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0].hwnd, child);
+    EXPECT_EQ(platform::XFromLParam(downs[0].lParam), 10);
+    EXPECT_EQ(platform::YFromLParam(downs[0].lParam), 5);
+    EXPECT_EQ(Of(platform::WM_LBUTTONUP)[0].hwnd, child);
+
+    // A second click at once on a window of a double-click class is a double click.
+    gtktest::Click(261, 245);
+    ASSERT_TRUE(Pump([&] { return Of(platform::WM_LBUTTONUP).size() == 2; }));
+    EXPECT_EQ(Of(platform::WM_LBUTTONDBLCLK).size(), 1u);
+    EXPECT_EQ(Of(platform::WM_LBUTTONDOWN).size(), 1u);
+
+    platform::SetFocus(child);
+    gtktest::TypeKey("a");
+    ASSERT_TRUE(Pump([&] { return !Of(platform::WM_KEYUP).empty(); }));
+    const auto keys = Of(platform::WM_KEYDOWN);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].hwnd, child);
+    EXPECT_EQ(keys[0].wParam, static_cast<platform::WPARAM>('A'));
+    const auto chars = Of(platform::WM_CHAR);
+    ASSERT_EQ(chars.size(), 1u);
+    EXPECT_EQ(chars[0].wParam, static_cast<platform::WPARAM>(u'a'));
+}
+
+TEST_F(GtkBackendTest, MovingAndHidingFollowOurWindow)
+{
+    window = Make(nullptr, Rect{10, 10, 110, 60});
+    ASSERT_TRUE(Pump([&] { return backend->FramesDrawn(window) > 0; }));
+    platform::MoveWindow(window, 300, 250, 150, 90, true);
+    ASSERT_TRUE(Pump([&] {
+        int x = 0, y = 0;
+        GdkWindow* native = backend->NativeWindow(window);
+        if (!native)
+            return false;
+        gdk_window_get_origin(native, &x, &y);
+        return x == 300 && y == 250 && gdk_window_get_width(native) == 150 && gdk_window_get_height(native) == 90;
+    }));
+    platform::ShowWindow(window, platform::SW_HIDE);
+    ASSERT_TRUE(Pump([&] { return !gdk_window_is_visible(backend->NativeWindow(window)); }));
+}
+
+TEST(BackendChoiceTest, HeadlessWhenAskedOrWithoutADisplay)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    char name[] = "program";
+    char flag[] = "--headless";
+    {
+        char* args[] = {name, flag, nullptr};
+        int argc = 2;
+        char** argv = args;
+        EXPECT_EQ(platform::InstallBackend(&argc, &argv), platform::BackendKind::Headless);
+        EXPECT_NE(dynamic_cast<platform::HeadlessBackend*>(platform::GetBackend().get()), nullptr);
+    }
+    {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        char* args[] = {name, nullptr};
+        int argc = 1;
+        char** argv = args;
+        EXPECT_EQ(platform::InstallBackend(&argc, &argv), platform::BackendKind::Headless);
+    }
+    if (!saved.empty())
+        setenv("DISPLAY", saved.c_str(), 1);
+    platform::SetBackend(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace gtktest {
+
+// A person's input on GDK's display, through the X server's test extension, so that it reaches
+// GTK the way real input does. Screen coordinates; keys by their X name ("a", "Return").
+void MovePointer(int x, int y);
+void Click(int x, int y);
+void TypeKey(const char* keyName);
+
+}  // namespace gtktest

@@ -19,6 +19,19 @@ struct VectStrComp {
 static_assert(sizeof(VectStrComp) == 32, "VectStrComp: count and three 64-bit pointers");
 static_assert(offsetof(VectStrComp, data) == 8, "VectStrComp layout");
 
+// One GPS sample of a recording, as WM_WZ_GPS_DATA carries it and the GPS export appends it.
+#pragma pack(push, 1)
+struct _GpsValEntry {
+    int32_t time;       // the number of the video frame the sample belongs to
+    uint8_t valid;      // 1 fix; 0 no fix (only the time holds)
+    double latitude;    // degrees, south negative
+    double longitude;   // degrees, west negative
+    double speed;       // km/h
+    double direction;   // degrees
+};
+#pragma pack(pop)
+static_assert(sizeof(_GpsValEntry) == 37, "_GpsValEntry: packed 37 bytes");
+
 // Event callback (key, key's data, user value) -> int. Key 0 asks for the password of a
 // protected recording, key 1 filters recordings while a list loads.
 using EventCallback = int (*)(int32_t key, void* data, uintptr_t user);

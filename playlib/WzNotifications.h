@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+// The library's notifications to the window registered with WZ_SetMessageWnd_IF: one block of
+// 22 numbers from WM_USER + 7000. WPARAM is always the controller the message goes through.
+// The reserved numbers are never posted by the library; the viewer uses two of them between its
+// own windows, and none of the six may take another meaning.
+constexpr uint32_t kWmWzBase = 0x0400 + 7000;
+
+enum WzNotification : uint32_t {
+    WM_WZ_PLAY_STOPPED = kWmWzBase + 0,     // LPARAM 0: the end of the list was played
+    WM_WZ_JOB_DONE = kWmWzBase + 1,         // LPARAM 0: a group job ended
+    WM_WZ_JOB_PROGRESS = kWmWzBase + 2,     // LPARAM 0: one step of a group job
+    WM_WZ_PLAY_NEXT = kWmWzBase + 3,        // LPARAM the new list index
+    WM_WZ_TOGGLE_PLAY = kWmWzBase + 4,      // reserved
+    WM_WZ_UI_SHOW = kWmWzBase + 5,          // reserved
+    WM_WZ_UI_HIDE = kWmWzBase + 6,          // reserved
+    WM_WZ_GPS_DATA = kWmWzBase + 7,         // LPARAM a new _GpsValEntry; the receiver frees it with WZ_Delete
+    WM_WZ_JOB_ERROR = kWmWzBase + 8,        // LPARAM -9: the group job did not run or failed
+    WM_WZ_REPAIR_DONE = kWmWzBase + 9,      // LPARAM 0: the repair job finished its recordings
+    WM_WZ_GPS_CLEAR = kWmWzBase + 10,       // reserved: no frame carries a GPS state that clears
+    WM_WZ_GSENSOR_DATA = kWmWzBase + 11,    // LPARAM the player's sample block; copy it on arrival
+    WM_WZ_GSENSOR_INFO = kWmWzBase + 12,    // LPARAM the player's GSensorInfo; read it on arrival
+    WM_WZ_PLAY_TIME = kWmWzBase + 13,       // LPARAM the frame's time value, a frame number, or 0
+    WM_WZ_FILE_CHANGED = kWmWzBase + 14,    // LPARAM the recording's number of frames
+    WM_WZ_REDRAW_SLIDER = kWmWzBase + 15,   // LPARAM 0, right after WM_WZ_FILE_CHANGED
+    WM_WZ_GSENSOR_CLOSED = kWmWzBase + 16,  // reserved for the viewer's own windows
+    WM_WZ_MAP_REFRESH = kWmWzBase + 17,     // reserved
+    WM_WZ_TOGGLE_WINDOW = kWmWzBase + 18,   // reserved for the viewer's own windows
+    WM_WZ_DISK_CHANGED = kWmWzBase + 19,    // LPARAM 0: the open card can no longer be read
+    WM_WZ_MAP_UPDATE = kWmWzBase + 20,      // LPARAM 0: a backup job starts
+    WM_WZ_TIMED_VALUE = kWmWzBase + 21,     // LPARAM the value of the user-data mark reached
+};
+
+static_assert(WM_WZ_PLAY_STOPPED == 8024 && WM_WZ_TIMED_VALUE == 8045, "notification block");
+
+// The value WM_WZ_JOB_ERROR carries.
+constexpr intptr_t kWzJobErrorValue = -9;

@@ -57,9 +57,10 @@ bool CVideoCtx::Setup(platform::HWND window, CFpsCtrl* pacer, CVBuffer2* videoBu
 bool CVideoCtx::Init(platform::HWND window)
 {
     std::lock_guard<platform::CriticalSection> guard(*this);
-    if ((!Window() || !m_lpDDS7.Surface()) && !CreateDDraw(window))
-        return false;
-    return m_decoderOpen || OpenDecoder();
+    // The decoder is opened even without a surface: the frame path makes the surface later.
+    const bool presentable = (Window() && m_lpDDS7.Surface()) || CreateDDraw(window);
+    const bool decodable = m_decoderOpen || OpenDecoder();
+    return presentable && decodable;
 }
 
 bool CVideoCtx::CreateDDraw(platform::HWND window)
@@ -182,6 +183,13 @@ bool CVideoCtx::ProcMJPEGVop2(const _frame_t& record, int* width, int* height)
     if (w != m_surfaceWidth && h != m_surfaceHeight)
         ClearWindow();
 
+    // A device or surface that could not be made before is made again here, before the
+    // conversion that writes into the surface is built for it.
+    if (!Window() || !m_lpDDS7.Surface()) {
+        const platform::HWND window = Window() ? Window() : m_controller.DisplayWnd(ChannelIndex());
+        if (!CreateDDraw(window))
+            return false;
+    }
     if (!ClientRectOnScreen(Window(), &v_rcWindow))
         return false;
     const Size screen = ScreenSize();
@@ -208,8 +216,6 @@ bool CVideoCtx::ProcMJPEGVop2(const _frame_t& record, int* width, int* height)
     m_surfaceWidth = w;
     m_surfaceHeight = h;
     m_controller.SetDecodedSize(w, h);
-    if (!m_lpDDS7.Surface() && !CreateDDraw(Window()))
-        return false;
 
     uint8_t* memory = nullptr;
     int pitch = 0;

@@ -94,7 +94,8 @@ private:
     // before the frame is painted again.
     _frame_t m_lastFrame{};
     std::shared_ptr<const std::vector<uint8_t>> m_lastData;
-    int32_t m_codecId = ft_mjpeg;
+    // The frame type of the open decoder; 0 while none is open.
+    int32_t m_codecId = 0;
     platform::Rect v_rcWindow;
     platform::Rect m_savedWindow;
     int32_t m_savedWidth = 0;

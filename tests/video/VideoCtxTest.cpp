@@ -67,6 +67,17 @@ TEST_F(VideoCtxTest, DecodedFramesFillTheLetterboxedBand)
     EXPECT_EQ(Posted(WM_WZ_PLAY_TIME), (std::vector<platform::LPARAM>{0, 1}));
 }
 
+TEST_F(VideoCtxTest, OutputWithoutAWindowAtSetUpFindsTheChannelsWindowLater)
+{
+    m_video.reset();
+    CVBuffer2 buffer;
+    CVideoCtx late(m_ctrl);
+    EXPECT_FALSE(late.Setup(nullptr, nullptr, &buffer));
+    _frame_t record = VideoRecord(m_red, 0);
+    EXPECT_EQ(late.ShowFrame(record), 0);
+    ExpectRedBand(Pane());
+}
+
 TEST_F(VideoCtxTest, DamagedFrameIsDroppedAndThePictureStays)
 {
     _frame_t good = VideoRecord(m_red, 0);

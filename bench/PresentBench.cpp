@@ -59,6 +59,23 @@ void BM_PresentStretched(benchmark::State& state)
 }
 BENCHMARK(BM_PresentStretched)->Arg(0)->Arg(1)->ArgName("turn");
 
+// The video output shrinks pictures itself and leaves enlarging to the present: an 800 x 450
+// picture shown in the whole 1280 x 720 window.
+void BM_PresentEnlarged(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.window) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state) {
+        platform::PresentSurface(scene.surface, Rect{0, 0, 800, 450}, scene.window, Rect{0, 0, 1280, 720}, false);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * scene.bytes));
+}
+BENCHMARK(BM_PresentEnlarged);
+
 void BM_MemcpySameBytes(benchmark::State& state)
 {
     Scene scene;

@@ -1,6 +1,7 @@
 #include "platform/av/Stretch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -30,11 +31,19 @@ void StretchPixels(const PixelBuffer& source, const Rect& sourceRect, PixelBuffe
     for (int x = drawn.left; x < drawn.right; ++x)
         columns[static_cast<size_t>(x - drawn.left)] = sourceIndex(x - to.left, dw, sw, from.left);
 
+    int previousRow = -1;
     for (int y = drawn.top; y < drawn.bottom; ++y) {
-        const uint32_t* in = source.Row(sourceIndex(y - to.top, dh, sh, from.top));
+        const int row = sourceIndex(y - to.top, dh, sh, from.top);
         uint32_t* out = destination.Row(y) + drawn.left;
+        if (row == previousRow) {
+            // Enlarging: the line above came from the same source row.
+            std::memcpy(out, destination.Row(y - 1) + drawn.left, columns.size() * sizeof(uint32_t));
+            continue;
+        }
+        const uint32_t* in = source.Row(row);
         for (size_t i = 0; i < columns.size(); ++i)
             out[i] = in[columns[i]];
+        previousRow = row;
     }
 }
 

@@ -59,6 +59,15 @@ TEST(SdlSoundDeviceTest, OpensWhereTheMachineHasSoundAndItsCursorMoves)
     EXPECT_GT(play, 0u);
 }
 
+TEST(SdlSoundDeviceTest, TheProcessFallsBackToTheNullDeviceWhereNoOutputOpens)
+{
+    AudioDriverGuard guard("no-such-driver");
+    EXPECT_EQ(platform::SdlSoundDevice::Open(), nullptr);
+    auto device = platform::OpenSoundDevice();
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(device->IsNull());
+}
+
 // SDL's disk driver writes what the output plays into a file, at the output's pace: there the
 // conversion from the buffer's rate and channels and the volume can be checked sample by
 // sample.

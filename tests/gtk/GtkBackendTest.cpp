@@ -7,6 +7,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Compose.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
@@ -15,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -273,8 +276,117 @@ TEST_F(GtkBackendTest, MovingAndHidingFollowOurWindow)
         gdk_window_get_origin(native, &x, &y);
         return x == 300 && y == 250 && gdk_window_get_width(native) == 150 && gdk_window_get_height(native) == 90;
     }));
+
+    // A move and resize by the window system reaches our window.
+    gdk_window_move_resize(backend->NativeWindow(window), 20, 40, 120, 70);
+    ASSERT_TRUE(Pump([&] {
+        Rect rect;
+        return platform::GetWindowRect(window, &rect) && rect == Rect{20, 40, 140, 110};
+    }));
+    Rect client;
+    platform::GetClientRect(window, &client);
+    EXPECT_EQ(client, (Rect{0, 0, 120, 70}));
+
     platform::ShowWindow(window, platform::SW_HIDE);
     ASSERT_TRUE(Pump([&] { return !gdk_window_is_visible(backend->NativeWindow(window)); }));
+}
+
+TEST_F(GtkBackendTest, PostsFromOtherThreadsWakeTheLoopAlsoAfterANestedOne)
+{
+    constexpr uint32_t kFirst = platform::WM_USER + 1, kSecond = platform::WM_USER + 2, kThird = platform::WM_USER + 3;
+    window = Make(nullptr, Rect{0, 0, 50, 50});
+    ASSERT_TRUE(Pump([&] { return backend->FramesDrawn(window) > 0; }));
+    std::atomic<bool> inNested{false};
+    std::thread worker([&] {
+        platform::PostMessage(window, kFirst, 0, 0);
+        while (!inNested)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the nested loop waits in GLib
+        platform::PostMessage(window, kSecond, 0, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        platform::PostMessage(window, kThird, 0, 0);
+    });
+    // Only waits (no timer, no input): each message has to wake the loop itself.
+    auto waitFor = [&](uint32_t message) {
+        for (int i = 0; i < 100 && Of(message).empty(); ++i) {
+            platform::MSG msg;
+            if (!platform::WaitMessage(10000))
+                return false;
+            while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+                if (msg.message == kFirst) {
+                    platform::DispatchMessage(msg);
+                    inNested = true;
+                    platform::RunModalLoop([&] { return !Of(kSecond).empty(); });
+                    continue;
+                }
+                platform::DispatchMessage(msg);
+            }
+        }
+        return !Of(message).empty();
+    };
+    EXPECT_TRUE(waitFor(kFirst));
+    EXPECT_TRUE(waitFor(kThird));
+    worker.join();
+    EXPECT_EQ(Of(kSecond).size(), 1u);
+}
+
+TEST_F(GtkBackendTest, WorkersMessageBoxIsAGtkDialogAnsweredWithTheKeyboard)
+{
+    int answer = 0;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        answer = platform::MessageBox(nullptr, u"Repair complete!!", u"Pavoviewer",
+                                      platform::MB_OKCANCEL | platform::MB_DEFBUTTON2);
+        done = true;
+    });
+    // The box's own loop runs on this thread inside the pump: a GLib timer, which that loop
+    // serves too, plays the person at the keyboard once the dialog is up.
+    struct Person {
+        GtkWidget* dialog = nullptr;
+        std::string title;
+        int step = 0;
+    } person;
+    const guint timer = g_timeout_add(
+        50,
+        [](gpointer data) -> gboolean {
+            auto* p = static_cast<Person*>(data);
+            if (p->step == 0) {
+                GList* windows = gtk_window_list_toplevels();
+                for (GList* w = windows; w; w = w->next)
+                    if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+                        p->dialog = GTK_WIDGET(w->data);
+                g_list_free(windows);
+                if (!p->dialog)
+                    return G_SOURCE_CONTINUE;
+                p->title = gtk_window_get_title(GTK_WINDOW(p->dialog));
+                int x = 0, y = 0;
+                GdkWindow* native = gtk_widget_get_window(p->dialog);
+                gdk_window_get_origin(native, &x, &y);
+                gtktest::MovePointer(x + gdk_window_get_width(native) / 2, y + 5);
+                p->step = 1;
+                return G_SOURCE_CONTINUE;
+            }
+            if (p->step == 1) {
+                gtktest::TypeKey("Return");
+                p->step = 2;
+                return G_SOURCE_CONTINUE;
+            }
+            // Still up long after the key: close it, so that the test fails instead of hanging.
+            if (++p->step > 100) {
+                gtk_dialog_response(GTK_DIALOG(p->dialog), GTK_RESPONSE_NONE);
+                return G_SOURCE_REMOVE;
+            }
+            return G_SOURCE_CONTINUE;
+        },
+        &person);
+    const bool answered = Pump([&] { return done.load(); }, 10000);
+    if (person.step <= 100)
+        g_source_remove(timer);
+    ASSERT_TRUE(answered);
+    EXPECT_LE(person.step, 100) << "the key did not answer the box";
+    worker.join();
+    EXPECT_EQ(person.title, "Pavoviewer");
+    EXPECT_EQ(answer, platform::IDCANCEL) << "Return takes the default button, the second one";
 }
 
 TEST(BackendChoiceTest, HeadlessWhenAskedOrWithoutADisplay)

@@ -150,11 +150,16 @@ void GtkBackend::Apply(HWND hwnd)
     if (rect != top->rect) {
         top->rect = rect;
         const int width = std::max(rect.Width(), 1), height = std::max(rect.Height(), 1);
-        gtk_widget_set_size_request(top->area, width, height);
         gtk_window_resize(GTK_WINDOW(top->window), width, height);
         gtk_window_move(GTK_WINDOW(top->window), rect.left, rect.top);
     }
     gtk_window_set_title(GTK_WINDOW(top->window), ToUtf8(GetWindowText(hwnd)).c_str());
+    const uint32_t exStyle = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
+    gtk_window_set_keep_above(GTK_WINDOW(top->window), (exStyle & WS_EX_TOPMOST) != 0);
+    if (IsIconic(hwnd))
+        gtk_window_iconify(GTK_WINDOW(top->window));
+    else
+        gtk_window_deiconify(GTK_WINDOW(top->window));
     if (visible && !top->shown) {
         gtk_widget_show_all(top->window);
         top->shown = true;

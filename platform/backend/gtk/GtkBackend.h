@@ -41,7 +41,7 @@ public:
     GdkWindow* NativeWindow(HWND topLevel) const;
 
 private:
-    GtkBackend(Size screen);
+    explicit GtkBackend(Size screen);
     // Runs on the UI thread (from the idle queue): applies what other threads asked for.
     static gboolean SyncOnUiThread(gpointer self);
     void Schedule();

@@ -23,6 +23,9 @@ void OnResponse(gpointer, int response, gpointer data)
     auto* answer = static_cast<Answer*>(data);
     answer->response = response;
     answer->given = true;
+    // Nothing was queued: end the loop's wait so that it sees the answer.
+    if (auto backend = GetBackend())
+        backend->Wake();
 }
 
 int WaitForAnswer(GObject* dialog)
@@ -92,7 +95,14 @@ int GtkBackend::ShowMessageBox(const MessageBoxRequest& request)
     gtk_widget_show_all(dialog);
     const int response = WaitForAnswer(G_OBJECT(dialog));
     gtk_widget_destroy(dialog);
-    return response > 0 ? response : fallback;
+    if (response > 0)
+        return response;
+    // Closed without a button (Escape, or the window closed): Cancel where there is one, as
+    // the system's boxes answer; else the default button.
+    for (int id : buttons)
+        if (id == IDCANCEL)
+            return IDCANCEL;
+    return fallback;
 }
 
 bool GtkBackend::ChooseFile(const FileChooserRequest& request, std::u16string* path)

@@ -128,8 +128,9 @@ public:
     // is left as it was.
     void OnDrawOsd(int channel, platform::DeviceContext& dc, const _frame_t& frame, int32_t speedLabel,
                    int32_t width, int32_t height);
-    // Writes the frame as a JPEG file named for the pending request and stores the name under
-    // which it was written; 1 written, 0 failed (no file is left behind).
+    // Writes the frame as a JPEG file named for the pending request, with an EXIF GPS block
+    // when the frame carries a fix, and stores the name under which it was written; 1 written,
+    // 0 failed (no file is left behind).
     int32_t OnSnapShoting(int channel, const _frame_t& frame, std::u16string* name, int32_t width, int32_t height);
 
 private:

@@ -1,3 +1,4 @@
+#include "OsdLabels.h"
 #include "SnapshotNaming.h"
 #include "WZCtrl.h"
 
@@ -7,25 +8,7 @@ namespace {
 
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlack = 0x000000;
-constexpr size_t kNoticeNameMax = 34;
 const std::u16string kFace = u"Arial";
-
-// The label of a play-speed value: 2..5 run faster, 6..9 slower; other values show none.
-std::u16string SpeedLabelText(int32_t value)
-{
-    static const char16_t* const kLabels[] = {u"X2", u"X3", u"X4", u"X5", u"X1/2", u"X1/3", u"X1/4", u"X1/5"};
-    if (value < 2 || value > 9)
-        return {};
-    return kLabels[value - 2];
-}
-
-// The saved name as the notice shows it: long names keep their end, where the file name is.
-std::u16string NoticeName(const std::u16string& name)
-{
-    if (name.size() <= kNoticeNameMax)
-        return name;
-    return u".." + name.substr(name.size() - kNoticeNameMax);
-}
 
 // Selects a font for one text and puts the previous one back afterwards.
 class ScopedFont {

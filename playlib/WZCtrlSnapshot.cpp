@@ -11,12 +11,13 @@
 
 namespace {
 
-// Writes a JPEG picture with the frame's GPS block when the frame has a GPS state of none or
-// fix, else as it is.
+// Writes a JPEG picture with the frame's GPS block when the frame carries a fix. A frame
+// without one has no position to tell, and a block of zeros would place it at 0 degrees
+// south, 0 degrees west.
 bool SaveFrameFile(const _frame_t& frame, const uint8_t* data, int32_t size, bool recorded,
                    const std::u16string& name)
 {
-    if (frame.fgpsstate == kFrameGpsNone || frame.fgpsstate == kFrameGpsFix) {
+    if (frame.fgpsstate == kFrameGpsFix) {
         _frame_t encoded = frame;
         encoded.fdata = const_cast<uint8_t*>(data);
         encoded.fsize = size;

@@ -20,7 +20,7 @@ bool WriteFile(const char* writer, const std::string& name, const std::vector<ui
         std::fprintf(stderr, "%s - Error creating file %s\n", writer, name.c_str());
         return false;
     }
-    bool written = std::fwrite(head.data(), 1, head.size(), file) == head.size();
+    bool written = head.empty() || std::fwrite(head.data(), 1, head.size(), file) == head.size();
     written = written && std::fwrite(data, 1, length, file) == length;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {

@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -67,6 +68,8 @@ Bytes ReadFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+const Bytes kExif = {'E', 'x', 'i', 'f', 0, 0};
 
 // The file starts with JFIF and an EXIF block whose GPS latitude reference is the given letter.
 bool HasExifGps(const Bytes& file, char latitudeRef)
@@ -166,6 +169,9 @@ TEST_F(SnapshotTest, TwoSnapshotsOfOneSecondAreNumberedAndCarryTheirGpsBlock)
     for (const std::string name : {"20200101-12-00-00.jpg", "20200101-12-00-00-1.jpg"}) {
         const Bytes file = ReadFile(m_dir.File(name));
         EXPECT_TRUE(HasExifGps(file, 'S')) << name;
+        // The recorded picture is kept as it was, not encoded again.
+        const Bytes recorded(data.begin() + 20, data.end());
+        EXPECT_NE(std::search(file.begin(), file.end(), recorded.begin(), recorded.end()), file.end()) << name;
         const LibJpegPicture read = ReadWithLibJpeg(file);
         ASSERT_TRUE(read.ok) << name << ": " << read.error;
         EXPECT_EQ(read.warnings, 0);
@@ -273,18 +279,30 @@ TEST_F(SnapshotTest, HalvesOfTwoCameraPicturesAreSavedAlone)
     }
 }
 
-TEST_F(SnapshotTest, FramesWithoutAFixAreSavedWithTheStandardTablesAndNoExif)
+TEST_F(SnapshotTest, FramesWithoutAFixAreSavedWithTheStandardTablesAndNoGpsBlock)
 {
     const FramePtr picture = MakeTestPicture(640, 480, 8);
     Bytes data = RecorderFrame(*picture);
-    Take(FrameOf(data, kFrameGpsNoFix), 0, Path("nofix"), 640, 480);
-    const Bytes file = ReadFile(m_dir.File("nofix.jpg"));
-    EXPECT_EQ(file.size(), 440 + data.size() - 20);
-    EXPECT_FALSE(HasExifGps(file, 'S'));
-    const LibJpegPicture read = ReadWithLibJpeg(file);
-    ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.warnings, 0);
-    EXPECT_EQ(read.width, 640);
+    for (int32_t state : {kFrameGpsNoFix, kFrameGpsNone}) {
+        const std::string name = "nofix" + std::to_string(state);
+        Take(FrameOf(data, state), 0, Path(name), 640, 480);
+        const Bytes file = ReadFile(m_dir.File(name + ".jpg"));
+        EXPECT_EQ(file.size(), 440 + data.size() - 20) << state;
+        EXPECT_EQ(std::search(file.begin(), file.end(), kExif.begin(), kExif.end()), file.end()) << state;
+        const LibJpegPicture read = ReadWithLibJpeg(file);
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.warnings, 0);
+        EXPECT_EQ(read.width, 640);
+    }
+
+    // Half pictures, encoded again, carry no block either.
+    const FramePtr twoCamera = MakeTwoTonePicture(1280, 480, 40, 200);
+    Bytes both = RecorderFrame(*twoCamera);
+    m_ctrl.SetChannel(2);
+    Take(FrameOf(both, kFrameGpsNone), 0, Path("half"), 1280, 480);
+    const Bytes file = ReadFile(m_dir.File("half.jpg"));
+    EXPECT_EQ(std::search(file.begin(), file.end(), kExif.begin(), kExif.end()), file.end());
+    EXPECT_TRUE(ReadWithLibJpeg(file).ok);
 }
 
 TEST_F(SnapshotTest, FailedSnapshotsLeaveNoFileAndNoNotice)

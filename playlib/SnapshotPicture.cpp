@@ -2,7 +2,7 @@
 
 #include "AVICtx/FFCodec.h"
 #include "LibTrace.h"
-#include "TitleOverlay/TitleOverlay.h"
+#include "VideoCtx/PictureStamp.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -23,33 +23,10 @@ struct ScaleFree {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 
-constexpr int kStampFromBottom = 17;
 constexpr size_t kDoubledBufferSize = 2488320;
 constexpr size_t kDoubled1440x240BufferSize = 2073600;
 // The encoder is given a little less than the buffer holds.
 constexpr int kEncoderSlack = 8;
-
-// Burns the time stamp into a decoded picture: once near the right edge, or for a 1440-wide
-// (two-camera) picture once in each half.
-void DrawStamp(AVFrame& picture, const std::u16string& stamp)
-{
-    static const uint8_t kForeground[3] = {255, 128, 128};
-    static const uint8_t kBackground[3] = {0, 128, 128};
-    const int y = picture.height - kStampFromBottom;
-    std::vector<int> xs;
-    if (picture.width == 1440)
-        xs = {420, 1140};
-    else
-        xs = {picture.width - 300};
-    for (int x : xs) {
-        COverlayController* overlay = Overlay_Create();
-        if (!overlay)
-            return;
-        Overlay_SetFormat(overlay, picture.width, -picture.height, 16, OverlayFormatCode(picture.format));
-        Overlay_SetText(overlay, stamp.c_str(), kForeground, x, y, true, kBackground, false);
-        Overlay_DrawAndDestroy(overlay, picture.data, picture.linesize, 0);
-    }
-}
 
 // The picture scaled to twice its lines, in YUVJ422P.
 FramePtr DoubleLines(const AVFrame& picture)
@@ -149,7 +126,7 @@ std::vector<uint8_t> EncodeSnapshotPicture(const _frame_t& frame, int32_t channe
 
     FramePtr picture;
     if (halfHeight) {
-        DrawStamp(*decoded, stamp);
+        DrawPictureStamp(*decoded, stamp);
         picture = DoubleLines(*decoded);
     } else {
         picture.reset(av_frame_clone(decoded));

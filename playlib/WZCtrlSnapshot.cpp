@@ -1,25 +1,15 @@
 #include "AVICtx/ExifJpegWriter.h"
 #include "SnapshotNaming.h"
 #include "SnapshotPicture.h"
+#include "VideoCtx/PictureStamp.h"
 #include "VideoCtx/SnapshotWriters.h"
 #include "WZCtrl.h"
 
 #include "platform/core/Text.h"
 
-#include <ctime>
 #include <filesystem>
 
 namespace {
-
-std::u16string FormatTime(int64_t seconds, const char* format)
-{
-    const time_t time = static_cast<time_t>(seconds);
-    tm local{};
-    char text[64] = {};
-    if (!localtime_r(&time, &local) || std::strftime(text, sizeof(text), format, &local) == 0)
-        return u"";
-    return platform::ToUtf16(text);
-}
 
 // Writes a JPEG picture with the frame's GPS block when the frame carries a fix. A frame
 // without one has no position to tell, and a block of zeros would place it at 0 degrees
@@ -79,10 +69,10 @@ int32_t WZCtrl::OnSnapShoting(int channel, const _frame_t& frame, std::u16string
     const SnapshotRequest request = PendingRequest();
     if (request.path.empty())
         return 0;
-    const std::u16string stamp = FormatTime(frame.ftime, "%Y/%m/%d %H:%M:%S");
+    const std::u16string stamp = FormatLocalTime(frame.ftime, "%Y/%m/%d %H:%M:%S");
     std::u16string target;
     if (request.notice) {
-        target = SnapshotNaming::Get().NextName(request.path, FormatTime(frame.ftime, "%Y%m%d-%H-%M-%S"),
+        target = SnapshotNaming::Get().NextName(request.path, FormatLocalTime(frame.ftime, "%Y%m%d-%H-%M-%S"),
                                                 frame.ftime);
     } else {
         target = request.path;

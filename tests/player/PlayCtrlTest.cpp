@@ -43,7 +43,7 @@ protected:
         EXPECT_TRUE(WriteFile(path, bytes));
         ListFileInfo entry;
         entry.path = platform::ToUtf16(path);
-        entry.fileSize = static_cast<int64_t>(bytes.size());
+        entry.fileSize = bytes.size();
         return entry;
     }
 

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "AVICtx/WZAVICodec.h"
 #include "EventCallbacks.h"
 #include "SourceCtx/BackupFileName.h"
 #include "SourceCtx/CardBackup.h"
+#include "SourceCtx/CardRecordingJobs.h"
 #include "WZPlayLib.h"
 #include "jobs/JobCard.h"
 #include "platform/core/Text.h"
@@ -163,6 +167,48 @@ TEST_F(BackupTest, LongSoundChunkBecomesSilenceWithoutOverrunningTheBuffer)
     reader.FreeChunk(chunk);
 }
 
+TEST_F(BackupTest, RepeatedIndexEntriesBecomeDummyFrames)
+{
+    RecordingSpec spec;
+    spec.indexed = false;
+    spec.framesPerSecond = 30;
+    spec.recordedPerSecond = 27;
+    s_card->Lay(1, spec);
+    const std::vector<DirFileEntry>& list = s_card->Open();
+    ASSERT_EQ(RepairCardRecordings(s_card->Disk(), list, {0, 1}, GroupJobCallbacks()), GroupJobResult::Done);
+
+    const std::string target = dir.File("padded");
+    ASSERT_EQ(Backup(0, 1, target), GroupJobResult::Done);
+    WZAVICodec reader;
+    const std::u16string wide = platform::ToUtf16(target + ".avi");
+    ASSERT_EQ(reader.AVIDec::Open(wide.c_str(), true), 0);
+    const std::vector<AviIndexEntry>& index = reader.GetContext()->index;
+    ASSERT_EQ(index.size(), 31u);
+    int repeated = 0;
+    for (size_t i = 1; i < 30; ++i)
+        repeated += index[i].offset == index[i - 1].offset ? 1 : 0;
+    EXPECT_EQ(repeated, 3) << "a repeated entry is written as an entry, not as a second copy";
+    EXPECT_EQ(reader.GetTotalFrames(), 30);
+}
+
+TEST_F(BackupTest, StopFinishesTheFileBeingWritten)
+{
+    for (int k = 1; k <= 3; ++k)
+        s_card->Lay(k);
+    const std::vector<DirFileEntry>& list = s_card->Open();
+    int polls = 0;
+    GroupJobCallbacks callbacks;
+    callbacks.running = [&polls] { return ++polls < 12; };
+    CardBackup backup(s_card->Disk(), nullptr, callbacks);
+    const std::string target = dir.File("stopped");
+    ASSERT_EQ(backup.Run(list, {0, 3}, platform::ToUtf16(target)), GroupJobResult::Done);
+    const BackupContents contents = ReadBackup(target + ".avi");
+    ASSERT_TRUE(contents.opened);
+    EXPECT_GT(contents.videoEntries, 0);
+    EXPECT_LT(contents.videoEntries, 15);
+    EXPECT_EQ(contents.headerFrames, static_cast<uint32_t>(contents.videoEntries));
+}
+
 int AnswerPassword(int32_t, void* data, uintptr_t user)
 {
     static_cast<PasswordRequest*>(data)->password = reinterpret_cast<const char*>(user);
@@ -197,6 +243,20 @@ TEST_F(BackupTest, FailingWritesLeaveNoFile)
     std::filesystem::create_symlink("/dev/full", full + ".avi");
     EXPECT_NE(Backup(0, 1, full), GroupJobResult::Done);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(full + ".avi")));
+
+    // A disk that fills up after the headers: the file size limit stops the first sound chunk.
+    const std::string limited = dir.File("limited");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const GroupJobResult result = Backup(0, 1, limited);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(result, GroupJobResult::WriteFailed);
+    EXPECT_FALSE(std::filesystem::exists(limited + ".avi"));
 
     const std::string missing = dir.File("no/such/folder/trip");
     EXPECT_EQ(Backup(0, 1, missing), GroupJobResult::Failed);

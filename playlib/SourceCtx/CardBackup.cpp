@@ -107,8 +107,6 @@ GroupJobResult CardBackup::Run(const std::vector<DirFileEntry>& list, GroupJobRa
     }
     if (m_output && m_output->AVIEnc::IsOpen() && !FinishFile())
         return GroupJobResult::WriteFailed;
-    if (!stopped && !m_callbacks.Running())
-        LibTrace("FATSaveByGroup - !m_running 5\n");
     return GroupJobResult::Done;
 }
 

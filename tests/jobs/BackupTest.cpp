@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "AVICtx/WZAVICodec.h"
+#include "EventCallbacks.h"
+#include "SourceCtx/BackupFileName.h"
+#include "SourceCtx/CardBackup.h"
+#include "SourceCtx/CardRecordingJobs.h"
+#include "WZPlayLib.h"
+#include "jobs/JobCard.h"
+#include "platform/core/Text.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace jobtest;
+
+// What a backup file holds, read back through the library's reader.
+struct BackupContents {
+    bool opened = false;
+    int videoEntries = 0;
+    int audioEntries = 0;
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<uint16_t> gpsFrames;
+    uint32_t headerFrames = 0;
+};
+
+BackupContents ReadBackup(const std::string& path)
+{
+    BackupContents contents;
+    WZAVICodec reader;
+    const std::u16string wide = platform::ToUtf16(path);
+    if (reader.AVIDec::Open(wide.c_str(), true) != 0)
+        return contents;
+    contents.opened = true;
+    chunk_buf_t* chunk = nullptr;
+    const avi_reader_t* context = reader.GetContext();
+    for (int32_t i = 0; i < context->IndexCount(); ++i) {
+        if (context->index[static_cast<size_t>(i)].id == kFcc01wb) {
+            ++contents.audioEntries;
+            continue;
+        }
+        ++contents.videoEntries;
+        if (reader.ReadChunkDataByIndex(&chunk, i))
+            contents.frames.emplace_back(chunk->data, chunk->data + chunk->length);
+    }
+    reader.FreeChunk(chunk);
+    int32_t length = 0;
+    uint8_t* gps = reader.ReadGPSData(&length);
+    for (int32_t at = 0; gps && at + static_cast<int32_t>(kGpsRecordSize) <= length; at += kGpsRecordSize) {
+        uint16_t frame;
+        std::memcpy(&frame, gps + at, 2);
+        contents.gpsFrames.push_back(frame);
+    }
+    reader.FreeData(gps);
+    uint8_t* header = reader.ReadHeaderData(&length);
+    if (header && length == static_cast<int32_t>(kWZAviHeaderSize))
+        std::memcpy(&contents.headerFrames, header + offsetof(WZAviHeader, totalFrames), 4);
+    reader.FreeData(header);
+    return contents;
+}
+
+class BackupTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_card = new JobCard(); }
+    static void TearDownTestSuite()
+    {
+        delete s_card;
+        s_card = nullptr;
+    }
+
+    GroupJobResult Backup(int first, int count, const std::string& target, const ProtectionRecord* protection = nullptr)
+    {
+        const std::vector<DirFileEntry>& list = s_card->Open();
+        GroupJobCallbacks callbacks;
+        callbacks.progress = [this] { ++steps; };
+        CardBackup backup(s_card->Disk(), protection, callbacks);
+        return backup.Run(list, {first, count}, platform::ToUtf16(target));
+    }
+
+    static JobCard* s_card;
+    testsupport::TempDir dir;
+    int steps = 0;
+};
+
+JobCard* BackupTest::s_card = nullptr;
+
+TEST(BackupFileNameTest, GroupsOfMoreThanFourteenAreNumbered)
+{
+    EXPECT_EQ(BackupFileName(u"/b/trip", 14, 0), u"/b/trip.avi");
+    EXPECT_EQ(BackupFileName(u"/b/trip", 1, 0), u"/b/trip.avi");
+    EXPECT_EQ(BackupFileName(u"/b/trip", 15, 0), u"/b/trip-0.avi");
+    EXPECT_EQ(BackupFileName(u"/b/trip", 30, 2), u"/b/trip-2.avi");
+}
+
+TEST_F(BackupTest, RecordingsGoIntoOneFileWithFramesSoundGpsAndHeader)
+{
+    for (int k = 1; k <= 3; ++k)
+        s_card->Lay(k);
+    const std::string target = dir.File("trip");
+    ASSERT_EQ(Backup(0, 3, target), GroupJobResult::Done);
+    EXPECT_EQ(steps, 3) << "one step per sound chunk";
+
+    const BackupContents contents = ReadBackup(target + ".avi");
+    ASSERT_TRUE(contents.opened);
+    EXPECT_EQ(contents.videoEntries, 15);
+    EXPECT_EQ(contents.audioEntries, 3);
+    ASSERT_EQ(contents.frames.size(), 15u);
+    for (int k = 1; k <= 3; ++k) {
+        for (int n = 0; n < 5; ++n) {
+            // The writer pads a frame to an even length.
+            const std::vector<uint8_t>& frame = contents.frames[static_cast<size_t>((k - 1) * 5 + n)];
+            const std::vector<uint8_t> recorded = FrameBytes(k, n);
+            ASSERT_GE(frame.size(), recorded.size());
+            EXPECT_EQ(std::vector<uint8_t>(frame.begin(), frame.begin() + static_cast<long>(recorded.size())), recorded)
+                << "frames are copied as recorded: " << k << "/" << n;
+        }
+    }
+    // Each recording's GPS frames are raised by the frames written before it.
+    EXPECT_EQ(contents.gpsFrames, (std::vector<uint16_t>{0, 2, 5, 7, 10, 12}));
+    EXPECT_EQ(contents.headerFrames, 15u);
+}
+
+TEST_F(BackupTest, ThirtyRecordingsMakeFilesOfFourteenFourteenAndTwo)
+{
+    const std::vector<DirFileEntry>& list = s_card->Open();
+    ASSERT_GE(list.size(), 30u);
+    for (int k = 1; k <= 30; ++k)
+        s_card->Lay(k);
+    const std::string target = dir.File("long");
+    ASSERT_EQ(Backup(0, 30, target), GroupJobResult::Done);
+    EXPECT_FALSE(std::filesystem::exists(target + ".avi"));
+    const int expected[] = {14, 14, 2};
+    for (int part = 0; part < 3; ++part) {
+        const BackupContents contents = ReadBackup(target + "-" + std::to_string(part) + ".avi");
+        ASSERT_TRUE(contents.opened) << part;
+        EXPECT_EQ(contents.audioEntries, expected[part]) << part;
+        EXPECT_EQ(contents.videoEntries, expected[part] * 5) << part;
+    }
+    EXPECT_FALSE(std::filesystem::exists(target + "-3.avi"));
+}
+
+TEST_F(BackupTest, LongSoundChunkBecomesSilenceWithoutOverrunningTheBuffer)
+{
+    RecordingSpec spec;
+    spec.audioBytes = 3 * 8192;
+    s_card->Lay(1, spec);
+    const std::string target = dir.File("loud");
+    ASSERT_EQ(Backup(0, 1, target), GroupJobResult::Done);
+    WZAVICodec reader;
+    const std::u16string wide = platform::ToUtf16(target + ".avi");
+    ASSERT_EQ(reader.AVIDec::Open(wide.c_str(), true), 0);
+    const std::vector<AviIndexEntry>& index = reader.GetContext()->index;
+    ASSERT_EQ(index.size(), 6u);
+    ASSERT_EQ(index[5].id, kFcc01wb);
+    chunk_buf_t* chunk = nullptr;
+    ASSERT_NE(reader.ReadChunkDataByIndex(&chunk, 5), nullptr);
+    EXPECT_EQ(chunk->length, 32320u);
+    EXPECT_EQ(std::vector<uint8_t>(chunk->data, chunk->data + chunk->length), std::vector<uint8_t>(32320, 0));
+    reader.FreeChunk(chunk);
+}
+
+TEST_F(BackupTest, RepeatedIndexEntriesBecomeDummyFrames)
+{
+    RecordingSpec spec;
+    spec.indexed = false;
+    spec.framesPerSecond = 30;
+    spec.recordedPerSecond = 27;
+    s_card->Lay(1, spec);
+    const std::vector<DirFileEntry>& list = s_card->Open();
+    ASSERT_EQ(RepairCardRecordings(s_card->Disk(), list, {0, 1}, GroupJobCallbacks()), GroupJobResult::Done);
+
+    const std::string target = dir.File("padded");
+    ASSERT_EQ(Backup(0, 1, target), GroupJobResult::Done);
+    WZAVICodec reader;
+    const std::u16string wide = platform::ToUtf16(target + ".avi");
+    ASSERT_EQ(reader.AVIDec::Open(wide.c_str(), true), 0);
+    const std::vector<AviIndexEntry>& index = reader.GetContext()->index;
+    ASSERT_EQ(index.size(), 31u);
+    int repeated = 0;
+    for (size_t i = 1; i < 30; ++i)
+        repeated += index[i].offset == index[i - 1].offset ? 1 : 0;
+    EXPECT_EQ(repeated, 3) << "a repeated entry is written as an entry, not as a second copy";
+    EXPECT_EQ(reader.GetTotalFrames(), 30);
+}
+
+TEST_F(BackupTest, StopFinishesTheFileBeingWritten)
+{
+    for (int k = 1; k <= 3; ++k)
+        s_card->Lay(k);
+    const std::vector<DirFileEntry>& list = s_card->Open();
+    int polls = 0;
+    GroupJobCallbacks callbacks;
+    callbacks.running = [&polls] { return ++polls < 12; };
+    CardBackup backup(s_card->Disk(), nullptr, callbacks);
+    const std::string target = dir.File("stopped");
+    ASSERT_EQ(backup.Run(list, {0, 3}, platform::ToUtf16(target)), GroupJobResult::Done);
+    const BackupContents contents = ReadBackup(target + ".avi");
+    ASSERT_TRUE(contents.opened);
+    EXPECT_GT(contents.videoEntries, 0);
+    EXPECT_LT(contents.videoEntries, 15);
+    EXPECT_EQ(contents.headerFrames, static_cast<uint32_t>(contents.videoEntries));
+}
+
+int AnswerPassword(int32_t, void* data, uintptr_t user)
+{
+    static_cast<PasswordRequest*>(data)->password = reinterpret_cast<const char*>(user);
+    return 0;
+}
+
+TEST_F(BackupTest, ProtectedBackupOpensOnlyWithThePassword)
+{
+    s_card->Lay(1);
+    ProtectionRecord protection{};
+    protection.protect = 1;
+    std::strcpy(protection.password, "road42");
+    const std::string target = dir.File("locked");
+    ASSERT_EQ(Backup(0, 1, target, &protection), GroupJobResult::Done);
+
+    static const char wrong[] = "nope";
+    SetEventCallback(kEventKeyPassword, AnswerPassword, reinterpret_cast<uintptr_t>(wrong));
+    EXPECT_FALSE(ReadBackup(target + ".avi").opened);
+    static const char right[] = "road42";
+    SetEventCallback(kEventKeyPassword, AnswerPassword, reinterpret_cast<uintptr_t>(right));
+    const BackupContents contents = ReadBackup(target + ".avi");
+    SetEventCallback(kEventKeyPassword, nullptr, 0);
+    ASSERT_TRUE(contents.opened);
+    EXPECT_EQ(contents.videoEntries, 5);
+}
+
+TEST_F(BackupTest, FailingWritesLeaveNoFile)
+{
+    s_card->Lay(1);
+    // A file on a full disk, and a folder that does not exist.
+    const std::string full = dir.File("full");
+    std::filesystem::create_symlink("/dev/full", full + ".avi");
+    EXPECT_NE(Backup(0, 1, full), GroupJobResult::Done);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(full + ".avi")));
+
+    // A disk that fills up after the headers: the file size limit stops the first sound chunk.
+    const std::string limited = dir.File("limited");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const GroupJobResult result = Backup(0, 1, limited);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(result, GroupJobResult::WriteFailed);
+    EXPECT_FALSE(std::filesystem::exists(limited + ".avi"));
+
+    const std::string missing = dir.File("no/such/folder/trip");
+    EXPECT_EQ(Backup(0, 1, missing), GroupJobResult::Failed);
+    EXPECT_FALSE(std::filesystem::exists(missing + ".avi"));
+}
+
+TEST_F(BackupTest, RecordingsOutsideTheListAreSkipped)
+{
+    s_card->Lay(1);
+    const std::vector<DirFileEntry>& list = s_card->Open();
+    const std::string target = dir.File("edge");
+    ASSERT_EQ(Backup(static_cast<int>(list.size()) - 1, 3, target), GroupJobResult::Done);
+    ASSERT_EQ(Backup(-2, 3, target), GroupJobResult::Done);
+    EXPECT_TRUE(ReadBackup(target + ".avi").opened);
+}
+
+}  // namespace

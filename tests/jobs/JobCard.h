@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "AVICtx/QDiskSystem.h"
+#include "card/FormattedCard.h"
+
+namespace jobtest {
+
+// One short recording as the recorder lays it on the card: a header whose movie list begins at
+// byte 500, chunks at sector boundaries, an "idx1" index behind the movie list (left out for a
+// recording that was cut off) and the GPS and G-sensor blocks at their addresses.
+struct RecordingSpec {
+    int framesPerSecond = 5;
+    int seconds = 1;
+    int width = 64;
+    int height = 48;
+    // Video chunks written after the last sound chunk, as a recording cut off mid-second has.
+    int trailingFrames = 0;
+    // Video chunks in each second; 0: as many as the frame rate.
+    int recordedPerSecond = 0;
+    bool indexed = true;
+    uint32_t audioBytes = 8192;
+    uint32_t gsensorAddress = 0;  // 0: the default block address
+};
+
+// What the fixture laid down, for checking.
+struct LaidRecording {
+    uint64_t fileStart = 0;
+    uint32_t movieLength = 0;
+};
+
+// Bytes of video frame n of a recording: its size and a pattern that names the frame.
+std::vector<uint8_t> FrameBytes(int seed, int n);
+constexpr int kGpsRecordsPerRecording = 2;
+
+// A formatted card image with recordings laid on PICT0001 onward.
+class JobCard {
+public:
+    explicit JobCard(uint64_t size = cardtest::kFourGiB);
+
+    // Lays recording number k (PICT000k, k from 1).
+    LaidRecording Lay(int k, const RecordingSpec& spec = RecordingSpec());
+    uint64_t FileStart(int k) const;
+    std::vector<uint8_t> Read(uint64_t offset, size_t size) const { return m_image->Read(offset, size); }
+    void Write(uint64_t offset, const std::vector<uint8_t>& bytes) const { m_image->Write(offset, bytes); }
+    uint64_t LockMapAddress() const { return m_dataArea + kCardLockMapOffset; }
+    void SetLockByte(uint8_t index, uint8_t value) const;
+    uint8_t LockByte(uint8_t index) const;
+
+    // Opens the card in the reader and returns its recording list.
+    const std::vector<DirFileEntry>& Open();
+    QDiskSystem& Disk() { return m_disk; }
+
+private:
+    std::unique_ptr<cardtest::SparseCardImage> m_image;
+    uint64_t m_dataArea = 0;
+    QDiskSystem m_disk;
+};
+
+}  // namespace jobtest

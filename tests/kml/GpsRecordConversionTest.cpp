@@ -56,12 +56,12 @@ TEST(GpsRecordConversionTest, GivesTheSampleOfEachRecordType)
 
     record.type = 'A';
     _GpsValEntry entry = ConvertGpsRecord(record);
-    EXPECT_EQ(entry.time, 77);
+    EXPECT_EQ(int32_t{entry.time}, 77);
     EXPECT_EQ(entry.valid, 1);
     EXPECT_NEAR(entry.latitude, 37.752056667, 1e-9);
     EXPECT_NEAR(entry.longitude, -122.508333333, 1e-9);
     EXPECT_NEAR(entry.speed, 10.5 * 1.852, 1e-9);
-    EXPECT_EQ(entry.direction, 270.0);
+    EXPECT_EQ(double{entry.direction}, 270.0);
 
     record.type = 'C';
     entry = ConvertGpsRecord(record);
@@ -80,7 +80,7 @@ TEST(GpsRecordConversionTest, GivesTheSampleOfEachRecordType)
         record.type = type;
         entry = ConvertGpsRecord(record);
         EXPECT_EQ(entry.valid, 0) << type;
-        EXPECT_EQ(entry.time, 77);
+        EXPECT_EQ(int32_t{entry.time}, 77);
     }
 }
 

@@ -52,6 +52,9 @@ public:
 
     int OpenEntry(const char16_t* name, QDiskFileIO* file, char mode);
     void CloseEntry(QDiskFileIO* file);
+    // Opens the card's GPS-log file: the first listed file that begins with the log's mark and
+    // holds the whole slot table, which is read into head (sizeof(GpsLogHeader) bytes).
+    bool OpenGpsLog(QDiskFileIO& file, uint8_t* head);
     // The valid segments of the card's GPS log, by start time.
     std::vector<GPSLOG_LIST> LoadGpsLogList();
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 #include "AVICtx/QDiskSystem.h"
 #include "LibTrace.h"
+#include "SourceCtx/RecordStartToTime.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/Text.h"
 
@@ -17,12 +17,13 @@ std::u16string EntryName(const DirFileEntry& entry)
     return platform::FromAnsi(std::string(bytes, strnlen(bytes, sizeof(DirFileEntry))));
 }
 
-// Opens the first listed file that begins with the GPS-log mark and holds the whole slot table.
-bool OpenGpsLog(QDiskSystem& card, QDiskFileIO& file, uint8_t* head)
+}  // namespace
+
+bool QDiskSystem::OpenGpsLog(QDiskFileIO& file, uint8_t* head)
 {
-    for (const DirFileEntry& entry : card.GetFileEntryList()) {
+    for (const DirFileEntry& entry : GetFileEntryList()) {
         const std::u16string name = EntryName(entry);
-        if (card.OpenEntry(name.c_str(), &file, 'r') != 0)
+        if (OpenEntry(name.c_str(), &file, 'r') != 0)
             continue;
         // The mark is looked at first so that recordings cost one sector, not the whole head.
         if (file.Read(head, kGpsMarkBytes) == static_cast<int32_t>(kGpsMarkBytes) &&
@@ -34,21 +35,6 @@ bool OpenGpsLog(QDiskSystem& card, QDiskFileIO& file, uint8_t* head)
     return false;
 }
 
-time_t StartTime(const GPSLOG_LIST& segment)
-{
-    std::tm when{};
-    when.tm_year = segment.start[0] + 100;
-    when.tm_mon = segment.start[1] - 1;
-    when.tm_mday = segment.start[2];
-    when.tm_hour = segment.start[3];
-    when.tm_min = segment.start[4];
-    when.tm_sec = segment.start[5];
-    when.tm_isdst = -1;
-    return std::mktime(&when);
-}
-
-}  // namespace
-
 std::vector<GPSLOG_LIST> QDiskSystem::LoadGpsLogList()
 {
     std::vector<GPSLOG_LIST> segments;
@@ -56,7 +42,7 @@ std::vector<GPSLOG_LIST> QDiskSystem::LoadGpsLogList()
     if (!headBlock)
         return segments;
     QDiskFileIO log(this);
-    if (!OpenGpsLog(*this, log, headBlock.data()))
+    if (!OpenGpsLog(log, headBlock.data()))
         return segments;
     const auto* head = reinterpret_cast<const GpsLogHeader*>(headBlock.data());
     const uint64_t fileLength = static_cast<uint64_t>(log.Position(kFileQuerySize));
@@ -85,6 +71,6 @@ std::vector<GPSLOG_LIST> QDiskSystem::LoadGpsLogList()
     }
     log.Close();
     std::stable_sort(segments.begin(), segments.end(),
-                     [](const GPSLOG_LIST& a, const GPSLOG_LIST& b) { return StartTime(a) < StartTime(b); });
+                     [](const GPSLOG_LIST& a, const GPSLOG_LIST& b) { return RecordStartToTime(a.start) < RecordStartToTime(b.start); });
     return segments;
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// One KML track file: the document head with the placemark's name, one coordinate line per
+// position, and the closing lines. Lines end with CR LF. A file that could not be written whole,
+// or that is dropped before it was finished, is removed, so that no cut-off track is left
+// behind looking complete.
+class KmlFile {
+public:
+    KmlFile() = default;
+    ~KmlFile();
+    KmlFile(const KmlFile&) = delete;
+    KmlFile& operator=(const KmlFile&) = delete;
+
+    // Creates the file and writes the head; false when the file cannot be created or written.
+    bool Open(const std::u16string& path, const std::string& name);
+    bool IsOpen() const { return m_file != nullptr; }
+    // One "longitude,latitude,30" line with six decimals.
+    bool AddPosition(double longitude, double latitude);
+    // Writes the closing lines and closes the file; false (and the file removed) when any
+    // part of it was not written.
+    bool Finish();
+
+private:
+    bool Write(const char* text);
+    void Discard();
+
+    FILE* m_file = nullptr;
+    std::string m_path;
+    bool m_failed = false;
+};

@@ -85,9 +85,12 @@ gboolean GtkBackend::SyncOnUiThread(gpointer self)
     auto* backend = static_cast<GtkBackend*>(self);
     std::map<HWND, Rect> dirty;
     std::set<HWND> changed, destroyed;
+    bool cursorDue = false;
     {
         std::lock_guard<std::mutex> guard(backend->m_lock);
         backend->m_idleSource = 0;
+        cursorDue = backend->m_cursorDue;
+        backend->m_cursorDue = false;
         dirty.swap(backend->m_dirty);
         changed.swap(backend->m_changed);
         destroyed.swap(backend->m_destroyed);
@@ -96,6 +99,8 @@ gboolean GtkBackend::SyncOnUiThread(gpointer self)
         backend->Apply(hwnd);
     for (HWND hwnd : destroyed)
         backend->Forget(hwnd);
+    if (cursorDue)
+        backend->ApplyCursor();
     for (const auto& [hwnd, area] : dirty) {
         auto it = backend->m_windows.find(hwnd);
         if (it != backend->m_windows.end() && it->second->shown)

@@ -159,6 +159,7 @@ void GtkBackend::Apply(HWND hwnd)
         gtk_window_move(GTK_WINDOW(top->window), rect.left, rect.top);
     }
     gtk_window_set_title(GTK_WINDOW(top->window), ToUtf8(GetWindowText(hwnd)).c_str());
+    ApplyShape(top);
     const uint32_t exStyle = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
     gtk_window_set_keep_above(GTK_WINDOW(top->window), (exStyle & WS_EX_TOPMOST) != 0);
     if (IsIconic(hwnd))
@@ -168,6 +169,7 @@ void GtkBackend::Apply(HWND hwnd)
     if (visible && !top->shown) {
         gtk_widget_show_all(top->window);
         top->shown = true;
+        ApplyCursor();
     } else if (!visible && top->shown) {
         gtk_widget_hide(top->window);
         top->shown = false;

@@ -52,6 +52,8 @@ private:
     GtkWindow* ParentFor(HWND owner) const;
     // On the UI thread: shows the current pointer shape over every window of ours.
     void ApplyCursor();
+    // On the UI thread: the window's region becomes the shape of its GTK window.
+    static void ApplyShape(GtkTopLevel* top);
 
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer top);
     static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer top);

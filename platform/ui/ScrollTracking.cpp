@@ -36,8 +36,10 @@ void RunTrackingLoop(HWND hwnd, const std::function<void(Point)>& moved, const s
             if (msg.hwnd == hwnd && (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP)) {
                 if (msg.message == WM_LBUTTONUP)
                     return;
-                Point pointer{XFromLParam(msg.lParam), YFromLParam(msg.lParam)};
-                ClientToScreen(hwnd, &pointer);
+                // The pointer's latest place on the screen: the window may have moved since
+                // the message's client coordinates were taken.
+                Point pointer;
+                GetCursorPos(&pointer);
                 moved(pointer);
                 continue;
             }

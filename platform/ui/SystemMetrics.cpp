@@ -31,8 +31,6 @@ int GetSystemMetrics(int index)
     case SM_CYVSCROLL:
     case SM_CYHSCROLL:
     case SM_CXHSCROLL:
-    case SM_CYVTHUMB:
-    case SM_CXHTHUMB:
         return kScrollBarSize;
     case SM_CYCAPTION:
         return kCaptionHeight;

@@ -12,8 +12,6 @@ enum SystemMetric : int {
     SM_CYBORDER = 6,
     SM_CXDLGFRAME = 7,
     SM_CYDLGFRAME = 8,
-    SM_CYVTHUMB = 9,
-    SM_CXHTHUMB = 10,
     SM_CXFULLSCREEN = 16,
     SM_CYFULLSCREEN = 17,
     SM_CYVSCROLL = 20,

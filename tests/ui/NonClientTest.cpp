@@ -2,6 +2,7 @@
 
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/WindowBacking.h"
 
 using namespace platform;
@@ -125,6 +126,33 @@ TEST_F(NonClientTest, HitTestNamesThePartUnderThePoint)
     }
     EXPECT_EQ(HitTest(bordered, {400, 150}), HTBORDER);
     EXPECT_EQ(HitTest(bordered, {401, 150}), HTCLIENT);
+}
+
+TEST_F(NonClientTest, DraggingTheCaptionMovesTheWindow)
+{
+    const std::vector<Point> script = {{150, 120}, {170, 150}};
+    size_t step = 0;
+    HWND hwnd = Make(nullptr, {100, 100, 300, 250}, WS_POPUP | WS_VISIBLE | WS_CAPTION,
+                     [&](HWND h, uint32_t m, WPARAM, LPARAM, LRESULT*) {
+                         // The script goes on once the drag holds the mouse.
+                         if (m == WM_TIMER && GetCapture() == h) {
+                             if (step < script.size())
+                                 m_backend->MoveMouse(script[step++]);
+                             else if (step++ == script.size())
+                                 m_backend->MouseButton(VK_LBUTTON, false);
+                         }
+                         return false;
+                     });
+    SetTimer(hwnd, 1, 10);
+    m_backend->MoveMouse({150, 110});
+    m_backend->MouseButton(VK_LBUTTON, true);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return step > script.size() && !GetCapture(); }));
+    KillTimer(hwnd, 1);
+    Rect rect;
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(rect, (Rect{120, 140, 320, 290}));
+    EXPECT_FALSE(m_log->Of(WM_NCLBUTTONDOWN).empty());
+    EXPECT_TRUE(m_log->Of(WM_LBUTTONDOWN).empty()) << "a press on the caption is not a client press";
 }
 
 TEST_F(NonClientTest, CaptionShowsTheTextAndFrameIsDrawnAroundTheClientArea)

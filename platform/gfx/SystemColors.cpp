@@ -8,9 +8,11 @@ uint32_t GetSysColor(int index)
     switch (index) {
     case COLOR_SCROLLBAR: return 0xC8C8C8;
     case COLOR_BACKGROUND: return 0x000000;
+    case COLOR_ACTIVECAPTION: return 0xD1B499;
     case COLOR_WINDOW: return 0xFFFFFF;
     case COLOR_WINDOWFRAME: return 0x646464;
     case COLOR_WINDOWTEXT: return 0x000000;
+    case COLOR_CAPTIONTEXT: return 0x000000;
     case COLOR_HIGHLIGHT: return 0xD77800;
     case COLOR_HIGHLIGHTTEXT: return 0xFFFFFF;
     case COLOR_BTNFACE: return 0xF0F0F0;

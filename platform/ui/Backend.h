@@ -64,6 +64,8 @@ public:
     }
     // Something arrived for the UI thread; called from any thread.
     virtual void Wake() {}
+    // The pointer's shape is now the CursorId given (0: hidden). Called on the thread that set it.
+    virtual void CursorChanged(int cursorId) { (void)cursorId; }
 };
 
 // Installs the backend; the calling thread becomes the UI thread, which shows message boxes

@@ -16,18 +16,26 @@ namespace {
 struct Layer {
     std::shared_ptr<WindowBacking> backing;
     Point origin;  // the window's top left in the result
-    Rect clip;     // the part of the result it may cover
+    Region clip;   // the part of the result it may cover
 };
 
-// Under the tree lock: the window's layer, then its visible children from the bottom up.
-void CollectLayers(const WindowData& window, Point origin, const Rect& clip, std::vector<Layer>* layers)
+// Under the tree lock: the window's layer, then its visible children from the bottom up. A
+// window's shape limits it and its children.
+void CollectLayers(const WindowData& window, Point origin, const Region& clip, std::vector<Layer>* layers)
 {
     const Rect own = Rect{origin.x, origin.y, origin.x + window.rect.Width(), origin.y + window.rect.Height()};
-    const Rect visible = own.Intersect(clip);
+    Region visible;
+    visible.Combine(clip, Region(own), RGN_AND);
+    if (window.shape) {
+        Region shape = *window.shape;
+        shape.Offset(origin.x, origin.y);
+        visible.Combine(visible, shape, RGN_AND);
+    }
     if (visible.IsEmpty())
         return;
     layers->push_back({window.backing, origin, visible});
-    const Rect clientClip = window.client.Offset(origin.x, origin.y).Intersect(visible);
+    Region clientClip;
+    clientClip.Combine(visible, Region(window.client.Offset(origin.x, origin.y)), RGN_AND);
     for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
         const WindowData* child = Find(*it);
         if (!child || !(child->style & WS_VISIBLE))
@@ -49,20 +57,21 @@ bool ComposeWindow(HWND hwnd, PixelBuffer* out)
         if (!window || !out)
             return false;
         out->Resize(window->rect.Width(), window->rect.Height());
-        CollectLayers(*window, {0, 0}, {0, 0, out->width, out->height}, &layers);
+        CollectLayers(*window, {0, 0}, Region(Rect{0, 0, out->width, out->height}), &layers);
     }
     for (const Layer& layer : layers) {
         auto lock = layer.backing->Lock();
         const PixelBuffer& pixels = layer.backing->Pixels();
         // The backing may lag behind a size change that is under way: copy what both have.
-        const Rect source = Rect{layer.origin.x, layer.origin.y, layer.origin.x + pixels.width,
-                                 layer.origin.y + pixels.height}
-                                .Intersect(layer.clip);
-        if (source.IsEmpty())
-            continue;
-        for (int y = source.top; y < source.bottom; ++y)
-            std::memcpy(out->Row(y) + source.left, pixels.Row(y - layer.origin.y) + (source.left - layer.origin.x),
-                        static_cast<size_t>(source.Width()) * sizeof(uint32_t));
+        const Rect source{layer.origin.x, layer.origin.y, layer.origin.x + pixels.width, layer.origin.y + pixels.height};
+        for (const Rect& part : layer.clip.Rects()) {
+            const Rect copy = part.Intersect(source);
+            if (copy.IsEmpty())
+                continue;
+            for (int y = copy.top; y < copy.bottom; ++y)
+                std::memcpy(out->Row(y) + copy.left, pixels.Row(y - layer.origin.y) + (copy.left - layer.origin.x),
+                            static_cast<size_t>(copy.Width()) * sizeof(uint32_t));
+        }
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/NonClient.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/WindowChanges.h"
 #include "platform/ui/WindowTree.h"
 
@@ -55,8 +57,25 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
             window->text = text ? std::u16string(text) : std::u16string();
         }
         NotifyTopLevel(hwnd);  // the backend may show the title
+        if ((GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+            RedrawFrame(hwnd);
         return 1;
     }
+    case WM_NCCALCSIZE:
+        return DefNcCalcSize(hwnd, lParam);
+    case WM_NCPAINT:
+        PaintNonClient(hwnd);
+        return 0;
+    case WM_NCHITTEST:
+        return DefaultHitTest(hwnd, {XFromLParam(lParam), YFromLParam(lParam)});
+    case WM_SETCURSOR:
+        return DefSetCursor(hwnd, wParam, lParam);
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+            TrackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, {XFromLParam(lParam), YFromLParam(lParam)});
+        else if (wParam == HTCAPTION)
+            DragByCaption(hwnd);
+        return 0;
     case WM_GETTEXTLENGTH: {
         Lock lock(TreeLock());
         const WindowData* window = Find(hwnd);

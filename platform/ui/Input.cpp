@@ -1,6 +1,8 @@
 #include "platform/ui/Input.h"
 
+#include "platform/ui/Cursor.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/NonClient.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/Window.h"
@@ -47,6 +49,18 @@ LPARAM ClientPoint(HWND hwnd, Point screen)
     ScreenToClient(hwnd, &screen);
     return MakeLParam(screen.x, screen.y);
 }
+
+// Without a capture, a point over the frame, caption or scroll bars of the window under it
+// makes a non-client message carrying the hit-test code and the screen point.
+bool NonClientHit(HWND target, Point screen, int* hit)
+{
+    if (GetCapture())
+        return false;
+    *hit = detail::DefaultHitTest(target, screen);
+    return *hit != HTCLIENT;
+}
+
+constexpr uint32_t kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
 
 uint32_t ButtonMessage(int button, bool down, bool doubleClick)
 {
@@ -187,10 +201,16 @@ bool TrackMouseEvent(const TrackMouseRequest& request)
 
 void DeliverMouseMove(Point screen)
 {
+    screen = ClipToCursorRect(screen);
     SetCursorPosition(screen);
     HWND target = MouseTarget(screen);
     FollowTracking(target, screen);
-    if (target)
+    if (!target)
+        return;
+    int hit = HTCLIENT;
+    if (NonClientHit(target, screen, &hit))
+        PostMessage(target, WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), MakeLParam(screen.x, screen.y));
+    else
         PostMessage(target, WM_MOUSEMOVE, MouseKeyFlags(), ClientPoint(target, screen));
 }
 
@@ -203,7 +223,12 @@ void DeliverMouseButton(int button, bool down, bool doubleClick)
     if (!target)
         return;
     const bool asDoubleClick = doubleClick && (GetClassStyle(target) & CS_DBLCLKS) != 0;
-    PostMessage(target, ButtonMessage(button, down, asDoubleClick), MouseKeyFlags(), ClientPoint(target, cursor));
+    const uint32_t message = ButtonMessage(button, down, asDoubleClick);
+    int hit = HTCLIENT;
+    if (NonClientHit(target, cursor, &hit))
+        PostMessage(target, message - kNonClientOffset, static_cast<WPARAM>(hit), MakeLParam(cursor.x, cursor.y));
+    else
+        PostMessage(target, message, MouseKeyFlags(), ClientPoint(target, cursor));
 }
 
 void DeliverMouseWheel(int delta)

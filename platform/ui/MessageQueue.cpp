@@ -381,6 +381,13 @@ LRESULT DispatchMessage(const MSG& msg)
 {
     if (!msg.hwnd)
         return 0;
+    // The window under the pointer picks the pointer's shape before it sees the mouse.
+    const bool clientMouse = msg.message >= WM_MOUSEMOVE && msg.message <= WM_MBUTTONDBLCLK;
+    const bool frameMouse = msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK;
+    if ((clientMouse || frameMouse) && !GetCapture()) {
+        const int hit = clientMouse ? static_cast<int>(HTCLIENT) : static_cast<int>(msg.wParam);
+        CallWindow(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd), MakeLParam(hit, static_cast<int>(msg.message)));
+    }
     return CallWindow(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 

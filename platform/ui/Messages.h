@@ -36,6 +36,16 @@ enum WindowMessage : uint32_t {
     WM_NCCALCSIZE = 0x0083,
     WM_NCHITTEST = 0x0084,
     WM_NCPAINT = 0x0085,
+    WM_NCMOUSEMOVE = 0x00A0,
+    WM_NCLBUTTONDOWN = 0x00A1,
+    WM_NCLBUTTONUP = 0x00A2,
+    WM_NCLBUTTONDBLCLK = 0x00A3,
+    WM_NCRBUTTONDOWN = 0x00A4,
+    WM_NCRBUTTONUP = 0x00A5,
+    WM_NCRBUTTONDBLCLK = 0x00A6,
+    WM_NCMBUTTONDOWN = 0x00A7,
+    WM_NCMBUTTONUP = 0x00A8,
+    WM_NCMBUTTONDBLCLK = 0x00A9,
     WM_KEYDOWN = 0x0100,
     WM_KEYUP = 0x0101,
     WM_CHAR = 0x0102,
@@ -75,6 +85,28 @@ enum MouseKeyFlags : uint32_t {
     MK_SHIFT = 0x0004,
     MK_CONTROL = 0x0008,
     MK_MBUTTON = 0x0010,
+};
+
+// What WM_NCHITTEST answers: the part of the window under a point.
+enum HitTestCode : int {
+    HTERROR = -2,
+    HTTRANSPARENT = -1,
+    HTNOWHERE = 0,
+    HTCLIENT = 1,
+    HTCAPTION = 2,
+    HTGROWBOX = 4,
+    HTSIZE = 4,
+    HTHSCROLL = 6,
+    HTVSCROLL = 7,
+    HTLEFT = 10,
+    HTRIGHT = 11,
+    HTTOP = 12,
+    HTTOPLEFT = 13,
+    HTTOPRIGHT = 14,
+    HTBOTTOM = 15,
+    HTBOTTOMLEFT = 16,
+    HTBOTTOMRIGHT = 17,
+    HTBORDER = 18,
 };
 
 // Virtual key codes used by the system's code and the input injection.

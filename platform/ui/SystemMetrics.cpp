@@ -9,6 +9,9 @@ namespace {
 constexpr int kCaptionHeight = 23;
 constexpr int kScrollBarSize = 17;
 constexpr int kBorder = 1;
+constexpr int kDialogFrame = 3;
+constexpr int kSizingFrame = 4;
+constexpr int kEdge = 2;
 constexpr int kDoubleClickArea = 4;
 
 }  // namespace
@@ -25,6 +28,7 @@ int GetSystemMetrics(int index)
     case SM_CYFULLSCREEN:
         return screen.cy > kCaptionHeight ? screen.cy - kCaptionHeight : 0;
     case SM_CXVSCROLL:
+    case SM_CYVSCROLL:
     case SM_CYHSCROLL:
     case SM_CXHSCROLL:
         return kScrollBarSize;
@@ -33,6 +37,15 @@ int GetSystemMetrics(int index)
     case SM_CXBORDER:
     case SM_CYBORDER:
         return kBorder;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+        return kDialogFrame;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+        return kSizingFrame;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+        return kEdge;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
         return kDoubleClickArea;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Region.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/WindowStyles.h"
@@ -22,6 +24,7 @@ struct WindowClass {
     std::u16string name;
     WindowProc proc;
     uint32_t style = 0;
+    HCURSOR cursor = LoadCursor(IDC_ARROW);  // none: the window sets the cursor itself
     bool hasBackground = false;
     uint32_t background = 0;  // COLORREF
 };
@@ -69,7 +72,13 @@ bool IsWindow(HWND hwnd);
 WindowProc SetWindowProc(HWND hwnd, WindowProc proc);
 WindowProc GetWindowProc(HWND hwnd);
 // The default handling of a message: WM_CLOSE destroys, WM_ERASEBKGND fills the class
-// background, WM_PAINT validates, the text messages keep the window's text.
+// background, WM_PAINT validates, the text messages keep the window's text. The non-client
+// messages lay out (WM_NCCALCSIZE: LPARAM points at the window rectangle in the parent's client
+// coordinates, which becomes the client rectangle), draw (WM_NCPAINT) and hit-test
+// (WM_NCHITTEST: LPARAM the screen point) the frame, caption and scroll bars; a press on a
+// scroll bar tracks it (WM_NCLBUTTONDOWN), one on the caption moves the window. WM_SETCURSOR
+// asks the parent first, then shows the class cursor over the client area and the sizing
+// cursors over a sizing frame.
 LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam);
 
 // Style, extended style, id and the user value.
@@ -108,6 +117,12 @@ bool MapWindowPoints(HWND from, HWND to, Point* points, int count);
 bool MapWindowRect(HWND from, HWND to, Rect* rect);
 // The deepest visible window under a screen point; a disabled child leaves its parent.
 HWND WindowFromPoint(Point screen);
+
+// The window's shape, in window coordinates: pixels outside it are neither shown nor hit. The
+// window keeps its own copy; none gives back the whole rectangle. GetWindowRgn answers the
+// region's kind, REGION_ERROR when the window has none.
+bool SetWindowRgn(HWND hwnd, const Region* region, bool redraw);
+int GetWindowRgn(HWND hwnd, Region* region);
 
 // Input state. Focus and capture are one for the process; the windows that lose and gain them
 // receive WM_KILLFOCUS / WM_SETFOCUS and WM_CAPTURECHANGED.

@@ -67,6 +67,47 @@ void SyncBacking(HWND hwnd)
     backing->Resize(size, client);
 }
 
+bool RecalcClient(HWND hwnd)
+{
+    Rect rect;
+    {
+        Lock lock(TreeLock());
+        const WindowData* window = Find(hwnd);
+        if (!window)
+            return false;
+        rect = window->rect;
+    }
+    Rect proposed = rect;
+    SendMessage(hwnd, WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&proposed));
+    Lock lock(TreeLock());
+    WindowData* window = Find(hwnd);
+    if (!window)
+        return false;
+    // A procedure may answer anything: the client area stays inside the window.
+    const Rect whole{0, 0, window->rect.Width(), window->rect.Height()};
+    Rect client = proposed.Normalized().Offset(-window->rect.left, -window->rect.top).Intersect(whole);
+    if (client.IsEmpty()) {
+        const Rect inside = proposed.Normalized().Offset(-window->rect.left, -window->rect.top);
+        const int x = std::clamp(inside.left, 0, whole.right);
+        const int y = std::clamp(inside.top, 0, whole.bottom);
+        client = {x, y, x, y};
+    }
+    const bool changed = client != window->client;
+    window->client = client;
+    return changed;
+}
+
+void RedrawFrame(HWND hwnd)
+{
+    {
+        Lock lock(TreeLock());
+        const WindowData* window = Find(hwnd);
+        if (!window || window->client == Rect{0, 0, window->rect.Width(), window->rect.Height()})
+            return;
+    }
+    SendMessage(hwnd, WM_NCPAINT, 1, 0);
+}
+
 void DropFocusFrom(HWND hwnd, bool subtree)
 {
     HWND focus = nullptr;

@@ -19,6 +19,11 @@ void LinkAtTop(std::vector<HWND>& list, HWND hwnd, bool topmost);
 void NotifyTopLevel(HWND hwnd);
 // Asks for the area a window covered in its parent to be painted again (after a hide or a move).
 void RedrawParentArea(HWND parent, const Rect& area);
+// Asks the window where its client area lies (WM_NCCALCSIZE) and keeps the answer; true when
+// the client area moved or changed size within the window.
+bool RecalcClient(HWND hwnd);
+// Draws the frame, caption and scroll bars again (WM_NCPAINT) when the window has any.
+void RedrawFrame(HWND hwnd);
 // Brings the window's backing to the window's size.
 void SyncBacking(HWND hwnd);
 // Focus leaves the window (and, with `subtree`, any of its descendants) for none.

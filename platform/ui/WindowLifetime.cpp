@@ -49,6 +49,7 @@ HWND CreateWindowEx(const WindowCreate& create)
                 if (!data->proc)
                     data->proc = it->second.proc;
                 data->classStyle = it->second.style;
+                data->classCursor = it->second.cursor;
                 data->hasBackground = it->second.hasBackground;
                 data->background = it->second.background;
             } else if (!create.proc) {
@@ -86,7 +87,9 @@ HWND CreateWindowEx(const WindowCreate& create)
         Registry().windows.emplace(reinterpret_cast<uintptr_t>(hwnd), std::move(data));
     }
     EnsureThreadQueue();
+    RecalcClient(hwnd);
     SyncBacking(hwnd);
+    RedrawFrame(hwnd);
 
     CreateStruct cs;
     cs.createParams = create.createParams;

@@ -137,6 +137,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, uin
     HWND parent = nullptr;
     Rect oldRect;
     Rect newRect;
+    Rect oldClient;
     bool visible = false;
     {
         Lock lock(TreeLock());
@@ -145,6 +146,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, uin
             return false;
         parent = window->parent;
         oldRect = window->rect;
+        oldClient = window->client;
         newRect = oldRect;
         if (!(flags & SWP_NOMOVE))
             newRect = oldRect.Offset(x - oldRect.left, y - oldRect.top);
@@ -153,7 +155,6 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, uin
             newRect.bottom = newRect.top + std::max(cy, 0);
         }
         window->rect = newRect;
-        window->client = {0, 0, newRect.Width(), newRect.Height()};
         if (!(flags & SWP_NOZORDER) && insertAfter != hwnd) {
             std::vector<HWND>& siblings = *ChildrenOf(parent);
             if (insertAfter == HWND_TOPMOST)
@@ -176,14 +177,27 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, uin
         }
         visible = (window->style & WS_VISIBLE) != 0;
     }
-    const bool moved = newRect.left != oldRect.left || newRect.top != oldRect.top;
-    const bool sized = newRect.Width() != oldRect.Width() || newRect.Height() != oldRect.Height();
-    if (sized)
+    const bool windowSized = newRect.Width() != oldRect.Width() || newRect.Height() != oldRect.Height();
+    const bool frameChanged = (flags & SWP_FRAMECHANGED) != 0;
+    if (windowSized || frameChanged)
+        RecalcClient(hwnd);
+    Rect newClient;
+    {
+        Lock lock(TreeLock());
+        if (const WindowData* window = Find(hwnd))
+            newClient = window->client;
+    }
+    const bool moved = newRect.left != oldRect.left || newRect.top != oldRect.top ||
+                       newClient.left != oldClient.left || newClient.top != oldClient.top;
+    const bool sized = newClient.Width() != oldClient.Width() || newClient.Height() != oldClient.Height();
+    if (windowSized || newClient != oldClient)
         SyncBacking(hwnd);
+    if (windowSized || frameChanged)
+        RedrawFrame(hwnd);
     if (flags & SWP_HIDEWINDOW)
         ShowWindow(hwnd, SW_HIDE);
     SendSizeAndMove(hwnd, moved, sized);
-    if (visible && !(flags & SWP_NOREDRAW) && (moved || sized || !(flags & SWP_NOZORDER))) {
+    if (visible && !(flags & SWP_NOREDRAW) && (moved || sized || frameChanged || !(flags & SWP_NOZORDER))) {
         RedrawParentArea(parent, oldRect);
         InvalidateRect(hwnd, nullptr, true);
     }
@@ -294,7 +308,8 @@ HWND WindowFromPoint(Point screen)
         HWND hit = nullptr;
         for (HWND h : *level) {
             const WindowData* w = Find(h);
-            if ((w->style & WS_VISIBLE) && w->rect.Offset(origin.x, origin.y).Contains(screen.x, screen.y)) {
+            if ((w->style & WS_VISIBLE) && w->rect.Offset(origin.x, origin.y).Contains(screen.x, screen.y) &&
+                (!w->shape || w->shape->Contains(screen.x - origin.x - w->rect.left, screen.y - origin.y - w->rect.top))) {
                 hit = h;
                 break;
             }

@@ -5,13 +5,16 @@
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Region.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/ScrollBarGeometry.h"
 #include "platform/ui/UiTypes.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowBacking.h"
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -37,12 +40,15 @@ struct WindowData {
     std::u16string text;
     std::u16string className;
     uint32_t classStyle = 0;
+    HCURSOR classCursor = LoadCursor(IDC_ARROW);  // what WM_SETCURSOR shows over the client area
     bool hasBackground = false;
     uint32_t background = 0;
     std::shared_ptr<WindowBacking> backing = std::make_shared<WindowBacking>();
     Region update;                // client coordinates; what WM_PAINT is due for
     bool erase = false;           // WM_ERASEBKGND is due with the next paint
     bool destroying = false;
+    ScrollBarData scroll[2];      // SB_HORZ, SB_VERT
+    std::optional<Region> shape;  // window coordinates: the only part of the window that exists
 };
 
 struct WindowRegistry {

@@ -85,9 +85,12 @@ gboolean GtkBackend::SyncOnUiThread(gpointer self)
     auto* backend = static_cast<GtkBackend*>(self);
     std::map<HWND, Rect> dirty;
     std::set<HWND> changed, destroyed;
+    bool cursorDue = false;
     {
         std::lock_guard<std::mutex> guard(backend->m_lock);
         backend->m_idleSource = 0;
+        cursorDue = backend->m_cursorDue;
+        backend->m_cursorDue = false;
         dirty.swap(backend->m_dirty);
         changed.swap(backend->m_changed);
         destroyed.swap(backend->m_destroyed);
@@ -96,6 +99,8 @@ gboolean GtkBackend::SyncOnUiThread(gpointer self)
         backend->Apply(hwnd);
     for (HWND hwnd : destroyed)
         backend->Forget(hwnd);
+    if (cursorDue)
+        backend->ApplyCursor();
     for (const auto& [hwnd, area] : dirty) {
         auto it = backend->m_windows.find(hwnd);
         if (it != backend->m_windows.end() && it->second->shown)
@@ -154,6 +159,7 @@ void GtkBackend::Apply(HWND hwnd)
         gtk_window_move(GTK_WINDOW(top->window), rect.left, rect.top);
     }
     gtk_window_set_title(GTK_WINDOW(top->window), ToUtf8(GetWindowText(hwnd)).c_str());
+    ApplyShape(top);
     const uint32_t exStyle = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
     gtk_window_set_keep_above(GTK_WINDOW(top->window), (exStyle & WS_EX_TOPMOST) != 0);
     if (IsIconic(hwnd))
@@ -163,6 +169,7 @@ void GtkBackend::Apply(HWND hwnd)
     if (visible && !top->shown) {
         gtk_widget_show_all(top->window);
         top->shown = true;
+        ApplyCursor();
     } else if (!visible && top->shown) {
         gtk_widget_hide(top->window);
         top->shown = false;

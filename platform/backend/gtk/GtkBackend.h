@@ -33,6 +33,7 @@ public:
     bool ChooseFile(const FileChooserRequest& request, std::u16string* path) override;
     bool WaitForEvents(uint32_t timeoutMs) override;
     void Wake() override;
+    void CursorChanged(int cursorId) override;
 
     // On the UI thread: how many times the window's picture was drawn on the display; 0 while
     // it is not shown.
@@ -49,6 +50,10 @@ private:
     void Forget(HWND hwnd);
     GtkTopLevel* Make(HWND hwnd);
     GtkWindow* ParentFor(HWND owner) const;
+    // On the UI thread: shows the current pointer shape over every window of ours.
+    void ApplyCursor();
+    // On the UI thread: the window's region becomes the shape of its GTK window.
+    static void ApplyShape(GtkTopLevel* top);
 
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer top);
     static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer top);
@@ -62,6 +67,8 @@ private:
     std::map<HWND, Rect> m_dirty;
     std::set<HWND> m_changed;
     std::set<HWND> m_destroyed;
+    std::atomic<int> m_cursor{0};
+    bool m_cursorDue = false;
 
     // Wake is remembered for a wait that has not begun yet (pending) and ends every wait under
     // way, also the outer one of nested loops (generation).

@@ -102,6 +102,18 @@ void HeadlessBackend::SetFileChooserHook(FileChooserHook hook)
     m_fileChooser = std::move(hook);
 }
 
+void HeadlessBackend::CursorChanged(int cursorId)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_cursors.push_back(cursorId);
+}
+
+std::vector<int> HeadlessBackend::CursorChanges() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_cursors;
+}
+
 int HeadlessBackend::RedrawRequests(HWND topLevel) const
 {
     std::lock_guard<std::mutex> guard(m_lock);

@@ -34,6 +34,7 @@ public:
     void TopLevelDestroyed(HWND topLevel) override;
     int ShowMessageBox(const MessageBoxRequest& request) override;
     bool ChooseFile(const FileChooserRequest& request, std::u16string* path) override;
+    void CursorChanged(int cursorId) override;
 
     // Message boxes take the queued answers in order. When none is queued, a box takes its
     // default button at once, or, with waiting on, stays up (its thread keeps handling
@@ -44,6 +45,9 @@ public:
     // Answers file choosers; without a hook every chooser is cancelled.
     using FileChooserHook = std::function<bool(const FileChooserRequest&, std::u16string*)>;
     void SetFileChooserHook(FileChooserHook hook);
+
+    // The pointer shapes (CursorId, 0: hidden) in the order they were set.
+    std::vector<int> CursorChanges() const;
 
     // Redraw requests a top-level window received since it was created.
     int RedrawRequests(HWND topLevel) const;
@@ -72,6 +76,7 @@ private:
     std::vector<ShownMessageBox> m_boxes;
     FileChooserHook m_fileChooser;
     std::map<HWND, int> m_redraws;
+    std::vector<int> m_cursors;
 };
 
 // Installs a headless backend on the calling thread (which becomes the UI thread) and returns

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -295,22 +296,33 @@ void BM_DecodeFFmpeg(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeFFmpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The processor time this thread has used.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Both back to back in each iteration, in alternating order so that neither always runs on a
-// warmer cache; `ratio` is our frames per second over FFmpeg's.
+// warmer cache; `ratio` is our frames per second over FFmpeg's by the clock, `ratio_cpu` the
+// same by this thread's processor time, which other work on a busy machine disturbs less.
 void BM_DecodeRatio(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     const std::u16string path16 = g_recording->Path16();
     const std::string& path = g_recording->Path();
-    Clock::duration library{};
-    Clock::duration ffmpeg{};
+    double wall[2] = {};  // ours, FFmpeg's
+    double cpu[2] = {};
     int64_t iteration = 0;
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
-            const bool ours = (turn == 0) == (iteration % 2 == 0);
+            const int side = (turn + static_cast<int>(iteration % 2)) % 2;
             const Clock::time_point start = Clock::now();
-            const int decoded = ours ? DecodeWithLibrary(path16) : DecodeWithFFmpeg(path);
-            (ours ? library : ffmpeg) += Clock::now() - start;
+            const double cpuStart = ThreadSeconds();
+            const int decoded = side == 0 ? DecodeWithLibrary(path16) : DecodeWithFFmpeg(path);
+            cpu[side] += ThreadSeconds() - cpuStart;
+            wall[side] += std::chrono::duration<double>(Clock::now() - start).count();
             if (decoded != kFrames) {
                 state.SkipWithError("a side did not decode every frame");
                 return;
@@ -318,15 +330,14 @@ void BM_DecodeRatio(benchmark::State& state)
         }
         ++iteration;
     }
-    const double librarySeconds = std::chrono::duration<double>(library).count();
-    const double ffmpegSeconds = std::chrono::duration<double>(ffmpeg).count();
     const double frames = static_cast<double>(iteration) * kFrames;
-    state.counters["library_fps"] = frames / librarySeconds;
-    state.counters["ffmpeg_fps"] = frames / ffmpegSeconds;
-    state.counters["ratio"] = ffmpegSeconds / librarySeconds;
+    state.counters["library_fps"] = frames / wall[0];
+    state.counters["ffmpeg_fps"] = frames / wall[1];
+    state.counters["ratio"] = wall[1] / wall[0];
+    state.counters["ratio_cpu"] = cpu[1] / cpu[0];
     state.counters["threads"] = g_threads;
 }
-BENCHMARK(BM_DecodeRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_DecodeRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 
 }  // namespace
 

@@ -278,7 +278,7 @@ void BM_DecodeLibrary(benchmark::State& state)
     }
     SetFrameCounters(state, frames);
 }
-BENCHMARK(BM_DecodeLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_DecodeFFmpeg(benchmark::State& state)
 {
@@ -294,7 +294,7 @@ void BM_DecodeFFmpeg(benchmark::State& state)
     }
     SetFrameCounters(state, frames);
 }
-BENCHMARK(BM_DecodeFFmpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeFFmpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The processor time this thread has used.
 double ThreadSeconds()
@@ -357,6 +357,12 @@ int main(int argc, char** argv)
         return 1;
     }
     g_recording = &recording;
+    // One untimed pass each, so that the first benchmark alone does not pay for first use
+    // (libraries' tables, the file's pages, the allocator's heap).
+    if (DecodeWithLibrary(recording.Path16()) != kFrames || DecodeWithFFmpeg(recording.Path()) != kFrames) {
+        std::fprintf(stderr, "The test recording does not decode\n");
+        return 1;
+    }
     std::printf("%d x %d Motion-JPEG, %d frames; decoding threads on both sides: %d "
                 "(the library's decoder context as opened; FFmpeg's set to the same)\n",
                 kWidth, kHeight, kFrames, g_threads);

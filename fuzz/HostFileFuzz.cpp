@@ -62,12 +62,13 @@ void ReadEdges(DiskFileIO& file, const WindowPlace (&windows)[2])
         edges.push_back(int64_t{window.offset} + window.prefix);
         edges.push_back(int64_t{window.offset} + window.prefix + window.length);
     }
+    // Reads that end on the edge, cross it by one byte or by several blocks, and start on it.
     for (int64_t edge : edges) {
-        for (int64_t before : {1, 3, 8, 17}) {
-            for (int32_t count : {1, 2, 7, 16, 33}) {
-                ReadAround(file, edge - before, count, buffer);
-                ReadAround(file, edge, count, buffer);
-            }
+        for (int32_t count : {1, 9, 33}) {
+            ReadAround(file, edge - count, count, buffer);
+            ReadAround(file, edge - 1, count, buffer);
+            ReadAround(file, edge - 7, count, buffer);
+            ReadAround(file, edge, count, buffer);
         }
     }
     // Everything in one read, in small steps, and across the end.

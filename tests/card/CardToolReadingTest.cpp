@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "card/CardToolRun.h"
+#include "support/ToolRun.h"
 #include "platform/core/File.h"
 #include "support/TempDir.h"
 
-using cardtest::RunCardTool;
-using cardtest::ToolRun;
+using testsupport::RunTool;
+using testsupport::ToolRun;
 
 namespace {
 
@@ -39,9 +39,9 @@ TEST(CardToolReading, InfoShowsTheCardAsTheReaderSeesIt)
 {
     testsupport::TempDir dir;
     const std::string card = dir.File("card.img");
-    ASSERT_EQ(RunCardTool("make " + card + " 4G").status, 0);
+    ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
 
-    const ToolRun info = RunCardTool("info " + card);
+    const ToolRun info = RunTool("ondra-card", "info " + card);
     ASSERT_EQ(info.status, 0) << info.output;
     for (const char* line : {"sector 0: the first volume's boot sector", "first volume: FAT12/16, label \"VADO",
                              "data partition: FAT32 kind, type text \"VADO    \", 32 KiB clusters",
@@ -57,8 +57,8 @@ TEST(CardToolReading, PasswordGuardsTheCard)
 {
     testsupport::TempDir dir;
     const std::string card = dir.File("card.img");
-    ASSERT_EQ(RunCardTool("make " + card + " 4G").status, 0);
-    ASSERT_EQ(RunCardTool("passwd " + card + " \"\" abc").status, 0);
+    ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
+    ASSERT_EQ(RunTool("ondra-card", "passwd " + card + " \"\" abc").status, 0);
 
     const struct {
         std::string arguments;
@@ -76,7 +76,7 @@ TEST(CardToolReading, PasswordGuardsTheCard)
         {"check " + card + " anything", 0, "password accepted"},
     };
     for (const auto& c : cases) {
-        const ToolRun run = RunCardTool(c.arguments);
+        const ToolRun run = RunTool("ondra-card", c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
         EXPECT_TRUE(Has(run, c.says)) << c.arguments << ": " << run.output;
         if (c.status != 0) {
@@ -89,9 +89,9 @@ TEST(CardToolReading, UnformattedCardIsNotARecorderCard)
 {
     testsupport::TempDir dir;
     const std::string card = dir.File("card.img");
-    ASSERT_EQ(RunCardTool("make " + card + " 4G").status, 0);
-    ASSERT_EQ(RunCardTool("unformat " + card).status, 0);
-    const ToolRun info = RunCardTool("info " + card);
+    ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
+    ASSERT_EQ(RunTool("ondra-card", "unformat " + card).status, 0);
+    const ToolRun info = RunTool("ondra-card", "info " + card);
     EXPECT_EQ(info.status, 1);
     EXPECT_TRUE(Has(info, "Disk not formatted !! (code -5)")) << info.output;
 }
@@ -101,7 +101,7 @@ TEST(CardToolReading, RefusalsLeaveTheCardAlone)
 {
     testsupport::TempDir dir;
     const std::string card = dir.File("card.img");
-    ASSERT_EQ(RunCardTool("make " + card + " 4G").status, 0);
+    ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
     const std::string noMark = dir.File("nomark.bin");
     const std::string tooSmall = dir.File("small.bin");
     {
@@ -130,7 +130,7 @@ TEST(CardToolReading, RefusalsLeaveTheCardAlone)
         {"info " + dir.File("missing.img"), 1, "Please select the disk."},
     };
     for (const auto& c : cases) {
-        const ToolRun run = RunCardTool(c.arguments);
+        const ToolRun run = RunTool("ondra-card", c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
         EXPECT_TRUE(Has(run, c.says)) << c.arguments << ": " << run.output;
     }
@@ -142,24 +142,24 @@ TEST(CardToolReading, MaintenanceCommandsChangeTheCard)
 {
     testsupport::TempDir dir;
     const std::string card = dir.File("card.img");
-    ASSERT_EQ(RunCardTool("make " + card + " 4G").status, 0);
+    ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
     const std::string firmware = dir.File("fw.bin");
     {
         std::string image(700000, '\1');
         image.replace(0, 6, "WZBOOT");
         std::ofstream(firmware, std::ios::binary) << image;
     }
-    ToolRun run = RunCardTool("timezone " + card + " -5");
+    ToolRun run = RunTool("ondra-card", "timezone " + card + " -5");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(Has(run, "UTC-5")) << run.output;
-    run = RunCardTool("info " + card);
+    run = RunTool("ondra-card", "info " + card);
     EXPECT_TRUE(Has(run, "time zone: UTC-5")) << run.output;
 
-    run = RunCardTool("firmware " + card + " " + firmware + " --slot 125");
+    run = RunTool("ondra-card", "firmware " + card + " " + firmware + " --slot 125");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Bytes(card, 0x7D00000 + 512, 6), (std::vector<char>{'W', 'Z', 'B', 'O', 'O', 'T'}));
 
-    run = RunCardTool("speedtest " + card);
+    run = RunTool("ondra-card", "speedtest " + card);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(Has(run, " kB/sec  ")) << run.output;
 }

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "card/CardToolRun.h"
+#include "support/ToolRun.h"
 #include "support/TempDir.h"
 
-using cardtest::RunCardTool;
-using cardtest::ToolRun;
+using testsupport::RunTool;
+using testsupport::ToolRun;
 
 TEST(CardTool, MakeAndUnformatAsAPersonWould)
 {
@@ -14,23 +14,23 @@ TEST(CardTool, MakeAndUnformatAsAPersonWould)
     const std::string card = dir.File("card.img");
     const std::string small = dir.File("small.img");
 
-    ToolRun run = RunCardTool("make " + card + " 4G");
+    ToolRun run = RunTool("ondra-card", "make " + card + " 4G");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("30 recordings laid out"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("100%"), std::string::npos) << run.output;
 
-    run = RunCardTool("make " + card + " 4G");
+    run = RunTool("ondra-card", "make " + card + " 4G");
     EXPECT_NE(run.status, 0) << "an existing image is never overwritten: " << run.output;
     EXPECT_NE(run.output.find("already exists"), std::string::npos) << run.output;
 
-    run = RunCardTool("make " + small + " 2G");
+    run = RunTool("ondra-card", "make " + small + " 2G");
     EXPECT_NE(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("can't be less than 2G"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("-8"), std::string::npos) << run.output;
-    run = RunCardTool("unformat " + small);
+    run = RunTool("ondra-card", "unformat " + small);
     EXPECT_EQ(run.status, 0) << "format removal works on a 2 GiB card: " << run.output;
 
-    run = RunCardTool("unformat " + card);
+    run = RunTool("ondra-card", "unformat " + card);
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
@@ -52,7 +52,7 @@ TEST(CardTool, RefusesWhatItCannotDo)
         {"make " + dir.File("no/such/folder.img") + " 4G", 1},
     };
     for (const Case& c : cases) {
-        const ToolRun run = RunCardTool(c.arguments);
+        const ToolRun run = RunTool("ondra-card", c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
         EXPECT_FALSE(run.output.empty()) << c.arguments;
     }

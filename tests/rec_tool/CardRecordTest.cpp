@@ -13,13 +13,13 @@
 #include "SourceCtx/CardLayout.h"
 #include "platform/core/DriveTable.h"
 #include "platform/core/Text.h"
-#include "rec_tool/ToolRun.h"
+#include "support/ToolRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using rectest::RunTool;
-using rectest::ToolRun;
+using testsupport::RunTool;
+using testsupport::ToolRun;
 
 bool Contains(const std::string& text, const std::string& part)
 {

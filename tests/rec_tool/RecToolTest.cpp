@@ -12,13 +12,13 @@ extern "C" {
 
 #include "AVICtx/FFDecoder.h"
 #include "VideoCtx/FrameRecord.h"
-#include "rec_tool/ToolRun.h"
+#include "support/ToolRun.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using rectest::RunTool;
-using rectest::ToolRun;
+using testsupport::RunTool;
+using testsupport::ToolRun;
 
 std::vector<uint8_t> FileBytes(const std::string& path)
 {

@@ -3,15 +3,7 @@
 #include <string>
 #include <vector>
 
-// One command of ondra-card: its name, its arguments as shown in the usage, the number of
-// arguments it needs (at least), and the function that runs it. A command returns the
-// program's exit status.
-struct CardCommand {
-    const char* name;
-    const char* usage;
-    size_t minArguments;
-    int (*run)(const std::vector<std::string>& arguments);
-};
+#include "ToolCommand.h"
 
 int RunMake(const std::vector<std::string>& arguments);
 int RunUnformat(const std::vector<std::string>& arguments);

@@ -373,10 +373,13 @@ void AVIEnc::WriteFinalHeaders()
     avi_writer_t& ctx = *m_context;
     UpdateHeaders(ctx);
     const int64_t back = m_file->Tell();
-    if (!WriteHeaderArea(ctx))
+    if (!WriteHeaderArea(ctx)) {
         ReportWriteError();
-    else if (m_protection.protect == kProtectionMode && !ctx.index.empty() && !Protect())
+        m_closeFailed = true;
+    } else if (m_protection.protect == kProtectionMode && !ctx.index.empty() && !Protect()) {
         LibTrace("AVIEnc::Close - protection of %s failed \n", PathText(ctx.path).c_str());
+        m_closeFailed = true;
+    }
     if (back >= 0)
         m_file->Seek(back, kFileSeekSet);
 }
@@ -419,6 +422,7 @@ void AVIEnc::Close()
 {
     if (!m_context)
         return;
+    m_closeFailed = false;
     WriteFinalHeaders();
     m_file->Close();
     m_context.reset();

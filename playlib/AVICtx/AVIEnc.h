@@ -56,6 +56,10 @@ public:
     void Finish() override;
     void Close() override;
     bool IsOpen() override { return m_context != nullptr; }
+    // Whether the last Close left a file that is not what was asked for: its final headers
+    // were not written, or the protection asked for was not applied. Such a file must not be
+    // taken for a finished recording.
+    bool LastCloseFailed() const { return m_closeFailed; }
 
     // Repeats the last video frame without its data: a copy of its index entry. -1 when no
     // video frame was indexed yet.
@@ -80,4 +84,5 @@ private:
     std::unique_ptr<avi_writer_t> m_context;
     FileIOInstance* m_file;
     ProtectionRecord m_protection{};
+    bool m_closeFailed = false;
 };

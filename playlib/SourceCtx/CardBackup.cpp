@@ -250,6 +250,12 @@ bool CardBackup::FinishFile()
         return false;
     }
     out.AVIEnc::Close();
+    if (out.LastCloseFailed()) {
+        // A backup whose headers or protection did not make it must not stay looking finished.
+        DiscardFile();
+        LibTrace("FATSaveByGroup - AVI Write file Fail, Please check your disk !! \n");
+        return false;
+    }
     ClearRecorderData();
     return true;
 }

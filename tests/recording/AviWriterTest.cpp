@@ -338,3 +338,32 @@ TEST_F(AviWriterTest, ContinuationPartsBeginPastTheSizeLimit)
     EXPECT_EQ(Le32(p2, 16), lastFrames * chunk + 4);
     EXPECT_EQ(file.Size(), part2 + 24 + static_cast<int64_t>(lastFrames) * chunk) << "no index after the parts";
 }
+
+TEST_F(AviWriterTest, CloseSaysWhenTheFileIsNotWhatWasAskedFor)
+{
+    std::vector<uint8_t> video = Pattern(1000, 1);
+    video_buf_t frame = Frame(video);
+
+    // A plain file closes whole.
+    ASSERT_EQ(Open(&kVideo, nullptr), 0);
+    ASSERT_EQ(writer.WriteVideo(&frame), 0);
+    writer.Close();
+    EXPECT_FALSE(writer.LastCloseFailed());
+
+    // Protection that cannot be applied (this file has no cipher) leaves a plain file, which
+    // must not pass for the protected one asked for.
+    ProtectionRecord protection{};
+    protection.protect = kProtectionMode;
+    std::strcpy(protection.password, "abc");
+    ASSERT_EQ(writer.Open(u"out.avi", nullptr, &kVideo, &kParams, 30, nullptr, 0, &protection), 0);
+    ASSERT_EQ(writer.WriteVideo(&frame), 0);
+    writer.Close();
+    EXPECT_TRUE(writer.LastCloseFailed());
+
+    // Final headers that cannot be written.
+    ASSERT_EQ(Open(&kVideo, nullptr), 0);
+    ASSERT_EQ(writer.WriteVideo(&frame), 0);
+    file.capacity = 0;
+    writer.Close();
+    EXPECT_TRUE(writer.LastCloseFailed());
+}

@@ -20,7 +20,6 @@ constexpr uint32_t kGsensorBlockBytes = 32768;
 constexpr size_t kCardAviVideoLengthOffset = 140;
 constexpr size_t kCardAviSoundBlocksOffset = 408;
 constexpr uint32_t kAdpcmBlocksPerSecond = 32;
-constexpr uint32_t kIndexEntriesPerSector = kCardSectorSize / sizeof(AviIndexEntry);
 // Below this rate every second holds its frames; above it a second is padded to the rate.
 constexpr uint32_t kPaddedRateAbove = 20;
 

@@ -1,17 +1,120 @@
 #include "platform/core/File.h"
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
+#include "platform/core/WriteFaultInjection.h"
 
 namespace platform {
 
+namespace {
+
+// While the write-fault hook is armed, files are streams over our own descriptor functions, so
+// that every write the stream makes (its buffer flushes) passes the hook. Failures are
+// reported as the C library reports them: the call fails and errno holds the reason.
+ssize_t HookedRead(void* cookie, char* buffer, size_t size)
+{
+    if (const int gone = WriteFaultInjection::BeforeAccess()) {
+        errno = gone;
+        return -1;
+    }
+    return ::read(*static_cast<int*>(cookie), buffer, size);
+}
+
+ssize_t HookedWrite(void* cookie, const char* buffer, size_t size)
+{
+    if (const int injected = WriteFaultInjection::BeforeWrite()) {
+        errno = injected;
+        return 0;
+    }
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(*static_cast<int*>(cookie), buffer + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return 0;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int HookedSeek(void* cookie, off64_t* offset, int whence)
+{
+    if (const int gone = WriteFaultInjection::BeforeAccess()) {
+        errno = gone;
+        return -1;
+    }
+    const off64_t position = ::lseek64(*static_cast<int*>(cookie), *offset, whence);
+    if (position < 0)
+        return -1;
+    *offset = position;
+    return 0;
+}
+
+int HookedClose(void* cookie)
+{
+    const int fd = *static_cast<int*>(cookie);
+    delete static_cast<int*>(cookie);
+    return ::close(fd);
+}
+
+int OpenFlags(const char* mode)
+{
+    int flags = 0;
+    switch (mode[0]) {
+    case 'r':
+        flags = std::strchr(mode, '+') ? O_RDWR : O_RDONLY;
+        break;
+    case 'w':
+        flags = (std::strchr(mode, '+') ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+        break;
+    case 'a':
+        flags = (std::strchr(mode, '+') ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+        break;
+    default:
+        return -1;
+    }
+    if (std::strchr(mode, 'x'))
+        flags |= O_EXCL;
+    return flags | O_CLOEXEC;
+}
+
+FILE* OpenHookedFile(const std::string& utf8Path, const char* mode)
+{
+    const int flags = OpenFlags(mode);
+    if (flags < 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    if (const int gone = WriteFaultInjection::BeforeAccess()) {
+        errno = gone;
+        return nullptr;
+    }
+    const int fd = ::open(utf8Path.c_str(), flags, 0666);
+    if (fd < 0)
+        return nullptr;
+    int* cookie = new int(fd);
+    FILE* file = fopencookie(cookie, mode, {HookedRead, HookedWrite, HookedSeek, HookedClose});
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        delete cookie;
+        errno = error;
+    }
+    return file;
+}
+
+}  // namespace
+
 FILE* OpenFile(const std::string& utf8Path, const char* mode)
 {
-    FILE* file = std::fopen(utf8Path.c_str(), mode);
+    FILE* file = WriteFaultInjection::Armed() ? OpenHookedFile(utf8Path, mode) : std::fopen(utf8Path.c_str(), mode);
     SetLastError(file ? kErrorNone : ErrorFromErrno(errno));
     return file;
 }

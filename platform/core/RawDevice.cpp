@@ -10,6 +10,7 @@
 #include "platform/core/PageBuffer.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
+#include "platform/core/WriteFaultInjection.h"
 
 namespace platform {
 
@@ -66,6 +67,10 @@ namespace {
 
 int OpenBacking(const std::string& path, unsigned access)
 {
+    if (const int gone = WriteFaultInjection::BeforeAccess()) {
+        SetLastError(ErrorFromErrno(gone));
+        return -1;
+    }
     const int flags = (access & RawDevice::kWrite) ? O_RDWR : O_RDONLY;
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     SetLastError(fd >= 0 ? kErrorNone : ErrorFromErrno(errno));
@@ -162,6 +167,10 @@ int64_t RawDevice::Read(void* buffer, uint32_t bytes)
     const uint64_t available = m_pointer < size ? size - m_pointer : 0;
     const uint32_t wanted = available < bytes ? static_cast<uint32_t>(available) : bytes;
     uint32_t done = 0;
+    if (const int gone = WriteFaultInjection::BeforeAccess()) {
+        SetLastError(ErrorFromErrno(gone));
+        return -1;
+    }
     while (done < wanted) {
         const ssize_t n = ::pread(m_fd, static_cast<uint8_t*>(buffer) + done, wanted - done,
                                   static_cast<off_t>(m_base + m_pointer + done));
@@ -192,8 +201,12 @@ int64_t RawDevice::Write(const void* buffer, uint32_t bytes)
     }
     uint32_t done = 0;
     while (done < bytes) {
-        const ssize_t n = ::pwrite(m_fd, static_cast<const uint8_t*>(buffer) + done, bytes - done,
-                                   static_cast<off_t>(m_base + m_pointer + done));
+        const int injected = WriteFaultInjection::BeforeWrite();
+        if (injected)
+            errno = injected;
+        const ssize_t n = injected ? -1
+                                   : ::pwrite(m_fd, static_cast<const uint8_t*>(buffer) + done, bytes - done,
+                                              static_cast<off_t>(m_base + m_pointer + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -210,7 +223,10 @@ int64_t RawDevice::Write(const void* buffer, uint32_t bytes)
 
 bool RawDevice::Flush()
 {
-    if (::fsync(m_fd) != 0) {
+    const int injected = WriteFaultInjection::BeforeFlush();
+    if (injected)
+        errno = injected;
+    if (injected || ::fsync(m_fd) != 0) {
         SetLastError(ErrorFromErrno(errno));
         return false;
     }

@@ -481,15 +481,25 @@ bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, s
 
     // Data first, then the FATs, then the directory: an interrupted write leaves at worst
     // clusters marked used that no entry names.
-    std::vector<uint8_t> buffer(clusterBytes);
-    for (size_t i = 0; i < clusters.size(); ++i) {
+    // Clusters that follow one another on the volume go down in one transfer; the file's last
+    // part sector goes down padded with zeros.
+    for (size_t i = 0; i < clusters.size();) {
+        size_t end = i + 1;
+        while (end < clusters.size() && clusters[end] == clusters[end - 1] + 1)
+            ++end;
         const size_t offset = i * clusterBytes;
-        const size_t chunk = std::min<size_t>(size - offset, clusterBytes);
-        const size_t sectorBytes = (chunk + kSectorSize - 1) / kSectorSize * kSectorSize;
-        std::memcpy(buffer.data(), data + offset, chunk);
-        std::memset(buffer.data() + chunk, 0, sectorBytes - chunk);
-        if (!WriteSectors(ClusterAddress(clusters[i]), buffer.data(), sectorBytes))
+        const size_t bytes = std::min<size_t>(size - offset, (end - i) * clusterBytes);
+        const size_t whole = bytes / kSectorSize * kSectorSize;
+        const uint64_t address = ClusterAddress(clusters[i]);
+        if (whole > 0 && !WriteSectors(address, data + offset, whole))
             return false;
+        if (whole < bytes) {
+            uint8_t last[kSectorSize] = {};
+            std::memcpy(last, data + offset + whole, bytes - whole);
+            if (!WriteSectors(address + whole, last, kSectorSize))
+                return false;
+        }
+        i = end;
     }
     for (uint32_t copy = 0; copy < m_fatCount; ++copy)
         if (!WriteSectors((static_cast<uint64_t>(m_reservedSectors) + copy * m_fatSectors) * kSectorSize, fat.data(),

@@ -56,6 +56,7 @@ int AVIEnc::Open(const char16_t* path, void*, const video_format_t* video, const
     // The texts are used as C strings: make sure they end inside their fields.
     m_protection.password[sizeof(m_protection.password) - 1] = '\0';
     m_protection.hint[std::size(m_protection.hint) - 1] = u'\0';
+    m_finishFailed = false;
     m_context = avi_open_write(path, video, params, framesPerSecond, audio);
     return m_context ? 0 : 1;
 }
@@ -325,8 +326,10 @@ void AVIEnc::Finish()
         return;
     avi_writer_t& ctx = *m_context;
     if (ctx.partCount > 0) {
-        if (!FinishContinuationPart())
+        if (!FinishContinuationPart()) {
             ReportWriteError();
+            m_finishFailed = true;
+        }
         ctx.indexBytes = 0;
         return;
     }
@@ -335,6 +338,7 @@ void AVIEnc::Finish()
     // The index counts only once it is in the file whole.
     if (!WriteAll(&header, sizeof(header)) || !WriteAll(ctx.index.data(), entryBytes)) {
         ReportWriteError();
+        m_finishFailed = true;
         return;
     }
     ctx.indexBytes = entryBytes + 8;
@@ -422,7 +426,8 @@ void AVIEnc::Close()
 {
     if (!m_context)
         return;
-    m_closeFailed = false;
+    m_closeFailed = m_finishFailed;
+    m_finishFailed = false;
     WriteFinalHeaders();
     m_file->Close();
     m_context.reset();

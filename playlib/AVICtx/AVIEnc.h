@@ -59,6 +59,8 @@ public:
     // Whether the last Close left a file that is not what was asked for: its final headers
     // were not written, or the protection asked for was not applied. Such a file must not be
     // taken for a finished recording.
+    // True when the last Close could not write the final headers or the protection, or the
+    // index that Finish writes did not make it into the file.
     bool LastCloseFailed() const { return m_closeFailed; }
 
     // Repeats the last video frame without its data: a copy of its index entry. -1 when no
@@ -85,4 +87,5 @@ private:
     FileIOInstance* m_file;
     ProtectionRecord m_protection{};
     bool m_closeFailed = false;
+    bool m_finishFailed = false;
 };

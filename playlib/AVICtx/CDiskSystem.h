@@ -79,7 +79,8 @@ private:
     // Lookup (cards of 2 GiB or less refused), the drive opened for reading and writing, and
     // with `dismount` the volume dismounted and held until CloseTool. A CardToolResult code.
     int OpenForTool(const char16_t* drive, bool dismount, uint64_t* sectorCount);
-    void CloseTool();
+    // False when the drive's final flush failed.
+    bool CloseTool();
     bool ReadSettings(uint64_t sectorCount, CardSettingSector* settings, uint64_t* address);
     // The opening of a settings tool: the card opened, its volume dismounted and its settings
     // sector read, with the sector's address. False, with everything closed, when any step fails.

@@ -110,8 +110,11 @@ int CDiskSystem::FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t 
         if (!written)
             result = kCardToolFailed;
     }
-    CloseTool();
-    if (result == kCardToolOk)
-        TimeZoneSetting(drive, ComputerTimeZoneHours());
+    if (!CloseTool() && result == kCardToolOk)
+        result = kCardToolFailed;
+    // The card takes the computer's time zone with its firmware; an upload whose time zone
+    // did not make it onto the card is not reported done.
+    if (result == kCardToolOk && TimeZoneSetting(drive, ComputerTimeZoneHours()) < 0)
+        result = kCardToolFailed;
     return result;
 }

@@ -121,15 +121,19 @@ bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t
     if (!volume->Dismount())
         return fail("dismounting the volume");
 
-    // The first volume, sized to the card.
+    // The first volume, sized to the card. It goes down last: until then sector 0 is blank, so
+    // that a format that stops part way leaves a card the reader refuses, not one that opens
+    // with half of its recordings laid out.
     platform::PageBuffer first((imageLength + kCardSectorSize - 1) / kCardSectorSize * kCardSectorSize);
-    if (!first)
+    platform::PageBuffer blank(kCardSectorSize);
+    if (!first || !blank)
         return fail("allocating the first volume");
     std::memcpy(first.data(), image, imageLength);
     const uint32_t total = static_cast<uint32_t>(sectors);
     std::memcpy(first.data() + kFirstVolumeTotalSectorsOffset, &total, sizeof total);
-    if (!WriteAt(0, first.data(), static_cast<uint32_t>(first.size())))
-        return fail("writing the first volume");
+    std::memset(blank.data(), 0, kCardSectorSize);
+    if (!WriteAt(0, blank.data(), kCardSectorSize))
+        return fail("clearing sector 0");
 
     if (!FormatFat32(sectors, kRecorderVolume, callback, user))
         return fail("formatting the data partition");
@@ -181,11 +185,12 @@ bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t
     if (!WriteAt(kFirmwareSlotA, sector.data(), kCardSectorSize) ||
         !WriteAt(kFirmwareSlotB, sector.data(), kCardSectorSize))
         return fail("clearing the firmware slots");
+    if (!WriteAt(0, first.data(), static_cast<uint32_t>(first.size())))
+        return fail("writing the first volume");
 
     volume.reset();
-    if (!m_hDevice->Flush())
+    if (!Close())
         return fail("flushing the card");
-    Close();
     if (!platform::WriteCardRootFile(letter, programName, program.data(), program.size())) {
         LibTrace("CDiskSystem::DoFormat - copying %s onto the card failed, error= %x\n", programName.c_str(),
                  platform::LastError());
@@ -210,16 +215,13 @@ bool CDiskSystem::DoRmvFormat(const char16_t* drive, ProgressCallback callback, 
     if (!OpenDevice(physical, kDeviceReadWrite))
         return false;
     auto volume = platform::RawDevice::OpenVolume(letter, platform::RawDevice::kRead);
-    if (!volume || !volume->Dismount() || !FormatFat32(sectors, kPlainVolume, callback, user) ||
-        !m_hDevice->Flush()) {
+    const bool formatted = volume && volume->Dismount() && FormatFat32(sectors, kPlainVolume, callback, user);
+    volume.reset();
+    if (!Close() || !formatted) {
         LibTrace("CDiskSystem::DoRmvFormat - formatting drive %c failed\n", letter);
-        volume.reset();
-        Close();
         return false;
     }
-    volume.reset();
     if (callback)
         callback(user, 100);
-    Close();
     return true;
 }

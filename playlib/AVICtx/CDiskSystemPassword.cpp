@@ -95,6 +95,7 @@ int CDiskSystem::SetPasswd(const char16_t* drive, const char16_t* oldPassword, c
         if (!WriteAt(address, &settings, sizeof(settings)))
             result = kCardToolDigestNotWritten;
     }
-    CloseTool();
+    if (!CloseTool() && result == kCardToolOk)
+        result = kCardToolDigestNotWritten;
     return result;
 }

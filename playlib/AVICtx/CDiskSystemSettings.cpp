@@ -20,8 +20,8 @@ int CDiskSystem::DeviceSetting(const char16_t* drive, int resolution, int frameR
     settings.sensitivityZ = static_cast<uint8_t>(sensitivityZ);
     settings.deviceSettingsMark = kSettingMark;
     const bool written = WriteAt(address, &settings, sizeof(settings));
-    CloseTool();
-    return written ? kCardToolOk : kCardToolFailed;
+    const bool flushed = CloseTool();
+    return written && flushed ? kCardToolOk : kCardToolFailed;
 }
 
 int CDiskSystem::TimeZoneSetting(const char16_t* drive, int8_t hours)
@@ -36,6 +36,6 @@ int CDiskSystem::TimeZoneSetting(const char16_t* drive, int8_t hours)
         settings.timeZoneMark = kSettingMark;
         written = WriteAt(address, &settings, sizeof(settings));
     }
-    CloseTool();
-    return written ? static_cast<int>(static_cast<uint8_t>(hours)) : static_cast<int>(kCardToolFailed);
+    const bool flushed = CloseTool();
+    return written && flushed ? static_cast<int>(static_cast<uint8_t>(hours)) : static_cast<int>(kCardToolFailed);
 }

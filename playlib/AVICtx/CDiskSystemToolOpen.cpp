@@ -26,10 +26,11 @@ int CDiskSystem::OpenForTool(const char16_t* drive, bool dismount, uint64_t* sec
     return kCardToolOk;
 }
 
-void CDiskSystem::CloseTool()
+bool CDiskSystem::CloseTool()
 {
-    Close();
+    const bool flushed = Close();
     m_toolVolume.reset();
+    return flushed;
 }
 
 bool CDiskSystem::ReadSettings(uint64_t sectorCount, CardSettingSector* settings, uint64_t* address)

@@ -1,10 +1,12 @@
 #include "AVICtx/DiskFileIO.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
 #include "platform/core/File.h"
+#include "platform/core/SystemError.h"
 
 DiskFileIO::~DiskFileIO()
 {
@@ -73,11 +75,13 @@ int32_t DiskFileIO::Write(const void* buffer, int32_t count)
     // A stream that was read last must be positioned before it is written.
     if (platform::SeekFile(m_stream, 0, SEEK_CUR) != 0)
         return -1;
-    if (std::fwrite(buffer, static_cast<size_t>(count), 1, m_stream) != 1)
+    // A flush that fails (a full disk shows here) means the bytes are not in the file. The
+    // reason goes out as the system's code, so that a full disk is told from a failing one.
+    errno = 0;
+    if (std::fwrite(buffer, static_cast<size_t>(count), 1, m_stream) != 1 || std::fflush(m_stream) != 0) {
+        platform::SetLastError(errno ? platform::ErrorFromErrno(errno) : platform::kErrorWriteFault);
         return -1;
-    // A flush that fails (a full disk shows here) means the bytes are not in the file.
-    if (std::fflush(m_stream) != 0)
-        return -1;
+    }
     return count;
 }
 

@@ -29,6 +29,7 @@ bool QDiskFileIO::OpenDevice(int driveNumber, unsigned access)
 {
     std::lock_guard<std::mutex> guard(m_deviceLock);
     m_hDevice = platform::RawDevice::OpenPhysical(driveNumber, access);
+    m_wrote = false;
     if (!m_hDevice) {
         LibTrace("QDiskFileIO::OpenDevice - CreateFile GetLastError= %x\n", platform::LastError());
         return false;
@@ -59,6 +60,7 @@ bool QDiskFileIO::WriteDevice(const void* buffer, uint32_t count)
         platform::SetLastError(platform::kErrorInvalidHandle);
         return false;
     }
+    m_wrote = true;
     if (m_hDevice->Write(buffer, count) != static_cast<int64_t>(count)) {
         LibTrace("QDiskFileIO::WriteDevice - WriteDevice GetLastError= %x\n", platform::LastError());
         return false;
@@ -96,13 +98,15 @@ bool QDiskFileIO::SeekDevice(int64_t address, int moveMethod, int64_t* newPointe
     return true;
 }
 
-void QDiskFileIO::CloseDevice()
+bool QDiskFileIO::CloseDevice()
 {
     std::lock_guard<std::mutex> guard(m_deviceLock);
     if (!m_hDevice)
-        return;
-    m_hDevice->Flush();
+        return true;
+    // A handle that only read has nothing of ours to flush.
+    const bool flushed = !m_wrote || m_hDevice->Flush();
     m_hDevice.reset();
+    return flushed;
 }
 
 uint64_t QDiskFileIO::DeviceSize()
@@ -236,12 +240,12 @@ int32_t QDiskFileIO::Close()
 {
     if (!IsOpen())
         return 0;
-    CloseDevice();
+    const bool flushed = CloseDevice();
     Card().CloseEntry(this);
     m_windowStart = 0;
     m_position = 0;
     m_cachedSector = -1;
-    return 0;
+    return flushed ? 0 : -1;
 }
 
 bool QDiskFileIO::IsOpen()

@@ -31,7 +31,8 @@ public:
     bool WriteDevice(const void* buffer, uint32_t count);
     // Lowers an address inside a sector to the sector's start; fails past the drive's end.
     bool SeekDevice(int64_t address, int moveMethod, int64_t* newPointer = nullptr);
-    void CloseDevice();
+    // False when the flush after this file's writes failed: they may not be on the card.
+    bool CloseDevice();
     // The drive's size in bytes; 0 when closed.
     uint64_t DeviceSize();
 
@@ -73,6 +74,7 @@ private:
     QDiskSystem* m_card;
     std::mutex m_deviceLock;
     std::unique_ptr<platform::RawDevice> m_hDevice;
+    bool m_wrote = false;  // since the device was opened
     uint64_t m_windowStart = 0;
     int64_t m_position = 0;
     uint32_t m_windowLength = 0;

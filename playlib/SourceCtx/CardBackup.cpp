@@ -13,6 +13,7 @@
 #include "LibTrace.h"
 #include "SourceCtx/BackupFileName.h"
 #include "SourceCtx/CardRecordingName.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -75,8 +76,10 @@ GroupJobResult CardBackup::Run(const std::vector<DirFileEntry>& list, GroupJobRa
         if (m_recordingsInFile == kRecordingsPerBackupFile) {
             const std::u16string path = BackupFileName(target, range.count, part);
             if (!OpenFile(recording, path)) {
+                // A disk too full for the file's headers asks the user to check its capacity.
+                const bool full = platform::LastError() == platform::kErrorDiskFull;
                 LibTrace("CSourceBoxCtx: AVIFileOpen %s Failed \n", platform::ToUtf8(path).c_str());
-                return GroupJobResult::Failed;
+                return full ? GroupJobResult::WriteFailed : GroupJobResult::Failed;
             }
         }
         LibTrace("FATSaveByGroup - Check AVI ... \n");

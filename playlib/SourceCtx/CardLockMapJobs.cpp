@@ -33,8 +33,8 @@ bool BlankFirstSector(QDiskSystem& card, const std::u16string& name, bool* opene
     static const uint8_t zeros[kCardSectorSize] = {};
     const bool ok = file.SeekAligned(0, kSeekFromBegin) &&
                     file.Write(zeros, kCardSectorSize) == static_cast<int32_t>(kCardSectorSize);
-    file.Close();
-    return ok;
+    const bool flushed = file.Close() == 0;
+    return ok && flushed;
 }
 
 }  // namespace
@@ -69,6 +69,9 @@ GroupJobResult DeleteCardRecordings(QDiskSystem& card, const std::vector<DirFile
     }
     if (!drive.WriteSector(mapAddress, reinterpret_cast<const uint8_t*>(&map)))
         ok = false;
+    // The lock map counts as written only once the drive's flush went through.
+    if (!drive.Close())
+        ok = false;
     return ok ? GroupJobResult::Done : GroupJobResult::Failed;
 }
 
@@ -86,6 +89,7 @@ GroupJobResult UnlockCardRecordings(QDiskSystem& card, const std::vector<DirFile
         if (InList(list, i))
             Unlock(map, list[static_cast<size_t>(i)]);
     }
-    return drive.WriteSector(mapAddress, reinterpret_cast<const uint8_t*>(&map)) ? GroupJobResult::Done
-                                                                                 : GroupJobResult::Failed;
+    const bool written = drive.WriteSector(mapAddress, reinterpret_cast<const uint8_t*>(&map));
+    const bool flushed = drive.Close();
+    return written && flushed ? GroupJobResult::Done : GroupJobResult::Failed;
 }

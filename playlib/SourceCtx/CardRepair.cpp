@@ -65,8 +65,8 @@ PlanResult ReadHead(QDiskSystem& card, const DirFileEntry& entry, uint32_t fileL
     }
     plan->fileStart = file.WindowStart();
     const bool read = file.Read(plan->head, kCardSectorSize) == static_cast<int32_t>(kCardSectorSize);
-    file.Close();
-    if (!read)
+    const bool flushed = file.Close() == 0;
+    if (!read || !flushed)
         return PlanResult::ReadFailed;
     plan->framesPerSecond = plan->head[kCardAviFpsOffset];
     const uint32_t gsensor = Get32(plan->head, kCardAviDirectoryOffset + offsetof(CardAviDirectory, gsensorAddress));
@@ -232,5 +232,6 @@ GroupJobResult RepairCardRecordings(QDiskSystem& card, const std::vector<DirFile
             return GroupJobResult::Failed;
         }
     }
-    return refused ? GroupJobResult::Failed : GroupJobResult::Done;
+    const bool flushed = drive.Close();
+    return refused || !flushed ? GroupJobResult::Failed : GroupJobResult::Done;
 }

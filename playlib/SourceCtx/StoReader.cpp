@@ -18,12 +18,15 @@ bool CStoReader::OpenDevice(int driveNumber, unsigned access)
     return m_hDevice != nullptr;
 }
 
-void CStoReader::Close()
+bool CStoReader::Close()
 {
     if (!m_hDevice)
-        return;
-    m_hDevice->Flush();
+        return true;
+    const bool flushed = m_hDevice->Flush();
+    if (!flushed)
+        LibTrace("CStoReader::Close - flush failed, error= %x\n", platform::LastError());
     m_hDevice.reset();
+    return flushed;
 }
 
 bool CStoReader::ReadDevice(void* buffer, uint32_t bytes)

@@ -26,7 +26,8 @@ public:
 
     // Opens "\\.\PhysicalDrive<number>"; the device must be closed.
     bool OpenDevice(int driveNumber, unsigned access);
-    void Close();
+    // Flushes and closes; false when the flush failed, so that the last writes may be lost.
+    bool Close();
     bool IsOpen() const { return m_hDevice != nullptr; }
 
     // Exactly that many bytes at the device pointer; a short transfer is a failure.

@@ -53,6 +53,7 @@ public:
     // Opens the card in the reader and returns its recording list.
     const std::vector<DirFileEntry>& Open();
     QDiskSystem& Disk() { return m_disk; }
+    const cardtest::SparseCardImage& Image() const { return *m_image; }
 
 private:
     std::unique_ptr<cardtest::SparseCardImage> m_image;

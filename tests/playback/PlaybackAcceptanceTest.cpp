@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "AVICtx/QDiskSystem.h"
 #include "PlaybackFixtures.h"
+#include "platform/core/DriveTable.h"
 #include "platform/core/Text.h"
+#include "support/ToolRun.h"
 
 namespace playbacktest {
 namespace {
@@ -14,16 +17,6 @@ bool IsProgress(uint32_t message)
 {
     return message == WM_WZ_FILE_CHANGED || message == WM_WZ_REDRAW_SLIDER || message == WM_WZ_PLAY_TIME ||
            message == WM_WZ_PLAY_NEXT || message == WM_WZ_PLAY_STOPPED;
-}
-
-bool NearBlack(uint32_t pixel)
-{
-    return ((pixel >> 16) & 0xFF) < 48 && ((pixel >> 8) & 0xFF) < 48 && (pixel & 0xFF) < 48;
-}
-
-bool NearWhite(uint32_t pixel)
-{
-    return ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) > 200;
 }
 
 struct Box {
@@ -75,7 +68,17 @@ size_t CheckRecordingPlayed(const std::vector<Notice>& progress, size_t at, int3
     return i;
 }
 
-class PlaybackAcceptance : public PlaybackTest {};
+class PlaybackAcceptance : public PlaybackTest {
+protected:
+    std::vector<Notice> Progress()
+    {
+        std::vector<Notice> progress;
+        for (const Notice& notice : Notices())
+            if (IsProgress(notice.message))
+                progress.push_back(notice);
+        return progress;
+    }
+};
 
 TEST_F(PlaybackAcceptance, TwoRecordingsPlayInStartOrderWithTheirTimeStamps)
 {
@@ -101,10 +104,7 @@ TEST_F(PlaybackAcceptance, TwoRecordingsPlayInStartOrderWithTheirTimeStamps)
     const int64_t stopped = NoticesOf(WM_WZ_PLAY_STOPPED).front().atMs;
     EXPECT_NEAR(static_cast<double>(stopped - started), 20000.0, 1000.0);
 
-    std::vector<Notice> progress;
-    for (const Notice& notice : Notices())
-        if (IsProgress(notice.message))
-            progress.push_back(notice);
+    const std::vector<Notice> progress = Progress();
     const size_t firstEnd = CheckRecordingPlayed(progress, 0, 300);
     // The change to the second recording: it starts, then the list index moves on.
     ASSERT_LT(firstEnd + 3, progress.size());
@@ -147,6 +147,41 @@ TEST_F(PlaybackAcceptance, TwoRecordingsPlayInStartOrderWithTheirTimeStamps)
     EXPECT_GT(dark, 300);
     EXPECT_GT(light, 300);
     EXPECT_EQ(darkLeft, 0);
+}
+
+TEST_F(PlaybackAcceptance, TheRecordingsOfACardPlayInTurn)
+{
+    const std::string image = m_dir.File("card.img");
+    testsupport::ToolRun run = testsupport::RunTool("ondra-card", "make " + image + " 4G");
+    ASSERT_EQ(run.status, 0) << run.output;
+    run = testsupport::RunTool("ondra-card", "record " + image + " --count 2 --seconds 2");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto drive = platform::DriveTable::Instance().RegisterImage(image);
+    ASSERT_TRUE(drive);
+    ASSERT_EQ(LibDiskSystem().Init(static_cast<char16_t>(drive->letter), 1), kDiskInitOk);
+
+    ASSERT_EQ(m_player->SetMediaSourceMode(kSourceCard), 0);
+    EXPECT_EQ(m_player->GetMediaSourceMode(), kSourceCard);
+    ASSERT_EQ(m_player->LoadFileList(u""), 2);
+    ASSERT_EQ(m_player->SeekList(0), 0);
+    const int64_t started = NowMs();
+    ASSERT_EQ(m_player->Play(), 0);
+    const bool ended = PumpUntilNotice(WM_WZ_PLAY_STOPPED, 10000);
+    m_player->CloseAll();
+    LibDiskSystem().Release();
+    platform::DriveTable::Instance().UnregisterImage(image);
+    ASSERT_TRUE(ended);
+    EXPECT_NEAR(static_cast<double>(NoticesOf(WM_WZ_PLAY_STOPPED).front().atMs - started), 4000.0, 1000.0);
+
+    const std::vector<Notice> progress = Progress();
+    const size_t firstEnd = CheckRecordingPlayed(progress, 0, 60);
+    ASSERT_LT(firstEnd + 3, progress.size());
+    EXPECT_EQ(progress[firstEnd + 3].message, WM_WZ_PLAY_NEXT);
+    EXPECT_EQ(progress[firstEnd + 3].value, 1);
+    EXPECT_EQ(CheckRecordingPlayed(progress, firstEnd, 60) + 1, progress.size());
+    // The card's GPS and G-sensor blocks reach the viewer as the host files' chunks do.
+    EXPECT_GE(NoticesOf(WM_WZ_GPS_DATA).size(), 4u);
+    EXPECT_EQ(NoticesOf(WM_WZ_GSENSOR_DATA).size(), 2u);
 }
 
 }  // namespace

@@ -46,6 +46,16 @@ int64_t NowMs()
     return static_cast<int64_t>(platform::TickCount64());
 }
 
+bool NearBlack(uint32_t pixel)
+{
+    return ((pixel >> 16) & 0xFF) < 48 && ((pixel >> 8) & 0xFF) < 48 && (pixel & 0xFF) < 48;
+}
+
+bool NearWhite(uint32_t pixel)
+{
+    return ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) > 200;
+}
+
 void PlaybackTest::SetUp()
 {
     setenv("ONDRA_AUDIO", "null", 1);

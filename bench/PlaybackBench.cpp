@@ -1,9 +1,11 @@
-// The whole playback path over a 1920 x 1080 recording, without pacing: our reader (AVIDec)
-// reads each frame from the file and the video output (CVideoCtx) decodes it, scales it straight
-// into its picture surface, paints the controller's on-screen text on it and presents it in a
-// 1280 x 720 pane of the headless backend. Against FFmpeg's bare decode of the same frames on
-// one thread (its packets read into memory beforehand, untimed). Our frames per second should
-// reach at least 0.9 of FFmpeg's (the `ratio` counter of BM_PlaybackRatio).
+// The whole playback path over a 1920 x 1080 recording, without pacing: our reader reads each
+// frame from the file and hands it to the player (MediaPlayCtrl) as its engine would, but at
+// once instead of at the frame's time; the player stages it and passes it to the controller's
+// channel-0 video output (CVideoCtx), which decodes it, scales it straight into its picture
+// surface, paints the controller's on-screen text on it and presents it in a 1280 x 720 pane of
+// the headless backend. Against FFmpeg's bare decode of the same frames on one thread (its
+// packets read into memory beforehand, untimed). Our frames per second should reach at least
+// 0.9 of FFmpeg's (the `ratio` counter of BM_PlaybackRatio).
 //
 // BM_PlaybackMemory plays the recording once and reports the process's resident memory: its
 // peak while playing (`peak_rss_mib`, the high-water mark reset just before) and at the end.
@@ -11,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,10 +25,8 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "AVICtx/AVIDec.h"
-#include "AVICtx/Buffer2.h"
-#include "AVICtx/DiskFileIO.h"
-#include "VideoCtx/VideoCtx.h"
+#include "AVICtx/WZAVICodec.h"
+#include "MediaPlayCtrl.h"
 #include "WZCtrl.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/Window.h"
@@ -37,13 +38,22 @@ extern "C" {
 namespace {
 
 constexpr int kFrames = FullHdRecording::kFrames;
-constexpr int64_t kStartSeconds = 1767268800;  // 2026-01-01 12:00:00 UTC
 
 FullHdRecording* g_recording = nullptr;
 int g_threads = 0;
 
-// A pane on the headless screen with the channel-0 video output bound to it, the controller
-// painting one on-screen text on every picture.
+// The player's own frame and event handlers, driven straight from the reader instead of by
+// its engine, which would pace the frames to their time.
+class UnpacedPlayer : public MediaPlayCtrl {
+public:
+    using MediaPlayCtrl::MediaPlayCtrl;
+    using MediaPlayCtrl::OnEvent;
+    using MediaPlayCtrl::OnVideoFrame;
+};
+
+// A pane on the headless screen, the controller with its channels' outputs on it painting one
+// on-screen text on every picture, and the player made with it. No notification window: the
+// notifications go nowhere, as nobody would read them.
 struct Player {
     Player()
     {
@@ -54,36 +64,32 @@ struct Player {
         static constexpr char16_t kText[] = u"Bench 1920x1080";
         ctrl.SetOsdText(40, 40, kText, static_cast<int32_t>(std::char_traits<char16_t>::length(kText)), 0xFFFFFF, 1,
                         true);
-        video = std::make_unique<CVideoCtx>(ctrl);
-        ready = pane && video->Setup(pane, nullptr, &buffer);
+        ctrl.SetDisplayWnd(pane, nullptr);
+        ready = pane && ctrl.Init();
+        player = std::make_unique<UnpacedPlayer>(&ctrl);
     }
     ~Player()
     {
-        video.reset();
+        player.reset();
         platform::DestroyWindow(pane);
     }
 
-    // Reads and shows every video frame of the file; the frames shown, -1 on failure.
+    // Opens the file, hands the player the opening as its engine does, then every video frame
+    // as the reader gives it; the frames handed, -1 when the file does not open.
     int Play(const std::u16string& path)
     {
-        DiskFileIO file;
-        AVIDec reader(&file);
-        MediaDecoderInstance& decoder = reader;
+        WZAVICodec codec;
+        MediaDecoderInstance& decoder = codec;
         if (decoder.Open(path.c_str(), true) != 0)
             return -1;
+        player->OnEvent(kPlayEventOpened, &decoder);
         int shown = 0;
         video_buf_t* frame = nullptr;
         while (decoder.NextVideoFrame(&frame)) {
-            _frame_t record{};
-            record.fdata = frame->data;
-            record.fsize = frame->size;
-            record.ftype = ft_mjpeg;
-            record.fnumber = shown;
-            record.ftime = kStartSeconds + shown / FullHdRecording::kFps;
-            if (video->ShowFrame(record) != 0)
-                break;
+            player->OnVideoFrame(frame);
             ++shown;
         }
+        player->OnEvent(kPlayEventClosed, nullptr);
         decoder.FreeVideoFrame(frame);
         decoder.Close();
         return shown;
@@ -92,8 +98,7 @@ struct Player {
     platform::WindowCreate create;
     platform::HWND pane = nullptr;
     WZCtrl ctrl;
-    CVBuffer2 buffer;
-    std::unique_ptr<CVideoCtx> video;
+    std::unique_ptr<UnpacedPlayer> player;
     bool ready = false;
 };
 
@@ -283,6 +288,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "The library's Motion-JPEG decoder does not open\n");
         return 1;
     }
+    // The sound device is never fed here; the null one keeps the machine's own out of it.
+    setenv("ONDRA_AUDIO", "null", 1);
     platform::InstallHeadlessBackend({1920, 1080});
     int status = 1;
     {

@@ -91,23 +91,15 @@ void BM_BackupRatio(benchmark::State& state)
 {
     Bench& bench = *g_bench;
     const std::string backupFile = bench.backupTarget + ".avi";
+    // Both sides write over their file of the round before.
+    const auto backup = [&] {
+        return Backup(bench, bench.backupTarget) && std::filesystem::file_size(backupFile) == bench.bytes;
+    };
+    const auto copy = [&] { return RunProgram({"cp", bench.source, bench.copyTarget}, false); };
     SideBySide sides;
-    int round = 0;
-    for (auto _ : state) {
-        std::filesystem::remove(backupFile);
-        std::filesystem::remove(bench.copyTarget);
-        if (!sides.Run(
-                round++, [&] { return Backup(bench, bench.backupTarget); },
-                [&] { return RunProgram({"cp", bench.source, bench.copyTarget}, false); })) {
-            state.SkipWithError("the backup or the copy failed");
-            return;
-        }
-        if (std::filesystem::file_size(backupFile) != bench.bytes) {
-            state.SkipWithError("the backups differ in size");
-            return;
-        }
-    }
-    const double bytes = static_cast<double>(bench.bytes) * round;
+    if (!sides.RunAll(state, backup, copy, "the backup or the copy failed, or a backup came out of another size"))
+        return;
+    const double bytes = static_cast<double>(bench.bytes) * sides.rounds;
     state.counters["bytes"] = static_cast<double>(bench.bytes);
     state.counters["backup_mib_s"] = bytes / sides.wall[0] / (1 << 20);
     state.counters["cp_mib_s"] = bytes / sides.wall[1] / (1 << 20);

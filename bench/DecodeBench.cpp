@@ -158,21 +158,10 @@ void BM_DecodeRatio(benchmark::State& state)
     const std::u16string path16 = g_recording->Path16();
     const std::string& path = g_recording->Path();
     SideBySide sides;
-    int round = 0;
-    for (auto _ : state) {
-        if (!sides.Run(
-                round++, [&] { return DecodeWithLibrary(path16) == kFrames; },
-                [&] { return DecodeWithFFmpeg(path) == kFrames; })) {
-            state.SkipWithError("a side did not decode every frame");
-            return;
-        }
-    }
-    const double frames = static_cast<double>(round) * kFrames;
-    state.counters["library_fps"] = frames / sides.wall[0];
-    state.counters["ffmpeg_fps"] = frames / sides.wall[1];
-    state.counters["ratio"] = sides.Ratio();
-    state.counters["ratio_cpu"] = sides.CpuRatio();
-    state.counters["threads"] = g_threads;
+    if (sides.RunAll(
+            state, [&] { return DecodeWithLibrary(path16) == kFrames; },
+            [&] { return DecodeWithFFmpeg(path) == kFrames; }, "a side did not decode every frame"))
+        sides.SetFrameCounters(state, kFrames, "library_fps", g_threads);
 }
 BENCHMARK(BM_DecodeRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 
@@ -180,14 +169,9 @@ BENCHMARK(BM_DecodeRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    g_threads = StartDecodingBench(&argc, argv);
+    if (g_threads <= 0)
         return 1;
-    g_threads = LibraryDecoderThreads();
-    if (g_threads <= 0) {
-        std::fprintf(stderr, "The library's Motion-JPEG decoder does not open\n");
-        return 1;
-    }
     FullHdRecording recording;
     if (!recording.Ready()) {
         std::fprintf(stderr, "Could not write the %d x %d test recording\n", kWidth, kHeight);

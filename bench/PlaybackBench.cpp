@@ -206,20 +206,10 @@ void BM_PlaybackRatio(benchmark::State& state)
         return;
     }
     SideBySide sides;
-    int round = 0;
-    for (auto _ : state) {
-        if (!sides.Run(
-                round++, [&] { return player.Play(path) == kFrames; }, [&] { return ffmpeg.DecodeAll() == kFrames; })) {
-            state.SkipWithError("a side did not handle every frame");
-            return;
-        }
-    }
-    const double frames = static_cast<double>(round) * kFrames;
-    state.counters["playback_fps"] = frames / sides.wall[0];
-    state.counters["ffmpeg_fps"] = frames / sides.wall[1];
-    state.counters["ratio"] = sides.Ratio();
-    state.counters["ratio_cpu"] = sides.CpuRatio();
-    state.counters["threads"] = g_threads;
+    if (sides.RunAll(
+            state, [&] { return player.Play(path) == kFrames; }, [&] { return ffmpeg.DecodeAll() == kFrames; },
+            "a side did not handle every frame"))
+        sides.SetFrameCounters(state, kFrames, "playback_fps", g_threads);
 }
 BENCHMARK(BM_PlaybackRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 
@@ -280,14 +270,9 @@ bool WarmUp(const FullHdRecording& recording)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    g_threads = StartDecodingBench(&argc, argv);
+    if (g_threads <= 0)
         return 1;
-    g_threads = LibraryDecoderThreads();
-    if (g_threads <= 0) {
-        std::fprintf(stderr, "The library's Motion-JPEG decoder does not open\n");
-        return 1;
-    }
     // The sound device is never fed here; the null one keeps the machine's own out of it.
     setenv("ONDRA_AUDIO", "null", 1);
     platform::InstallHeadlessBackend({1920, 1080});

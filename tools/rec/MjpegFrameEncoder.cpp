@@ -16,6 +16,11 @@ MjpegFrameEncoder::~MjpegFrameEncoder()
 
 bool MjpegFrameEncoder::Open(int width, int height, int fps, int quality, bool standardTables)
 {
+    // Opened again (a new size, or the writer opening what its caller already opened): the
+    // picture and the conversion of the last opening go.
+    sws_freeContext(m_scaler);
+    m_scaler = nullptr;
+    av_frame_free(&m_frame);
     AVCodecContext* context = m_encoder.Init(ft_mjpeg);
     if (!context)
         return false;

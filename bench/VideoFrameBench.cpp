@@ -2,7 +2,7 @@
 // surface and presented in its pane; against decoding alone, which the rest should add little to.
 #include "AVICtx/Buffer2.h"
 #include "AVICtx/FFDecoder.h"
-#include "AVICtx/FFEncoder.h"
+#include "MjpegFrameEncoder.h"
 #include "VideoCtx/VideoCtx.h"
 #include "WZCtrl.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -28,7 +28,8 @@ std::vector<uint8_t> EncodedFrame(int width, int height)
     picture->width = width;
     picture->height = height;
     std::vector<uint8_t> out;
-    if (av_frame_get_buffer(picture, 0) == 0) {
+    MjpegFrameEncoder encoder;
+    if (av_frame_get_buffer(picture, 0) == 0 && encoder.Open(width, height, 30)) {
         for (int plane = 0; plane < 3; ++plane) {
             const int columns = plane == 0 ? width : width / 2;
             for (int y = 0; y < height; ++y)
@@ -36,24 +37,7 @@ std::vector<uint8_t> EncodedFrame(int width, int height)
                     picture->data[plane][y * picture->linesize[plane] + x] =
                         static_cast<uint8_t>((x / 16 * 37 + y / 8 * 11 + plane * 60) & 0xFF);
         }
-        FFEncoder encoder;
-        AVCodecContext* context = encoder.Init(ft_mjpeg);
-        if (context) {
-            context->width = width;
-            context->height = height;
-            context->pix_fmt = AV_PIX_FMT_YUVJ422P;
-            context->time_base = AVRational{1, 30};
-            context->flags |= AV_CODEC_FLAG_QSCALE;
-            context->qmin = context->qmax = 4;
-            context->global_quality = FF_QP2LAMBDA * 4;
-            picture->quality = context->global_quality;
-            picture->pict_type = AV_PICTURE_TYPE_I;
-            if (encoder.Open() == 0) {
-                out.resize(static_cast<size_t>(width) * height * 3);
-                const int size = encoder.Encode(picture, out.data(), static_cast<int>(out.size()));
-                out.resize(size > 0 ? static_cast<size_t>(size) : 0);
-            }
-        }
+        out = encoder.EncodePlanes(*picture);
     }
     av_frame_free(&picture);
     return out;

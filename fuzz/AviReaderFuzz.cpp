@@ -16,16 +16,17 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "AVICtx/FFEncoder.h"
 #include "AVICtx/ImaAdpcm.h"
 #include "AVICtx/WZAVICodec.h"
 #include "EventCallbacks.h"
+#include "MjpegFrameEncoder.h"
 #include "VideoCtx/FrameRecord.h"
 #include "support/FuzzTarget.h"
 #include "support/InputFile.h"
@@ -128,15 +129,8 @@ void ReadRecording(WZAVICodec& codec)
 // Tiny Motion-JPEG frames, flat pictures told apart by their brightness.
 std::vector<std::vector<uint8_t>> EncodeFrames()
 {
-    FFEncoder encoder;
-    AVCodecContext* context = encoder.Init(ft_mjpeg);
-    if (!context)
-        return {};
-    context->width = kSeedSide;
-    context->height = kSeedSide;
-    context->pix_fmt = AV_PIX_FMT_YUVJ422P;
-    context->time_base = AVRational{1, kSeedFps};
-    if (encoder.Open() != 0)
+    MjpegFrameEncoder encoder;
+    if (!encoder.Open(kSeedSide, kSeedSide, kSeedFps))
         return {};
     AVFrame* picture = av_frame_alloc();
     if (!picture)
@@ -150,12 +144,10 @@ std::vector<std::vector<uint8_t>> EncodeFrames()
             for (int plane = 0; plane < 3; ++plane)
                 std::memset(picture->data[plane], plane == 0 ? 16 + f * 30 : 128,
                             static_cast<size_t>(picture->linesize[plane]) * kSeedSide);
-            std::vector<uint8_t> out(16384);
-            const int size = encoder.Encode(picture, out.data(), static_cast<int>(out.size()));
-            if (size <= 0)
+            std::vector<uint8_t> frame = encoder.EncodePlanes(*picture);
+            if (frame.empty())
                 break;
-            out.resize(static_cast<size_t>(size));
-            frames.push_back(out);
+            frames.push_back(std::move(frame));
         }
     }
     av_frame_free(&picture);

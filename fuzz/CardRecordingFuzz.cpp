@@ -34,10 +34,6 @@ constexpr uint64_t kCardBytes = 4ull << 30;
 constexpr size_t kHeadSlice = kCardSectorSize;
 constexpr size_t kIndexSlice = 8 + 8 * sizeof(AviIndexEntry);
 constexpr size_t kBlockSlice = 1024;
-// A block the reader accepts may be as long as the recording file (128 MiB): every read of it
-// then takes seconds under the sanitizers, and an input reads each block several times. Such
-// inputs are not read; lengths past the file's end, which the reader refuses, still are.
-constexpr uint64_t kMaxQuickBlock = 1u << 20;
 constexpr char16_t kRecording[] = u"PICT0001";
 
 // The card monitor reads nothing of the input; here it ends at once (see CardReaderFuzz).
@@ -60,21 +56,20 @@ uint64_t FirstRecording(const fuzz::CardImage& card)
     return offset == 0 ? 0 : CardClusterAddress(VBR_START_ADDR + offset, 3);
 }
 
-// Takes a slice at an offset of the recording when it starts inside the file; the slice is cut
-// at the file's end. Each slice taken is noted, so that the next input can zero it.
-std::vector<uint8_t> TakeInFile(fuzz::CardSlices& slices, uint64_t file, uint64_t offset, size_t count,
-                                std::vector<std::pair<uint64_t, size_t>>& taken)
+// Lays a slice at an offset of the recording when it starts inside the file; the slice is cut
+// at the file's end. Each slice laid is noted, so that the next input can zero it.
+void TakeInFile(fuzz::CardSlices& slices, uint64_t file, uint64_t offset, size_t count,
+                std::vector<std::pair<uint64_t, size_t>>& taken)
 {
     if (offset >= kRecordingFileLength)
-        return {};
+        return;
     count = static_cast<size_t>(std::min<uint64_t>(count, kRecordingFileLength - offset));
     taken.emplace_back(file + offset, count);
-    return slices.Take(file + offset, count);
+    slices.Take(file + offset, count);
 }
 
-// Lays the slices; false when a block declares a length that the reader accepts but that is too
-// long to read under the sanitizers within the time an input gets.
-bool LayRecording(fuzz::CardSlices& slices, uint64_t file, std::vector<std::pair<uint64_t, size_t>>& taken)
+// Lays the slices where the reader will look for them.
+void LayRecording(fuzz::CardSlices& slices, uint64_t file, std::vector<std::pair<uint64_t, size_t>>& taken)
 {
     const std::vector<uint8_t> head = slices.Take(file, kHeadSlice);
     taken.emplace_back(file, kHeadSlice);
@@ -85,17 +80,10 @@ bool LayRecording(fuzz::CardSlices& slices, uint64_t file, std::vector<std::pair
         {offsetof(CardAviDirectory, gsensorAddress), kCardGsensorBlockDefault},
         {offsetof(CardAviDirectory, gpsAddress), kCardGpsBlockDefault},
     };
-    bool quick = true;
     for (const auto& [field, fallback] : blocks) {
         const uint32_t at = Le32(head, kCardAviDirectoryOffset + field);
-        const uint64_t address = at ? at : fallback;
-        const std::vector<uint8_t> block = TakeInFile(slices, file, address, kBlockSlice, taken);
-        if (block.size() >= sizeof(CardDataBlockHeader)) {
-            const uint64_t length = Le32(block, offsetof(CardDataBlockHeader, length));
-            quick = quick && (length <= kMaxQuickBlock || address + kCardIqBlockDataOffset + length > kRecordingFileLength);
-        }
+        TakeInFile(slices, file, at ? at : fallback, kBlockSlice, taken);
     }
-    return quick;
 }
 
 void ReadRecorderData(WZCardAVICodec& codec)
@@ -224,8 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     taken.clear();
     fuzz::CardSlices slices(card, data, size);
-    if (!LayRecording(slices, file, taken))
-        return 0;
+    LayRecording(slices, file, taken);
 
     WZCardAVICodec codec(&reader);
     MediaDecoderInstance& decoder = codec;

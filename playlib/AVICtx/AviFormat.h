@@ -301,6 +301,9 @@ static_assert(kCardAviDirectoryOffset + offsetof(CardAviDirectory, vendorId) == 
 constexpr uint32_t kCardIqBlockDefault = 0x7FE8000;
 constexpr uint32_t kCardGsensorBlockDefault = 0x7FF0000;
 constexpr uint32_t kCardGpsBlockDefault = 0x7FF8000;
+// The room each block has from its address, its header included: the distance between the
+// default addresses (the GPS block's ends with the file). Nothing the recorder writes is longer.
+constexpr uint32_t kCardDataBlockSpan = 0x8000;
 
 // A recorder data block: magic, data length L; the data begin at kCardBlockDataOffset
 // (kCardIqBlockDataOffset for image quality). It is read as whole sectors:

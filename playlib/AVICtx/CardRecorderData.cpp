@@ -74,8 +74,14 @@ int32_t CardRecorderData::ReadCardData(uint8_t** buffer, int32_t length, int32_t
     CardDataBlockHeader block{};
     if (!ReadAt(*m_read, address, &block, sizeof(block)) || block.magic != kind.magic || block.length < 1)
         return length;
-    // The block's length comes from the card: its data must lie inside the file, and the
-    // caller's buffer must be able to count them.
+    // The block's length comes from the card: a damaged one must not make every read take up to
+    // the whole file. The block must fit its room in the layout and lie inside the file, and the
+    // caller's buffer must be able to count its data.
+    if (block.length > kCardDataBlockSpan - kind.dataOffset) {
+        LibTrace("WZCardAVICodec::ReadCardData - block %d declares %u bytes, more than its %u-byte room \n", type,
+                 block.length, kCardDataBlockSpan);
+        return length;
+    }
     const int64_t dataEnd = address + kind.dataOffset + static_cast<int64_t>(block.length);
     if (dataEnd > fileSize || static_cast<int64_t>(length) + block.length > INT32_MAX) {
         LibTrace("WZCardAVICodec::ReadCardData - block %d of %u bytes does not fit the file \n", type, block.length);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kGsensorBlockBytes = 32768;
 // Header fields the repair rewrites: the video stream's length in frames and the sound's
 // length in ADPCM blocks (32 blocks of 256 bytes per second).
 constexpr size_t kCardAviVideoLengthOffset = 140;
@@ -81,7 +80,7 @@ PlanResult ReadHead(QDiskSystem& card, const DirFileEntry& entry, uint32_t fileL
     // header ends the movie list at a sector boundary inside the file.
     const bool gsensorInside = plan->gsensorAddress % kCardSectorSize == 0 &&
                                plan->gsensorAddress >= kCardSectorSize &&
-                               uint64_t{plan->gsensorAddress} + kGsensorBlockBytes <= fileLength;
+                               uint64_t{plan->gsensorAddress} + kCardDataBlockSpan <= fileLength;
     const uint64_t indexSector = uint64_t{plan->movieLength} + kCardAviMovieListOffset;
     const bool movieInside = indexSector % kCardSectorSize == 0 && indexSector >= kCardSectorSize &&
                              indexSector + kCardSectorSize <= fileLength;
@@ -197,7 +196,7 @@ PlanResult Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& en
     Put32(plan.head, kCardAviVideoLengthOffset, plan.videoFrames);
     Put32(plan.head, kCardAviSoundBlocksOffset, plan.videoFrames / plan.framesPerSecond * kAdpcmBlocksPerSecond);
     const std::vector<uint8_t> head(plan.head, plan.head + kCardSectorSize);
-    if (!WriteAt(drive, plan.fileStart + plan.gsensorAddress, std::vector<uint8_t>(kGsensorBlockBytes, 0)) ||
+    if (!WriteAt(drive, plan.fileStart + plan.gsensorAddress, std::vector<uint8_t>(kCardDataBlockSpan, 0)) ||
         !WriteAt(drive, plan.fileStart + indexStart, index) || !WriteAt(drive, plan.fileStart, head))
         return PlanResult::ReadFailed;
     return PlanResult::Ok;

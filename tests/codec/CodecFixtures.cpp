@@ -5,12 +5,10 @@
 #include <stdexcept>
 
 extern "C" {
-#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
 
-#include "AVICtx/FFEncoder.h"
-#include "VideoCtx/FrameRecord.h"
+#include "MjpegFrameEncoder.h"
 
 namespace {
 
@@ -65,30 +63,12 @@ FramePtr MakeTestPicture(int width, int height, int seed)
 
 std::vector<uint8_t> EncodeMjpeg(const AVFrame& picture, int quality, bool standardTables)
 {
-    FFEncoder encoder;
-    AVCodecContext* context = encoder.Init(ft_mjpeg);
-    if (!context)
-        throw std::runtime_error("no Motion-JPEG encoder");
-    context->width = picture.width;
-    context->height = picture.height;
-    context->pix_fmt = AV_PIX_FMT_YUVJ422P;
-    context->time_base = AVRational{33333, 1000000};
-    context->gop_size = 12;
-    context->flags |= AV_CODEC_FLAG_QSCALE;
-    context->qmin = context->qmax = quality;
-    context->global_quality = FF_QP2LAMBDA * quality;
-    if (standardTables)
-        av_opt_set(context->priv_data, "huffman", "default", 0);
-    if (encoder.Open() != 0)
+    MjpegFrameEncoder encoder;
+    if (!encoder.Open(picture.width, picture.height, 30, quality, standardTables))
         throw std::runtime_error("Motion-JPEG encoder refused its settings");
-    FramePtr frame(av_frame_clone(&picture));
-    frame->quality = context->global_quality;
-    frame->pict_type = AV_PICTURE_TYPE_I;
-    std::vector<uint8_t> out(static_cast<size_t>(picture.width) * picture.height * 4 + 4096);
-    const int size = encoder.Encode(frame.get(), out.data(), static_cast<int>(out.size()));
-    if (size <= 0)
+    std::vector<uint8_t> out = encoder.EncodePlanes(picture);
+    if (out.empty())
         throw std::runtime_error("Motion-JPEG encoding failed");
-    out.resize(static_cast<size_t>(size));
     return out;
 }
 

@@ -12,9 +12,8 @@ extern "C" {
 
 #include "AVICtx/AviFormat.h"
 #include "AVICtx/CryptoI.h"
-#include "AVICtx/FFEncoder.h"
 #include "AVICtx/ImaAdpcm.h"
-#include "VideoCtx/FrameRecord.h"
+#include "MjpegFrameEncoder.h"
 
 namespace avitest {
 
@@ -28,7 +27,7 @@ void Append(std::vector<uint8_t>& bytes, const T& value)
 }
 
 // A flat picture whose brightness tells the frames apart.
-std::vector<uint8_t> EncodeFrame(FFEncoder& encoder, AVFrame* picture, int number)
+std::vector<uint8_t> EncodeFrame(MjpegFrameEncoder& encoder, AVFrame* picture, int number)
 {
     for (int plane = 0; plane < 3; ++plane) {
         const int lines = picture->height;
@@ -36,11 +35,9 @@ std::vector<uint8_t> EncodeFrame(FFEncoder& encoder, AVFrame* picture, int numbe
             std::memset(picture->data[plane] + y * picture->linesize[plane],
                         plane == 0 ? 16 + (number * 3) % 220 : 128 + (plane == 1 ? y : -y), picture->linesize[plane]);
     }
-    std::vector<uint8_t> out(static_cast<size_t>(picture->width) * picture->height * 4 + 4096);
-    const int size = encoder.Encode(picture, out.data(), static_cast<int>(out.size()));
-    if (size <= 0)
+    std::vector<uint8_t> out = encoder.EncodePlanes(*picture);
+    if (out.empty())
         throw std::runtime_error("Motion-JPEG encoding failed");
-    out.resize(static_cast<size_t>(size));
     return out;
 }
 
@@ -73,16 +70,9 @@ std::vector<uint8_t> ChunkBytes(uint32_t id, const std::vector<uint8_t>& data)
 AviFixture BuildAvi(const AviFixtureOptions& options)
 {
     AviFixture fixture;
-    FFEncoder encoder;
-    AVCodecContext* context = encoder.Init(ft_mjpeg);
-    if (!context)
-        throw std::runtime_error("no Motion-JPEG encoder");
-    context->width = options.width;
-    context->height = options.height;
-    context->pix_fmt = AV_PIX_FMT_YUVJ422P;
-    context->time_base = AVRational{1, 30};
-    if (encoder.Open() != 0)
-        throw std::runtime_error("Motion-JPEG encoder refused its settings");
+    MjpegFrameEncoder encoder;
+    if (!encoder.Open(options.width, options.height, 30))
+        throw std::runtime_error("no Motion-JPEG encoder for the fixture's size");
     AVFrame* picture = av_frame_alloc();
     picture->format = AV_PIX_FMT_YUVJ422P;
     picture->width = options.width;

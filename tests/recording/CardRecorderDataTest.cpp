@@ -278,6 +278,43 @@ TEST_F(CardRecorderDataTest, DamagedBlocksGiveNoData)
     }
 }
 
+TEST_F(CardRecorderDataTest, BlocksAreHeldToTheirRoomInTheLayout)
+{
+    // Each block has 32 KiB from its address, its header included. A length that the file
+    // could hold but that room cannot is damage: refused, not read (it would cost each read up
+    // to the whole 128 MiB file).
+    const struct {
+        int32_t type;
+        size_t directoryField;
+        const char* magic;
+        uint32_t dataOffset;
+    } kinds[] = {
+        {kCardDataGps, 330, "WZGI", kCardBlockDataOffset},
+        {kCardDataGsensor, 326, "WZGS", kCardBlockDataOffset},
+        {kCardDataIq, 322, "WZIQ", kCardIqBlockDataOffset},
+    };
+    constexpr uint32_t kMoved = 0x100000;
+    for (const auto& kind : kinds) {
+        for (const uint32_t over : {0u, 1u, 0x10000u}) {
+            SCOPED_TRACE(std::string(kind.magic) + " " + std::to_string(over) + " bytes over its room");
+            Recording recording;
+            Put32(recording.head, kind.directoryField, kMoved);
+            Lay(recording);
+            const uint32_t length = kCardDataBlockSpan - kind.dataOffset + over;
+            std::vector<uint8_t> block(kCardDataBlockSpan + over, 0x11);
+            std::memcpy(block.data(), kind.magic, 4);
+            Put32(block, 4, length);
+            Put(kMoved, block);
+            Open();
+            uint8_t* buffer = nullptr;
+            EXPECT_EQ(data.ReadCardData(&buffer, 0, kind.type, 0), over == 0 ? static_cast<int32_t>(length) : 0);
+            EXPECT_EQ(buffer == nullptr, over != 0);
+            data.FreeData(buffer);
+            file.Close();
+        }
+    }
+}
+
 TEST_F(CardRecorderDataTest, HeaderIsBuiltFromTheRecordersFields)
 {
     Recording recording;

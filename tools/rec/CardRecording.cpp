@@ -126,10 +126,9 @@ bool MakeCardRecording(RecordingContent& content, const std::string& scratchDire
                                  static_cast<uint32_t>(iq.size() / kIqRecordSize));
     out->gsensorBlock = CardDataBlock(kFccWZGS, content.GsensorBytes(), kCardBlockDataOffset);
     out->gpsBlock = CardDataBlock(kFccWZGI, content.GpsBytes(), kCardBlockDataOffset);
-    // Each block must end before the next one's address.
-    if (out->iqBlock.size() > kCardGsensorBlockDefault - kCardIqBlockDefault ||
-        out->gsensorBlock.size() > kCardGpsBlockDefault - kCardGsensorBlockDefault ||
-        out->gpsBlock.size() > 0x8000000u - kCardGpsBlockDefault) {
+    // Each block must fit its room in the layout: the reader refuses longer ones as damaged.
+    if (out->iqBlock.size() > kCardDataBlockSpan || out->gsensorBlock.size() > kCardDataBlockSpan ||
+        out->gpsBlock.size() > kCardDataBlockSpan) {
         *error = "the recorder data do not fit their blocks";
         return false;
     }

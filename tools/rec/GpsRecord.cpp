@@ -1,52 +1,17 @@
 #include "GpsRecord.h"
 
-#include <cmath>
+#include <cstring>
 
-namespace {
-
-constexpr double kKmhPerKnot = 1.852;
-
-// ddmm (or dddmm) with a fraction of the minutes: negative unless the hemisphere is N or E.
-double NmeaToDegrees(uint32_t whole, uint32_t fraction, uint32_t digits, char hemisphere)
-{
-    uint32_t scale = 1;
-    for (uint32_t i = 0; i < digits; ++i)
-        scale *= 10;
-    const double minutes = whole % 100 + static_cast<double>(fraction) / scale;
-    const double value = minutes / 60 + whole / 100;
-    return hemisphere == 'N' || hemisphere == 'E' ? value : -value;
-}
-
-double Decimal(uint32_t whole, uint32_t fraction, uint32_t digits)
-{
-    return whole + fraction / std::pow(10.0, digits);
-}
-
-}  // namespace
+#include "AVICtx/GpsRecord.h"
 
 std::optional<GpsSample> ReadGpsRecord(const RecorderGpsRecord& r)
 {
-    GpsSample sample{r.frame, true, 0, 0, 0, static_cast<double>(r.direction)};
-    switch (r.type) {
-    case 'A':
-    case 'C':
-        sample.latitude = NmeaToDegrees(r.latWhole, r.latFraction, r.latDigits, r.latHemisphere);
-        sample.longitude = NmeaToDegrees(r.lonWhole, r.lonFraction, r.lonDigits, r.lonHemisphere);
-        sample.kmh = Decimal(r.speedWhole, r.speedFraction, r.speedDigits);
-        if (r.type == 'A')
-            sample.kmh *= kKmhPerKnot;
-        return sample;
-    case 'B': {
-        const double lat = Decimal(r.latWhole, r.latFraction, r.latDigits);
-        const double lon = Decimal(r.lonWhole, r.lonFraction, r.lonDigits);
-        sample.latitude = r.latHemisphere == 'S' || r.latHemisphere == 'W' ? -lat : lat;
-        sample.longitude = r.lonHemisphere == 'S' || r.lonHemisphere == 'W' ? -lon : lon;
-        sample.kmh = Decimal(r.speedWhole, r.speedFraction, r.speedDigits);
-        return sample;
-    }
-    case 'V':
-        return GpsSample{r.frame, false, 0, 0, 0, 0};
-    default:
+    if (r.type != kGpsTypeNmeaKnots && r.type != kGpsTypeNmeaKmh && r.type != kGpsTypeDecimal && r.type != kGpsTypeNoFix)
         return std::nullopt;
-    }
+    // The same 32 bytes as the library reads them; its conversion is the player's.
+    GpsRecord record;
+    static_assert(sizeof(record) == sizeof(r), "GPS record layouts");
+    std::memcpy(&record, &r, sizeof(record));
+    const _GpsValEntry entry = ConvertGpsRecord(record);
+    return GpsSample{entry.time, entry.valid != 0, entry.latitude, entry.longitude, entry.speed, entry.direction};
 }

@@ -42,5 +42,6 @@ struct GpsSample {
     double direction;
 };
 
-// A record read the way the player reads it; none for a type other than 'A', 'B', 'C', 'V'.
+// A record read by the player's conversion (ConvertGpsRecord); none for a type other than 'A',
+// 'B', 'C', 'V'.
 std::optional<GpsSample> ReadGpsRecord(const RecorderGpsRecord& record);

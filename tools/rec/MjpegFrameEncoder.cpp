@@ -2,17 +2,11 @@
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
 #include "VideoCtx/FrameRecord.h"
-
-namespace {
-
-// Quantiser of the frames: a clear picture at a size that keeps recordings small.
-constexpr int kQuality = 4;
-
-}  // namespace
 
 MjpegFrameEncoder::~MjpegFrameEncoder()
 {
@@ -20,8 +14,13 @@ MjpegFrameEncoder::~MjpegFrameEncoder()
     av_frame_free(&m_frame);
 }
 
-bool MjpegFrameEncoder::Open(int width, int height, int fps)
+bool MjpegFrameEncoder::Open(int width, int height, int fps, int quality, bool standardTables)
 {
+    // Opened again (a new size, or the writer opening what its caller already opened): the
+    // picture and the conversion of the last opening go.
+    sws_freeContext(m_scaler);
+    m_scaler = nullptr;
+    av_frame_free(&m_frame);
     AVCodecContext* context = m_encoder.Init(ft_mjpeg);
     if (!context)
         return false;
@@ -30,8 +29,10 @@ bool MjpegFrameEncoder::Open(int width, int height, int fps)
     context->pix_fmt = AV_PIX_FMT_YUVJ422P;
     context->time_base = AVRational{1, fps};
     context->flags |= AV_CODEC_FLAG_QSCALE;
-    context->qmin = context->qmax = kQuality;
-    context->global_quality = FF_QP2LAMBDA * kQuality;
+    context->qmin = context->qmax = quality;
+    context->global_quality = FF_QP2LAMBDA * quality;
+    if (standardTables && av_opt_set(context->priv_data, "huffman", "default", 0) < 0)
+        return false;
     if (m_encoder.Open() != 0)
         return false;
     m_frame = av_frame_alloc();
@@ -52,6 +53,7 @@ bool MjpegFrameEncoder::Open(int width, int height, int fps)
     sws_setColorspaceDetails(m_scaler, bt601, 1, bt601, 1, 0, 1 << 16, 1 << 16);
     m_width = width;
     m_height = height;
+    m_quality = quality;
     m_buffer.resize(static_cast<size_t>(width) * height * 4 + 65536);
     return true;
 }
@@ -63,8 +65,21 @@ std::vector<uint8_t> MjpegFrameEncoder::Encode(const platform::PixelBuffer& pict
     const uint8_t* source[1] = {reinterpret_cast<const uint8_t*>(picture.pixels.data())};
     const int stride[1] = {picture.width * 4};
     sws_scale(m_scaler, source, stride, 0, m_height, m_frame->data, m_frame->linesize);
+    return EncodeFrame();
+}
+
+std::vector<uint8_t> MjpegFrameEncoder::EncodePlanes(const AVFrame& picture)
+{
+    if (!m_scaler || picture.format != AV_PIX_FMT_YUVJ422P || picture.width != m_width || picture.height != m_height ||
+        av_frame_make_writable(m_frame) < 0 || av_frame_copy(m_frame, &picture) < 0)
+        return {};
+    return EncodeFrame();
+}
+
+std::vector<uint8_t> MjpegFrameEncoder::EncodeFrame()
+{
     m_frame->pts = m_pts++;
-    m_frame->quality = FF_QP2LAMBDA * kQuality;
+    m_frame->quality = FF_QP2LAMBDA * m_quality;
     m_frame->pict_type = AV_PICTURE_TYPE_I;
     const int size = m_encoder.Encode(m_frame, m_buffer.data(), static_cast<int>(m_buffer.size()));
     if (size <= 0)

@@ -48,7 +48,7 @@ WZCtrl::WZCtrl()
     LibOpenLogFile();
 }
 
-void WZCtrl::SetMessageWnd(platform::HWND window, int32_t value)
+void WZCtrl::SetMessageWnd(platform::HWND window, intptr_t value)
 {
     m_messageWnd = window;
     m_messageWndValue = value;

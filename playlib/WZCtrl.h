@@ -51,9 +51,9 @@ public:
     WZCtrl& operator=(const WZCtrl&) = delete;
 
     // Windows.
-    void SetMessageWnd(platform::HWND window, int32_t value);
+    void SetMessageWnd(platform::HWND window, intptr_t value);
     platform::HWND MessageWnd() const { return m_messageWnd.load(); }
-    int32_t MessageWndValue() const { return m_messageWndValue.load(); }
+    intptr_t MessageWndValue() const { return m_messageWndValue.load(); }
     void SetDisplayWnd(platform::HWND channel0, platform::HWND channel1);
     platform::HWND DisplayWnd(int channel) const;
 
@@ -143,7 +143,7 @@ private:
 
     std::atomic<platform::HWND> m_displayWnd[kChannels] = {nullptr, nullptr};
     std::atomic<platform::HWND> m_messageWnd{nullptr};
-    std::atomic<int32_t> m_messageWndValue{0};
+    std::atomic<intptr_t> m_messageWndValue{0};
 
     std::atomic<int32_t> m_decodedWidth{0};
     std::atomic<int32_t> m_decodedHeight{0};

@@ -1,5 +1,6 @@
 #include "WZCtrl.h"
 
+#include "AVICtx/QDiskSystem.h"
 #include "LibTrace.h"
 #include "WZPlayLib.h"
 #include "WzNotifications.h"
@@ -43,9 +44,14 @@ bool ValidChannel(int channel)
 
 }  // namespace
 
-WZCtrl::WZCtrl()
+WZCtrl::WZCtrl() : m_worker(this, LibDiskSystem())
 {
     LibOpenLogFile();
+}
+
+WZCtrl::~WZCtrl()
+{
+    m_worker.StopAndClose();
 }
 
 void WZCtrl::SetMessageWnd(platform::HWND window, int32_t value)
@@ -107,8 +113,7 @@ bool WZCtrl::PostGpsData(const _frame_t& frame)
 
 void WZCtrl::Stop()
 {
-    m_jobFlag = 0;
-    platform::SleepMs(100);
+    m_worker.StopAndClose();
 }
 
 int32_t WZCtrl::SetSource(const std::u16string& text)
@@ -145,14 +150,12 @@ std::string WZCtrl::SourceDetail() const
 
 void WZCtrl::SetDiskName(const std::u16string& name)
 {
-    std::lock_guard<std::mutex> guard(m_sourceLock);
-    m_diskName = name;
+    m_worker.SetDiskName(name);
 }
 
 std::u16string WZCtrl::DiskName() const
 {
-    std::lock_guard<std::mutex> guard(m_sourceLock);
-    return m_diskName;
+    return m_worker.DiskName();
 }
 
 void WZCtrl::SetVolume(int channel, int32_t hundredthsOfDb)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SourceCtx/SourceBoxCtx.h"
 #include "VideoCtx/FrameRecord.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/ui/UiTypes.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The caller's text painted on every frame of channel 0. The text is a copy, so the caller may
 // change or free its own buffer at once.
@@ -46,7 +48,8 @@ public:
     static constexpr size_t kSourceDetailMax = 259;
 
     WZCtrl();
-    virtual ~WZCtrl() = default;
+    // Stops the worker first: its job reports through this controller.
+    virtual ~WZCtrl();
     WZCtrl(const WZCtrl&) = delete;
     WZCtrl& operator=(const WZCtrl&) = delete;
 
@@ -66,9 +69,23 @@ public:
     // fails it is freed here. Returns whether a record was posted.
     bool PostGpsData(const _frame_t& frame);
 
-    // Ends the running job: the job flag is cleared and the worker given 100 ms to notice.
+    // Ends the running group job: the worker is stopped (waiting for its thread up to ten
+    // seconds) and its drive closed, so that it takes the next job.
     void Stop();
-    int32_t JobFlag() const { return m_jobFlag.load(); }
+
+    // Group jobs on this controller's worker. StartGroupAction hands the records (copied) and
+    // the job code to the worker and starts it; false when the records are null or the first
+    // target is empty, while the worker still holds a job (stop it first), or when the worker
+    // cannot start (a card source whose card is not open). The option is the backup's camera
+    // choice for two-camera pictures (low two bits: 1 left, 2 right).
+    bool StartGroupAction(const JobGroupRecord* records, int32_t count, int32_t code, int32_t option);
+    // A backup by time, which no job performs: once started, the worker reports WM_WZ_JOB_ERROR.
+    // False for a null or empty path and when the worker does not start.
+    bool BackupByTime(const char16_t* path);
+    int32_t BackupOption() const { return m_backupOption.load(); }
+    // The GPS-log segments the GPS-log export writes; false while the worker holds a job.
+    bool SetGpsLogList(std::vector<GPSLOG_LIST> segments);
+    CSourceBoxCtx& Worker() { return m_worker; }
 
     // Source: the text with white space trimmed at both ends; returns whether it names the card
     // ("car2://..."). The text after "://" (all but the first two characters without one) is
@@ -153,7 +170,9 @@ private:
     mutable std::mutex m_osdLock;
     OsdTextEntry m_osd;
 
-    std::atomic<int32_t> m_jobFlag{0};
+    // Group jobs: the worker and the backup option of the last group action.
+    CSourceBoxCtx m_worker;
+    std::atomic<int32_t> m_backupOption{0};
     std::atomic<int32_t> m_speedLabel{kNoSpeedLabel};
 
     std::atomic<bool> m_sourceIsCard{false};

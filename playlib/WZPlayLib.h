@@ -77,6 +77,24 @@ static_assert(offsetof(WZFileInfo, startTime) == 14 && offsetof(WZFileInfo, size
 constexpr uint8_t kFileAttrReadOnly = 2;
 constexpr uint8_t kFileAttrSystem = 8;
 
+// One group of a group job, as the viewer hands an array of them to the library: recordings
+// first .. first + count - 1 of the player's list. The target is the base path of the group's
+// output files (or the output folder of the GPS-log export); a job that writes files refuses a
+// target that is empty or has no terminator within its field.
+#pragma pack(push, 1)
+struct JobGroupRecord {
+    uint8_t unread[8];
+    int32_t first;
+    int32_t count;
+    char16_t target[254];  // at most 253 characters and the terminator
+    char name[100];        // 8-bit, terminated: the group's KML placemark name
+};
+#pragma pack(pop)
+static_assert(sizeof(JobGroupRecord) == 624, "JobGroupRecord: 624 bytes");
+static_assert(offsetof(JobGroupRecord, first) == 8 && offsetof(JobGroupRecord, target) == 16 &&
+                  offsetof(JobGroupRecord, name) == 524,
+              "JobGroupRecord layout");
+
 // Progress of a long card tool (user value, percent).
 using ProgressCallback = void (*)(uintptr_t user, int32_t percent);
 

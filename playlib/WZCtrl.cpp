@@ -1,6 +1,7 @@
 #include "WZCtrl.h"
 
 #include "AVICtx/Buffer2.h"
+#include "AVICtx/QDiskSystem.h"
 #include "LibTrace.h"
 #include "VideoCtx/LibPlayerAudio.h"
 #include "WZPlayLib.h"
@@ -104,8 +105,7 @@ bool WZCtrl::PostGpsData(const _frame_t& frame)
 
 void WZCtrl::Stop()
 {
-    m_jobFlag = 0;
-    platform::SleepMs(100);
+    m_worker.StopAndClose();
     for (ChannelParts& channel : m_channels) {
         if (channel.videoQueue)
             channel.videoQueue->Flush();
@@ -148,14 +148,12 @@ std::string WZCtrl::SourceDetail() const
 
 void WZCtrl::SetDiskName(const std::u16string& name)
 {
-    std::lock_guard<std::mutex> guard(m_sourceLock);
-    m_diskName = name;
+    m_worker.SetDiskName(name);
 }
 
 std::u16string WZCtrl::DiskName() const
 {
-    std::lock_guard<std::mutex> guard(m_sourceLock);
-    return m_diskName;
+    return m_worker.DiskName();
 }
 
 void WZCtrl::SetVolume(int channel, int32_t hundredthsOfDb)

@@ -140,6 +140,12 @@ std::u16string WZCtrl::Source() const
     return m_source;
 }
 
+const char16_t* WZCtrl::SourceText() const
+{
+    std::lock_guard<std::mutex> guard(m_sourceLock);
+    return m_source.c_str();
+}
+
 std::string WZCtrl::SourceDetail() const
 {
     std::lock_guard<std::mutex> guard(m_sourceLock);
@@ -167,6 +173,12 @@ void WZCtrl::SetVolume(int channel, int32_t hundredthsOfDb)
 int32_t WZCtrl::Volume(int channel) const
 {
     return ValidChannel(channel) ? m_volume[channel].load() : 0;
+}
+
+void WZCtrl::EnableAudio(int32_t value1, int32_t value2)
+{
+    m_audioValue[0] = value1;
+    m_audioValue[1] = value2;
 }
 
 void WZCtrl::SetChannel(int32_t mode)

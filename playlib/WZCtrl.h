@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AVICtx/CDiskSystem.h"
 #include "SourceCtx/SourceBoxCtx.h"
 #include "VideoCtx/FrameRecord.h"
 #include "platform/gfx/DeviceContext.h"
@@ -124,6 +125,8 @@ public:
     int32_t SetSource(const std::u16string& text);
     bool SourceIsCard() const { return m_sourceIsCard.load(); }
     std::u16string Source() const;
+    // The stored source text itself, valid until the next SetSource or the controller's end.
+    const char16_t* SourceText() const;
     std::string SourceDetail() const;
     void SetDiskName(const std::u16string& name);
     std::u16string DiskName() const;
@@ -145,6 +148,8 @@ public:
     void SetDisplay(uint8_t enabled) { m_display = enabled; }
     uint8_t Display() const { return m_display.load(); }
     void SetSpeedLabel(int32_t value) { m_speedLabel = value; }
+    // The caller's audio switch and the value beside it; the player does not read them.
+    void EnableAudio(int32_t value1, int32_t value2);
     int32_t SpeedLabel() const { return m_speedLabel.load(); }
 
     // Picture sizes, written by the video output for every picture.
@@ -183,6 +188,12 @@ public:
     // 0 failed (no file is left behind).
     int32_t OnSnapShoting(int channel, const _frame_t& frame, std::u16string* name, int32_t width, int32_t height);
 
+    // The card tools' own access to the card, one per controller so that tools of several
+    // controllers may run on their own threads.
+    CDiskSystem& CardTools() { return m_cardTools; }
+    // Both video outputs repaint their windows from their last picture.
+    void RefreshVideo();
+
 private:
     void DrawOutlinedText(platform::DeviceContext& dc, int x, int y, std::u16string_view text, uint32_t colour,
                           int outline);
@@ -191,7 +202,6 @@ private:
     void DrawCallerText(platform::DeviceContext& dc);
     SnapshotRequest PendingRequest() const;
     bool InitChannel(int channel);
-    void RefreshVideo();
 
     struct ChannelParts {
         std::unique_ptr<CFpsCtrl> pacer;
@@ -243,4 +253,7 @@ private:
     // Used by the painter only; atomic because an immediate snapshot paints on the caller's thread.
     std::atomic<int32_t> m_noticeFrames{0};
     std::atomic<bool> m_noticeShown{false};
+
+    std::atomic<int32_t> m_audioValue[2] = {0, 0};
+    CDiskSystem m_cardTools;
 };

@@ -1,7 +1,8 @@
 #include "WZCtrl.h"
 
-#include "AVICtx/QDiskSystem.h"
+#include "AVICtx/Buffer2.h"
 #include "LibTrace.h"
+#include "VideoCtx/LibPlayerAudio.h"
 #include "WZPlayLib.h"
 #include "WzNotifications.h"
 #include "platform/core/Text.h"
@@ -43,16 +44,6 @@ bool ValidChannel(int channel)
 }
 
 }  // namespace
-
-WZCtrl::WZCtrl() : m_worker(this, LibDiskSystem())
-{
-    LibOpenLogFile();
-}
-
-WZCtrl::~WZCtrl()
-{
-    m_worker.StopAndClose();
-}
 
 void WZCtrl::SetMessageWnd(platform::HWND window, int32_t value)
 {
@@ -114,6 +105,12 @@ bool WZCtrl::PostGpsData(const _frame_t& frame)
 void WZCtrl::Stop()
 {
     m_worker.StopAndClose();
+    for (ChannelParts& channel : m_channels) {
+        if (channel.videoQueue)
+            channel.videoQueue->Flush();
+        if (channel.audioQueue)
+            channel.audioQueue->Flush();
+    }
 }
 
 int32_t WZCtrl::SetSource(const std::u16string& text)
@@ -160,8 +157,10 @@ std::u16string WZCtrl::DiskName() const
 
 void WZCtrl::SetVolume(int channel, int32_t hundredthsOfDb)
 {
-    if (ValidChannel(channel))
-        m_volume[channel] = hundredthsOfDb;
+    if (!ValidChannel(channel))
+        return;
+    m_volume[channel] = hundredthsOfDb;
+    LibPlayerAudio().SetVolume(hundredthsOfDb);
 }
 
 int32_t WZCtrl::Volume(int channel) const
@@ -172,6 +171,7 @@ int32_t WZCtrl::Volume(int channel) const
 void WZCtrl::SetChannel(int32_t mode)
 {
     m_channelMode = mode;
+    RefreshVideo();
 }
 
 void WZCtrl::SetColor(int32_t brightness, int32_t contrast, int32_t saturation)
@@ -179,6 +179,7 @@ void WZCtrl::SetColor(int32_t brightness, int32_t contrast, int32_t saturation)
     m_brightness = brightness;
     m_contrast = contrast;
     m_saturation = saturation;
+    RefreshVideo();
 }
 
 void WZCtrl::SetDecodedSize(int32_t width, int32_t height)

@@ -7,9 +7,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+class CABuffer2;
+class CAudioCtx;
+class CFpsCtrl;
+class CVBuffer2;
+class CVideoCtx;
 
 // The caller's text painted on every frame of channel 0. The text is a copy, so the caller may
 // change or free its own buffer at once.
@@ -31,10 +38,12 @@ struct SnapshotRequest {
 };
 
 // The controller: the hub through which the library reports to the viewer's notification
-// window, the holder of the display settings that the video output reads, and the painter of
-// the on-screen texts (play-speed label, the caller's text, the snapshot notice) and taker of
-// snapshots. Its settings are written by the caller's thread and read by the player's and the
-// video output's threads, so each is atomic or kept under a lock.
+// window, the holder of the display settings that the video output reads, the owner of each
+// channel's output chain (frame pacer, video and audio frame buffers, video and audio output),
+// and the painter of the on-screen texts (play-speed label, the caller's text, the snapshot
+// notice) and taker of snapshots. Its settings are written by the caller's thread and read by
+// the player's and the video output's threads, so each is atomic or kept under a lock. The
+// output chain is made by Init on the caller's thread before the player that uses it.
 class WZCtrl {
 public:
     static constexpr int kChannels = 2;
@@ -46,9 +55,18 @@ public:
     static constexpr int32_t kNoticeFrames = 61;
     // The longest text kept from a source after its "://", in bytes.
     static constexpr size_t kSourceDetailMax = 259;
+    // Each channel's output chain: the pacer's rate, and the frame buffers' blocks, growth and
+    // frame limit.
+    static constexpr double kFrameRate = 30.0;
+    static constexpr int32_t kVideoQueueBytes = 0x300000;
+    static constexpr int32_t kAudioQueueBytes = 441000;
+    static constexpr int32_t kQueueGrowth = 0x40000;
+    static constexpr int32_t kVideoFrameLimit = 3600;
 
     WZCtrl();
-    // Stops the worker first: its job reports through this controller.
+    // Stops the worker first, whose job reports through this controller; then destroys each
+    // channel's pacer, video output, audio output, video and audio buffer, in that order,
+    // channel 0 first.
     virtual ~WZCtrl();
     WZCtrl(const WZCtrl&) = delete;
     WZCtrl& operator=(const WZCtrl&) = delete;
@@ -69,8 +87,21 @@ public:
     // fails it is freed here. Returns whether a record was posted.
     bool PostGpsData(const _frame_t& frame);
 
+    // Makes what is missing of both channels' output chains, channel 0 first: the pacer, the
+    // video and audio frame buffers, then the video output bound to the channel's display
+    // window (channel 0's set up with its pacer and video buffer) and the audio output. False
+    // at the first part that cannot be made; what was made stays.
+    bool Init();
+    // A channel's parts; null before Init made them or for a channel outside 0..1.
+    CFpsCtrl* Pacer(int channel) const;
+    CVideoCtx* VideoCtx(int channel) const;
+    CAudioCtx* AudioCtx(int channel) const;
+    CVBuffer2* VideoQueue(int channel) const;
+    CABuffer2* AudioQueue(int channel) const;
+
     // Ends the running group job: the worker is stopped (waiting for its thread up to ten
-    // seconds) and its drive closed, so that it takes the next job.
+    // seconds) and its drive closed, so that it takes the next job; the channels' frame
+    // buffers are flushed.
     void Stop();
 
     // Group jobs on this controller's worker. StartGroupAction hands the records (copied) and
@@ -97,7 +128,8 @@ public:
     void SetDiskName(const std::u16string& name);
     std::u16string DiskName() const;
 
-    // Display settings read by the video and audio outputs.
+    // Display settings read by the video and audio outputs. The volume is also applied to the
+    // library's player audio; the channel mode and the colours repaint both video outputs.
     void SetVolume(int channel, int32_t hundredthsOfDb);
     int32_t Volume(int channel) const;
     void SetChannel(int32_t mode);
@@ -134,7 +166,8 @@ public:
     OsdTextEntry OsdText() const;
 
     // Snapshots: 0 when both channels still hold a request or the path is null or empty;
-    // otherwise the request is stored and pending on both channels, and 1.
+    // otherwise the request is stored and pending on both channels, each video output paints
+    // its texts at once (taking the snapshot of the picture it shows), and 1.
     int32_t RequestSnapShot(int32_t notice, int32_t value, uint32_t colour, const char16_t* path);
     bool SnapShotPending(int channel) const;
     void ClearSnapShotNotice();
@@ -157,6 +190,18 @@ private:
     void DrawSpeedLabel(platform::DeviceContext& dc, int32_t speedLabel, int32_t width, int32_t height);
     void DrawCallerText(platform::DeviceContext& dc);
     SnapshotRequest PendingRequest() const;
+    bool InitChannel(int channel);
+    void RefreshVideo();
+
+    struct ChannelParts {
+        std::unique_ptr<CFpsCtrl> pacer;
+        std::unique_ptr<CVideoCtx> video;
+        std::unique_ptr<CAudioCtx> audio;
+        std::unique_ptr<CVBuffer2> videoQueue;
+        std::unique_ptr<CABuffer2> audioQueue;
+    };
+    const ChannelParts* ChannelAt(int channel) const;
+    ChannelParts m_channels[kChannels];
 
     std::atomic<platform::HWND> m_displayWnd[kChannels] = {nullptr, nullptr};
     std::atomic<platform::HWND> m_messageWnd{nullptr};

@@ -3,6 +3,7 @@
 #include "SnapshotPicture.h"
 #include "VideoCtx/PictureStamp.h"
 #include "VideoCtx/SnapshotWriters.h"
+#include "VideoCtx/VideoCtx.h"
 #include "WZCtrl.h"
 
 #include "platform/core/Text.h"
@@ -41,6 +42,9 @@ int32_t WZCtrl::RequestSnapShot(int32_t notice, int32_t value, uint32_t colour, 
     }
     m_pending[0] = 1;
     m_pending[1] = 1;
+    for (ChannelParts& channel : m_channels)
+        if (channel.video)
+            channel.video->DrawOsdNow();
     return 1;
 }
 

@@ -32,6 +32,24 @@ struct _GpsValEntry {
 #pragma pack(pop)
 static_assert(sizeof(_GpsValEntry) == 37, "_GpsValEntry: packed 37 bytes");
 
+// One G-sensor sample, scaled by the recording's gains and kept within -1024..1024 (512 = 1 g).
+#pragma pack(push, 1)
+struct GSENSOR_VALENTRY {
+    uint16_t frameNumber;
+    int16_t x;
+    int16_t y;
+    int16_t z;
+};
+// What WM_WZ_GSENSOR_INFO points at: the bytes of samples in the block WM_WZ_GSENSOR_DATA
+// points at (0 = none), and the recording's three gains.
+struct GSensorInfo {
+    int32_t length;
+    uint8_t gain[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(GSENSOR_VALENTRY) == 8, "GSENSOR_VALENTRY: 8 bytes");
+static_assert(sizeof(GSensorInfo) == 7, "GSensorInfo: packed 7 bytes");
+
 // Event callback (key, key's data, user value) -> int. Key 0 asks for the password of a
 // protected recording, key 1 filters recordings while a list loads.
 using EventCallback = int (*)(int32_t key, void* data, uintptr_t user);

@@ -17,12 +17,6 @@ uint64_t AdpcmDecodedBytes(int32_t bytes)
 
 }  // namespace
 
-CMyAudio& CMyAudio::Instance()
-{
-    static CMyAudio audio;
-    return audio;
-}
-
 CMyAudio::~CMyAudio()
 {
     std::lock_guard<std::mutex> guard(m_lock);

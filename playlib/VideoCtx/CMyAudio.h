@@ -5,13 +5,10 @@
 #include <memory>
 #include <mutex>
 
+#include "AVICtx/AviFormat.h"
 #include "VideoCtx/CDSoundCtx.h"
 #include "VideoCtx/FrameRecord.h"
 #include "platform/ui/UiTypes.h"
-
-// Sound format tags of a recording.
-constexpr uint16_t kWaveFormatPcm = 1;
-constexpr uint16_t kWaveFormatImaAdpcm = 17;
 
 // The player's sound output, one for the library: a ring of sixty one-second chunks in the
 // recording's sound decoded to 16-bit PCM. The player feeds it one chunk per second of sound
@@ -27,9 +24,6 @@ public:
     ~CMyAudio();
     CMyAudio(const CMyAudio&) = delete;
     CMyAudio& operator=(const CMyAudio&) = delete;
-
-    // The library's one player sound output.
-    static CMyAudio& Instance();
 
     // Opens the device and, when missing, the ring for the current format; true when the ring
     // exists. The platform's sound is not tied to a window.

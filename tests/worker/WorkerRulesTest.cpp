@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "LibGlobals.h"
 #include "RecordingFilter.h"
 #include "SourceCtx/GroupJobCodes.h"
 #include "platform/core/Text.h"
@@ -62,9 +63,19 @@ TEST_F(FolderWorkerTest, JobsThatCannotRunOnTheSourceReportOnlyAnError)
 
 TEST_F(FolderWorkerTest, WithoutAPlayerAJobReportsAnError)
 {
-    m_ctrl.Worker().SetRecordListSource({});
-    ASSERT_TRUE(Start(Group(0, 2, Target("track")), AVI_EVENT_KML_BY_GROUP));
-    EXPECT_EQ(Finish(), std::vector<Note>{kError});
+    // A controller as the library makes it works on the player's list; there is no player.
+    ASSERT_EQ(LibGlobals::Get().player.load(), nullptr);
+    WZCtrl ctrl;
+    ctrl.SetMessageWnd(m_window, 0);
+    const JobGroupRecord group = Group(0, 2, Target("track"));
+    ASSERT_TRUE(ctrl.StartGroupAction(&group, 1, AVI_EVENT_KML_BY_GROUP, 0));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !m_log->Of(WM_WZ_JOB_ERROR).empty(); }));
+    ctrl.Stop();
+    ctrl.PostMessage(WM_WZ_PLAY_STOPPED, 0);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !m_log->Of(WM_WZ_PLAY_STOPPED).empty(); }));
+    EXPECT_EQ(m_log->Of(WM_WZ_JOB_ERROR).size(), 1u);
+    EXPECT_EQ(m_log->Of(WM_WZ_JOB_ERROR)[0].lParam, kWzJobErrorValue);
+    EXPECT_TRUE(m_log->Of(WM_WZ_JOB_DONE).empty());
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("track.kml")));
 }
 

@@ -1,0 +1,7 @@
+#include "VideoCtx/LibPlayerAudio.h"
+
+CMyAudio& LibPlayerAudio()
+{
+    static CMyAudio audio;
+    return audio;
+}

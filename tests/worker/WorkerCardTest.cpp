@@ -99,8 +99,8 @@ TEST_F(CardReadingJobsTest, BackupOfThirtyRecordingsGivesFourteenFourteenAndTwoW
         const BackupFile file = ReadBackup(Target("trip-" + std::to_string(part) + ".avi"));
         ASSERT_TRUE(file.opened) << part;
         EXPECT_EQ(file.audioEntries, expected[part]) << part;
-        EXPECT_EQ(file.width, 640);
-        EXPECT_EQ(file.height, 480);
+        EXPECT_EQ(file.width, 160);
+        EXPECT_EQ(file.height, 120);
         EXPECT_EQ(file.headerFrames, static_cast<uint32_t>(file.videoEntries)) << part;
         EXPECT_EQ(file.gpsRecords, expected[part] * gpsPerRecording) << part;
     }
@@ -233,7 +233,7 @@ TEST_F(CardChangingJobsTest, UnlockClearsTheLockBitsAndNothingElse)
     }
 }
 
-// The card tool packs a recording's chunks back to back, not one per sector as the recorder
+// The recording tools pack a recording's chunks back to back, not one per sector as the recorder
 // does, so the repair refuses to rebuild its index: the job fails and reports only that.
 TEST_F(CardChangingJobsTest, RepairThatRefusesARecordingReportsAnErrorAndChangesNothing)
 {

@@ -10,10 +10,10 @@
 #include "AVICtx/QDiskSystem.h"
 #include "AVICtx/WZAVICodec.h"
 #include "CardRecording.h"
+#include "GpsLogImage.h"
 #include "RecordingContent.h"
 #include "RecordingFilter.h"
 #include "platform/core/Text.h"
-#include "support/ToolRun.h"
 
 namespace workertest {
 
@@ -32,6 +32,24 @@ JobGroupRecord Group(int32_t first, int32_t count, const std::u16string& target,
     std::memcpy(group.name, name.data(), std::min(name.size(), sizeof(group.name)));
     return group;
 }
+
+namespace {
+
+// Writes parts of a card file, each at its offset.
+void WriteCardFile(QDiskSystem& card, const DirFileEntry& entry,
+                   const std::vector<std::pair<int64_t, std::vector<uint8_t>>>& parts)
+{
+    QDiskFileIO file(&card);
+    const std::u16string name = platform::FromAnsi(std::string(entry.name, strnlen(entry.name, sizeof(entry.name))));
+    ASSERT_NE(file.Open(name.c_str(), u"w"), nullptr);
+    for (const auto& [at, bytes] : parts)
+        EXPECT_TRUE(file.Seek(at, kFileSeekSet) == at &&
+                    file.Write(bytes.data(), static_cast<int32_t>(bytes.size())) == static_cast<int32_t>(bytes.size()))
+            << at;
+    file.Close();
+}
+
+}  // namespace
 
 void WorkerTest::SetUp()
 {
@@ -103,36 +121,50 @@ void CardWorkerTest::MakeCard(int recordings, int locked)
     const uint64_t size = recordings < 30 ? cardtest::kFourGiB : 2 * cardtest::kFourGiB;
     m_card = std::make_shared<cardtest::SparseCardImage>(size);
     ASSERT_TRUE(cardtest::FormatRecorderCard(*m_card));
-    if (recordings > 0) {
-        const testsupport::ToolRun run =
-            testsupport::RunTool("ondra-card", "record " + m_card->Path() + " --count " + std::to_string(recordings) +
-                                                   " --seconds 1 --lock " + std::to_string(locked));
-        ASSERT_EQ(run.status, 0) << run.output;
+    LibDiskSystem().Release();
+    if (recordings == 0)
+        return;
+    std::vector<std::vector<uint8_t>> segments;
+    for (int k = 0; k < recordings; ++k) {
+        RecordingOptions options;
+        options.seconds = 1;
+        options.fps = 5;
+        options.width = 160;
+        options.height = 120;
+        options.start.second = k;
+        segments.emplace_back();
+        Lay(static_cast<size_t>(k), options, &segments.back());
     }
+    QDiskSystem& card = LibDiskSystem();
+    std::vector<uint8_t> map = m_card->Read(card.GetLockMapAddr(), kCardSectorSize);
+    for (int k = 0; k < locked; ++k)
+        map[2 * card.GetFileEntryList()[static_cast<size_t>(k)].index + 1] = 0x02;
+    m_card->Write(card.GetLockMapAddr(), map);
+    const DirFileEntry& last = card.GetFileEntryList().back();
+    const std::vector<uint8_t> log = GpsLogImage(segments, last.fileLength);
+    ASSERT_FALSE(log.empty());
+    WriteCardFile(card, last, {{0, log}});
 }
 
-void CardWorkerTest::Lay(size_t k, const RecordingOptions& options)
+void CardWorkerTest::Lay(size_t k, const RecordingOptions& options, std::vector<uint8_t>* gps)
 {
     QDiskSystem& card = LibDiskSystem();
-    card.Release();
-    ASSERT_EQ(card.Init(m_card->Letter(), 1), kDiskInitOk);
-    ASSERT_LT(k, card.GetFileEntryList().size());
-    const DirFileEntry& entry = card.GetFileEntryList()[k];
+    if (!card.IsInit()) {
+        ASSERT_EQ(card.Init(m_card->Letter(), 1), kDiskInitOk);
+    }
+    ASSERT_LT(k + 1, card.GetFileEntryList().size()) << "the last file is the GPS log's";
     RecordingContent content(options);
     CardRecording recording;
     std::string error;
     ASSERT_TRUE(MakeCardRecording(content, std::filesystem::temp_directory_path().string(), &recording, &error))
         << error;
-    QDiskFileIO file(&card);
-    const std::u16string name = platform::FromAnsi(std::string(entry.name, strnlen(entry.name, sizeof(entry.name))));
-    ASSERT_NE(file.Open(name.c_str(), u"w"), nullptr);
-    const auto write = [&file](int64_t at, const std::vector<uint8_t>& bytes) {
-        return file.Seek(at, kFileSeekSet) == at &&
-               file.Write(bytes.data(), static_cast<int32_t>(bytes.size())) == static_cast<int32_t>(bytes.size());
-    };
-    EXPECT_TRUE(write(0, recording.avi) && write(kCardIqBlockDefault, recording.iqBlock) &&
-                write(kCardGsensorBlockDefault, recording.gsensorBlock) && write(kCardGpsBlockDefault, recording.gpsBlock));
-    file.Close();
+    WriteCardFile(card, card.GetFileEntryList()[k],
+                  {{0, recording.avi},
+                   {kCardIqBlockDefault, recording.iqBlock},
+                   {kCardGsensorBlockDefault, recording.gsensorBlock},
+                   {kCardGpsBlockDefault, recording.gpsBlock}});
+    if (gps)
+        *gps = content.GpsBytes();
 }
 
 int CardWorkerTest::Load()

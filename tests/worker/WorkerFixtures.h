@@ -51,16 +51,18 @@ protected:
     platform::HWND m_window = nullptr;
 };
 
-// A formatted card image opened in the library's card reader, with recordings made by the
-// card tool (1 second each, along one route, on 2026-01-01 from 12:00:00, the first `locked`
-// of them locked) and loaded into the player's list in card mode.
+// A formatted card image opened in the library's card reader, with recordings laid as the
+// recorder lays them (small pictures, 1 second each, on 2026-01-01 from 12:00:00 a second
+// apart, the first `locked` of them locked, and the card's GPS log of their tracks) and loaded
+// into the player's list in card mode.
 class CardWorkerTest : public WorkerTest {
 protected:
     void TearDown() override;
 
     void MakeCard(int recordings, int locked);
-    // Lays a recording made with the given options into the card's k-th recording file.
-    void Lay(size_t k, const RecordingOptions& options);
+    // Lays a recording made with the given options into the card's k-th recording file; its
+    // GPS records go to gps when given.
+    void Lay(size_t k, const RecordingOptions& options, std::vector<uint8_t>* gps = nullptr);
     // Opens the card in the library's card reader and loads its recordings.
     int Load();
     uint64_t FileStart(const WZFileInfo& record) const;

@@ -12,6 +12,7 @@
 #include "SourceCtx/GroupJobCodes.h"
 #include "VideoCtx/FrameRecord.h"
 #include "platform/core/Text.h"
+#include "support/BackupReader.h"
 #include "support/TempDir.h"
 #include "worker/WorkerFixtures.h"
 
@@ -22,6 +23,7 @@ extern "C" {
 namespace {
 
 using namespace workertest;
+using testsupport::ReadBackup;
 
 // The luma plane of a decoded frame.
 struct Luma {
@@ -130,21 +132,23 @@ TEST_F(BackupPictureTest, HalfHeightPicturesAreStampedAndDoubledAndOneCameraIsCu
                           c.option));
         EXPECT_EQ(Finish().back(), kDone);
 
-        const BackupFile file = ReadBackup(target + ".avi");
+        const testsupport::BackupContents file = ReadBackup(target + ".avi");
         ASSERT_TRUE(file.opened);
         EXPECT_EQ(file.width, c.outWidth);
         EXPECT_EQ(file.height, c.outHeight);
         EXPECT_EQ(file.videoEntries, 3);
         EXPECT_EQ(file.headerFrames, 3u);
+        ASSERT_FALSE(file.frames.empty());
+        const std::vector<uint8_t>& first = file.frames.front();
         const std::vector<uint8_t> recorded = FirstRecordedFrame(Record(k));
         ASSERT_FALSE(recorded.empty());
         if (c.kind == PictureCase::Copied) {
-            ASSERT_GE(file.firstFrame.size(), recorded.size());
-            EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), file.firstFrame.begin()));
+            ASSERT_GE(first.size(), recorded.size());
+            EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), first.begin()));
             continue;
         }
         const Luma source = Decode(recorded);
-        const Luma out = Decode(file.firstFrame);
+        const Luma out = Decode(first);
         ASSERT_EQ(out.width, c.outWidth);
         ASSERT_EQ(out.height, c.outHeight);
         if (c.kind == PictureCase::Doubled) {
@@ -163,8 +167,8 @@ TEST_F(BackupPictureTest, HalfHeightPicturesAreStampedAndDoubledAndOneCameraIsCu
             EXPECT_LT(toChosen, MeanDifference(out, source, 0, 0, 640, 480, other, 1));
             const uint8_t jfif[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F',
                                     0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
-            ASSERT_GE(file.firstFrame.size(), sizeof(jfif));
-            EXPECT_EQ(std::memcmp(file.firstFrame.data(), jfif, sizeof(jfif)), 0);
+            ASSERT_GE(first.size(), sizeof(jfif));
+            EXPECT_EQ(std::memcmp(first.data(), jfif, sizeof(jfif)), 0);
         }
     }
 }

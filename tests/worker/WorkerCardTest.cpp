@@ -13,12 +13,14 @@
 #include "LibGlobals.h"
 #include "SourceCtx/GroupJobCodes.h"
 #include "platform/core/Text.h"
+#include "support/BackupReader.h"
 #include "support/TempDir.h"
 #include "worker/WorkerFixtures.h"
 
 namespace {
 
 using namespace workertest;
+using testsupport::ReadBackup;
 
 constexpr int kRecordings = 30;
 
@@ -96,13 +98,13 @@ TEST_F(CardReadingJobsTest, BackupOfThirtyRecordingsGivesFourteenFourteenAndTwoW
     EXPECT_FALSE(std::filesystem::exists(Target("trip.avi")));
     const int expected[] = {14, 14, 2};
     for (int part = 0; part < 3; ++part) {
-        const BackupFile file = ReadBackup(Target("trip-" + std::to_string(part) + ".avi"));
+        const testsupport::BackupContents file = ReadBackup(Target("trip-" + std::to_string(part) + ".avi"));
         ASSERT_TRUE(file.opened) << part;
         EXPECT_EQ(file.audioEntries, expected[part]) << part;
         EXPECT_EQ(file.width, 160);
         EXPECT_EQ(file.height, 120);
         EXPECT_EQ(file.headerFrames, static_cast<uint32_t>(file.videoEntries)) << part;
-        EXPECT_EQ(file.gpsRecords, expected[part] * gpsPerRecording) << part;
+        EXPECT_EQ(static_cast<int>(file.gpsFrames.size()), expected[part] * gpsPerRecording) << part;
     }
     EXPECT_FALSE(std::filesystem::exists(Target("trip-3.avi")));
 }
@@ -119,7 +121,7 @@ TEST_F(CardReadingJobsTest, BackupWithAPasswordOpensOnlyWithItAndUsesThePassword
     SetEventCallback(kEventKeyPassword, PasswordAnswer, reinterpret_cast<uintptr_t>(wrong));
     EXPECT_FALSE(ReadBackup(Target("locked.avi")).opened);
     SetEventCallback(kEventKeyPassword, PasswordAnswer, reinterpret_cast<uintptr_t>(right));
-    const BackupFile file = ReadBackup(Target("locked.avi"));
+    const testsupport::BackupContents file = ReadBackup(Target("locked.avi"));
     SetEventCallback(kEventKeyPassword, nullptr, 0);
     ASSERT_TRUE(file.opened);
     EXPECT_EQ(file.audioEntries, 2);
@@ -144,7 +146,7 @@ TEST_F(CardReadingJobsTest, StopDuringABackupEndsItWithTheFileFinished)
         const std::string path = Target("cut-" + std::to_string(part) + ".avi");
         if (!std::filesystem::exists(path))
             continue;
-        const BackupFile file = ReadBackup(path);
+        const testsupport::BackupContents file = ReadBackup(path);
         ASSERT_TRUE(file.opened) << part;
         EXPECT_EQ(file.headerFrames, static_cast<uint32_t>(file.videoEntries)) << part;
         copied += file.audioEntries;

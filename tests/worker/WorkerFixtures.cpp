@@ -8,7 +8,6 @@
 
 #include "AVICtx/QDiskFileIO.h"
 #include "AVICtx/QDiskSystem.h"
-#include "AVICtx/WZAVICodec.h"
 #include "CardRecording.h"
 #include "GpsLogImage.h"
 #include "RecordingContent.h"
@@ -193,40 +192,6 @@ std::vector<uint8_t> CardWorkerTest::FirstSector(const WZFileInfo& record) const
 uint8_t CardWorkerTest::LockByte(const WZFileInfo& record) const
 {
     return m_card->Read(LibDiskSystem().GetLockMapAddr() + 2u * record.entryIndex + 1, 1)[0];
-}
-
-BackupFile ReadBackup(const std::string& path)
-{
-    BackupFile file;
-    WZAVICodec reader;
-    const std::u16string wide = platform::ToUtf16(path);
-    if (reader.AVIDec::Open(wide.c_str(), true) != 0)
-        return file;
-    file.opened = true;
-    if (const video_format_t* format = reader.GetVideoFormat()) {
-        file.width = format->width;
-        file.height = format->height;
-    }
-    const avi_reader_t* context = reader.GetContext();
-    chunk_buf_t* chunk = nullptr;
-    for (int32_t i = 0; i < context->IndexCount(); ++i) {
-        if (context->index[static_cast<size_t>(i)].id == kFcc01wb) {
-            ++file.audioEntries;
-            continue;
-        }
-        if (file.videoEntries++ == 0 && reader.ReadChunkDataByIndex(&chunk, i))
-            file.firstFrame.assign(chunk->data, chunk->data + chunk->length);
-    }
-    reader.FreeChunk(chunk);
-    int32_t length = 0;
-    uint8_t* gps = reader.ReadGPSData(&length);
-    file.gpsRecords = gps ? length / static_cast<int32_t>(kGpsRecordSize) : 0;
-    reader.FreeData(gps);
-    uint8_t* header = reader.ReadHeaderData(&length);
-    if (header && length == static_cast<int32_t>(kWZAviHeaderSize))
-        std::memcpy(&file.headerFrames, header + offsetof(WZAviHeader, totalFrames), 4);
-    reader.FreeData(header);
-    return file;
 }
 
 }  // namespace workertest

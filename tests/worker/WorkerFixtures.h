@@ -73,17 +73,4 @@ protected:
     std::shared_ptr<cardtest::SparseCardImage> m_card;
 };
 
-// What a backup file holds, read back through the library.
-struct BackupFile {
-    bool opened = false;
-    int32_t width = 0;
-    int32_t height = 0;
-    int videoEntries = 0;
-    int audioEntries = 0;
-    int gpsRecords = 0;
-    uint32_t headerFrames = 0;
-    std::vector<uint8_t> firstFrame;
-};
-BackupFile ReadBackup(const std::string& path);
-
 }  // namespace workertest

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AVICtx/QDiskSystem.h"
+#include "AVICtx/WZCardAVICodec.h"
 #include "AVICtx/WZCodecInstance.h"
 #include "EventCallbacks.h"
 #include "LibGlobals.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Text.h"
 #include "support/BackupReader.h"
 #include "support/TempDir.h"
+#include "jobs/JobCard.h"
 #include "worker/WorkerFixtures.h"
 
 namespace {
@@ -253,6 +255,56 @@ TEST_F(CardChangingJobsTest, CardJobsRefuseToStartWithoutTheCard)
     m_ctrl.PostMessage(WM_WZ_PLAY_STOPPED, 0);
     ASSERT_TRUE(uitest::PumpUntil([&] { return !m_log->Of(WM_WZ_PLAY_STOPPED).empty(); }));
     EXPECT_TRUE(Notes().empty()) << "a job that did not start posts nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// A recording cut off mid-write, laid one chunk per sector as the recorder writes, beside a
+// whole one.
+class CardRepairJobTest : public WorkerTest {
+protected:
+    void TearDown() override
+    {
+        m_ctrl.Stop();
+        m_list.reset();
+        LibDiskSystem().Release();
+        WorkerTest::TearDown();
+    }
+
+    const WZFileInfo& Record(size_t i) const { return m_list->GetFileInfoList()[i]; }
+
+    jobtest::JobCard m_card;
+};
+
+TEST_F(CardRepairJobTest, CutOffRecordingIsRepairedAndTheJobEndsWithRepairDoneThenDone)
+{
+    jobtest::RecordingSpec cut;
+    cut.indexed = false;
+    cut.trailingFrames = 3;
+    m_card.Lay(1, cut);
+    m_card.Lay(2);
+    ASSERT_EQ(LibDiskSystem().Init(m_card.Letter(), 1), kDiskInitOk);
+    m_list->SetMediaSourceMode(kSourceCard);
+    ASSERT_EQ(m_list->LoadFileList(nullptr), 2);
+    const bool cutFirst = std::u16string(Record(0).path).rfind(u"PICT0001", 0) == 0;
+    const int32_t cutAt = cutFirst ? 0 : 1;
+
+    ASSERT_TRUE(Start(Group(cutAt, 1, u"unused"), AVI_EVENT_REPAIR_BY_GROUP));
+    EXPECT_EQ(Finish(), (std::vector<Note>{kProgress, kProgress, {WM_WZ_REPAIR_DONE, 0}, kDone}));
+
+    // It now plays to its last complete frame: five, the sound, and two of the three after it.
+    LibDiskSystem().Release();
+    ASSERT_EQ(LibDiskSystem().Init(m_card.Letter(), 1), kDiskInitOk);
+    WZCardAVICodec reader(&LibDiskSystem());
+    ASSERT_EQ(reader.AVIDec::Open(u"PICT0001", true), 0);
+    const std::vector<AviIndexEntry>& index = reader.GetContext()->index;
+    ASSERT_EQ(index.size(), 8u);
+    chunk_buf_t* chunk = nullptr;
+    ASSERT_NE(reader.ReadChunkDataByIndex(&chunk, 7), nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(chunk->data, chunk->data + chunk->length), jobtest::FrameBytes(1, 6));
+    reader.FreeChunk(chunk);
 }
 
 }  // namespace

@@ -3,18 +3,26 @@
 #include <new>
 
 #include "AVICtx/Buffer2.h"
+#include "AVICtx/QDiskSystem.h"
+#include "LibGlobals.h"
 #include "LibTrace.h"
+#include "MediaPlayCtrl.h"
 #include "VideoCtx/CAudioCtx.h"
 #include "VideoCtx/FpsCtrl.h"
 #include "VideoCtx/VideoCtx.h"
 
-WZCtrl::WZCtrl()
+WZCtrl::WZCtrl() : m_worker(this, LibDiskSystem())
 {
     LibOpenLogFile();
+    m_worker.SetRecordListSource([] {
+        MediaPlayCtrl* player = LibGlobals::Get().player.load();
+        return player ? &player->RecordList() : nullptr;
+    });
 }
 
 WZCtrl::~WZCtrl()
 {
+    m_worker.StopAndClose();
     for (ChannelParts& channel : m_channels) {
         channel.pacer.reset();
         channel.video.reset();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "WZPlayLib.h"
 #include "platform/core/FatRecords.h"
 
 // ---- Regions of an initialised card (byte addresses from the start of the physical drive) ----
@@ -220,13 +221,6 @@ struct GpsLogSegmentHead {
 static_assert(sizeof(GpsLogSegmentHead) == 32, "GPS segment head");
 static_assert(offsetof(GpsLogSegmentHead, start) == 23, "GPS segment start time");
 
-// One valid GPS-log segment, as the library hands it to the viewer.
-struct GPSLOG_LIST {
-    uint8_t start[6];
-    uint32_t position;  // in the GPS-log file: slot offset + 0x20000
-    uint32_t length;
-};
-static_assert(sizeof(GPSLOG_LIST) == 14, "GPS-log list entry");
 #pragma pack(pop)
 
 // ---- First volume ----

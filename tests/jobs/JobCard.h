@@ -54,6 +54,7 @@ public:
     const std::vector<DirFileEntry>& Open();
     QDiskSystem& Disk() { return m_disk; }
     const cardtest::SparseCardImage& Image() const { return *m_image; }
+    char Letter() const { return m_image->Letter(); }
 
 private:
     std::unique_ptr<cardtest::SparseCardImage> m_image;

@@ -83,7 +83,7 @@ bool MakeCard(Bench& bench)
 // Backs the recordings up into `name` (".avi" added); true when the job was done.
 bool Backup(Bench& bench, const std::string& name)
 {
-    CardBackup backup(bench.card, nullptr, GroupJobCallbacks{});
+    CardBackup backup(bench.card, nullptr, GroupJobCallbacks{}, BackupPictures());
     return backup.Run(bench.recordings, {0, kRecordings}, platform::ToUtf16(name)) == GroupJobResult::Done;
 }
 

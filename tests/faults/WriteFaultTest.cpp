@@ -141,7 +141,7 @@ bool CardJobOnSecond(Workspace& w)
 
 bool Backup(Workspace& w, const ProtectionRecord* protection)
 {
-    CardBackup backup(w.card.Card().Disk(), protection, GroupJobCallbacks());
+    CardBackup backup(w.card.Card().Disk(), protection, GroupJobCallbacks(), BackupPictures());
     return backup.Run(w.list, {0, faulttest::kRecordings}, w.Target("trip")) == GroupJobResult::Done;
 }
 
@@ -340,7 +340,7 @@ TEST_F(FullBackupDiskTest, FailsWithTheDiskCapacityResultAndLeavesNoFile)
 
     for (const uint64_t n : {uint64_t{1}, writes / 2, writes}) {
         w.Reset();
-        CardBackup backup(w.card.Card().Disk(), nullptr, GroupJobCallbacks());
+        CardBackup backup(w.card.Card().Disk(), nullptr, GroupJobCallbacks(), BackupPictures());
         WriteFaultInjection::Arm(Fault::NoSpace, n);
         const GroupJobResult result = backup.Run(w.list, {0, faulttest::kRecordings}, w.Target("trip"));
         const uint32_t error = platform::LastError();

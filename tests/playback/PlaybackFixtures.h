@@ -33,6 +33,10 @@ struct Notice {
 
 int64_t NowMs();
 
+// Pixels of the pane: every channel dark, or every channel light.
+bool NearBlack(uint32_t pixel);
+bool NearWhite(uint32_t pixel);
+
 // A headless screen of 1280 x 1024 with an 800 x 600 display pane and a notification window,
 // a controller with its channels' outputs on the pane, and the player made with it. The sound
 // goes to the null device. The test's thread is the UI thread: notifications arrive while it

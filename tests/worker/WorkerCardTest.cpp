@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -7,16 +8,20 @@
 #include <regex>
 #include <string>
 
+#include <sys/resource.h>
+
 #include "AVICtx/QDiskSystem.h"
 #include "AVICtx/WZCardAVICodec.h"
 #include "AVICtx/WZCodecInstance.h"
 #include "EventCallbacks.h"
 #include "LibGlobals.h"
 #include "SourceCtx/GroupJobCodes.h"
+#include "jobs/JobCard.h"
 #include "platform/core/Text.h"
+#include "platform/ui/MessageBox.h"
 #include "support/BackupReader.h"
 #include "support/TempDir.h"
-#include "jobs/JobCard.h"
+#include "viewer/HostStrings.h"
 #include "worker/WorkerFixtures.h"
 
 namespace {
@@ -154,6 +159,35 @@ TEST_F(CardReadingJobsTest, StopDuringABackupEndsItWithTheFileFinished)
         copied += file.audioEntries;
     }
     EXPECT_EQ(static_cast<size_t>(copied), Count(notes, kProgress));
+}
+
+TEST_F(CardReadingJobsTest, BackupThatCannotWriteTellsTheUserAndReportsOnlyAnError)
+{
+    // The host's string tables give the message its text, as the viewer's do.
+    RegisterHostStringTables();
+    // A disk that fills up after the file's headers: the file size limit stops the first frames.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool started = Start(Group(0, 2, platform::ToUtf16(Target("full"))), AVI_EVENT_RECORD_BY_GROUP);
+    const std::vector<Note> notes = started ? Finish() : std::vector<Note>();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(started);
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.front(), (Note{WM_WZ_MAP_UPDATE, 0}));
+    EXPECT_EQ(notes.back(), kError);
+    EXPECT_EQ(Count(notes, kDone), 0u);
+    EXPECT_EQ(Count(notes, kError), 1u);
+    EXPECT_FALSE(std::filesystem::exists(Target("full.avi"))) << "no backup that looks complete is left";
+
+    const std::vector<platform::ShownMessageBox> boxes = m_backend->MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].request.text, u"ディスクの容量を確認してください。");
+    EXPECT_EQ(boxes[0].request.type & platform::MB_ICONMASK, platform::MB_ICONINFORMATION);
 }
 
 TEST_F(CardReadingJobsTest, GroupKmlHasOneCrLfCoordinateLinePerUsableFix)

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
-
-#include <sys/resource.h>
 
 #include "AVICtx/QDiskSystem.h"
 #include "AVICtx/WZCardAVICodec.h"
@@ -20,6 +17,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
 #include "support/BackupReader.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "viewer/HostStrings.h"
 #include "worker/WorkerFixtures.h"
@@ -166,17 +164,13 @@ TEST_F(CardReadingJobsTest, BackupThatCannotWriteTellsTheUserAndReportsOnlyAnErr
     // The host's string tables give the message its text, as the viewer's do.
     RegisterHostStringTables();
     // A disk that fills up after the file's headers: the file size limit stops the first frames.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool started = Start(Group(0, 2, platform::ToUtf16(Target("full"))), AVI_EVENT_RECORD_BY_GROUP);
-    const std::vector<Note> notes = started ? Finish() : std::vector<Note>();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    ASSERT_TRUE(started);
+    std::vector<Note> notes;
+    {
+        const testsupport::FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.Set());
+        ASSERT_TRUE(Start(Group(0, 2, platform::ToUtf16(Target("full"))), AVI_EVENT_RECORD_BY_GROUP));
+        notes = Finish();
+    }
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ(notes.front(), (Note{WM_WZ_MAP_UPDATE, 0}));
     EXPECT_EQ(notes.back(), kError);

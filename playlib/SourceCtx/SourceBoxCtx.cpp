@@ -16,7 +16,7 @@
 #include "SourceCtx/KmlByGroup.h"
 #include "WZCtrl.h"
 #include "WzNotifications.h"
-#include "platform/core/Text.h"
+#include "platform/core/Event.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -82,7 +82,8 @@ MediaRecordList* CSourceBoxCtx::Records() const
 
 CSourceBoxCtx::~CSourceBoxCtx()
 {
-    CMyThread::Stop(kStopWaitMs);
+    // The job polls the running flag between steps, so it ends; what it uses goes only then.
+    CMyThread::Stop(platform::kInfinite);
 }
 
 bool CSourceBoxCtx::SetJob(const JobGroupRecord* groups, int32_t count, int32_t code)

@@ -9,7 +9,6 @@ class WZCtrl;
 class CSourceCtx : public CMyThread {
 public:
     explicit CSourceCtx(WZCtrl* owner) : m_owner(owner) {}
-    ~CSourceCtx() override;
 
 protected:
     WZCtrl* m_owner;

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include "AVICtx/WZAVICodec.h"
 #include "EventCallbacks.h"
@@ -17,6 +14,7 @@
 #include "jobs/JobCard.h"
 #include "platform/core/Text.h"
 #include "support/BackupReader.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -205,15 +203,12 @@ TEST_F(BackupTest, FailingWritesLeaveNoFile)
 
     // A disk that fills up after the headers: the file size limit stops the first sound chunk.
     const std::string limited = dir.File("limited");
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const GroupJobResult result = Backup(0, 1, limited);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    GroupJobResult result;
+    {
+        const testsupport::FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.Set());
+        result = Backup(0, 1, limited);
+    }
     EXPECT_EQ(result, GroupJobResult::WriteFailed);
     EXPECT_FALSE(std::filesystem::exists(limited + ".avi"));
 

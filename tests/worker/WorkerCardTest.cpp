@@ -13,10 +13,13 @@
 #include "EventCallbacks.h"
 #include "LibGlobals.h"
 #include "SourceCtx/GroupJobCodes.h"
-#include "platform/core/Text.h"
-#include "support/BackupReader.h"
-#include "support/TempDir.h"
 #include "jobs/JobCard.h"
+#include "platform/core/Text.h"
+#include "platform/ui/MessageBox.h"
+#include "support/BackupReader.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
+#include "viewer/HostStrings.h"
 #include "worker/WorkerFixtures.h"
 
 namespace {
@@ -154,6 +157,31 @@ TEST_F(CardReadingJobsTest, StopDuringABackupEndsItWithTheFileFinished)
         copied += file.audioEntries;
     }
     EXPECT_EQ(static_cast<size_t>(copied), Count(notes, kProgress));
+}
+
+TEST_F(CardReadingJobsTest, BackupThatCannotWriteTellsTheUserAndReportsOnlyAnError)
+{
+    // The host's string tables give the message its text, as the viewer's do.
+    RegisterHostStringTables();
+    // A disk that fills up after the file's headers: the file size limit stops the first frames.
+    std::vector<Note> notes;
+    {
+        const testsupport::FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.Set());
+        ASSERT_TRUE(Start(Group(0, 2, platform::ToUtf16(Target("full"))), AVI_EVENT_RECORD_BY_GROUP));
+        notes = Finish();
+    }
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.front(), (Note{WM_WZ_MAP_UPDATE, 0}));
+    EXPECT_EQ(notes.back(), kError);
+    EXPECT_EQ(Count(notes, kDone), 0u);
+    EXPECT_EQ(Count(notes, kError), 1u);
+    EXPECT_FALSE(std::filesystem::exists(Target("full.avi"))) << "no backup that looks complete is left";
+
+    const std::vector<platform::ShownMessageBox> boxes = m_backend->MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].request.text, u"ディスクの容量を確認してください。");
+    EXPECT_EQ(boxes[0].request.type & platform::MB_ICONMASK, platform::MB_ICONINFORMATION);
 }
 
 TEST_F(CardReadingJobsTest, GroupKmlHasOneCrLfCoordinateLinePerUsableFix)

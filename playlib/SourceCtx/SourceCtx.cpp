@@ -1,8 +1,0 @@
-#include "SourceCtx/SourceCtx.h"
-
-#include "platform/core/Event.h"
-
-CSourceCtx::~CSourceCtx()
-{
-    CMyThread::Stop(platform::kInfinite);
-}

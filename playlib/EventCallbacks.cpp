@@ -20,6 +20,11 @@ EventCallbackTable& Table()
 
 }  // namespace
 
+void CreateEventCallbackTable()
+{
+    Table();
+}
+
 int32_t SetEventCallback(int32_t key, EventCallback callback, uintptr_t user)
 {
     EventCallbackTable& table = Table();

@@ -21,3 +21,6 @@ struct EventCBInfo {
 int32_t SetEventCallback(int32_t key, EventCallback callback, uintptr_t user);
 // The entry of that key, as it is now; none when the key has no entry or its callback is null.
 std::optional<EventCBInfo> FindEventCallback(int32_t key);
+// Makes the table exist. The library's start-up calls it so that the table is made, and later
+// destroyed, in its place among the library's objects.
+void CreateEventCallbackTable();

@@ -57,3 +57,10 @@ private:
     mutable std::mutex m_protectionLock;
     ProtectionRecord m_protection{};
 };
+
+// The controller the player was made with: the one the display, snapshot, on-screen-text and
+// group-job exports act on; none before the player exists and after it was deleted.
+inline WZCtrl* GlobalController()
+{
+    return LibGlobals::Get().globalController.load();
+}

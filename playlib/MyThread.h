@@ -28,6 +28,8 @@ public:
     virtual void SleepWhileRunning(uint32_t milliseconds);
 
     bool IsRunning() const { return m_running.load() != 0; }
+    // Whether a thread started here has not been stopped yet (it may have ended on its own).
+    bool HoldsThread() const { return m_thread != nullptr; }
 
 protected:
     std::atomic<int32_t> m_running{0};

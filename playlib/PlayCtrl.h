@@ -92,6 +92,8 @@ public:
     int GetPlayMode() const { return m_playMode; }
     int GetPlayState() const { return m_playState.load(); }
     int GetListIndex() const { return m_listIndex.load(); }
+    // Whether a recording is open.
+    bool IsOpen();
 
 protected:
     // 0 = taken; other = not taken now (offered again later).
@@ -108,7 +110,6 @@ protected:
 private:
     // Controls.
     int OpenEntry(const char16_t* path);
-    bool IsOpen();
     void StopPlaying();
     // Reads the decoder's next frame and hands it to OnVideoFrame, so that it shows at once.
     void ShowNextFrame(MediaDecoderInstance* decoder);

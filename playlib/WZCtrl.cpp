@@ -1,6 +1,7 @@
 #include "WZCtrl.h"
 
 #include "AVICtx/Buffer2.h"
+#include "AVICtx/QDiskSystem.h"
 #include "LibTrace.h"
 #include "VideoCtx/LibPlayerAudio.h"
 #include "WZPlayLib.h"
@@ -104,8 +105,7 @@ bool WZCtrl::PostGpsData(const _frame_t& frame)
 
 void WZCtrl::Stop()
 {
-    m_jobFlag = 0;
-    platform::SleepMs(100);
+    m_worker.StopAndClose();
     for (ChannelParts& channel : m_channels) {
         if (channel.videoQueue)
             channel.videoQueue->Flush();
@@ -140,6 +140,12 @@ std::u16string WZCtrl::Source() const
     return m_source;
 }
 
+const char16_t* WZCtrl::SourceText() const
+{
+    std::lock_guard<std::mutex> guard(m_sourceLock);
+    return m_source.c_str();
+}
+
 std::string WZCtrl::SourceDetail() const
 {
     std::lock_guard<std::mutex> guard(m_sourceLock);
@@ -148,14 +154,12 @@ std::string WZCtrl::SourceDetail() const
 
 void WZCtrl::SetDiskName(const std::u16string& name)
 {
-    std::lock_guard<std::mutex> guard(m_sourceLock);
-    m_diskName = name;
+    m_worker.SetDiskName(name);
 }
 
 std::u16string WZCtrl::DiskName() const
 {
-    std::lock_guard<std::mutex> guard(m_sourceLock);
-    return m_diskName;
+    return m_worker.DiskName();
 }
 
 void WZCtrl::SetVolume(int channel, int32_t hundredthsOfDb)
@@ -169,6 +173,12 @@ void WZCtrl::SetVolume(int channel, int32_t hundredthsOfDb)
 int32_t WZCtrl::Volume(int channel) const
 {
     return ValidChannel(channel) ? m_volume[channel].load() : 0;
+}
+
+void WZCtrl::EnableAudio(int32_t value1, int32_t value2)
+{
+    m_audioValue[0] = value1;
+    m_audioValue[1] = value2;
 }
 
 void WZCtrl::SetChannel(int32_t mode)

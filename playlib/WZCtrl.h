@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AVICtx/CDiskSystem.h"
+#include "SourceCtx/SourceBoxCtx.h"
 #include "VideoCtx/FrameRecord.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/ui/UiTypes.h"
@@ -9,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class CABuffer2;
 class CAudioCtx;
@@ -62,8 +65,9 @@ public:
     static constexpr int32_t kVideoFrameLimit = 3600;
 
     WZCtrl();
-    // Destroys each channel's pacer, video output, audio output, video and audio buffer, in
-    // that order, channel 0 first.
+    // Stops the worker first (its job reports through this controller), then destroys each
+    // channel's pacer, video output, audio output, video and audio buffer, in that order,
+    // channel 0 first.
     virtual ~WZCtrl();
     WZCtrl(const WZCtrl&) = delete;
     WZCtrl& operator=(const WZCtrl&) = delete;
@@ -96,10 +100,24 @@ public:
     CVBuffer2* VideoQueue(int channel) const;
     CABuffer2* AudioQueue(int channel) const;
 
-    // Ends the running job: the job flag is cleared and the worker given 100 ms to notice; the
-    // channels' frame buffers are flushed.
+    // Ends the running group job: the worker is stopped (waiting for its thread up to ten
+    // seconds) and its drive closed, so that it takes the next job; the channels' frame buffers
+    // are flushed.
     void Stop();
-    int32_t JobFlag() const { return m_jobFlag.load(); }
+
+    // Group jobs on this controller's worker. StartGroupAction hands the records (copied) and
+    // the job code to the worker and starts it; false when the records are null or the first
+    // target is empty, while the worker still holds a job (stop it first), or when the worker
+    // cannot start (a card source whose card is not open). The option is the backup's camera
+    // choice for two-camera pictures (low two bits: 1 left, 2 right).
+    bool StartGroupAction(const JobGroupRecord* records, int32_t count, int32_t code, int32_t option);
+    // A backup by time, which no job performs: once started, the worker reports WM_WZ_JOB_ERROR.
+    // False for a null or empty path and when the worker does not start.
+    bool BackupByTime(const char16_t* path);
+    int32_t BackupOption() const { return m_backupOption.load(); }
+    // The GPS-log segments the GPS-log export writes; false while the worker holds a job.
+    bool SetGpsLogList(std::vector<GPSLOG_LIST> segments);
+    CSourceBoxCtx& Worker() { return m_worker; }
 
     // Source: the text with white space trimmed at both ends; returns whether it names the card
     // ("car2://..."). The text after "://" (all but the first two characters without one) is
@@ -107,6 +125,8 @@ public:
     int32_t SetSource(const std::u16string& text);
     bool SourceIsCard() const { return m_sourceIsCard.load(); }
     std::u16string Source() const;
+    // The stored source text itself, valid until the next SetSource or the controller's end.
+    const char16_t* SourceText() const;
     std::string SourceDetail() const;
     void SetDiskName(const std::u16string& name);
     std::u16string DiskName() const;
@@ -128,6 +148,8 @@ public:
     void SetDisplay(uint8_t enabled) { m_display = enabled; }
     uint8_t Display() const { return m_display.load(); }
     void SetSpeedLabel(int32_t value) { m_speedLabel = value; }
+    // The caller's audio switch and the value beside it; the player does not read them.
+    void EnableAudio(int32_t value1, int32_t value2);
     int32_t SpeedLabel() const { return m_speedLabel.load(); }
 
     // Picture sizes, written by the video output for every picture.
@@ -166,6 +188,12 @@ public:
     // 0 failed (no file is left behind).
     int32_t OnSnapShoting(int channel, const _frame_t& frame, std::u16string* name, int32_t width, int32_t height);
 
+    // The card tools' own access to the card, one per controller so that tools of several
+    // controllers may run on their own threads.
+    CDiskSystem& CardTools() { return m_cardTools; }
+    // Both video outputs repaint their windows from their last picture.
+    void RefreshVideo();
+
 private:
     void DrawOutlinedText(platform::DeviceContext& dc, int x, int y, std::u16string_view text, uint32_t colour,
                           int outline);
@@ -174,7 +202,6 @@ private:
     void DrawCallerText(platform::DeviceContext& dc);
     SnapshotRequest PendingRequest() const;
     bool InitChannel(int channel);
-    void RefreshVideo();
 
     struct ChannelParts {
         std::unique_ptr<CFpsCtrl> pacer;
@@ -198,7 +225,9 @@ private:
     mutable std::mutex m_osdLock;
     OsdTextEntry m_osd;
 
-    std::atomic<int32_t> m_jobFlag{0};
+    // Group jobs: the worker and the backup option of the last group action.
+    CSourceBoxCtx m_worker;
+    std::atomic<int32_t> m_backupOption{0};
     std::atomic<int32_t> m_speedLabel{kNoSpeedLabel};
 
     std::atomic<bool> m_sourceIsCard{false};
@@ -224,4 +253,7 @@ private:
     // Used by the painter only; atomic because an immediate snapshot paints on the caller's thread.
     std::atomic<int32_t> m_noticeFrames{0};
     std::atomic<bool> m_noticeShown{false};
+
+    std::atomic<int32_t> m_audioValue[2] = {0, 0};
+    CDiskSystem m_cardTools;
 };

@@ -3,18 +3,20 @@
 #include <new>
 
 #include "AVICtx/Buffer2.h"
+#include "AVICtx/QDiskSystem.h"
 #include "LibTrace.h"
 #include "VideoCtx/CAudioCtx.h"
 #include "VideoCtx/FpsCtrl.h"
 #include "VideoCtx/VideoCtx.h"
 
-WZCtrl::WZCtrl()
+WZCtrl::WZCtrl() : m_worker(this, LibDiskSystem())
 {
     LibOpenLogFile();
 }
 
 WZCtrl::~WZCtrl()
 {
+    m_worker.StopAndClose();
     for (ChannelParts& channel : m_channels) {
         channel.pacer.reset();
         channel.video.reset();

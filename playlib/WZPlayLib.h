@@ -97,6 +97,24 @@ static_assert(offsetof(WZFileInfo, startTime) == 14 && offsetof(WZFileInfo, size
 constexpr uint8_t kFileAttrReadOnly = 2;
 constexpr uint8_t kFileAttrSystem = 8;
 
+// One group of a group job, as the viewer hands an array of them to the library: recordings
+// first .. first + count - 1 of the player's list. The target is the base path of the group's
+// output files (or the output folder of the GPS-log export); a job that writes files refuses a
+// target that is empty or has no terminator within its field.
+#pragma pack(push, 1)
+struct JobGroupRecord {
+    uint8_t unread[8];
+    int32_t first;
+    int32_t count;
+    char16_t target[254];  // at most 253 characters and the terminator
+    char name[100];        // 8-bit, terminated: the group's KML placemark name
+};
+#pragma pack(pop)
+static_assert(sizeof(JobGroupRecord) == 624, "JobGroupRecord: 624 bytes");
+static_assert(offsetof(JobGroupRecord, first) == 8 && offsetof(JobGroupRecord, target) == 16 &&
+                  offsetof(JobGroupRecord, name) == 524,
+              "JobGroupRecord layout");
+
 // Progress of a long card tool (user value, percent), called on the tool's own thread.
 using ProgressCallback = void (*)(uintptr_t user, int32_t percent);
 
@@ -109,32 +127,6 @@ struct GPSLOG_LIST {
 };
 #pragma pack(pop)
 static_assert(sizeof(GPSLOG_LIST) == 14, "GPSLOG_LIST: packed 14 bytes");
-
-// One group of a group job. The caller keeps the array unchanged until the job has ended.
-constexpr int kJobTargetUnits = 254;  // 253 characters and the terminator
-constexpr int kJobNameBytes = 100;
-#pragma pack(push, 1)
-struct JobGroupRecord {
-    int32_t attribute;                  // the caller's own; the jobs do not read it
-    int32_t tableIndex;                 // the caller's own; the jobs do not read it
-    int32_t first;                      // index of the group's first recording in the player's list
-    int32_t count;                      // number of recordings in the group
-    char16_t target[kJobTargetUnits];   // base path of the output files, or the output folder
-    char name[kJobNameBytes];           // 8-bit group name, terminated
-};
-#pragma pack(pop)
-static_assert(sizeof(JobGroupRecord) == 624, "JobGroupRecord: 624 bytes");
-static_assert(offsetof(JobGroupRecord, first) == 8 && offsetof(JobGroupRecord, target) == 16 &&
-                  offsetof(JobGroupRecord, name) == 524,
-              "JobGroupRecord layout");
-
-// Group job codes.
-constexpr int32_t AVI_EVENT_RECORD_BY_GROUP = 4;
-constexpr int32_t AVI_EVENT_DELETE_BY_GROUP = 6;
-constexpr int32_t AVI_EVENT_UNLOCK_BY_GROUP = 7;
-constexpr int32_t AVI_EVENT_REPAIR_BY_GROUP = 8;
-constexpr int32_t AVI_EVENT_KML_BY_GROUP = 9;
-constexpr int32_t AVI_EVENT_KML_BY_GPSLOG = 10;
 
 // One "USR1" record of a recording in the index block of WZ_Media_ReadUserData_IF: the audio
 // chunk it was carried by (ordinal among all audio chunks) and where its bytes lie in the data block.

@@ -17,6 +17,11 @@ PWDInfoTable& Table()
 
 }  // namespace
 
+void PWDInfo_CreateTable()
+{
+    Table();
+}
+
 std::optional<std::string> PWDInfo_Find(const char16_t* name)
 {
     if (!name)

@@ -24,3 +24,5 @@ std::optional<std::string> PWDInfo_Find(const char16_t* name);
 void PWDInfo_Set(const char16_t* name, const char* password);
 // Every remembered password, in table order.
 std::vector<std::string> PWDInfo_Passwords();
+// Makes the table exist; called by the library's start-up, as CreateEventCallbackTable.
+void PWDInfo_CreateTable();

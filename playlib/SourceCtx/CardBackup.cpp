@@ -13,6 +13,8 @@
 #include "LibTrace.h"
 #include "SourceCtx/BackupFileName.h"
 #include "SourceCtx/CardRecordingName.h"
+#include "SourceCtx/RecordStartToTime.h"
+#include "VideoCtx/PictureStamp.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -29,8 +31,9 @@ uint32_t DecodedBytes(uint32_t adpcmBytes)
 
 }  // namespace
 
-CardBackup::CardBackup(QDiskSystem& card, const ProtectionRecord* protection, const GroupJobCallbacks& callbacks)
-    : m_card(card), m_protection(protection), m_callbacks(callbacks)
+CardBackup::CardBackup(QDiskSystem& card, const ProtectionRecord* protection, const GroupJobCallbacks& callbacks,
+                       const BackupPictures& pictures)
+    : m_card(card), m_protection(protection), m_callbacks(callbacks), m_pictures(pictures)
 {
 }
 
@@ -94,10 +97,12 @@ GroupJobResult CardBackup::Run(const std::vector<DirFileEntry>& list, GroupJobRa
             m_vendorId = m_header.vendorId;
         else
             m_vendorId = 0;
-        if (!CopyRecording(recording, &stopped)) {
+        const GroupJobResult copied = CopyRecording(recording, &stopped);
+        if (copied != GroupJobResult::Done) {
             DiscardFile();
-            LibTrace("FATSaveByGroup - AVI Write file Fail, Please check your disk !! \n");
-            return GroupJobResult::WriteFailed;
+            if (copied == GroupJobResult::WriteFailed)
+                LibTrace("FATSaveByGroup - AVI Write file Fail, Please check your disk !! \n");
+            return copied;
         }
         if (++m_recordingsInFile == kRecordingsPerBackupFile) {
             if (!FinishFile())
@@ -115,8 +120,10 @@ bool CardBackup::OpenFile(WZCardAVICodec& recording, const std::u16string& path)
     const video_format_t* format = recording.GetVideoFormat();
     if (!format)
         return false;
+    if (!m_encoder.Prepare(format->width, format->height, m_pictures))
+        return false;
     m_output = std::make_unique<WZAVICodec>();
-    const video_format_t video{kVideoFormatMjpeg, format->width, format->height, 0};
+    const video_format_t video{kVideoFormatMjpeg, m_encoder.OutputWidth(), m_encoder.OutputHeight(), 0};
     const VideoEncodeParams params{kFccMJPG, kFccMJPG, 3};
     const audio_format_t audio{kAudioFormat16Mono, kBackupSampleRate};
     const ProtectionRecord* protection = m_protection && m_protection->protect == 1 ? m_protection : nullptr;
@@ -151,13 +158,12 @@ void CardBackup::AppendRecorderData(WZCardAVICodec& recording)
     m_iqLength = recording.ReadCardData(&m_iq, m_iqLength, kCardDataIq, offset);
 }
 
-bool CardBackup::CopyRecording(WZCardAVICodec& recording, bool* stopped)
+GroupJobResult CardBackup::CopyRecording(WZCardAVICodec& recording, bool* stopped)
 {
     const std::vector<AviIndexEntry>& index = recording.GetContext()->index;
-    const video_format_t* format = recording.GetVideoFormat();
     chunk_buf_t* chunk = nullptr;
-    bool ok = true;
-    for (size_t i = 0; i < index.size() && ok; ++i) {
+    GroupJobResult result = GroupJobResult::Done;
+    for (size_t i = 0; i < index.size() && result == GroupJobResult::Done; ++i) {
         if (!m_callbacks.Running()) {
             LibTrace("FATSaveByGroup - !m_running 3\n");
             LibTrace("CSourceBoxCtx::FATSaveByGroup2  Stop...\n");
@@ -171,28 +177,47 @@ bool CardBackup::CopyRecording(WZCardAVICodec& recording, bool* stopped)
         if (chunk->id == kFcc00db || chunk->id == kFcc00dc) {
             if (i > 0 && index[i].offset == index[i - 1].offset) {
                 LibTrace("CSourceBoxCtx::FATSaveByGroup2 - WriteDummyVideo at frame index %u\n", m_framesInFile);
-                ok = m_output->WriteDummyVideo() == 0;
+                if (m_output->WriteDummyVideo() != 0)
+                    result = GroupJobResult::WriteFailed;
             } else {
-                video_buf_t frame{};
-                frame.format = kVideoFormatMjpeg;
-                frame.width = format->width;
-                frame.height = format->height;
-                frame.size = static_cast<int32_t>(chunk->length);
-                frame.data = chunk->data;
-                frame.frameNumber = static_cast<int32_t>(m_framesInFile);
-                frame.flags = kAviIndexKeyFrame;
-                ok = m_output->WriteVideo(&frame) == 0;
+                result = WriteFrame(*chunk);
             }
             ++m_framesInFile;
         } else if (chunk->id == kFcc01wb) {
-            ok = CopyAudio(chunk->data, chunk->length);
+            if (!CopyAudio(chunk->data, chunk->length))
+                result = GroupJobResult::WriteFailed;
             m_callbacks.Step();
         } else {
             LibTrace("FATSaveByGroup -data error index %u \n", m_framesInFile);
         }
     }
     recording.FreeChunk(chunk);
-    return ok;
+    return result;
+}
+
+// A frame as recorded, or re-encoded; the time burnt into a half-height picture is the file's
+// start plus the whole seconds of the frames before it.
+GroupJobResult CardBackup::WriteFrame(const chunk_buf_t& chunk)
+{
+    video_buf_t frame{};
+    frame.format = kVideoFormatMjpeg;
+    frame.width = m_encoder.OutputWidth();
+    frame.height = m_encoder.OutputHeight();
+    frame.size = static_cast<int32_t>(chunk.length);
+    frame.data = chunk.data;
+    frame.frameNumber = static_cast<int32_t>(m_framesInFile);
+    frame.flags = kAviIndexKeyFrame;
+    if (m_encoder.GetMode() != BackupPictureEncoder::Mode::Copy) {
+        const uint32_t rate = m_header.framesPerSecond;
+        const int64_t seconds = RecordStartToTime(m_header.startTime) + (rate ? m_framesInFile / rate : 0);
+        const size_t encoded = m_encoder.Encode(chunk.data, chunk.length, frame.frameNumber,
+                                                FormatLocalTime(seconds, "%Y/%m/%d  %H:%M:%S"));
+        if (encoded == 0)
+            return GroupJobResult::Failed;
+        frame.size = static_cast<int32_t>(encoded);
+        frame.data = m_pictures.buffer;
+    }
+    return m_output->WriteVideo(&frame) == 0 ? GroupJobResult::Done : GroupJobResult::WriteFailed;
 }
 
 // The sound is decoded into a buffer as large as the chunk decodes to; a chunk that is not one

@@ -8,6 +8,7 @@
 #include "AVICtx/AviFormat.h"
 #include "LibGlobals.h"
 #include "SourceCtx/BackupFileName.h"
+#include "SourceCtx/BackupPictureEncoder.h"
 #include "SourceCtx/CardLayout.h"
 #include "SourceCtx/GroupJobCallbacks.h"
 #include "SourceCtx/GroupJobResult.h"
@@ -15,15 +16,18 @@
 class QDiskSystem;
 class WZAVICodec;
 class WZCardAVICodec;
+struct chunk_buf_t;
 
 // Copies one group of card recordings into AVI files on the computer, 14 recordings per file,
 // with their GPS, G-sensor and image-quality data and a recorder header at the end of each
-// file. Frames are copied as recorded; the sound is decoded to 16-bit PCM. A file whose writing
-// failed is removed, so no backup that looks complete is left behind.
+// file. Frames are copied as recorded, except the pictures that BackupPictureEncoder re-encodes
+// (chosen by the first recording of each file); the sound is decoded to 16-bit PCM. A file
+// whose writing failed is removed, so no backup that looks complete is left behind.
 class CardBackup {
 public:
     // protection: the backup password record, or null for plain files.
-    CardBackup(QDiskSystem& card, const ProtectionRecord* protection, const GroupJobCallbacks& callbacks);
+    CardBackup(QDiskSystem& card, const ProtectionRecord* protection, const GroupJobCallbacks& callbacks,
+               const BackupPictures& pictures);
     ~CardBackup();
     CardBackup(const CardBackup&) = delete;
     CardBackup& operator=(const CardBackup&) = delete;
@@ -35,8 +39,9 @@ public:
 private:
     bool OpenFile(WZCardAVICodec& recording, const std::u16string& path);
     void AppendRecorderData(WZCardAVICodec& recording);
-    // False when a write failed; true also when the recording's index could not be had.
-    bool CopyRecording(WZCardAVICodec& recording, bool* stopped);
+    // WriteFailed when a write failed, Failed when a picture could not be re-encoded.
+    GroupJobResult CopyRecording(WZCardAVICodec& recording, bool* stopped);
+    GroupJobResult WriteFrame(const chunk_buf_t& chunk);
     bool CopyAudio(const uint8_t* data, uint32_t length);
     bool FinishFile();
     void DiscardFile();
@@ -45,6 +50,8 @@ private:
     QDiskSystem& m_card;
     const ProtectionRecord* m_protection;
     GroupJobCallbacks m_callbacks;
+    BackupPictures m_pictures;
+    BackupPictureEncoder m_encoder;
     std::unique_ptr<WZAVICodec> m_output;
     std::u16string m_path;
     int m_recordingsInFile = kRecordingsPerBackupFile;

@@ -15,7 +15,7 @@ TEST(ControllerSettings, StartWithTheirInitialValues)
     EXPECT_EQ(ctrl.Rotation(), 0);
     EXPECT_EQ(ctrl.Ratio(), 0);
     EXPECT_EQ(ctrl.Channel(), 0);
-    EXPECT_EQ(ctrl.JobFlag(), 0);
+    EXPECT_EQ(ctrl.BackupOption(), 0);
     EXPECT_FALSE(ctrl.SourceIsCard());
     EXPECT_FALSE(ctrl.SnapShotPending(0));
     EXPECT_FALSE(ctrl.SnapShotPending(1));

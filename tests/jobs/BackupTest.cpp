@@ -81,7 +81,7 @@ protected:
         const std::vector<DirFileEntry>& list = s_card->Open();
         GroupJobCallbacks callbacks;
         callbacks.progress = [this] { ++steps; };
-        CardBackup backup(s_card->Disk(), protection, callbacks);
+        CardBackup backup(s_card->Disk(), protection, callbacks, BackupPictures());
         return backup.Run(list, {first, count}, platform::ToUtf16(target));
     }
 
@@ -199,7 +199,7 @@ TEST_F(BackupTest, StopFinishesTheFileBeingWritten)
     int polls = 0;
     GroupJobCallbacks callbacks;
     callbacks.running = [&polls] { return ++polls < 12; };
-    CardBackup backup(s_card->Disk(), nullptr, callbacks);
+    CardBackup backup(s_card->Disk(), nullptr, callbacks, BackupPictures());
     const std::string target = dir.File("stopped");
     ASSERT_EQ(backup.Run(list, {0, 3}, platform::ToUtf16(target)), GroupJobResult::Done);
     const BackupContents contents = ReadBackup(target + ".avi");

@@ -1,0 +1,8 @@
+#include "SourceCtx/SourceCtx.h"
+
+#include "platform/core/Event.h"
+
+CSourceCtx::~CSourceCtx()
+{
+    CMyThread::Stop(platform::kInfinite);
+}

@@ -50,9 +50,10 @@ int32_t WZ_Media_CloseFile_IF(MediaPlayCtrl* player)
     return player->CloseFile();
 }
 
+// True when the player plays: the engine answers 0 once playing and 1 with nothing open.
 bool WZ_Media_Play_IF(MediaPlayCtrl* player)
 {
-    return player->Play() != 0;
+    return player->Play() == 0;
 }
 
 void WZ_Media_Stop_IF(MediaPlayCtrl* player)

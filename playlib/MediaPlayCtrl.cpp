@@ -31,11 +31,13 @@ int MediaPlayCtrl::BindDecoders(MediaDecoderInstance* current, MediaDecoderInsta
 
 void MediaPlayCtrl::SetPlayList(const std::vector<ListFileInfo>& list)
 {
+    PlayCtrl::BindDecoders(m_list.CurrentDecoder(), m_list.NextDecoder());
     PlayCtrl::SetPlayList(list);
 }
 
 void MediaPlayCtrl::ClearPlayList()
 {
+    PlayCtrl::BindDecoders(m_list.CurrentDecoder(), m_list.NextDecoder());
     PlayCtrl::ClearPlayList();
 }
 

@@ -57,8 +57,6 @@ public:
     // CloseFile and the state readers are the engine's own.
     void CloseAll() override;
     int BindDecoders(MediaDecoderInstance* current, MediaDecoderInstance* next) override;
-    void SetPlayList(const std::vector<ListFileInfo>& list) override;
-    void ClearPlayList() override;
     int OpenFile(const char16_t* path) override;
 
     // Queries over list entries first .. first + count - 1, through the auxiliary codec;
@@ -86,6 +84,11 @@ protected:
     int OnEvent(int32_t type, void* argument) override;
 
 private:
+    // The record list hands over a new play list right after it closed the engine, which then
+    // has no decoder: the source mode's decoders are bound again, so that the list plays.
+    void SetPlayList(const std::vector<ListFileInfo>& list) override;
+    void ClearPlayList() override;
+
     // Events.
     void OnRecordingOpened(MediaDecoderInstance* decoder);
     void OnRecordingClosed();

@@ -8,6 +8,7 @@
 
 #include "ExportNames.h"
 #include "WZPlayLib.h"
+#include "interface/BoundLibrary.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(LoadedLibrary, DynamicSymbolTableShowsOnlyInterfaceNames)
         ++exported;
     }
     EXPECT_EQ(pclose(nm), 0);
-    EXPECT_GE(exported, 7);
+    EXPECT_EQ(exported, kWZExportCount);
 }
 
 TEST_F(LoadedLibrary, ListCarrierThroughTheExports)
@@ -93,4 +94,10 @@ TEST_F(LoadedLibrary, GlobalSettersAnswerAsDocumented)
     setVendor(nullptr, 0x2000, 0);
     release(nullptr);
     releaseArray(nullptr);
+}
+
+TEST(BoundLibraryTest, EveryExportBindsByNameInExportOrder)
+{
+    interfacetest::BoundLibrary lib;
+    EXPECT_TRUE(lib.Bound()) << "missing or out of place: " << lib.Missing();
 }

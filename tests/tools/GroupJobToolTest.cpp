@@ -72,6 +72,23 @@ protected:
         return files;
     }
 
+    // Where recording k (from 0) starts on the card.
+    uint64_t FileStart(size_t k) const
+    {
+        const auto drive = platform::DriveTable::Instance().RegisterImage(card);
+        QDiskSystem disk;
+        if (!drive || disk.Init(static_cast<char16_t>(drive->letter), 1) != kDiskInitOk ||
+            k >= disk.GetFileEntryList().size())
+            return 0;
+        QDiskFileIO io(&disk);
+        const DirFileEntry& entry = disk.GetFileEntryList()[k];
+        const std::u16string name = platform::FromAnsi(std::string(entry.name, 8));
+        const uint64_t start = io.Open(name.c_str(), u"r") ? io.WindowStart() : 0;
+        io.Close();
+        disk.Release();
+        return start;
+    }
+
     testsupport::TempDir dir;
     std::string card;
 };
@@ -104,6 +121,35 @@ TEST_F(CardJobs, UnlockClearsTheLockAndKeepsTheRecording)
     EXPECT_EQ(after.at(0).lockState & kLockBits, 0);
     EXPECT_EQ(after.at(0).head, before.at(0).head);
     EXPECT_EQ(after.at(1).lockState, before.at(1).lockState) << "only the group's recording is unlocked";
+}
+
+TEST_F(CardJobs, RepairRebuildsTheIndexOfARecordingCutOffBeforeIt)
+{
+    // The recorder stopped before writing the index: the sectors from the movie list's end are
+    // blank.
+    const uint64_t start = FileStart(2);
+    ASSERT_NE(start, 0u);
+    std::fstream image(card, std::ios::in | std::ios::out | std::ios::binary);
+    uint32_t movie = 0;
+    image.seekg(static_cast<std::streamoff>(start + 504));
+    image.read(reinterpret_cast<char*>(&movie), sizeof movie);
+    const std::streamoff indexSector = static_cast<std::streamoff>(start + 500 + movie);
+    ASSERT_EQ(indexSector % 512, 0);
+    image.seekp(indexSector);
+    image.write(std::string(2048, '\0').data(), 2048);
+    image.close();
+    const ToolRun cutOff = RunTool("ondra-card", "info " + card);
+    EXPECT_FALSE(Has(cutOff, "PICT0003.AVI  unlocked  cluster 8195  2026")) << cutOff.output;
+
+    const ToolRun run = RunTool("ondra-card", "repair " + card + " 2");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Has(run, "Repair complete!!")) << run.output;
+    const ToolRun info = RunTool("ondra-card", "info " + card);
+    EXPECT_TRUE(Has(info, "PICT0003.AVI  unlocked  cluster 8195  2026-01-01 12:00:02")) << info.output;
+    const ToolRun play = RunTool("ondra-play", card + " --headless");
+    EXPECT_EQ(play.status, 0) << play.output;
+    EXPECT_TRUE(Has(play, "WM_WZ_PLAY_NEXT 2")) << play.output;
+    EXPECT_TRUE(Has(play, "WM_WZ_PLAY_STOPPED")) << play.output;
 }
 
 TEST_F(CardJobs, BackupWritesOnePlayableFileAndProtectsItWhenAsked)

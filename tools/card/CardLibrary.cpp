@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "AVICtx/CardToolResult.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Text.h"
 
@@ -21,6 +22,16 @@ std::unique_ptr<CardLibrary> CardLibrary::Load()
         return nullptr;
     }
     return std::unique_ptr<CardLibrary>(new CardLibrary(backend, std::move(binding)));
+}
+
+std::unique_ptr<CardLibrary> CardLibrary::LoadWithController()
+{
+    auto library = Load();
+    if (library && !library->Controller()) {
+        std::fprintf(stderr, "ondra-card: Memory alloc failed !! (code %d)\n", kCardToolNoMemory);
+        return nullptr;
+    }
+    return library;
 }
 
 CardLibrary::CardLibrary(platform::HeadlessBackend* backend, std::unique_ptr<LibraryBinding> binding)

@@ -17,6 +17,9 @@ class CardLibrary {
 public:
     // None, after printing why, when the library cannot be loaded or bound.
     static std::unique_ptr<CardLibrary> Load();
+    // The same with the controller made, for the card tools; none, after printing why, when the
+    // controller cannot be made either.
+    static std::unique_ptr<CardLibrary> LoadWithController();
     ~CardLibrary();
 
     CardLibrary(const CardLibrary&) = delete;

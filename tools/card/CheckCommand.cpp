@@ -18,12 +18,10 @@ int RunCheck(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", kCardToolFailed);
     }
-    const auto library = CardLibrary::Load();
+    const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;
     const ControllerHandle controller = library->Controller();
-    if (!controller)
-        return ReportFailure("Memory alloc failed !!", kCardToolNoMemory);
     const std::u16string password = platform::ToUtf16(arguments[1]);
     platform::SetLastError(platform::kErrorNone);
     const int result = (*library)->WZ_CheckPassword_IF(controller, DriveText(*drive).c_str(), password.c_str());

@@ -82,12 +82,10 @@ int RunFirmware(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", kCardToolFailed);
     }
-    const auto library = CardLibrary::Load();
+    const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;
     const ControllerHandle controller = library->Controller();
-    if (!controller)
-        return ReportFailure("Memory alloc failed !!", kCardToolNoMemory);
     platform::SetLastError(platform::kErrorNone);
     const int result = (*library)->WZ_FWUpdate_IF(controller, DriveText(*drive).c_str(), image.data(),
                                                  static_cast<uint32_t>(image.size()), whole, partial, slot);

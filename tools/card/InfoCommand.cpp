@@ -176,8 +176,8 @@ int RunInfo(const std::vector<std::string>& arguments)
     // A card with a password is listed only for that password, as the viewer opens it.
     const std::u16string driveText = DriveText(*drive);
     const std::u16string password = platform::ToUtf16(arguments.size() > 1 ? arguments[1] : std::string());
-    const auto library = CardLibrary::Load();
-    if (!library || !library->Controller()) {
+    const auto library = CardLibrary::LoadWithController();
+    if (!library) {
         card.Release();
         return 1;
     }

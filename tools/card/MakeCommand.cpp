@@ -92,12 +92,10 @@ int RunMake(const std::vector<std::string>& arguments)
     if (!drive)
         return ReportFailure("the image cannot be used as a card", -1);
 
-    const auto library = CardLibrary::Load();
+    const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;
     const ControllerHandle controller = library->Controller();
-    if (!controller)
-        return ReportFailure("Memory alloc failed !!", kCardToolNoMemory);
     ProgressBar bar {"Formatting"};
     int error = 0;
     platform::SetLastError(platform::kErrorNone);

@@ -18,12 +18,10 @@ int RunPasswd(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", kCardToolFailed);
     }
-    const auto library = CardLibrary::Load();
+    const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;
     const ControllerHandle controller = library->Controller();
-    if (!controller)
-        return ReportFailure("Memory alloc failed !!", kCardToolNoMemory);
     const std::u16string oldPassword = platform::ToUtf16(arguments[1]);
     const std::u16string newPassword = platform::ToUtf16(arguments[2]);
     platform::SetLastError(platform::kErrorNone);

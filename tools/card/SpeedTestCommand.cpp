@@ -18,12 +18,10 @@ int RunSpeedTest(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", kCardToolFailed);
     }
-    const auto library = CardLibrary::Load();
+    const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;
     const ControllerHandle controller = library->Controller();
-    if (!controller)
-        return ReportFailure("Memory alloc failed !!", kCardToolNoMemory);
     ProgressBar bar{"Speed test"};
     platform::SetLastError(platform::kErrorNone);
     const int result = (*library)->WZ_SDCardSpeedTest_IF(controller, DriveText(*drive).c_str(), DrawProgress,

@@ -28,12 +28,10 @@ int RunTimeZone(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", kCardToolFailed);
     }
-    const auto library = CardLibrary::Load();
+    const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;
     const ControllerHandle controller = library->Controller();
-    if (!controller)
-        return ReportFailure("Memory alloc failed !!", kCardToolNoMemory);
     platform::SetLastError(platform::kErrorNone);
     const int result = (*library)->WZ_TimeZoneSetting_IF(controller, DriveText(*drive).c_str(), static_cast<int8_t>(hours));
     if (result < 0)

@@ -17,12 +17,10 @@ int RunUnformat(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", -1);
     }
-    const auto library = CardLibrary::Load();
+    const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;
     const ControllerHandle controller = library->Controller();
-    if (!controller)
-        return ReportFailure("Memory alloc failed !!", kCardToolNoMemory);
     ProgressBar bar {"Removing format"};
     platform::SetLastError(platform::kErrorNone);
     const std::u16string driveText = DriveText(*drive);

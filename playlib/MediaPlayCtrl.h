@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -98,6 +99,10 @@ private:
     void StopSound();
     bool Post(uint32_t message, intptr_t value);
     void TakeChannelOutputs();
+    // Opens list entries first .. first + count - 1 in turn in the auxiliary codec and hands
+    // each that opens to read; the others are traced under the query's name.
+    void ForEachEntry(int32_t first, int32_t count, const char* query,
+                      const std::function<void(WZCodecInstance&)>& read);
     // Per-recording data of the recording now open.
     void LoadGpsList();
     int LoadGSensorBlock();

@@ -27,27 +27,35 @@ uint8_t* CopyForCaller(const void* bytes, size_t size)
 
 }  // namespace
 
+void MediaPlayCtrl::ForEachEntry(int32_t first, int32_t count, const char* query,
+                                 const std::function<void(WZCodecInstance&)>& read)
+{
+    WZCodecInstance* codec = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        codec = m_list.OpenCodecInstanceByIndex(first + i);
+        if (!codec) {
+            LibTrace("MediaPlayCtrl::%s - codec==NULL , index = %d \n", query, i);
+            continue;
+        }
+        read(*codec);
+    }
+    if (codec)
+        m_list.CloseCodecInstance(codec);
+}
+
 std::vector<_GpsValEntry> MediaPlayCtrl::GetGPSData(int32_t first, int32_t count)
 {
     std::vector<_GpsValEntry> samples;
     if (!m_controller)
         return samples;
-    WZCodecInstance* codec = nullptr;
-    for (int32_t i = 0; i < count; ++i) {
-        codec = m_list.OpenCodecInstanceByIndex(first + i);
-        if (!codec) {
-            LibTrace("MediaPlayCtrl::GetGPSData - codec==NULL , index = %d \n", i);
-            continue;
-        }
+    ForEachEntry(first, count, "GetGPSData", [&](WZCodecInstance& codec) {
         int32_t length = 0;
-        if (uint8_t* records = codec->ReadGPSData(&length)) {
+        if (uint8_t* records = codec.ReadGPSData(&length)) {
             const std::vector<_GpsValEntry> part = ConvertGpsRecords(records, length, "AB");
             samples.insert(samples.end(), part.begin(), part.end());
-            codec->FreeData(records);
+            codec.FreeData(records);
         }
-    }
-    if (codec)
-        m_list.CloseCodecInstance(codec);
+    });
     return samples;
 }
 
@@ -56,23 +64,15 @@ std::vector<GSENSOR_VALENTRY> MediaPlayCtrl::GetGSensorData(int32_t first, int32
     std::vector<GSENSOR_VALENTRY> samples;
     if (!m_controller)
         return samples;
-    WZCodecInstance* codec = nullptr;
-    for (int32_t i = 0; i < count; ++i) {
-        codec = m_list.OpenCodecInstanceByIndex(first + i);
-        if (!codec) {
-            LibTrace("MediaPlayCtrl::GetGSensorData - codec==NULL , index = %d \n", i);
-            continue;
-        }
+    ForEachEntry(first, count, "GetGSensorData", [&](WZCodecInstance& codec) {
         int32_t length = 0;
         GsensorChunkHeader header{};
-        if (uint8_t* records = codec->ReadGSensorData(&length, &header)) {
+        if (uint8_t* records = codec.ReadGSensorData(&length, &header)) {
             const uint8_t gains[3] = {header.params[0], header.params[1], header.params[2]};
             AppendGSensorSamples(records, length, gains, &samples);
-            codec->FreeData(records);
+            codec.FreeData(records);
         }
-    }
-    if (codec)
-        m_list.CloseCodecInstance(codec);
+    });
     return samples;
 }
 

@@ -8,6 +8,7 @@
 #include "AVICtx/AviFormat.h"
 #include "AVICtx/FileIOInstance.h"
 #include "AVICtx/MediaDecoderInstance.h"
+#include "WZPlayLib.h"
 
 // One "movi" list: start is the file position just after its type, length its bytes after
 // the type, already cut to what the file holds.
@@ -53,12 +54,8 @@ struct avi_reader_t {
 };
 
 // One "USR1" block of a recording: the audio chunk (second) it follows and where its bytes lie
-// in the block that GetUserData returns.
-struct AviUserDataEntry {
-    int32_t chunkNumber;
-    int32_t offset;
-    int32_t length;
-};
+// in the block that GetUserData returns; the record the user-data export hands its caller.
+using AviUserDataEntry = UserDataIndexEntry;
 
 // Bounds that keep a damaged or hostile file from asking for more than a recording can hold.
 constexpr int32_t kMaxFrameDimension = 4096;       // a larger video stream is not read

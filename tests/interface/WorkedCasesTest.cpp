@@ -172,3 +172,17 @@ TEST_F(WorkedCases, ControllerSettingsAndSourceText)
     EXPECT_EQ(osd.x, 10);
     EXPECT_EQ(osd.y, 20);
 }
+
+TEST_F(WorkedCases, DeletingThePlayersControllerEndsThePlayerWithIt)
+{
+    MakePlayer();
+    lib.WZ_DelObject_IF(first);
+    first = nullptr;
+    lib.WZ_Media_SetVolume_IF(nullptr, 1);
+    EXPECT_EQ(lib.WZ_DiskSystem_Init_IF(u"E:\\", u""), kDiskInitRefused);
+
+    player = lib.WZ_Media_NewObject_IF(second);
+    ASSERT_NE(player, nullptr);
+    lib.WZ_Media_SetVolume_IF(nullptr, 5);
+    EXPECT_EQ(second->Volume(0), -1000);
+}

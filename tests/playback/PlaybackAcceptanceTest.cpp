@@ -119,6 +119,7 @@ TEST_F(PlaybackAcceptance, TwoRecordingsPlayInStartOrderWithTheirTimeStamps)
     EXPECT_EQ(traced.find("Seek to"), std::string::npos) << traced;
     // Every frame carries a GPS state; the ones with a new fix tell the viewer where the car is.
     EXPECT_GE(NoticesOf(WM_WZ_GPS_DATA).size(), 20u);
+    EXPECT_TRUE(NoticesOf(WM_WZ_GPS_CLEAR).empty()) << "no frame carries a state that clears the position";
     // The user data of the marked seconds reach the viewer as the video passes them.
     EXPECT_FALSE(NoticesOf(WM_WZ_TIMED_VALUE).empty());
 

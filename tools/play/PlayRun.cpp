@@ -112,7 +112,7 @@ int RunPlay(const LibraryBinding& library, const PlayArguments& arguments)
         pictures = std::make_unique<PaneSnapshots>(panes.channel0, arguments.pngDir);
     if (arguments.speed != kNormalSpeed)
         wz.WZ_Media_SetSpeed_IF(session.Player(), arguments.speed);
-    if (wz.WZ_Media_SeekList_IF(session.Player(), 0) < 0 || !wz.WZ_Media_Play_IF(session.Player())) {
+    if (wz.WZ_Media_SeekList_IF(session.Player(), 0) != 0 || !wz.WZ_Media_Play_IF(session.Player())) {
         std::fprintf(stderr, "ondra-play: the first recording does not play\n");
         return 1;
     }

@@ -139,7 +139,7 @@ int RunGroupJob(const GroupJobRequest& request)
                                       state.failed = true, state.code = value;
                               });
     const VideoPanes panes = CreateVideoPanes(window.Handle());
-    LibrarySession session(wz, window.Handle(), panes.channel0, panes.channel1);
+    LibrarySession session(wz, window, panes.channel0, panes.channel1);
     if (!session.Ready()) {
         std::fprintf(stderr, "ondra-card: the library's controller or player cannot be made\n");
         return 1;

@@ -40,7 +40,9 @@ std::string LibraryBinding::DefaultPath()
 
 std::unique_ptr<LibraryBinding> LibraryBinding::Load(const std::string& path, std::string* error)
 {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The library stays mapped until the process ends, as the viewer's copy does: its static
+    // objects go at exit, after everything the tool made through it.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
         const char* reason = dlerror();
         *error = "cannot load " + path + ": " + (reason ? reason : "unknown reason");

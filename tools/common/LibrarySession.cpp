@@ -44,14 +44,15 @@ bool HasRecordingExtension(const std::filesystem::path& path)
 
 }  // namespace
 
-LibrarySession::LibrarySession(const LibraryExports& library, platform::HWND notifications, platform::HWND video0,
-                               platform::HWND video1)
-    : m_library(library)
+LibrarySession::LibrarySession(const LibraryExports& library, NotificationWindow& notifications,
+                               platform::HWND video0, platform::HWND video1)
+    : m_library(library), m_notifications(notifications)
 {
     m_controller = m_library.WZ_GetObject_IF();
     if (!m_controller)
         return;
-    m_library.WZ_SetMessageWnd_IF(m_controller, notifications, reinterpret_cast<intptr_t>(notifications));
+    m_library.WZ_SetMessageWnd_IF(m_controller, notifications.Handle(),
+                                  reinterpret_cast<intptr_t>(notifications.Handle()));
     m_library.WZ_SetDisplayWnd_IF(m_controller, video0, video1);
     m_player = m_library.WZ_Media_NewObject_IF(m_controller);
     if (!m_player)
@@ -72,6 +73,7 @@ LibrarySession::~LibrarySession()
         m_library.WZ_DiskSystem_Release_IF();
     if (m_controller)
         m_library.WZ_Stop_IF(m_controller);
+    m_notifications.Drain();
     if (m_player)
         m_library.WZ_Mdeia_DeleteObject_IF(m_player);
     if (m_controller)

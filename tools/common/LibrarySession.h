@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LibraryExports.h"
+#include "NotificationWindow.h"
 #include "platform/core/DriveTable.h"
 #include "platform/ui/UiTypes.h"
 
@@ -20,9 +21,10 @@ enum class SourceKind { Card, Folder, File };
 // releases both in the viewer's order.
 class LibrarySession {
 public:
-    // The notification window receives every notification; the two video windows, when given,
-    // show the player's channels.
-    LibrarySession(const LibraryExports& library, platform::HWND notifications, platform::HWND video0,
+    // The notification window receives every notification (those still queued are handed over
+    // before the player goes, while what they point to is there); the two video windows show
+    // the player's channels.
+    LibrarySession(const LibraryExports& library, NotificationWindow& notifications, platform::HWND video0,
                    platform::HWND video1);
     ~LibrarySession();
 
@@ -49,6 +51,7 @@ private:
     bool OpenFile(const std::string& source, std::string* error);
 
     const LibraryExports& m_library;
+    NotificationWindow& m_notifications;
     ControllerHandle m_controller = nullptr;
     PlayerHandle m_player = nullptr;
     SourceKind m_kind = SourceKind::File;

@@ -72,8 +72,7 @@ platform::LRESULT NotificationWindow::OnMessage(uint32_t message, platform::WPAR
     return message == WM_WZ_REPAIR_DONE ? 1 : 0;
 }
 
-// Hands the notifications still queued to the tool before the window goes, so that no GPS
-// sample is left behind.
+// Also before the window goes, so that no GPS sample is left behind.
 void NotificationWindow::Drain()
 {
     platform::MSG msg;

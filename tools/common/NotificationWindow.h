@@ -31,10 +31,11 @@ public:
     void SetTicks(uint32_t periodMs, std::function<void()> tick);
     // Handles the thread's messages until `finished` answers true.
     void RunUntil(const std::function<bool()>& finished);
+    // Hands the notifications still queued to the tool at once.
+    void Drain();
 
 private:
     platform::LRESULT OnMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam);
-    void Drain();
 
     const LibraryExports& m_library;
     NotificationHandler m_handler;

@@ -90,7 +90,7 @@ int RunPlay(const LibraryBinding& library, const PlayArguments& arguments)
         return 1;
     }
     const VideoPanes panes = CreateVideoPanes(window.Handle());
-    LibrarySession session(wz, window.Handle(), panes.channel0, panes.channel1);
+    LibrarySession session(wz, window, panes.channel0, panes.channel1);
     if (!session.Ready()) {
         std::fprintf(stderr, "ondra-play: the library's controller or player cannot be made\n");
         return 1;

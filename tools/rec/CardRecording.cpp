@@ -46,11 +46,18 @@ std::vector<uint8_t> ReadWhole(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The recorder marks its video chunks "00dc" (compressed) where the writer has "00db".
+void RecorderVideoId(std::vector<uint8_t>& card, size_t idAt)
+{
+    if (Read32(card, idAt) == kFcc00db)
+        Write32(card, idAt, kFcc00dc);
+}
+
 // Lays the writer's movie list and index behind the card header (which ends at the movie
-// list's place) as the recorder does: every chunk starts at a sector boundary, the sector after
-// the last chunk starts with an 8-byte "00dc" header of 16 that the list still counts, and the
-// "idx1" index follows it, with the chunks' new offsets. False when the writer's lists do not
-// add up.
+// list's place) as the recorder does: video chunks are "00dc", every chunk starts at a sector
+// boundary, the sector after the last chunk starts with an 8-byte "00dc" header of 16 that the
+// list still counts, and the "idx1" index follows it, with the chunks' new offsets. False when
+// the writer's lists do not add up.
 bool AppendSectorMovie(const std::vector<uint8_t>& written, std::vector<uint8_t>& card)
 {
     const size_t listEnd = size_t{kWriterMovieOffset} + sizeof(AviChunkHeader) + Read32(written, kWriterMovieOffset + 4);
@@ -75,8 +82,10 @@ bool AppendSectorMovie(const std::vector<uint8_t>& written, std::vector<uint8_t>
             return false;
         PadToSectors(card);
         moved[static_cast<uint32_t>(at - oldMovie)] = static_cast<uint32_t>(card.size() - newMovie);
+        const size_t chunkAt = card.size();
         card.insert(card.end(), written.begin() + static_cast<ptrdiff_t>(at),
                     written.begin() + static_cast<ptrdiff_t>(at + whole));
+        RecorderVideoId(card, chunkAt);
         at += whole;
     }
     PadToSectors(card);
@@ -99,6 +108,7 @@ bool AppendSectorMovie(const std::vector<uint8_t>& written, std::vector<uint8_t>
         if (found == moved.end())
             return false;
         Write32(card, offsetAt, found->second);
+        RecorderVideoId(card, entry);
     }
     Write32(card, 4, static_cast<uint32_t>(card.size() - sizeof(AviChunkHeader)));
     return true;

@@ -2,7 +2,6 @@
 #include <new>
 
 #include "LibGlobals.h"
-#include "MediaPlayCtrl.h"
 #include "WZCtrl.h"
 #include "WZPlayLib.h"
 
@@ -17,18 +16,11 @@ std::u16string TextOrEmpty(const char16_t* text)
 
 WZCtrl* WZ_GetObject_IF()
 {
-    WZCtrl* controller = nullptr;
     try {
-        controller = new WZCtrl;
+        return new WZCtrl;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    // Group jobs work on the list of the library's player as it is when they run.
-    controller->Worker().SetRecordListSource([]() -> MediaRecordList* {
-        MediaPlayCtrl* player = LibGlobals::Get().player.load();
-        return player ? &player->RecordList() : nullptr;
-    });
-    return controller;
 }
 
 void WZ_DelObject_IF(WZCtrl* controller)

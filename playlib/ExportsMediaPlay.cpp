@@ -32,9 +32,11 @@ MediaPlayCtrl* WZ_Media_NewObject_IF(WZCtrl* controller)
 void WZ_Mdeia_DeleteObject_IF(MediaPlayCtrl* player)
 {
     LibGlobals& globals = LibGlobals::Get();
-    // Forgotten first, so that nothing reaches the player while it goes.
+    // Forgotten first, so that nothing reaches the player while it goes; a group job of its
+    // controller works on the player's list, so it ends before the player does.
     globals.player = nullptr;
-    globals.globalController = nullptr;
+    if (WZCtrl* controller = globals.globalController.exchange(nullptr))
+        controller->Stop();
     delete player;
 }
 

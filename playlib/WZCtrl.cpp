@@ -1,7 +1,6 @@
 #include "WZCtrl.h"
 
 #include "AVICtx/Buffer2.h"
-#include "AVICtx/QDiskSystem.h"
 #include "LibTrace.h"
 #include "VideoCtx/LibPlayerAudio.h"
 #include "WZPlayLib.h"

@@ -65,7 +65,7 @@ public:
     static constexpr int32_t kVideoFrameLimit = 3600;
 
     WZCtrl();
-    // Stops the worker first (its job reports through this controller), then destroys each
+    // Stops the worker first, whose job reports through this controller; then destroys each
     // channel's pacer, video output, audio output, video and audio buffer, in that order,
     // channel 0 first.
     virtual ~WZCtrl();
@@ -101,8 +101,8 @@ public:
     CABuffer2* AudioQueue(int channel) const;
 
     // Ends the running group job: the worker is stopped (waiting for its thread up to ten
-    // seconds) and its drive closed, so that it takes the next job; the channels' frame buffers
-    // are flushed.
+    // seconds) and its drive closed, so that it takes the next job; the channels' frame
+    // buffers are flushed.
     void Stop();
 
     // Group jobs on this controller's worker. StartGroupAction hands the records (copied) and

@@ -4,7 +4,9 @@
 
 #include "AVICtx/Buffer2.h"
 #include "AVICtx/QDiskSystem.h"
+#include "LibGlobals.h"
 #include "LibTrace.h"
+#include "MediaPlayCtrl.h"
 #include "VideoCtx/CAudioCtx.h"
 #include "VideoCtx/FpsCtrl.h"
 #include "VideoCtx/VideoCtx.h"
@@ -12,6 +14,10 @@
 WZCtrl::WZCtrl() : m_worker(this, LibDiskSystem())
 {
     LibOpenLogFile();
+    m_worker.SetRecordListSource([] {
+        MediaPlayCtrl* player = LibGlobals::Get().player.load();
+        return player ? &player->RecordList() : nullptr;
+    });
 }
 
 WZCtrl::~WZCtrl()

@@ -259,18 +259,8 @@ bool CSourceBoxCtx::Repair(MediaRecordList& list)
 {
     if (m_owner)
         m_owner->SendMessage(WM_WZ_JOB_PROGRESS, 0);
-    std::vector<DirFileEntry> entries;
-    if (!CardEntries(list, &entries))
+    if (!WalkGroups(list, RepairCardRecordings, nullptr, true))
         return false;
-    GroupJobCallbacks callbacks;
-    callbacks.progress = [this] { Post(WM_WZ_JOB_PROGRESS); };
-    callbacks.running = [this] { return Running(); };
-    for (const JobGroupRecord& group : m_groups) {
-        if (!Running())
-            break;
-        if (RepairCardRecordings(m_card, entries, {group.first, group.count}, callbacks) != GroupJobResult::Done)
-            return false;
-    }
     Post(WM_WZ_REPAIR_DONE);
     Post(WM_WZ_JOB_DONE);
     return true;
@@ -278,56 +268,42 @@ bool CSourceBoxCtx::Repair(MediaRecordList& list)
 
 bool CSourceBoxCtx::Delete(MediaRecordList& list)
 {
-    GroupJobCallbacks callbacks;
-    callbacks.progress = [this] { Post(WM_WZ_JOB_PROGRESS); };
-    callbacks.running = [this] { return Running(); };
-    if (list.GetMediaSourceMode() == kSourceCard) {
-        std::vector<DirFileEntry> entries;
-        if (!CardEntries(list, &entries))
-            return false;
-        for (const JobGroupRecord& group : m_groups) {
-            if (!Running())
-                break;
-            if (DeleteCardRecordings(m_card, entries, {group.first, group.count}, callbacks) != GroupJobResult::Done)
-                return false;
-        }
-    } else {
-        const std::vector<std::u16string> paths = list.GetFileNameList();
-        for (const JobGroupRecord& group : m_groups) {
-            if (!Running())
-                break;
-            if (DeleteHostRecordings(paths, {group.first, group.count}, callbacks) != GroupJobResult::Done)
-                return false;
-        }
-    }
+    if (!WalkGroups(list, DeleteCardRecordings, DeleteHostRecordings, true))
+        return false;
     Post(WM_WZ_JOB_DONE);
     return true;
 }
 
 bool CSourceBoxCtx::Unlock(MediaRecordList& list)
 {
-    GroupJobCallbacks callbacks;
-    callbacks.running = [this] { return Running(); };
-    if (list.GetMediaSourceMode() == kSourceCard) {
-        std::vector<DirFileEntry> entries;
-        if (!CardEntries(list, &entries))
-            return false;
-        for (const JobGroupRecord& group : m_groups) {
-            if (!Running())
-                break;
-            if (UnlockCardRecordings(m_card, entries, {group.first, group.count}, callbacks) != GroupJobResult::Done)
-                return false;
-        }
-    } else {
-        const std::vector<std::u16string> paths = list.GetFileNameList();
-        for (const JobGroupRecord& group : m_groups) {
-            if (!Running())
-                break;
-            if (UnlockHostRecordings(paths, {group.first, group.count}, callbacks) != GroupJobResult::Done)
-                return false;
-        }
-    }
+    if (!WalkGroups(list, UnlockCardRecordings, UnlockHostRecordings, false))
+        return false;
     Post(WM_WZ_JOB_DONE);
+    return true;
+}
+
+bool CSourceBoxCtx::WalkGroups(MediaRecordList& list, CardGroupJob cardJob, HostGroupJob hostJob, bool steps)
+{
+    GroupJobCallbacks callbacks;
+    if (steps)
+        callbacks.progress = [this] { Post(WM_WZ_JOB_PROGRESS); };
+    callbacks.running = [this] { return Running(); };
+    std::vector<DirFileEntry> entries;
+    std::vector<std::u16string> paths;
+    const bool card = list.GetMediaSourceMode() == kSourceCard;
+    if (card && !CardEntries(list, &entries))
+        return false;
+    if (!card)
+        paths = list.GetFileNameList();
+    for (const JobGroupRecord& group : m_groups) {
+        if (!Running())
+            break;
+        const GroupJobRange range{group.first, group.count};
+        const GroupJobResult result =
+            card ? cardJob(m_card, entries, range, callbacks) : hostJob(paths, range, callbacks);
+        if (result != GroupJobResult::Done)
+            return false;
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SourceCtx/CardLayout.h"
+#include "SourceCtx/GroupJobCallbacks.h"
 #include "SourceCtx/GroupJobCodes.h"
 #include "SourceCtx/GroupJobResult.h"
 #include "SourceCtx/SourceCtx.h"
@@ -71,6 +72,13 @@ private:
     bool Unlock(MediaRecordList& list);
     bool KmlGroups(MediaRecordList& list);
     bool KmlGpsLog();
+    using CardGroupJob = GroupJobResult (*)(QDiskSystem&, const std::vector<DirFileEntry>&, GroupJobRange,
+                                            const GroupJobCallbacks&);
+    using HostGroupJob = GroupJobResult (*)(const std::vector<std::u16string>&, GroupJobRange,
+                                            const GroupJobCallbacks&);
+    // Runs a job on each group, on the card or on the host files as the source is, until one
+    // fails or the worker is stopped; progress steps only when asked. False when one failed.
+    bool WalkGroups(MediaRecordList& list, CardGroupJob cardJob, HostGroupJob hostJob, bool steps);
     // The card entries of the player's records, in the player's order; false when a record
     // is no longer on the card.
     bool CardEntries(MediaRecordList& list, std::vector<DirFileEntry>* entries);

@@ -62,6 +62,17 @@ protected:
         const auto* begin = reinterpret_cast<const uint8_t*>(text.c_str());
         return std::vector<uint8_t>(begin, begin + (text.size() + (terminator ? 1 : 0)) * sizeof(char16_t));
     }
+    // One group of both recordings, written under the name in the folder.
+    JobGroupRecord BothRecordings(const std::string& name) const
+    {
+        JobGroupRecord group{};
+        group.first = 0;
+        group.count = 2;
+        const std::u16string base = platform::ToUtf16(dir.File(name));
+        std::memcpy(group.target, base.c_str(), (base.size() + 1) * sizeof(char16_t));
+        std::strcpy(group.name, name.c_str());
+        return group;
+    }
     VectStrComp* List(const std::vector<std::vector<uint8_t>>& items)
     {
         VectStrComp* list = lib.VectStrComp_Create();
@@ -211,12 +222,7 @@ TEST_F(PlayerExports, RecordingDataComesAsListItemsAndCallerBlocks)
 TEST_F(PlayerExports, GroupJobsStartOnThePlayersControllerOneAtATime)
 {
     ASSERT_EQ(lib.WZ_Media_LoadFileList_IF(player, platform::ToUtf16(dir.Path()).c_str()), 2);
-    JobGroupRecord group{};
-    group.first = 0;
-    group.count = 2;
-    const std::u16string base = platform::ToUtf16(dir.File("track"));
-    std::memcpy(group.target, base.c_str(), (base.size() + 1) * sizeof(char16_t));
-    std::strcpy(group.name, "track");
+    const JobGroupRecord group = BothRecordings("track");
 
     ASSERT_TRUE(lib.WZ_Media_KmlByGroup_IF(nullptr, &group, 1, 0));
     // The worker keeps its job until the controller is stopped.
@@ -233,6 +239,18 @@ TEST_F(PlayerExports, GroupJobsStartOnThePlayersControllerOneAtATime)
     EXPECT_FALSE(lib.WZ_Media_ExGPSLog_IF(u"", nullptr));
     EXPECT_TRUE(lib.WZ_Media_ExGPSLog_IF(folder.c_str(), nullptr));
     lib.WZ_Stop_IF(controller);
+    EXPECT_TRUE(lib.WZ_BackupByGroup_IF(controller, &group, 1, 9));
+    lib.WZ_Stop_IF(controller);
+}
+
+TEST_F(PlayerExports, DeletingThePlayerEndsTheJobOfItsController)
+{
+    ASSERT_EQ(lib.WZ_Media_LoadFileList_IF(player, platform::ToUtf16(dir.Path()).c_str()), 2);
+    const JobGroupRecord group = BothRecordings("track");
+    ASSERT_TRUE(lib.WZ_Media_KmlByGroup_IF(nullptr, &group, 1, 0));
+    lib.WZ_Mdeia_DeleteObject_IF(player);
+    player = nullptr;
+    // The job ended with the player, so the worker takes the next one.
     EXPECT_TRUE(lib.WZ_BackupByGroup_IF(controller, &group, 1, 9));
     lib.WZ_Stop_IF(controller);
 }

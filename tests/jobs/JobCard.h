@@ -53,6 +53,7 @@ public:
     // Opens the card in the reader and returns its recording list.
     const std::vector<DirFileEntry>& Open();
     QDiskSystem& Disk() { return m_disk; }
+    char Letter() const { return m_image->Letter(); }
 
 private:
     std::unique_ptr<cardtest::SparseCardImage> m_image;

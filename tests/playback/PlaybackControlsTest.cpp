@@ -25,7 +25,16 @@ protected:
         }
         ASSERT_EQ(m_player->LoadFileList(platform::ToUtf16(m_dir.Path()).c_str()),
                   static_cast<int>(seconds.size()));
+        OpenFirst();
+    }
+
+    // Opens the first entry and takes what its opening told, as the viewer does before it
+    // opens another: the G-sensor block posted is the player's only until the next open.
+    void OpenFirst()
+    {
+        ClearNotices();
         ASSERT_EQ(m_player->SeekList(0), 0);
+        ASSERT_TRUE(PumpUntilNotice(WM_WZ_GSENSOR_DATA, 5000));
     }
 
     // The frame numbers of the WM_WZ_PLAY_TIME messages received so far.
@@ -98,8 +107,7 @@ TEST_F(PlaybackControls, ASeekWhilePlayingLandsOnTheAskedSecond)
     };
     for (const Case& c : {Case{30, 30}, Case{25, 20}}) {
         SCOPED_TRACE(c.asked);
-        ClearNotices();
-        ASSERT_EQ(m_player->SeekList(0), 0);
+        OpenFirst();
         ASSERT_EQ(m_player->Play(), 0);
         ASSERT_TRUE(PumpUntilFrame(3));
         ASSERT_EQ(m_player->SeekVideo(c.asked), c.asked);
@@ -127,9 +135,8 @@ TEST_F(PlaybackControls, EachSpeedPlaysAtItsRate)
     };
     for (const Case& c : {Case{5, 0.5}, Case{kNormalSpeedIndex, 1.0}, Case{3, 2.0}}) {
         SCOPED_TRACE(c.index);
-        ClearNotices();
         m_player->SetSpeed(c.index);
-        ASSERT_EQ(m_player->SeekList(0), 0);
+        OpenFirst();
         ASSERT_EQ(m_player->Play(), 0);
         ASSERT_TRUE(PumpUntilNotice(WM_WZ_PLAY_STOPPED, 10000));
         // From the second frame shown to the last one: 18 frame periods.

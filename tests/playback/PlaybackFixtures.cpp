@@ -79,8 +79,10 @@ void PlaybackTest::SetUp()
 
 void PlaybackTest::TearDown()
 {
+    // What the player posted is read while the player still owns it; the GPS records posted
+    // while it closes are the receiver's to free.
+    PumpFor(50);
     m_player.reset();
-    // The GPS records posted so far are the receiver's to free.
     PumpFor(50);
     m_ctrl.reset();
     uitest::WindowTest::TearDown();
@@ -99,6 +101,9 @@ void PlaybackTest::Receive(uint32_t message, platform::LPARAM value)
         std::free(entry);
     }
     std::lock_guard<std::mutex> hold(m_lock);
+    // The G-sensor payloads are the player's, gone with it.
+    if (!m_player && (message == WM_WZ_GSENSOR_INFO || message == WM_WZ_GSENSOR_DATA))
+        return;
     if (message == WM_WZ_GSENSOR_INFO)
         notice.info = *reinterpret_cast<const GSensorInfo*>(value);
     if (message == WM_WZ_GSENSOR_DATA) {

@@ -81,11 +81,12 @@ TEST(IqRecord, ReadsBigEndianFieldsAndWritesBlueGreenRed)
     bytes.insert(bytes.end(), {1, 2, 3});  // a partial record
     const std::vector<pack_iq_info2> records = ParseIqRecords(bytes.data(), static_cast<int32_t>(bytes.size()));
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].video_idx, 300);
-    EXPECT_EQ(records[0].IQEvRank, -3);
-    EXPECT_EQ(records[0].IQGlobeGain, 261);
-    EXPECT_EQ(records[0].IQRealRawY, 120000u);
-    EXPECT_EQ(records[0].IQNightVisionRealRawY, 0x80000001u);
+    // The fields are packed: read by value.
+    EXPECT_EQ(uint16_t{records[0].video_idx}, 300);
+    EXPECT_EQ(int16_t{records[0].IQEvRank}, -3);
+    EXPECT_EQ(uint16_t{records[0].IQGlobeGain}, 261);
+    EXPECT_EQ(uint32_t{records[0].IQRealRawY}, 120000u);
+    EXPECT_EQ(uint32_t{records[0].IQNightVisionRealRawY}, 0x80000001u);
     EXPECT_EQ(IqCsvLine(records[0]), "300,-3,261,120000,2147483649,380,256,410,7,9\n");
     EXPECT_STREQ(kIqCsvHeader,
                  "video_idx,IQEvRank,IQGlobeGain,IQRealRawY,IQNightVisionRealRawY,IQgB,IQgG,IQgR,Reserve1,Reserve2\n");

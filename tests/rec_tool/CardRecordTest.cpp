@@ -70,6 +70,12 @@ TEST(CardRecordingLayout, RecorderFieldsAtTheirOffsetsAndTheMovieAt500)
     EXPECT_EQ(std::memcmp(avi.data() + 508, "movi", 4), 0);
     const uint32_t movie = Le32(avi, 504);
     EXPECT_EQ(std::memcmp(avi.data() + 508 + movie, "idx1", 4), 0);
+    // As the recorder lays them: every chunk from a sector boundary, and the sector after the
+    // last one opens with the 8 bytes that end the list, so that a repair can walk the sectors.
+    EXPECT_EQ((500 + movie) % 512, 0u);
+    for (uint32_t entry = 0; entry < Le32(avi, 512 + movie); entry += 16)
+        EXPECT_EQ((508 + Le32(avi, 516 + movie + entry + 8)) % 512, 0u) << "index entry " << entry / 16;
+    EXPECT_EQ(std::memcmp(avi.data() + 512, "00dc", 4), 0) << "the recorder's id for its video chunks";
     EXPECT_EQ(Le32(avi, 4) + 8, 508 + movie + 8 + Le32(avi, 512 + movie));  // RIFF ends with the index
 
     EXPECT_EQ(std::memcmp(recording.gpsBlock.data(), "WZGI", 4), 0);

@@ -265,14 +265,18 @@ TEST_F(CardChangingJobsTest, UnlockClearsTheLockBitsAndNothingElse)
     }
 }
 
-// The recording tools pack a recording's chunks back to back, not one per sector as the recorder
-// does, so the repair refuses to rebuild its index: the job fails and reports only that.
+// A movie list that does not end at a sector boundary is not the recorder's: the repair refuses
+// to rebuild its index, and the job fails and reports only that.
 TEST_F(CardChangingJobsTest, RepairThatRefusesARecordingReportsAnErrorAndChangesNothing)
 {
-    const std::vector<uint8_t> before = m_card->Read(FileStart(Record(1)), 1 << 20);
+    const uint64_t start = FileStart(Record(1));
+    std::vector<uint8_t> movieLength = m_card->Read(start + 504, 4);
+    ++movieLength[0];
+    m_card->Write(start + 504, movieLength);
+    const std::vector<uint8_t> before = m_card->Read(start, 1 << 20);
     ASSERT_TRUE(Start(Group(1, 1, u"unused"), AVI_EVENT_REPAIR_BY_GROUP));
     EXPECT_EQ(Finish(), (std::vector<Note>{kProgress, kError})) << "the first step is sent before the work";
-    EXPECT_EQ(m_card->Read(FileStart(Record(1)), 1 << 20), before);
+    EXPECT_EQ(m_card->Read(start, 1 << 20), before);
 }
 
 TEST_F(CardChangingJobsTest, CardJobsRefuseToStartWithoutTheCard)

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "AVICtx/CDiskSystem.h"
+#include "AVICtx/CardToolResult.h"
 #include "CardArgument.h"
+#include "CardLibrary.h"
 #include "CardMessages.h"
 #include "Commands.h"
 #include "Report.h"
@@ -17,10 +18,13 @@ int RunCheck(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", kCardToolFailed);
     }
-    CDiskSystem disk;
+    const auto library = CardLibrary::LoadWithController();
+    if (!library)
+        return 1;
+    const ControllerHandle controller = library->Controller();
     const std::u16string password = platform::ToUtf16(arguments[1]);
     platform::SetLastError(platform::kErrorNone);
-    const int result = disk.CheckPassword(DriveText(*drive).c_str(), password.c_str());
+    const int result = (*library)->WZ_CheckPassword_IF(controller, DriveText(*drive).c_str(), password.c_str());
     if (result != kCardToolOk)
         return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
     std::printf("%s: password accepted\n", arguments[0].c_str());

@@ -8,8 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "AVICtx/CDiskSystem.h"
+#include "AVICtx/CardToolResult.h"
 #include "CardArgument.h"
+#include "CardLibrary.h"
 #include "CardMessages.h"
 #include "Commands.h"
 #include "Report.h"
@@ -81,10 +82,13 @@ int RunFirmware(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", kCardToolFailed);
     }
-    CDiskSystem disk;
+    const auto library = CardLibrary::LoadWithController();
+    if (!library)
+        return 1;
+    const ControllerHandle controller = library->Controller();
     platform::SetLastError(platform::kErrorNone);
-    const int result = disk.FWUpdate(DriveText(*drive).c_str(), image.data(), static_cast<uint32_t>(image.size()),
-                                     whole, partial, slot);
+    const int result = (*library)->WZ_FWUpdate_IF(controller, DriveText(*drive).c_str(), image.data(),
+                                                 static_cast<uint32_t>(image.size()), whole, partial, slot);
     if (result != kCardToolOk)
         return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
     std::printf("%s: Firmware upload finished !!\n", arguments[0].c_str());

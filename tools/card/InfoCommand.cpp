@@ -5,14 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "AVICtx/CDiskSystem.h"
+#include "AVICtx/CardToolResult.h"
 #include "AVICtx/QDiskSystem.h"
 #include "AVICtx/WZCardAVICodec.h"
 #include "CardArgument.h"
+#include "CardLibrary.h"
 #include "CardMessages.h"
 #include "Commands.h"
 #include "Report.h"
 #include "SourceCtx/CardLayout.h"
+#include "SourceCtx/StoReader.h"
 #include "platform/core/FatRootDirectory.h"
 #include "platform/core/RawDevice.h"
 #include "platform/core/SystemError.h"
@@ -174,8 +176,12 @@ int RunInfo(const std::vector<std::string>& arguments)
     // A card with a password is listed only for that password, as the viewer opens it.
     const std::u16string driveText = DriveText(*drive);
     const std::u16string password = platform::ToUtf16(arguments.size() > 1 ? arguments[1] : std::string());
-    CDiskSystem tools;
-    const int check = tools.CheckPassword(driveText.c_str(), password.c_str());
+    const auto library = CardLibrary::LoadWithController();
+    if (!library) {
+        card.Release();
+        return 1;
+    }
+    const int check = (*library)->WZ_CheckPassword_IF(library->Controller(), driveText.c_str(), password.c_str());
     if (check == kCardToolWrongPassword) {
         card.Release();
         platform::SetLastError(platform::kErrorNone);

@@ -6,8 +6,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "AVICtx/CDiskSystem.h"
+#include "AVICtx/CardToolResult.h"
+#include "AVICtx/QDiskSystem.h"
 #include "CardArgument.h"
+#include "CardLibrary.h"
 #include "Commands.h"
 #include "FirstVolumeTemplate.h"
 #include "Report.h"
@@ -42,6 +44,17 @@ uint64_t ParseSize(const std::string& text)
     if (value > (~0ull >> shift))
         return 0;
     return value << shift;
+}
+
+// The recording files of the card's file table, as the card reader lists them.
+size_t RecordingFiles(char letter)
+{
+    QDiskSystem card;
+    if (card.Init(static_cast<char16_t>(letter), 1) != kDiskInitOk)
+        return 0;
+    const size_t count = card.GetFileEntryList().size();
+    card.Release();
+    return count;
 }
 
 }  // namespace
@@ -79,22 +92,24 @@ int RunMake(const std::vector<std::string>& arguments)
     if (!drive)
         return ReportFailure("the image cannot be used as a card", -1);
 
-    CDiskSystem disk;
+    const auto library = CardLibrary::LoadWithController();
+    if (!library)
+        return 1;
+    const ControllerHandle controller = library->Controller();
     ProgressBar bar {"Formatting"};
     int error = 0;
     platform::SetLastError(platform::kErrorNone);
     const std::u16string driveText = DriveText(*drive);
-    if (!disk.DoFormat(driveText.c_str(), kFirstVolumeTemplate, kFirstVolumeTemplateSize, DrawProgress,
-                       reinterpret_cast<uintptr_t>(&bar), &error)) {
-        if (bar.last >= 0 && bar.last < 100)
-            std::fputc('\n', stderr);
+    if (!(*library)->WZ_DoFormat_IF(controller, driveText.c_str(), kFirstVolumeTemplate, kFirstVolumeTemplateSize,
+                                   DrawProgress, reinterpret_cast<uintptr_t>(&bar), &error)) {
+        bar.Finish(false);
         if (error == -8)
             return ReportFailure("The card capacity can't be less than 2G !!", error);
         return ReportFailure("Please make sure your SD Card is UNLocked !!", error);
     }
     std::printf("%s: %s card image, drive %c:\n", path.c_str(), arguments[1].c_str(), drive->letter);
-    std::printf("%u recordings laid out (PICT0001.AVI to PICT%04u.AVI)\n", disk.RecordingCount(),
-                disk.RecordingCount());
+    const size_t recordings = RecordingFiles(drive->letter);
+    std::printf("%zu recordings laid out (PICT0001.AVI to PICT%04zu.AVI)\n", recordings, recordings);
     const std::string program = platform::ProgramPath();
     std::printf("program copy in the first volume's root: %s\n", program.substr(program.rfind('/') + 1).c_str());
     return 0;

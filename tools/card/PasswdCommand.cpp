@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "AVICtx/CDiskSystem.h"
+#include "AVICtx/CardToolResult.h"
 #include "CardArgument.h"
+#include "CardLibrary.h"
 #include "CardMessages.h"
 #include "Commands.h"
 #include "Report.h"
@@ -17,11 +18,15 @@ int RunPasswd(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", kCardToolFailed);
     }
-    CDiskSystem disk;
+    const auto library = CardLibrary::LoadWithController();
+    if (!library)
+        return 1;
+    const ControllerHandle controller = library->Controller();
     const std::u16string oldPassword = platform::ToUtf16(arguments[1]);
     const std::u16string newPassword = platform::ToUtf16(arguments[2]);
     platform::SetLastError(platform::kErrorNone);
-    const int result = disk.SetPasswd(DriveText(*drive).c_str(), oldPassword.c_str(), newPassword.c_str());
+    const int result = (*library)->WZ_SetPasswd_IF(controller, DriveText(*drive).c_str(), oldPassword.c_str(),
+                                                     newPassword.c_str());
     if (result != kCardToolOk)
         return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
     std::printf("%s: %s\n", arguments[0].c_str(), newPassword.empty() ? "password removed" : "password set");

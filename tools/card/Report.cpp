@@ -13,19 +13,3 @@ int ReportFailure(const char* message, int code)
         std::fprintf(stderr, "ondra-card: %s (code %d)\n", message, code);
     return 1;
 }
-
-void DrawProgress(uintptr_t user, int32_t percent)
-{
-    ProgressBar& bar = *reinterpret_cast<ProgressBar*>(user);
-    constexpr int kWidth = 40;
-    const int clamped = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
-    if (clamped == bar.last)
-        return;
-    bar.last = clamped;
-    const int filled = clamped * kWidth / 100;
-    std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%", bar.label, filled, "########################################",
-                 kWidth - filled, "", clamped);
-    if (clamped == 100)
-        std::fputc('\n', stderr);
-    std::fflush(stderr);
-}

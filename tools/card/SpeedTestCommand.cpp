@@ -3,22 +3,13 @@
 
 #include <cstdio>
 
-#include "AVICtx/CDiskSystem.h"
+#include "AVICtx/CardToolResult.h"
 #include "CardArgument.h"
+#include "CardLibrary.h"
 #include "CardMessages.h"
 #include "Commands.h"
 #include "Report.h"
 #include "platform/core/SystemError.h"
-#include "platform/core/Text.h"
-
-namespace {
-
-void PrintSpeeds(const std::u16string& text)
-{
-    std::printf("%s\n", platform::ToUtf8(text).c_str());
-}
-
-}  // namespace
 
 int RunSpeedTest(const std::vector<std::string>& arguments)
 {
@@ -27,15 +18,19 @@ int RunSpeedTest(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", kCardToolFailed);
     }
-    CDiskSystem::SetSpeedReport(&PrintSpeeds);
-    CDiskSystem disk;
+    const auto library = CardLibrary::LoadWithController();
+    if (!library)
+        return 1;
+    const ControllerHandle controller = library->Controller();
     ProgressBar bar{"Speed test"};
     platform::SetLastError(platform::kErrorNone);
-    const int result = disk.SDCardSpeedTest(DriveText(*drive).c_str(), DrawProgress, reinterpret_cast<uintptr_t>(&bar));
+    const int result = (*library)->WZ_SDCardSpeedTest_IF(controller, DriveText(*drive).c_str(), DrawProgress,
+                                                        reinterpret_cast<uintptr_t>(&bar));
     if (result != kCardToolOk) {
-        if (bar.last >= 0 && bar.last < 100)
-            std::fputc('\n', stderr);
+        bar.Finish(false);
         return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
     }
+    // The library shows the speeds in a message box.
+    library->PrintMessageBoxes();
     return 0;
 }

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "AVICtx/CDiskSystem.h"
+#include "AVICtx/CardToolResult.h"
 #include "CardArgument.h"
+#include "CardLibrary.h"
 #include "CardMessages.h"
 #include "Commands.h"
 #include "Report.h"
@@ -27,11 +28,14 @@ int RunTimeZone(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", kCardToolFailed);
     }
-    CDiskSystem disk;
+    const auto library = CardLibrary::LoadWithController();
+    if (!library)
+        return 1;
+    const ControllerHandle controller = library->Controller();
     platform::SetLastError(platform::kErrorNone);
-    const int result = disk.TimeZoneSetting(DriveText(*drive).c_str(), static_cast<int8_t>(hours));
+    const int result = (*library)->WZ_TimeZoneSetting_IF(controller, DriveText(*drive).c_str(), static_cast<int8_t>(hours));
     if (result < 0)
         return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
-    std::printf("%s: time zone UTC%+d\n", arguments[0].c_str(), static_cast<int8_t>(result));
+    std::printf("%s: time zone UTC%+d\n", arguments[0].c_str(), static_cast<int>(hours));
     return 0;
 }

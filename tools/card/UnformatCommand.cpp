@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
-#include "AVICtx/CDiskSystem.h"
+#include "AVICtx/CardToolResult.h"
 #include "CardArgument.h"
+#include "CardLibrary.h"
 #include "Commands.h"
 #include "Report.h"
 #include "platform/core/SystemError.h"
@@ -16,13 +17,15 @@ int RunUnformat(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorFileNotFound);
         return ReportFailure("Please select the disk.", -1);
     }
-    CDiskSystem disk;
+    const auto library = CardLibrary::LoadWithController();
+    if (!library)
+        return 1;
+    const ControllerHandle controller = library->Controller();
     ProgressBar bar {"Removing format"};
     platform::SetLastError(platform::kErrorNone);
     const std::u16string driveText = DriveText(*drive);
-    if (!disk.DoRmvFormat(driveText.c_str(), DrawProgress, reinterpret_cast<uintptr_t>(&bar))) {
-        if (bar.last >= 0 && bar.last < 100)
-            std::fputc('\n', stderr);
+    if (!(*library)->WZ_DoRmvFormat_IF(controller, driveText.c_str(), DrawProgress, reinterpret_cast<uintptr_t>(&bar))) {
+        bar.Finish(false);
         return ReportFailure("Remove format failed.", -1);
     }
     std::printf("%s: one plain FAT32 volume; the recorder's layout is gone\n", path.c_str());

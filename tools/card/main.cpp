@@ -17,6 +17,12 @@ const ToolCommand kCommands[] = {
     {"firmware", "CARD FILE [--slot MIB]", 2, RunFirmware},
     {"speedtest", "CARD", 1, RunSpeedTest},
     {"record", "CARD [--count N] [--seconds S] [--lock K]", 1, RunRecord},
+    {"backup", "CARD FIRST COUNT TARGET [--password P --hint H]", 4, RunBackup},
+    {"delete", "CARD INDEX", 2, RunDelete},
+    {"unlock", "CARD INDEX", 2, RunUnlock},
+    {"repair", "CARD INDEX", 2, RunRepair},
+    {"kml", "CARD FIRST COUNT TARGET", 4, RunKml},
+    {"gpslog", "CARD TARGET", 2, RunGpsLog},
 };
 
 }  // namespace

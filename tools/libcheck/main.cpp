@@ -6,18 +6,10 @@
 #include <string>
 
 #include "ExportNames.h"
+#include "LibraryBinding.h"
 #include "WZPlayLib.h"
-#include "platform/core/File.h"
 
 namespace {
-
-std::string DefaultLibraryPath()
-{
-    const std::string program = platform::ProgramPath();
-    const size_t slash = program.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : program.substr(0, slash);
-    return dir + "/../lib/libWZPlayLib.so";
-}
 
 template <typename F>
 F Bind(void* library, const char* name)
@@ -58,7 +50,7 @@ bool SelfCheck(void* library)
 
 int main(int argc, char** argv)
 {
-    const std::string path = argc > 1 ? argv[1] : DefaultLibraryPath();
+    const std::string path = argc > 1 ? argv[1] : LibraryBinding::DefaultPath();
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         std::fprintf(stderr, "ondra-libcheck: cannot load %s: %s\n", path.c_str(), dlerror());

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <unistd.h>
 
 #include "RecordingClock.h"
@@ -21,7 +22,6 @@ constexpr uint32_t kWriterMovieOffset = kAviHeaderBytesBoth;
 static_assert(kWriterOdmlOffset == 296, "odml after both stream lists");
 // The "JUNK" chunk runs from the odml list's place up to the movie list at 500.
 constexpr uint32_t kJunkLength = kCardAviMovieListOffset - kWriterOdmlOffset - sizeof(AviChunkHeader);
-constexpr uint32_t kShift = kCardAviMovieListOffset - kWriterMovieOffset;
 
 void PadToSectors(std::vector<uint8_t>& bytes)
 {
@@ -46,6 +46,74 @@ std::vector<uint8_t> ReadWhole(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The recorder marks its video chunks "00dc" (compressed) where the writer has "00db".
+void RecorderVideoId(std::vector<uint8_t>& card, size_t idAt)
+{
+    if (Read32(card, idAt) == kFcc00db)
+        Write32(card, idAt, kFcc00dc);
+}
+
+// Lays the writer's movie list and index behind the card header (which ends at the movie
+// list's place) as the recorder does: video chunks are "00dc", every chunk starts at a sector
+// boundary, the sector after the last chunk starts with an 8-byte "00dc" header of 16 that the
+// list still counts, and the "idx1" index follows it, with the chunks' new offsets. False when
+// the writer's lists do not add up.
+bool AppendSectorMovie(const std::vector<uint8_t>& written, std::vector<uint8_t>& card)
+{
+    const size_t listEnd = size_t{kWriterMovieOffset} + sizeof(AviChunkHeader) + Read32(written, kWriterMovieOffset + 4);
+    if (listEnd + sizeof(AviChunkHeader) > written.size() || Read32(written, listEnd) != kFccIdx1)
+        return false;
+    const size_t oldMovie = kWriterMovieOffset + sizeof(AviChunkHeader);
+    const size_t newMovie = kCardAviMovieListOffset + sizeof(AviChunkHeader);
+    card.insert(card.end(), written.begin() + kWriterMovieOffset, written.begin() + kWriterMovieOffset + 12);
+    std::map<uint32_t, uint32_t> moved;  // a chunk's offset from "movi": in the writer's file, on the card
+    for (size_t at = oldMovie + 4; at < listEnd;) {
+        if (at + sizeof(AviChunkHeader) > listEnd)
+            return false;
+        const uint32_t length = Read32(written, at + 4);
+        size_t whole = sizeof(AviChunkHeader) + length + (length & 1);
+        // A user-data record stays right behind the sound of its chunk, where it is read.
+        if (whole + sizeof(AviUserDataHeader) <= listEnd - at && Read32(written, at + whole) == kFccUSR1) {
+            uint16_t record = 0;
+            std::memcpy(&record, written.data() + at + whole + offsetof(AviUserDataHeader, length), sizeof(record));
+            whole += sizeof(AviUserDataHeader) + record;
+        }
+        if (whole > listEnd - at)
+            return false;
+        PadToSectors(card);
+        moved[static_cast<uint32_t>(at - oldMovie)] = static_cast<uint32_t>(card.size() - newMovie);
+        const size_t chunkAt = card.size();
+        card.insert(card.end(), written.begin() + static_cast<ptrdiff_t>(at),
+                    written.begin() + static_cast<ptrdiff_t>(at + whole));
+        RecorderVideoId(card, chunkAt);
+        at += whole;
+    }
+    PadToSectors(card);
+    const AviChunkHeader tail{kFcc00dc, 16};
+    const size_t tailAt = card.size();
+    card.resize(tailAt + sizeof(tail));
+    std::memcpy(card.data() + tailAt, &tail, sizeof(tail));
+    Write32(card, kCardAviMovieLengthOffset, static_cast<uint32_t>(card.size() - newMovie));
+
+    const uint32_t indexLength = Read32(written, listEnd + 4);
+    const size_t indexStart = listEnd + sizeof(AviChunkHeader);
+    if (indexLength % sizeof(AviIndexEntry) != 0 || indexLength > written.size() - indexStart)
+        return false;
+    card.insert(card.end(), written.begin() + static_cast<ptrdiff_t>(listEnd),
+                written.begin() + static_cast<ptrdiff_t>(indexStart + indexLength));
+    const size_t cardIndex = card.size() - indexLength;
+    for (size_t entry = cardIndex; entry < card.size(); entry += sizeof(AviIndexEntry)) {
+        const size_t offsetAt = entry + offsetof(AviIndexEntry, offset);
+        const auto found = moved.find(Read32(card, offsetAt));
+        if (found == moved.end())
+            return false;
+        Write32(card, offsetAt, found->second);
+        RecorderVideoId(card, entry);
+    }
+    Write32(card, 4, static_cast<uint32_t>(card.size() - sizeof(AviChunkHeader)));
+    return true;
+}
+
 }  // namespace
 
 std::vector<uint8_t> ToCardLayout(const std::vector<uint8_t>& written, const RecordingContent& content)
@@ -57,8 +125,8 @@ std::vector<uint8_t> ToCardLayout(const std::vector<uint8_t>& written, const Rec
         return {};
     std::vector<uint8_t> card(written.begin(), written.begin() + kWriterOdmlOffset);
     card.resize(kCardAviMovieListOffset, 0);
-    card.insert(card.end(), written.begin() + kWriterMovieOffset, written.end());
-    Write32(card, 4, Read32(written, 4) + kShift);
+    if (!AppendSectorMovie(written, card))
+        return {};
     Write32(card, 16, kCardAviMovieListOffset - 20);  // "hdrl" up to the movie list
     // The recorder counts its video in frames per second (scale 1, rate = fps), so that the low
     // byte of the rate at offset 132 is the frame rate.

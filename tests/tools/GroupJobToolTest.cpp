@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AVICtx/QDiskFileIO.h"
+#include "AVICtx/QDiskSystem.h"
+#include "SourceCtx/CardLayout.h"
+#include "platform/core/DriveTable.h"
+#include "platform/core/Text.h"
+#include "support/TempDir.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+using testsupport::RunTool;
+using testsupport::ToolRun;
+
+bool Has(const ToolRun& run, const std::string& part)
+{
+    return run.output.find(part) != std::string::npos;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One recording file of the card as the reader sees it: its lock byte and its first sectors.
+struct CardFile {
+    uint8_t lockState = 0;
+    std::vector<uint8_t> head;
+};
+
+// A 4 GiB card image with three one-second recordings, the first two locked.
+class CardJobs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        card = dir.File("card.img");
+        ToolRun run = RunTool("ondra-card", "make " + card + " 4G");
+        ASSERT_EQ(run.status, 0) << run.output;
+        run = RunTool("ondra-card", "record " + card + " --count 3 --lock 2 --seconds 1");
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
+
+    std::vector<CardFile> Files(size_t count) const
+    {
+        std::vector<CardFile> files;
+        const auto drive = platform::DriveTable::Instance().RegisterImage(card);
+        QDiskSystem disk;
+        if (!drive || disk.Init(static_cast<char16_t>(drive->letter), 1) != kDiskInitOk)
+            return files;
+        const std::vector<DirFileEntry>& entries = disk.GetFileEntryList();
+        for (size_t k = 0; k < count && k < entries.size(); ++k) {
+            CardFile file;
+            file.lockState = entries[k].lockState;
+            QDiskFileIO io(&disk);
+            const std::u16string name = platform::FromAnsi(std::string(entries[k].name, 8));
+            file.head.resize(4096);
+            if (io.Open(name.c_str(), u"r"))
+                file.head.resize(static_cast<size_t>(std::max(0, io.Read(file.head.data(), 4096))));
+            io.Close();
+            files.push_back(file);
+        }
+        disk.Release();
+        return files;
+    }
+
+    // Where recording k (from 0) starts on the card.
+    uint64_t FileStart(size_t k) const
+    {
+        const auto drive = platform::DriveTable::Instance().RegisterImage(card);
+        QDiskSystem disk;
+        if (!drive || disk.Init(static_cast<char16_t>(drive->letter), 1) != kDiskInitOk ||
+            k >= disk.GetFileEntryList().size())
+            return 0;
+        QDiskFileIO io(&disk);
+        const DirFileEntry& entry = disk.GetFileEntryList()[k];
+        const std::u16string name = platform::FromAnsi(std::string(entry.name, 8));
+        const uint64_t start = io.Open(name.c_str(), u"r") ? io.WindowStart() : 0;
+        io.Close();
+        disk.Release();
+        return start;
+    }
+
+    testsupport::TempDir dir;
+    std::string card;
+};
+
+TEST_F(CardJobs, DeleteZeroesOneRecordingAndLeavesTheOthers)
+{
+    const std::vector<CardFile> before = Files(3);
+    ASSERT_EQ(before.size(), 3u);
+    const ToolRun run = RunTool("ondra-card", "delete " + card + " 1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Has(run, "Delete done")) << run.output;
+    const std::vector<CardFile> after = Files(3);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[1].lockState & kLockBits, 0) << "the deleted recording loses its lock";
+    ASSERT_GE(after[1].head.size(), 512u);
+    EXPECT_TRUE(std::all_of(after[1].head.begin(), after[1].head.begin() + 512, [](uint8_t b) { return b == 0; }));
+    for (size_t k : {0u, 2u}) {
+        EXPECT_EQ(after[k].lockState, before[k].lockState) << k;
+        EXPECT_EQ(after[k].head, before[k].head) << k;
+    }
+}
+
+TEST_F(CardJobs, UnlockClearsTheLockAndKeepsTheRecording)
+{
+    const std::vector<CardFile> before = Files(3);
+    ASSERT_NE(before.at(0).lockState & kLockBits, 0);
+    const ToolRun run = RunTool("ondra-card", "unlock " + card + " 0");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<CardFile> after = Files(3);
+    EXPECT_EQ(after.at(0).lockState & kLockBits, 0);
+    EXPECT_EQ(after.at(0).head, before.at(0).head);
+    EXPECT_EQ(after.at(1).lockState, before.at(1).lockState) << "only the group's recording is unlocked";
+}
+
+TEST_F(CardJobs, RepairRebuildsTheIndexOfARecordingCutOffBeforeIt)
+{
+    // The recorder stopped before writing the index: the sectors from the movie list's end are
+    // blank.
+    const uint64_t start = FileStart(2);
+    ASSERT_NE(start, 0u);
+    std::fstream image(card, std::ios::in | std::ios::out | std::ios::binary);
+    uint32_t movie = 0;
+    image.seekg(static_cast<std::streamoff>(start + 504));
+    image.read(reinterpret_cast<char*>(&movie), sizeof movie);
+    const std::streamoff indexSector = static_cast<std::streamoff>(start + 500 + movie);
+    ASSERT_EQ(indexSector % 512, 0);
+    image.seekp(indexSector);
+    image.write(std::string(2048, '\0').data(), 2048);
+    image.close();
+    const ToolRun cutOff = RunTool("ondra-card", "info " + card);
+    EXPECT_FALSE(Has(cutOff, "PICT0003.AVI  unlocked  cluster 8195  2026")) << cutOff.output;
+
+    const ToolRun run = RunTool("ondra-card", "repair " + card + " 2");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Has(run, "Repair complete!!")) << run.output;
+    const ToolRun info = RunTool("ondra-card", "info " + card);
+    EXPECT_TRUE(Has(info, "PICT0003.AVI  unlocked  cluster 8195  2026-01-01 12:00:02")) << info.output;
+    const ToolRun play = RunTool("ondra-play", card + " --headless");
+    EXPECT_EQ(play.status, 0) << play.output;
+    EXPECT_TRUE(Has(play, "WM_WZ_PLAY_NEXT 2")) << play.output;
+    EXPECT_TRUE(Has(play, "WM_WZ_PLAY_STOPPED")) << play.output;
+}
+
+TEST_F(CardJobs, BackupWritesOnePlayableFileAndProtectsItWhenAsked)
+{
+    const std::string plain = dir.File("trip");
+    ToolRun run = RunTool("ondra-card", "backup " + card + " 0 3 " + plain);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Has(run, "wrote " + plain + ".avi")) << run.output;
+    ToolRun info = RunTool("ondra-rec", "info " + plain + ".avi --vendor 0");
+    EXPECT_EQ(info.status, 0) << info.output;
+    EXPECT_TRUE(Has(info, "90 frames")) << "three seconds of 30 fps: " << info.output;
+
+    const std::string secret = dir.File("secret");
+    run = RunTool("ondra-card", "backup " + card + " 0 1 " + secret + " --password abc --hint letters");
+    ASSERT_EQ(run.status, 0) << run.output;
+    info = RunTool("ondra-rec", "info " + secret + ".avi --password abd --vendor 0");
+    EXPECT_NE(info.status, 0) << "a wrong password does not open the backup: " << info.output;
+    info = RunTool("ondra-rec", "info " + secret + ".avi --password abc --vendor 0");
+    EXPECT_EQ(info.status, 0) << info.output;
+}
+
+TEST_F(CardJobs, KmlAndGpsLogExportsWriteTracks)
+{
+    const std::string track = dir.File("track");
+    ToolRun run = RunTool("ondra-card", "kml " + card + " 0 3 " + track);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string kml = ReadFile(track + ".kml");
+    ASSERT_FALSE(kml.empty()) << run.output;
+    EXPECT_NE(kml.find("<coordinates>"), std::string::npos) << kml;
+    for (size_t at = kml.find('\n'); at != std::string::npos; at = kml.find('\n', at + 1))
+        ASSERT_EQ(kml[at - 1], '\r') << "every line ends with CR LF";
+
+    const std::string logs = dir.File("logs");
+    std::filesystem::create_directory(logs);
+    run = RunTool("ondra-card", "gpslog " + card + " " + logs);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto files = std::distance(std::filesystem::directory_iterator(logs), std::filesystem::directory_iterator());
+    EXPECT_EQ(files, 1) << "the recordings are of one day: " << run.output;
+}
+
+TEST_F(CardJobs, JobsThatCannotRunSayWhy)
+{
+    const std::string folder = dir.File("copies");
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(RunTool("ondra-rec", "make " + folder + "/r.avi --seconds 1 --fps 5 --size 64x48").status, 0);
+
+    const struct {
+        std::string arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"backup " + folder + " 0 1 " + dir.File("out"), 1, "Please make sure your SD Card is UNLocked !! (code -9)"},
+        {"repair " + folder + " 0", 1, "(code -9)"},
+        {"delete " + card + " 3", 2, "not all in the list of 3"},
+        {"backup " + card + " 2 2 " + dir.File("out"), 2, "not all in the list of 3"},
+        {"kml " + card + " 0 0 " + dir.File("out"), 2, "COUNT"},
+        {"unlock " + card + " first", 2, "INDEX"},
+        {"backup " + card + " 0 1 " + dir.File(std::string(300, 'x')), 2, "1 to 253 characters"},
+        {"backup " + card + " 0 1 " + dir.File("out") + " --hint h", 2, "--hint goes with --password"},
+        {"delete " + dir.File("missing.img") + " 0", 1, "Please select the disk."},
+        {"gpslog " + card, 2, "usage"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool("ondra-card", c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
+        EXPECT_TRUE(Has(run, c.says)) << c.arguments << ": " << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.avi")));
+}
+
+}  // namespace

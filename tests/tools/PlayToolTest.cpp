@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/gfx/PngFile.h"
+#include "support/TempDir.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+using testsupport::RunTool;
+using testsupport::ToolRun;
+
+size_t Find(const std::string& text, const std::string& part, size_t from = 0)
+{
+    return text.find(part, from);
+}
+
+class PlayTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = dir.File("trip");
+        std::filesystem::create_directory(folder);
+        // Made out of order: the player takes them by recording time.
+        MakeRecording(folder + "/b.avi", "2026-05-01 10:00:02");
+        MakeRecording(folder + "/a.avi", "2026-05-01 10:00:00");
+    }
+
+    static void MakeRecording(const std::string& path, const std::string& start)
+    {
+        const ToolRun run =
+            RunTool("ondra-rec", "make " + path + " --seconds 2 --fps 15 --size 160x120 --start \"" + start + "\"");
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
+
+    testsupport::TempDir dir;
+    std::string folder;
+};
+
+TEST_F(PlayTool, PlaysAFolderToItsEndWithTheNotificationsInOrderAndPictures)
+{
+    const std::string pictures = dir.File("frames");
+    const ToolRun run = RunTool("ondra-play", folder + " --png " + pictures + " --headless");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(Find(run.output, "2 recordings"), std::string::npos) << run.output;
+    EXPECT_NE(Find(run.output, "2026-05-01 10:00:00"), std::string::npos) << run.output;
+
+    const size_t changed = Find(run.output, "WM_WZ_FILE_CHANGED 30");
+    const size_t next = Find(run.output, "WM_WZ_PLAY_NEXT 1", changed == std::string::npos ? 0 : changed);
+    const size_t stopped = Find(run.output, "WM_WZ_PLAY_STOPPED", next == std::string::npos ? 0 : next);
+    EXPECT_NE(changed, std::string::npos) << run.output;
+    EXPECT_NE(next, std::string::npos) << "the second recording follows the first: " << run.output;
+    EXPECT_NE(stopped, std::string::npos) << "the end of the list is reported last: " << run.output;
+
+    int written = 0;
+    bool showsVideo = false;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures)) {
+        platform::PixelBuffer picture;
+        ASSERT_TRUE(platform::ReadPngFile(entry.path().string(), &picture)) << entry.path();
+        EXPECT_EQ(picture.width, 640);
+        EXPECT_EQ(picture.height, 480);
+        for (uint32_t pixel : picture.pixels)
+            showsVideo = showsVideo || (pixel & 0xFFFFFF) != 0;
+        ++written;
+    }
+    EXPECT_GE(written, 2) << "one picture a second of about four seconds: " << run.output;
+    EXPECT_TRUE(showsVideo) << "the pictures hold the video, not an empty pane";
+}
+
+TEST_F(PlayTool, EndsWhenAskedAndRefusesWhatItCannotPlay)
+{
+    const ToolRun shortRun = RunTool("ondra-play", folder + " --seconds 1 --headless");
+    EXPECT_EQ(shortRun.status, 0) << shortRun.output;
+    EXPECT_EQ(Find(shortRun.output, "WM_WZ_PLAY_STOPPED"), std::string::npos) << shortRun.output;
+
+    const std::string empty = dir.File("empty");
+    std::filesystem::create_directory(empty);
+    const struct {
+        std::string arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"", 2, "usage"},
+        {folder + " --speed 9", 2, "--speed"},
+        {folder + " --seconds -1", 2, "--seconds"},
+        {folder + " --png", 2, "needs a value"},
+        {folder + " --loud 1", 2, "unknown option"},
+        {empty + " --headless", 1, "no recording"},
+        {dir.File("missing.img") + " --headless", 1, "Please select the disk."},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool("ondra-play", c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
+        EXPECT_NE(Find(run.output, c.says), std::string::npos) << c.arguments << ": " << run.output;
+    }
+}
+
+}  // namespace

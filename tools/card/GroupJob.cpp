@@ -1,0 +1,184 @@
+#include "GroupJob.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <vector>
+
+#include "CardLibrary.h"
+#include "LibrarySession.h"
+#include "NotificationWindow.h"
+#include "ProgressBar.h"
+#include "VideoPanes.h"
+#include "WzNotifications.h"
+#include "platform/core/Text.h"
+
+namespace {
+
+// The group record's target holds this many characters before its terminator.
+constexpr size_t kTargetCharacters = std::size(JobGroupRecord{}.target) - 1;
+// The viewer's texts for a job that fails and for a finished repair.
+constexpr char kJobFailed[] = "Please make sure your SD Card is UNLocked !!";
+constexpr char kRepairDone[] = "Repair complete!!";
+// Backups keep the whole picture of two-camera recordings.
+constexpr int32_t kWholeFrame = 0;
+
+const char* JobLabel(GroupJobKind kind)
+{
+    switch (kind) {
+    case GroupJobKind::Backup: return "Backup";
+    case GroupJobKind::Delete: return "Delete";
+    case GroupJobKind::Unlock: return "Unlock";
+    case GroupJobKind::Repair: return "Repair";
+    case GroupJobKind::Kml: return "KML";
+    case GroupJobKind::GpsLog: return "GPS log";
+    }
+    return "";
+}
+
+// Steps the job reports for one group, where the count is known beforehand.
+int ExpectedSteps(const GroupJobRequest& request)
+{
+    switch (request.kind) {
+    case GroupJobKind::Delete: return request.count;
+    case GroupJobKind::Repair: return request.count + 1;
+    case GroupJobKind::Kml: return 2;
+    default: return 0;
+    }
+}
+
+struct JobState {
+    bool done = false;
+    bool failed = false;
+    platform::LPARAM code = 0;
+};
+
+// The files a backup or KML job wrote: the target itself with its extension, or its numbered
+// parts; the GPS-log export's files in the target folder.
+void PrintWritten(const GroupJobRequest& request)
+{
+    namespace fs = std::filesystem;
+    std::error_code failure;
+    const fs::path target(request.target);
+    const bool folder = request.kind == GroupJobKind::GpsLog;
+    const fs::path dir = folder ? target : (target.has_parent_path() ? target.parent_path() : fs::path("."));
+    const std::string stem = folder ? std::string() : target.filename().string();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir, failure)) {
+        const std::string name = entry.path().filename().string();
+        const std::string extension = entry.path().extension().string();
+        if (name.rfind(stem, 0) == 0 && (extension == ".avi" || extension == ".kml"))
+            names.push_back(entry.path().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        std::printf("wrote %s (%ju bytes)\n", name.c_str(), static_cast<uintmax_t>(fs::file_size(name, failure)));
+}
+
+bool StartJob(const LibraryExports& wz, const LibrarySession& session, const GroupJobRequest& request,
+              const JobGroupRecord* group, std::string* error)
+{
+    const auto player = session.Player();
+    switch (request.kind) {
+    case GroupJobKind::Backup:
+        if (!request.password.empty()) {
+            const std::u16string hint = platform::ToUtf16(request.hint);
+            if (wz.WZ_Media_SetBackupPassword_IF(session.Controller(), request.password.c_str(), hint.c_str()) != 0) {
+                *error = "the backup password must be 1 to 63 characters";
+                return false;
+            }
+        }
+        return wz.WZ_Media_BackupByGroup_IF(player, group, 1, kWholeFrame);
+    case GroupJobKind::Delete: return wz.WZ_Media_DeleteByGroup_IF(player, group, 1, 0);
+    case GroupJobKind::Unlock: return wz.WZ_Media_UnlockByGroup_IF(player, group, 1, 0);
+    case GroupJobKind::Repair: return wz.WZ_Media_RepairByGroup_IF(player, group, 1, 0);
+    case GroupJobKind::Kml: return wz.WZ_Media_KmlByGroup_IF(player, group, 1, 0);
+    case GroupJobKind::GpsLog: {
+        VectStrComp* segments = wz.WZ_DiskSystem_LoadGpsLogList_IF();
+        const int32_t count = wz.VectStrComp_GetNum(segments);
+        const std::u16string folder = platform::ToUtf16(request.target);
+        const bool started = count > 0 && wz.WZ_Media_ExGPSLog_IF(folder.c_str(), segments);
+        wz.VectStrComp_Delete(segments);
+        if (count <= 0)
+            *error = "the card has no GPS log";
+        return started;
+    }
+    }
+    return false;
+}
+
+}  // namespace
+
+int RunGroupJob(const GroupJobRequest& request)
+{
+    const auto library = CardLibrary::Load();
+    if (!library)
+        return 1;
+    const LibraryExports& wz = library->Exports();
+    std::string error;
+    const std::u16string target = platform::ToUtf16(request.target);
+    if (target.empty() || target.size() > kTargetCharacters) {
+        std::fprintf(stderr, "ondra-card: the target must be 1 to %zu characters long\n", kTargetCharacters);
+        return 2;
+    }
+
+    JobState state;
+    ProgressBar bar{JobLabel(request.kind)};
+    bar.total = ExpectedSteps(request);
+    NotificationWindow window(wz, u"ondra-card", {320, 240}, false,
+                              [&](uint32_t message, platform::LPARAM value) {
+                                  if (message == WM_WZ_JOB_PROGRESS)
+                                      bar.Step();
+                                  else if (message == WM_WZ_REPAIR_DONE)
+                                      std::printf("%s\n", kRepairDone);
+                                  else if (message == WM_WZ_JOB_DONE)
+                                      state.done = true;
+                                  else if (message == WM_WZ_JOB_ERROR)
+                                      state.failed = true, state.code = value;
+                              });
+    const VideoPanes panes = CreateVideoPanes(window.Handle());
+    LibrarySession session(wz, window, panes.channel0, panes.channel1);
+    if (!session.Ready()) {
+        std::fprintf(stderr, "ondra-card: the library's controller or player cannot be made\n");
+        return 1;
+    }
+    if (!session.Open(request.source, std::string(), &error)) {
+        std::fprintf(stderr, "ondra-card: %s: %s\n", request.source.c_str(), error.c_str());
+        return 1;
+    }
+    const int loaded = static_cast<int>(session.Records().size());
+    if (request.kind != GroupJobKind::GpsLog &&
+        (request.first < 0 || request.count < 1 || request.first + request.count > loaded)) {
+        std::fprintf(stderr, "ondra-card: recordings %d to %d are not all in the list of %d (indexes from 0)\n",
+                     request.first, request.first + request.count - 1, loaded);
+        return 2;
+    }
+
+    JobGroupRecord group{};
+    group.first = request.first;
+    group.count = request.count;
+    std::memcpy(group.target, target.c_str(), (target.size() + 1) * sizeof(char16_t));
+    // The group's name (a KML track's name) is the target's file name, as far as it fits.
+    const std::string name = std::filesystem::path(request.target).filename().string();
+    std::memcpy(group.name, name.c_str(), std::min(name.size(), sizeof(group.name) - 1));
+    if (!StartJob(wz, session, request, &group, &error)) {
+        std::fprintf(stderr, "ondra-card: %s\n", error.empty() ? "the library did not start the job" : error.c_str());
+        library->PrintMessageBoxes();
+        return 1;
+    }
+    window.RunUntil([&] { return state.done || state.failed; });
+    bar.Finish(state.done && !state.failed);
+    wz.WZ_Stop_IF(session.Controller());
+    library->PrintMessageBoxes();
+    if (state.failed) {
+        std::fprintf(stderr, "ondra-card: %s (code %ld)\n", kJobFailed, static_cast<long>(state.code));
+        return 1;
+    }
+    if (request.kind == GroupJobKind::Backup || request.kind == GroupJobKind::Kml ||
+        request.kind == GroupJobKind::GpsLog)
+        PrintWritten(request);
+    std::printf("%s done\n", JobLabel(request.kind));
+    return 0;
+}

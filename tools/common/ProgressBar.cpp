@@ -1,0 +1,52 @@
+#include "ProgressBar.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kWidth = 40;
+
+void DrawPercent(ProgressBar& bar, int percent)
+{
+    const int clamped = percent < 0 ? 0 : (percent > 100 ? 100 : percent);
+    if (clamped == bar.last)
+        return;
+    bar.last = clamped;
+    const int filled = clamped * kWidth / 100;
+    std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%", bar.label, filled, "########################################",
+                 kWidth - filled, "", clamped);
+    bar.lineOpen = clamped != 100;
+    if (!bar.lineOpen)
+        std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+void DrawProgress(uintptr_t user, int32_t percent)
+{
+    DrawPercent(*reinterpret_cast<ProgressBar*>(user), percent);
+}
+
+void ProgressBar::Step()
+{
+    ++steps;
+    if (total > 0) {
+        // The last step shows 99% until the job says it is done.
+        const int percent = steps * 100 / total;
+        DrawPercent(*this, percent >= 100 ? 99 : percent);
+        return;
+    }
+    lineOpen = true;
+    std::fprintf(stderr, "\r%s: %d steps", label, steps);
+    std::fflush(stderr);
+}
+
+void ProgressBar::Finish(bool complete)
+{
+    if (complete && total > 0)
+        DrawPercent(*this, 100);
+    if (lineOpen)
+        std::fputc('\n', stderr);
+    lineOpen = false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// A progress bar on standard error. Percent bars are driven by the library's progress callback
+// (DrawProgress, with a pointer to the bar as the user value) or by Step against a known
+// total; a bar without a total counts its steps. It redraws only when its text changes and
+// ends its line when it is finished.
+struct ProgressBar {
+    const char* label;
+    int last = -1;
+    int total = 0;  // steps that make 100%; 0: unknown
+    int steps = 0;
+    bool lineOpen = false;
+
+    void Step();
+    // Ends the line: at 100% when `complete`, else where it stands.
+    void Finish(bool complete);
+};
+
+void DrawProgress(uintptr_t bar, int32_t percent);

@@ -167,7 +167,9 @@ std::vector<uint8_t> IndexSectors(const RepairPlan& plan)
     Put32(bytes.data(), 4, 16);
     Put32(bytes.data(), 8, kFccIdx1);
     Put32(bytes.data(), 12, 16 * (plan.indexed - 1));
-    std::memcpy(bytes.data() + sizeof(AviIndexEntry), plan.entries.data(), plan.entries.size() * sizeof(AviIndexEntry));
+    if (!plan.entries.empty())
+        std::memcpy(bytes.data() + sizeof(AviIndexEntry), plan.entries.data(),
+                    plan.entries.size() * sizeof(AviIndexEntry));
     return bytes;
 }
 

@@ -31,6 +31,8 @@ void StretchPixels(const PixelBuffer& source, const Rect& sourceRect, PixelBuffe
     for (int x = drawn.left; x < drawn.right; ++x)
         columns[static_cast<size_t>(x - drawn.left)] = sourceIndex(x - to.left, dw, sw, from.left);
 
+    // Unturned at the same width the columns follow one another: each row is one copy.
+    const bool sameWidth = !turn && sw == dw;
     int previousRow = -1;
     for (int y = drawn.top; y < drawn.bottom; ++y) {
         const int row = sourceIndex(y - to.top, dh, sh, from.top);
@@ -41,8 +43,11 @@ void StretchPixels(const PixelBuffer& source, const Rect& sourceRect, PixelBuffe
             continue;
         }
         const uint32_t* in = source.Row(row);
-        for (size_t i = 0; i < columns.size(); ++i)
-            out[i] = in[columns[i]];
+        if (sameWidth)
+            std::memcpy(out, in + columns.front(), columns.size() * sizeof(uint32_t));
+        else
+            for (size_t i = 0; i < columns.size(); ++i)
+                out[i] = in[columns[i]];
         previousRow = row;
     }
 }

@@ -118,6 +118,7 @@ std::unique_ptr<RawDevice> RawDevice::OpenVolume(char letter, unsigned access)
 RawDevice::RawDevice(int fd, DriveInfo drive, bool isVolume, uint64_t base, uint64_t fixedSize)
     : m_fd(fd), m_drive(std::move(drive)), m_isVolume(isVolume), m_base(base), m_fixedSize(fixedSize)
 {
+    RefreshSize();
 }
 
 RawDevice::~RawDevice()
@@ -138,18 +139,17 @@ uint64_t RawDevice::BackingSize() const
     return static_cast<uint64_t>(st.st_size);
 }
 
-uint64_t RawDevice::Size() const
+uint64_t RawDevice::RefreshSize()
 {
     const uint64_t backing = BackingSize();
-    if (backing <= m_base)
-        return 0;
-    const uint64_t available = backing - m_base;
-    return m_fixedSize && m_fixedSize < available ? m_fixedSize : available;
+    const uint64_t available = backing > m_base ? backing - m_base : 0;
+    m_size = m_fixedSize && m_fixedSize < available ? m_fixedSize : available;
+    return m_size;
 }
 
 bool RawDevice::SetPointer(uint64_t address)
 {
-    if (address > Size()) {
+    if (address > m_size && address > RefreshSize()) {
         SetLastError(kErrorNegativeSeek);
         return false;
     }
@@ -163,7 +163,8 @@ int64_t RawDevice::Read(void* buffer, uint32_t bytes)
         SetLastError(kErrorInvalidParameter);
         return -1;
     }
-    const uint64_t size = Size();
+    // A read that would run past the known end looks again: an image may have grown.
+    const uint64_t size = m_pointer + bytes > m_size ? RefreshSize() : m_size;
     const uint64_t available = m_pointer < size ? size - m_pointer : 0;
     const uint32_t wanted = available < bytes ? static_cast<uint32_t>(available) : bytes;
     uint32_t done = 0;
@@ -195,7 +196,7 @@ int64_t RawDevice::Write(const void* buffer, uint32_t bytes)
         SetLastError(kErrorInvalidParameter);
         return -1;
     }
-    if (m_pointer + bytes > Size()) {
+    if (m_pointer + bytes > RefreshSize()) {
         SetLastError(kErrorSectorNotFound);
         return -1;
     }

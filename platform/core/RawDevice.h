@@ -27,8 +27,10 @@ public:
     RawDevice(const RawDevice&) = delete;
     RawDevice& operator=(const RawDevice&) = delete;
 
-    // Size in bytes, read afresh on each call (a card can be changed, an image truncated).
-    uint64_t Size() const;
+    // Size in bytes, taken when the device was opened: a card or an image does not change size
+    // while it is open. Moves and reads past it ask the system again before they fail, and every
+    // write checks the current size, so that a write never grows an image that was cut short.
+    uint64_t Size() const { return m_size; }
     // Moves the pointer; an address past the size fails and leaves the pointer where it was.
     bool SetPointer(uint64_t address);
     uint64_t Pointer() const { return m_pointer; }
@@ -50,12 +52,15 @@ public:
 private:
     RawDevice(int fd, DriveInfo drive, bool isVolume, uint64_t base, uint64_t fixedSize);
     uint64_t BackingSize() const;
+    // Asks the system for the size again and keeps it.
+    uint64_t RefreshSize();
 
     int m_fd;
     DriveInfo m_drive;
     bool m_isVolume;
     uint64_t m_base;       // byte offset of this device inside the backing file or device
     uint64_t m_fixedSize;  // a volume inside an image has the partition's size; 0: the backing's
+    uint64_t m_size = 0;
     uint64_t m_pointer = 0;
 };
 

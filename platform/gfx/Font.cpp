@@ -1,6 +1,7 @@
 #include "platform/gfx/Font.h"
 
 #include "platform/core/Text.h"
+#include "platform/gfx/TextCache.h"
 
 #include <pango/pangocairo.h>
 
@@ -116,6 +117,14 @@ std::string FontFamilyFor(const std::u16string& faceName, uint8_t charSet)
 }
 
 std::shared_ptr<Font> Font::Create(const LogFont& request)
+{
+    // Fonts are immutable, and a window paints with the same few fonts over and over: making
+    // one measures it through Pango, so equal requests share one font.
+    static TextCache<std::shared_ptr<Font>> fonts(64);
+    return fonts.Get(FontRequestKey(request), [&request] { return Make(request); });
+}
+
+std::shared_ptr<Font> Font::Make(const LogFont& request)
 {
     std::shared_ptr<Font> font(new Font());
     font->m_request = request;

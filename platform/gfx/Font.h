@@ -60,6 +60,7 @@ std::string FontFamilyFor(const std::u16string& faceName, uint8_t charSet);
 // A realised font: immutable once made, so any thread may draw with it.
 class Font {
 public:
+    // Equal requests may give the same font.
     static std::shared_ptr<Font> Create(const LogFont& request);
     // A font of a point size (tenths of a point) at a resolution, as point fonts are made.
     static std::shared_ptr<Font> CreatePointFont(int tenthsOfPoint, const std::u16string& faceName, int dpi = 96,
@@ -78,6 +79,7 @@ public:
 
 private:
     Font() = default;
+    static std::shared_ptr<Font> Make(const LogFont& request);
 
     LogFont m_request;
     TextMetrics m_metrics;

@@ -1,6 +1,7 @@
 #include "platform/gfx/TextRaster.h"
 
 #include "platform/core/Text.h"
+#include "platform/gfx/TextCache.h"
 
 #include <pango/pangocairo.h>
 
@@ -68,12 +69,24 @@ int LogicalWidth(PangoLayout* layout, const Font& font)
     return static_cast<int>(std::lround(logical.width / static_cast<double>(PANGO_SCALE) * font.HorizontalScale()));
 }
 
-}  // namespace
-
-int MeasureLine(const Font& font, std::u16string_view text)
+// The key of a text drawn or measured with a font: the numbers that place it, the font
+// request (its length first, as it varies) and the text.
+std::string LineKey(const Font& font, std::u16string_view text, double anchorX, double anchorY, int underlineAt)
 {
-    if (text.empty())
-        return 0;
+    const std::string request = FontRequestKey(font.Request());
+    const size_t requestSize = request.size();
+    std::string key;
+    for (const double value : {anchorX, anchorY})
+        key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    key.append(reinterpret_cast<const char*>(&underlineAt), sizeof(underlineAt));
+    key.append(reinterpret_cast<const char*>(&requestSize), sizeof(requestSize));
+    key += request;
+    key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+    return key;
+}
+
+int MeasureUncached(const Font& font, std::u16string_view text)
+{
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
     PangoLayout* layout = MakeLayout(cr, font, text, -1);
@@ -84,25 +97,10 @@ int MeasureLine(const Font& font, std::u16string_view text)
     return width;
 }
 
-int CountMissingGlyphs(const Font& font, std::u16string_view text)
-{
-    if (text.empty())
-        return 0;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    PangoLayout* layout = MakeLayout(cr, font, text, -1);
-    const int missing = pango_layout_get_unknown_glyphs_count(layout);
-    g_object_unref(layout);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return missing;
-}
-
-GlyphMask RasterizeLine(const Font& font, std::u16string_view text, double anchorX, double anchorY, int underlineAt)
+GlyphMask RasterizeUncached(const Font& font, std::u16string_view text, double anchorX, double anchorY,
+                            int underlineAt)
 {
     GlyphMask mask;
-    if (text.empty())
-        return mask;
     cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* probeCr = cairo_create(probe);
     PangoLayout* layout = MakeLayout(probeCr, font, text, underlineAt);
@@ -169,6 +167,42 @@ GlyphMask RasterizeLine(const Font& font, std::u16string_view text, double ancho
     cairo_destroy(probeCr);
     cairo_surface_destroy(probe);
     return mask;
+}
+
+}  // namespace
+
+int MeasureLine(const Font& font, std::u16string_view text)
+{
+    if (text.empty())
+        return 0;
+    static TextCache<int> widths(1024);
+    return widths.Get(LineKey(font, text, 0, 0, -1), [&] { return MeasureUncached(font, text); });
+}
+
+GlyphMask RasterizeLine(const Font& font, std::u16string_view text, double anchorX, double anchorY, int underlineAt)
+{
+    if (text.empty())
+        return GlyphMask();
+    // Masks are shared, not copied, between the cache and its callers.
+    static TextCache<std::shared_ptr<const GlyphMask>> masks(256);
+    const auto mask = masks.Get(LineKey(font, text, anchorX, anchorY, underlineAt), [&] {
+        return std::make_shared<const GlyphMask>(RasterizeUncached(font, text, anchorX, anchorY, underlineAt));
+    });
+    return *mask;
+}
+
+int CountMissingGlyphs(const Font& font, std::u16string_view text)
+{
+    if (text.empty())
+        return 0;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    PangoLayout* layout = MakeLayout(cr, font, text, -1);
+    const int missing = pango_layout_get_unknown_glyphs_count(layout);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return missing;
 }
 
 }  // namespace platform

@@ -429,6 +429,10 @@ void AVIEnc::Close()
     m_closeFailed = m_finishFailed;
     m_finishFailed = false;
     WriteFinalHeaders();
-    m_file->Close();
+    // Written bytes may wait in the file's buffer until here: a close that fails lost them.
+    if (m_file->Close() != 0) {
+        ReportWriteError();
+        m_closeFailed = true;
+    }
     m_context.reset();
 }

@@ -59,8 +59,9 @@ public:
     // Whether the last Close left a file that is not what was asked for: its final headers
     // were not written, or the protection asked for was not applied. Such a file must not be
     // taken for a finished recording.
-    // True when the last Close could not write the final headers or the protection, or the
-    // index that Finish writes did not make it into the file.
+    // True when the last Close could not write the final headers or the protection, the index
+    // that Finish writes did not make it into the file, or the file's close (which writes out
+    // what its buffer still held) failed.
     bool LastCloseFailed() const { return m_closeFailed; }
 
     // Repeats the last video frame without its data: a copy of its index entry. -1 when no

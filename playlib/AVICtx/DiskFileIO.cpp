@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "platform/core/File.h"
 #include "platform/core/SystemError.h"
@@ -20,19 +21,51 @@ void* DiskFileIO::Open(const char16_t* path, const char16_t* mode)
     if (m_stream)
         Close();
     m_stream = platform::OpenFile(path, mode);
+    m_lastTransfer = Transfer::None;
+    m_writeFailure = platform::kErrorNone;
+    // Files written go out in large pieces; a file only read keeps the small buffer, as its
+    // reader jumps about and would read a large one afresh after every move.
+    if (m_stream && std::u16string_view(mode).find_first_of(u"wa+") != std::u16string_view::npos) {
+        m_buffer = std::make_unique<char[]>(kWriteBufferBytes);
+        std::setvbuf(m_stream, m_buffer.get(), _IOFBF, kWriteBufferBytes);
+    }
     return m_stream;
+}
+
+void DiskFileIO::ReportWriteFailure(int error)
+{
+    // A stream that failed may fail again without giving a reason: the one it gave stands.
+    if (error)
+        m_writeFailure = platform::ErrorFromErrno(error);
+    else if (m_writeFailure == platform::kErrorNone)
+        m_writeFailure = platform::kErrorWriteFault;
+    platform::SetLastError(m_writeFailure);
+}
+
+bool DiskFileIO::StartReading()
+{
+    // The stream's written bytes go out before it reads; when they cannot, the read fails.
+    if (m_lastTransfer == Transfer::Write && std::fflush(m_stream) != 0) {
+        ReportWriteFailure(errno);
+        return false;
+    }
+    m_lastTransfer = Transfer::Read;
+    return true;
 }
 
 bool DiskFileIO::ReadAt(int64_t offset, void* buffer, int32_t count)
 {
     if (platform::SeekFile(m_stream, offset, SEEK_SET) != 0)
         return false;
+    m_lastTransfer = Transfer::Read;
     return std::fread(buffer, 1, static_cast<size_t>(count), m_stream) == static_cast<size_t>(count);
 }
 
 int32_t DiskFileIO::Read(void* buffer, int32_t count)
 {
     if (!m_stream || !buffer || count <= 0)
+        return 0;
+    if (!StartReading())
         return 0;
     if (!m_window1.block && !m_window2.block)
         return std::fread(buffer, 1, static_cast<size_t>(count), m_stream) == static_cast<size_t>(count) ? count : 0;
@@ -73,13 +106,15 @@ int32_t DiskFileIO::Write(const void* buffer, int32_t count)
     if (!buffer || count < 0)
         return -1;
     // A stream that was read last must be positioned before it is written.
-    if (platform::SeekFile(m_stream, 0, SEEK_CUR) != 0)
+    if (m_lastTransfer == Transfer::Read && platform::SeekFile(m_stream, 0, SEEK_CUR) != 0)
         return -1;
-    // A flush that fails (a full disk shows here) means the bytes are not in the file. The
-    // reason goes out as the system's code, so that a full disk is told from a failing one.
+    m_lastTransfer = Transfer::Write;
+    // The bytes go through the stream's buffer; a buffer that cannot go out (a full disk shows
+    // here or at Close) fails the call. The reason goes out as the system's code, so that a full
+    // disk is told from a failing one.
     errno = 0;
-    if (std::fwrite(buffer, static_cast<size_t>(count), 1, m_stream) != 1 || std::fflush(m_stream) != 0) {
-        platform::SetLastError(errno ? platform::ErrorFromErrno(errno) : platform::kErrorWriteFault);
+    if (std::fwrite(buffer, static_cast<size_t>(count), 1, m_stream) != 1) {
+        ReportWriteFailure(errno);
         return -1;
     }
     return count;
@@ -103,8 +138,13 @@ int64_t DiskFileIO::Seek(int64_t offset, int origin)
     default:
         return -1;
     }
-    if (platform::SeekFile(m_stream, offset, whence) != 0)
+    // A move first writes out the buffer; a full disk shows here then, and is told as such.
+    errno = 0;
+    if (platform::SeekFile(m_stream, offset, whence) != 0) {
+        ReportWriteFailure(errno);
         return -1;
+    }
+    m_lastTransfer = Transfer::None;
     return platform::TellFile(m_stream);
 }
 
@@ -120,6 +160,7 @@ int64_t DiskFileIO::Position(int query)
     const int64_t size = platform::TellFile(m_stream);
     if (platform::SeekFile(m_stream, position, SEEK_SET) != 0)
         return -1;
+    m_lastTransfer = Transfer::None;
     return size;
 }
 
@@ -127,9 +168,18 @@ int32_t DiskFileIO::Close()
 {
     int32_t result = 0;
     if (m_stream) {
-        std::fflush(m_stream);
-        result = std::fclose(m_stream);
+        // Written bytes may still wait in the stream's buffer: a flush that fails fails the close.
+        errno = 0;
+        const bool flushed = std::fflush(m_stream) == 0 && !std::ferror(m_stream);
+        const int flushError = errno;
+        const bool closed = std::fclose(m_stream) == 0;
         m_stream = nullptr;
+        m_buffer.reset();
+        if (!flushed || !closed) {
+            ReportWriteFailure(flushed ? errno : flushError);
+            result = EOF;
+        }
+        m_writeFailure = platform::kErrorNone;
     }
     m_cipher.reset();
     m_window1 = Window();
@@ -217,7 +267,13 @@ int32_t DiskFileIO::EncryptRegion(int64_t offset, int32_t length, int32_t)
         return 0;
     if (Seek(offset, kFileSeekSet) != offset)
         return 0;
-    const int32_t written = Write(block.get(), enciphered);
+    // The protected bytes go to the file now, not when it is closed: a flush that fails fails
+    // the call.
+    int32_t written = Write(block.get(), enciphered);
+    if (written == enciphered && std::fflush(m_stream) != 0) {
+        ReportWriteFailure(errno);
+        written = -1;
+    }
     // After a failed write the file's bytes are unknown, so no window claims to hold them.
     if (written == enciphered) {
         m_window1.block = std::move(block);

@@ -6,6 +6,7 @@
 
 #include "AVICtx/CryptoI.h"
 #include "AVICtx/FileIOInstance.h"
+#include "platform/core/SystemError.h"
 
 // A host file: recordings copied to a folder, exports and backups. Beyond plain access it
 // carries what protected recordings need: an attached cipher and two deciphered windows, memory
@@ -27,15 +28,15 @@ public:
     // Window bytes come from the window blocks (window 2 before window 1), the rest from the
     // file. count, or 0 when nothing is open or the file could not give every byte asked for.
     int32_t Read(void* buffer, int32_t count) override;
-    // Writes and flushes: count; 0 for count 0 or no open file; -1 when the bytes did not all
-    // reach the file.
+    // Writes through the stream's buffer: count; 0 for count 0 or no open file; -1 when the
+    // bytes, or buffered bytes before them, could not go to the file.
     int32_t Write(const void* buffer, int32_t count) override;
     // The position after the move; -1 when nothing is open or the move fails.
     int64_t Seek(int64_t offset, int origin) override;
     // The size for kFileQuerySize (the position stays), else the position; -1 when not open.
     int64_t Position(int query) override;
-    // Flushes and closes the file, drops the cipher and both windows; the close's result, 0
-    // when nothing was open.
+    // Flushes and closes the file, drops the cipher and both windows: 0, or EOF with LastError
+    // set when buffered bytes did not reach the file or the close failed; 0 when nothing was open.
     int32_t Close() override;
     bool IsOpen() override { return m_stream != nullptr; }
     int64_t Tell() override;
@@ -69,6 +70,14 @@ private:
         int64_t End() const { return start + length; }
     };
 
+    enum class Transfer { None, Read, Write };
+    static constexpr size_t kWriteBufferBytes = 1 << 20;
+
+    // Makes the stream ready to read after a write; false with LastError set when the written
+    // bytes could not go to the file.
+    bool StartReading();
+    // Sets LastError for a write, flush or move that failed with the errno given (0: none).
+    void ReportWriteFailure(int error);
     int32_t SetDecryptWindow(Window& window, int64_t offset, int32_t length, int32_t plainPrefix);
     // Reads count bytes at offset into the buffer; false when the file cannot give them all.
     bool ReadAt(int64_t offset, void* buffer, int32_t count);
@@ -76,6 +85,11 @@ private:
     bool InsideFile(int64_t offset, int64_t length);
 
     FILE* m_stream = nullptr;
+    // The stream's buffer while a file is open for writing; it outlives the stream.
+    std::unique_ptr<char[]> m_buffer;
+    Transfer m_lastTransfer = Transfer::None;
+    // Why the open file's last write, flush or move failed; kErrorNone while none has.
+    uint32_t m_writeFailure = platform::kErrorNone;
     std::unique_ptr<CryptoI> m_cipher;
     Window m_window1;
     Window m_window2;

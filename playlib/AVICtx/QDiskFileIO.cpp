@@ -167,28 +167,40 @@ int32_t QDiskFileIO::Read(void* buffer, int32_t count)
         std::memcpy(buffer, m_cache.data() + (sector - static_cast<uint64_t>(m_cachedSector)) + remainder, wanted);
     } else {
         const uint64_t span = (remainder + wanted + kSector - 1) / kSector * kSector;
+        m_cachedSector = -1;
         if (remainder == 0 && wanted == span) {
             if (!ReadSectors(sector, buffer, wanted))
                 return 0;
+            KeepLastSector(static_cast<const uint8_t*>(buffer), sector, span);
         } else if (span <= kSector) {
-            m_cachedSector = -1;
             if (!m_cache || !ReadSectors(sector, m_cache.data(), kSector))
                 return 0;
             m_cachedSector = static_cast<int64_t>(sector);
             std::memcpy(buffer, m_cache.data() + remainder, wanted);
         } else {
-            platform::PageBuffer block(span);
-            if (!block) {
-                platform::SetLastError(platform::kErrorNotEnoughMemory);
-                return 0;
+            if (m_block.size() < span) {
+                m_block = platform::PageBuffer(span);
+                if (!m_block) {
+                    platform::SetLastError(platform::kErrorNotEnoughMemory);
+                    return 0;
+                }
             }
-            if (!ReadSectors(sector, block.data(), static_cast<uint32_t>(span)))
+            if (!ReadSectors(sector, m_block.data(), static_cast<uint32_t>(span)))
                 return 0;
-            std::memcpy(buffer, block.data() + remainder, wanted);
+            std::memcpy(buffer, m_block.data() + remainder, wanted);
+            KeepLastSector(m_block.data(), sector, span);
         }
     }
     m_position += wanted;
     return static_cast<int32_t>(wanted);
+}
+
+void QDiskFileIO::KeepLastSector(const uint8_t* sectors, uint64_t address, uint64_t span)
+{
+    if (!m_cache)
+        return;
+    std::memcpy(m_cache.data(), sectors + span - kSector, kSector);
+    m_cachedSector = static_cast<int64_t>(address + span - kSector);
 }
 
 int32_t QDiskFileIO::Write(const void* buffer, int32_t count)
@@ -245,6 +257,7 @@ int32_t QDiskFileIO::Close()
     m_windowStart = 0;
     m_position = 0;
     m_cachedSector = -1;
+    m_block = platform::PageBuffer();
     return flushed ? 0 : -1;
 }
 

@@ -70,6 +70,9 @@ public:
 private:
     QDiskSystem& Card();
     bool ReadSectors(uint64_t address, void* buffer, uint32_t count);
+    // Keeps the last of the sectors read at address as the cached sector: a reader walking a
+    // recording reads the next chunk's header from the sector where the last chunk ended.
+    void KeepLastSector(const uint8_t* sectors, uint64_t address, uint64_t span);
 
     QDiskSystem* m_card;
     std::mutex m_deviceLock;
@@ -80,5 +83,7 @@ private:
     uint32_t m_windowLength = 0;
     platform::PageBuffer m_cache{platform::kSectorSize};
     int64_t m_cachedSector = -1;
+    // Reads that start or end inside a sector go through this block, kept for the next one.
+    platform::PageBuffer m_block;
     uint64_t m_deviceReads = 0;
 };

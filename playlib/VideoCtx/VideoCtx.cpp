@@ -82,6 +82,7 @@ void CVideoCtx::FreeConversion()
 {
     sws_freeContext(m_conversion);
     m_conversion = nullptr;
+    m_conversionColour.reset();
     m_scaled = Size{};
 }
 
@@ -246,6 +247,11 @@ void CVideoCtx::DrawTimeStamp(AVFrame& decoded, int64_t seconds)
 
 void CVideoCtx::ApplyColourValues()
 {
+    const std::array<int32_t, 3> colour = {ConversionBrightness(m_controller.Brightness()),
+                                           ConversionContrast(m_controller.Contrast()),
+                                           ConversionSaturation(m_controller.Saturation())};
+    if (m_conversionColour == colour)
+        return;
     int* inverseTable = nullptr;
     int* table = nullptr;
     int sourceRange = 0;
@@ -256,16 +262,16 @@ void CVideoCtx::ApplyColourValues()
     if (sws_getColorspaceDetails(m_conversion, &inverseTable, &sourceRange, &table, &destinationRange, &brightness,
                                  &contrast, &saturation) < 0)
         return;
-    sws_setColorspaceDetails(m_conversion, inverseTable, sourceRange, table, destinationRange,
-                             ConversionBrightness(m_controller.Brightness()),
-                             ConversionContrast(m_controller.Contrast()),
-                             ConversionSaturation(m_controller.Saturation()));
+    if (sws_setColorspaceDetails(m_conversion, inverseTable, sourceRange, table, destinationRange, colour[0],
+                                 colour[1], colour[2]) >= 0)
+        m_conversionColour = colour;
 }
 
 bool CVideoCtx::Init_FFM_Buf(const AVFrame& decoded)
 {
     sws_freeContext(m_conversion);
     m_conversion = nullptr;
+    m_conversionColour.reset();
     Rect window;
     if (!ClientRectOnScreen(Window(), &window))
         return false;

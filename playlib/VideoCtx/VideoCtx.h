@@ -10,8 +10,10 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/UiTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 extern "C" {
@@ -90,6 +92,9 @@ private:
     // The size of the scaled picture at the surface's top left, which the conversion writes.
     platform::Size m_scaled;
     SwsContext* m_conversion = nullptr;
+    // The brightness, contrast and saturation the conversion was last given; setting them
+    // rebuilds its colour tables, so it is done only when they change. Empty for a new one.
+    std::optional<std::array<int32_t, 3>> m_conversionColour;
     // The last frame and a copy of its bytes: the player's buffer it came in may be reused
     // before the frame is painted again.
     _frame_t m_lastFrame{};

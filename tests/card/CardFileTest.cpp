@@ -77,6 +77,28 @@ TEST_F(CardFileTest, SmallReadsInOneSectorShareOneDeviceRead)
     EXPECT_EQ(buffer[511], PatternAt(2559));
 }
 
+TEST_F(CardFileTest, AReaderWalkingOnFindsTheNextHeaderInTheSectorItLastRead)
+{
+    // A chunk's bytes, then the next chunk's header in the sector where they ended: one read.
+    for (const bool aligned : {false, true}) {
+        SCOPED_TRACE(aligned ? "aligned chunk" : "chunk inside sectors");
+        const int64_t start = aligned ? 4096 : 4196;
+        const int32_t length = aligned ? 1024 : 700;
+        std::vector<uint8_t> chunk(static_cast<size_t>(length));
+        uint8_t header[8];
+        file.Seek(start, kFileSeekSet);
+        const uint64_t before = file.DeviceReads();
+        ASSERT_EQ(file.Read(chunk.data(), length), length);
+        EXPECT_EQ(chunk.back(), PatternAt(static_cast<uint64_t>(start + length - 1)));
+        const int64_t next = aligned ? start + length - 512 : start + length;
+        file.Seek(next, kFileSeekSet);
+        ASSERT_EQ(file.Read(header, 8), 8);
+        EXPECT_EQ(file.DeviceReads(), before + 1);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(header[i], PatternAt(static_cast<uint64_t>(next + i))) << i;
+    }
+}
+
 TEST_F(CardFileTest, ReadsStopAtTheEndOfTheFile)
 {
     std::vector<uint8_t> buffer(4096, 0);

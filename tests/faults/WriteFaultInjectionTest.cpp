@@ -79,18 +79,23 @@ TEST_F(WriteFaultInjectionTest, AGoneDeviceFailsEveryLaterOperationUntilDisarmed
 TEST_F(WriteFaultInjectionTest, AFullHostDiskFailsTheFileWriteWithTheDiskFullCode)
 {
     const std::string path = dir.File("out.bin");
-    WriteFaultInjection::Arm(Fault::NoSpace, 3);
+    // The first write to the disk (the buffer emptied by the seek) goes down; the next is refused.
+    WriteFaultInjection::Arm(Fault::NoSpace, 2);
     DiskFileIO file;
     ASSERT_TRUE(file.Open(platform::ToUtf16(path).c_str(), u"w+b"));
     const std::vector<uint8_t> bytes(1000, 0x44);
     EXPECT_EQ(file.Write(bytes.data(), 1000), 1000);
-    EXPECT_EQ(file.Write(bytes.data(), 1000), 1000);
-    EXPECT_EQ(file.Write(bytes.data(), 1000), -1);
+    EXPECT_EQ(file.Seek(0, kFileSeekEnd), 1000);
+    EXPECT_EQ(file.Write(bytes.data(), 1000), 1000) << "taken into the buffer";
+    EXPECT_EQ(file.Close(), EOF) << "the buffered bytes could not go down";
     EXPECT_EQ(platform::LastError(), platform::kErrorDiskFull);
-    EXPECT_EQ(file.Write(bytes.data(), 1000), -1) << "the disk stays full";
-    file.Close();
+    EXPECT_TRUE(file.Open(platform::ToUtf16(path).c_str(), u"r+b"));
+    EXPECT_EQ(file.Seek(0, kFileSeekEnd), 1000);
+    EXPECT_EQ(file.Write(bytes.data(), 1000), 1000);
+    EXPECT_EQ(file.Seek(0, kFileSeekSet), -1) << "the disk stays full";
+    EXPECT_EQ(file.Close(), EOF);
     WriteFaultInjection::Disarm();
-    EXPECT_EQ(platform::FileSize(path), 2000) << "what went down before stays";
+    EXPECT_EQ(platform::FileSize(path), 1000) << "what went down before stays";
 }
 
 TEST_F(WriteFaultInjectionTest, StreamsOfAnArmedHookReadSeekAndWriteAsUsual)

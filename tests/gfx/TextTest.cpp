@@ -522,3 +522,29 @@ TEST(Text, UnderlineAndItalicChangeTheInk)
 }
 
 }  // namespace
+
+TEST(Text, RepeatedTextAndFontsAreMadeOnceAndStayTheirOwn)
+{
+    LogFont request;
+    request.height = -18;
+    request.faceName = u"Arial";
+    const std::shared_ptr<Font> font = Font::Create(request);
+    EXPECT_EQ(Font::Create(request), font) << "an equal request shares the font";
+    LogFont bold = request;
+    bold.weight = FW_BOLD;
+    EXPECT_NE(Font::Create(bold), font);
+
+    // Masks kept for one text, font and anchor are never handed out for another.
+    const GlyphMask first = RasterizeLine(*font, u"12:34:56", 0, 0);
+    const GlyphMask other = RasterizeLine(*font, u"12:34:57", 0, 0);
+    const GlyphMask moved = RasterizeLine(*font, u"12:34:56", 3, 0);
+    const GlyphMask heavier = RasterizeLine(*Font::Create(bold), u"12:34:56", 0, 0);
+    const GlyphMask again = RasterizeLine(*font, u"12:34:56", 0, 0);
+    EXPECT_EQ(again.coverage, first.coverage);
+    EXPECT_EQ(again.left, first.left);
+    EXPECT_NE(other.coverage, first.coverage);
+    EXPECT_NE(moved.left, first.left);
+    EXPECT_NE(heavier.coverage, first.coverage);
+    EXPECT_EQ(MeasureLine(*font, u"12:34:56"), MeasureLine(*font, u"12:34:56"));
+    EXPECT_LT(MeasureLine(*font, u"1"), MeasureLine(*font, u"12:34:56"));
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/core/DriveTable.h"
+#include "platform/core/File.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/RawDevice.h"
 #include "platform/core/SystemError.h"
@@ -94,6 +95,31 @@ TEST(RawDevice, SeeksReadsAndWritesWholeSectorsWithinTheDevice)
     ASSERT_TRUE(device->SetPointer(0));
     EXPECT_EQ(device->Read(sector.data(), 100), -1);
     EXPECT_EQ(LastError(), kErrorInvalidParameter);
+    DriveTable::Instance().UnregisterImage(drive.devicePath);
+}
+
+TEST(RawDevice, AnImageThatChangesSizeWhileOpenIsNeitherGrownNorReadPastItsEnd)
+{
+    testsupport::TempDir dir;
+    const DriveInfo drive = RegisterImage(dir, "card.img");
+    auto device = RawDevice::OpenPhysical(drive.physicalNumber, RawDevice::kRead | RawDevice::kWrite);
+    ASSERT_NE(device, nullptr);
+    PageBuffer sector(kSectorSize);
+
+    // Cut short: reads past the new end are short, and a write there fails instead of growing it.
+    ASSERT_EQ(::truncate(drive.devicePath.c_str(), kImageSize / 2), 0);
+    ASSERT_TRUE(device->SetPointer(kImageSize - kSectorSize));
+    EXPECT_EQ(device->Read(sector.data(), kSectorSize), 0);
+    ASSERT_TRUE(device->SetPointer(kImageSize - kSectorSize));
+    EXPECT_EQ(device->Write(sector.data(), kSectorSize), -1);
+    EXPECT_EQ(LastError(), kErrorSectorNotFound);
+    EXPECT_EQ(FileSize(drive.devicePath), static_cast<int64_t>(kImageSize / 2));
+
+    // Grown: the new sectors can be reached and read.
+    ASSERT_EQ(::truncate(drive.devicePath.c_str(), 2 * kImageSize), 0);
+    ASSERT_TRUE(device->SetPointer(2 * kImageSize - kSectorSize));
+    EXPECT_EQ(device->Read(sector.data(), kSectorSize), static_cast<int64_t>(kSectorSize));
+    EXPECT_EQ(device->Size(), 2 * kImageSize);
     DriveTable::Instance().UnregisterImage(drive.devicePath);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "AVICtx/DiskFileIO.h"
 #include "AVICtx/RC5.h"
+#include "platform/core/SystemError.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -81,9 +83,9 @@ TEST_F(DiskFileIOTest, WritesReadsSeeksAndSizesAHostFile)
     EXPECT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Write(plain.data(), 1000), 1000);
     EXPECT_EQ(file.Write(plain.data(), 0), 0);
-    EXPECT_EQ(ReadWhole(m_path), plain) << "every write reaches the file at once";
 
     EXPECT_EQ(file.Seek(100, kFileSeekSet), 100);
+    EXPECT_EQ(ReadWhole(m_path), plain) << "a move puts the buffered bytes in the file";
     EXPECT_EQ(file.Position(kFileQuerySize), 1000);
     EXPECT_EQ(file.Position(0), 100) << "asking the size leaves the position";
     EXPECT_EQ(file.Seek(20, kFileSeekCur), 120);
@@ -135,7 +137,16 @@ TEST_F(DiskFileIOTest, AWriteThatCannotReachTheDiskFails)
         GTEST_SKIP() << "no /dev/full";
     DiskFileIO file;
     ASSERT_NE(file.Open(u"/dev/full", u"wb"), nullptr);
-    EXPECT_EQ(file.Write("data", 4), -1);
+    // A small write waits in the buffer: the close reports that it never reached the disk.
+    EXPECT_EQ(file.Write("data", 4), 4);
+    EXPECT_EQ(file.Close(), EOF);
+    EXPECT_EQ(platform::LastError(), platform::kErrorDiskFull);
+    // More than the buffer holds goes to the disk at once, and fails at once.
+    ASSERT_NE(file.Open(u"/dev/full", u"wb"), nullptr);
+    const std::vector<uint8_t> large(4 << 20, 0x55);
+    EXPECT_EQ(file.Write(large.data(), static_cast<int32_t>(large.size())), -1);
+    EXPECT_EQ(platform::LastError(), platform::kErrorDiskFull);
+    EXPECT_EQ(file.Close(), EOF);
 }
 
 TEST_F(DiskFileIOTest, OpeningAgainDropsTheCipherAndWindows)

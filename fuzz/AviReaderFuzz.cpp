@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -238,14 +237,7 @@ bool Seed(const std::string& directory, const std::string& name, const std::vect
     const std::string path = folder + "/" + name + ".avi";
     const std::u16string widePath(path.begin(), path.end());
     bool made = WriteRecording(widePath, frames, shape);
-    std::error_code error;
-    if (made) {
-        std::filesystem::copy_file(path, directory + "/" + name, std::filesystem::copy_options::overwrite_existing,
-                                   error);
-        made = !error;
-    }
-    std::filesystem::remove_all(folder, error);
-    return made;
+    return fuzz::KeepSeed(made, path, directory + "/" + name, folder);
 }
 
 }  // namespace

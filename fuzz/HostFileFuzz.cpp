@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,14 +120,7 @@ bool Seed(const std::string& directory, const std::string& name, const WindowPla
             made = made && file.EncryptRegion(int64_t{window.offset} + window.prefix, window.length, 0) > 0;
         file.Close();
     }
-    std::error_code error;
-    if (made) {
-        std::filesystem::copy_file(path, directory + "/" + name, std::filesystem::copy_options::overwrite_existing,
-                                   error);
-        made = !error;
-    }
-    std::filesystem::remove_all(folder, error);
-    return made;
+    return fuzz::KeepSeed(made, path, directory + "/" + name, folder);
 }
 
 }  // namespace

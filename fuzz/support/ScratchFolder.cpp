@@ -49,4 +49,15 @@ std::string MakeScratchFolder()
     return folder.string();
 }
 
+bool KeepSeed(bool made, const std::string& file, const std::string& seed, const std::string& folder)
+{
+    std::error_code error;
+    if (made) {
+        std::filesystem::copy_file(file, seed, std::filesystem::copy_options::overwrite_existing, error);
+        made = !error;
+    }
+    std::filesystem::remove_all(folder, error);
+    return made;
+}
+
 }  // namespace fuzz

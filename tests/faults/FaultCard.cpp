@@ -119,12 +119,12 @@ FaultCard::FaultCard() : m_card(kSmallestCard), m_pristine(m_dir.File("pristine.
 {
     // The middle recording was cut off (the repair's target); all three are locked.
     for (int k = 1; k <= kRecordings; ++k) {
-        jobtest::RecordingSpec spec;
+        jobtest::RecordingShape shape;
         if (k == 2) {
-            spec.indexed = false;
-            spec.trailingFrames = 2;
+            shape.indexed = false;
+            shape.trailingFrames = 2;
         }
-        m_card.Lay(k, spec);
+        m_card.Lay(k, shape);
         m_card.SetLockByte(static_cast<uint8_t>(k - 1), 0x02);
     }
     m_gpsLogRecording = kRecordings + 1;

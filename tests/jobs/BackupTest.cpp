@@ -106,9 +106,9 @@ TEST_F(BackupTest, ThirtyRecordingsMakeFilesOfFourteenFourteenAndTwo)
 
 TEST_F(BackupTest, LongSoundChunkBecomesSilenceWithoutOverrunningTheBuffer)
 {
-    RecordingSpec spec;
-    spec.audioBytes = 3 * 8192;
-    s_card->Lay(1, spec);
+    RecordingShape shape;
+    shape.audioBytes = 3 * 8192;
+    s_card->Lay(1, shape);
     const std::string target = dir.File("loud");
     ASSERT_EQ(Backup(0, 1, target), GroupJobResult::Done);
     WZAVICodec reader;
@@ -126,11 +126,11 @@ TEST_F(BackupTest, LongSoundChunkBecomesSilenceWithoutOverrunningTheBuffer)
 
 TEST_F(BackupTest, RepeatedIndexEntriesBecomeDummyFrames)
 {
-    RecordingSpec spec;
-    spec.indexed = false;
-    spec.framesPerSecond = 30;
-    spec.recordedPerSecond = 27;
-    s_card->Lay(1, spec);
+    RecordingShape shape;
+    shape.indexed = false;
+    shape.framesPerSecond = 30;
+    shape.recordedPerSecond = 27;
+    s_card->Lay(1, shape);
     const std::vector<DirFileEntry>& list = s_card->Open();
     ASSERT_EQ(RepairCardRecordings(s_card->Disk(), list, {0, 1}, GroupJobCallbacks()), GroupJobResult::Done);
 

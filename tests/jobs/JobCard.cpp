@@ -26,17 +26,17 @@ void Put16(std::vector<uint8_t>& bytes, size_t at, uint16_t value)
 }
 
 // The stream headers the library's writer makes for the format: the first 320 bytes.
-std::vector<uint8_t> StreamHeaders(const RecordingSpec& spec)
+std::vector<uint8_t> StreamHeaders(const RecordingShape& shape)
 {
     testsupport::TempDir dir;
     const std::string path = dir.File("head.avi");
     {
         WZAVICodec writer;
-        const video_format_t video{kVideoFormatMjpeg, spec.width, spec.height, 0};
+        const video_format_t video{kVideoFormatMjpeg, shape.width, shape.height, 0};
         const VideoEncodeParams params{kFccMJPG, kFccMJPG, 3};
         const audio_format_t audio{kAudioFormat16Mono, 16160};
         const std::u16string wide = platform::ToUtf16(path);
-        EXPECT_EQ(writer.AVIEnc::Open(wide.c_str(), nullptr, &video, &params, spec.framesPerSecond, &audio, 0, nullptr),
+        EXPECT_EQ(writer.AVIEnc::Open(wide.c_str(), nullptr, &video, &params, shape.framesPerSecond, &audio, 0, nullptr),
                   0);
         writer.AVIEnc::Close();
     }
@@ -103,22 +103,22 @@ const std::vector<DirFileEntry>& JobCard::Open()
     return m_disk.GetFileEntryList();
 }
 
-LaidRecording JobCard::Lay(int k, const RecordingSpec& spec)
+LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
 {
     LaidRecording laid;
     laid.fileStart = FileStart(k);
-    std::vector<uint8_t> head = StreamHeaders(spec);
+    std::vector<uint8_t> head = StreamHeaders(shape);
     head.resize(512, 0);
-    const uint32_t totalFrames = static_cast<uint32_t>(spec.framesPerSecond * spec.seconds);
+    const uint32_t totalFrames = static_cast<uint32_t>(shape.framesPerSecond * shape.seconds);
     Put32(head, 4, kRecordingFileLength - 8);
     Put32(head, kCardAviTotalFramesOffset, totalFrames);
     Put32(head, 140, totalFrames);
     // The recorder's video rate is frames per 1 second, so its low byte is the frame rate.
     Put32(head, 128, 1);
-    Put32(head, kCardAviFpsOffset, static_cast<uint32_t>(spec.framesPerSecond));
+    Put32(head, kCardAviFpsOffset, static_cast<uint32_t>(shape.framesPerSecond));
     std::memcpy(head.data() + 320, "JUNK", 4);
     Put32(head, 324, 172);
-    Put32(head, kCardAviDirectoryOffset + offsetof(CardAviDirectory, gsensorAddress), spec.gsensorAddress);
+    Put32(head, kCardAviDirectoryOffset + offsetof(CardAviDirectory, gsensorAddress), shape.gsensorAddress);
     std::memcpy(head.data() + kCardAviMovieListOffset, "LIST", 4);
     std::memcpy(head.data() + kCardAviMovieTypeOffset, "movi", 4);
 
@@ -139,14 +139,14 @@ LaidRecording JobCard::Lay(int k, const RecordingSpec& spec)
         index.insert(index.end(), entry.begin(), entry.end());
     };
     int n = 0;
-    for (int second = 0; second < spec.seconds; ++second) {
-        const int recorded = spec.recordedPerSecond ? spec.recordedPerSecond : spec.framesPerSecond;
+    for (int second = 0; second < shape.seconds; ++second) {
+        const int recorded = shape.recordedPerSecond ? shape.recordedPerSecond : shape.framesPerSecond;
         for (int i = 0; i < recorded; ++i, ++n) {
             chunk(kFcc00dc, FrameBytes(k, n));
         }
-        chunk(kFcc01wb, std::vector<uint8_t>(spec.audioBytes, static_cast<uint8_t>(0x11 * (second + 1))));
+        chunk(kFcc01wb, std::vector<uint8_t>(shape.audioBytes, static_cast<uint8_t>(0x11 * (second + 1))));
     }
-    for (int i = 0; i < spec.trailingFrames; ++i, ++n)
+    for (int i = 0; i < shape.trailingFrames; ++i, ++n)
         chunk(kFcc00dc, FrameBytes(k, n));
     const uint32_t chunksEnd = 512 + static_cast<uint32_t>(movie.size());
     // The movie list ends 8 bytes into the sector after the chunks, where "idx1" begins.
@@ -156,7 +156,7 @@ LaidRecording JobCard::Lay(int k, const RecordingSpec& spec)
     // The sector after the chunks: blank for a cut-off recording, else the end of the movie
     // list and the index.
     std::vector<uint8_t> tail(512, 0);
-    if (spec.indexed) {
+    if (shape.indexed) {
         tail.resize(16);
         std::memcpy(tail.data(), "JUNK", 4);
         std::memcpy(tail.data() + 8, "idx1", 4);
@@ -169,9 +169,9 @@ LaidRecording JobCard::Lay(int k, const RecordingSpec& spec)
 
     std::vector<uint16_t> gpsFrames;
     for (int i = 0; i < kGpsRecordsPerRecording; ++i)
-        gpsFrames.push_back(static_cast<uint16_t>(i * spec.framesPerSecond / 2));
+        gpsFrames.push_back(static_cast<uint16_t>(i * shape.framesPerSecond / 2));
     m_image->Write(laid.fileStart + kCardGpsBlockDefault, Block("WZGI", gpsFrames, kGpsRecordSize));
-    const uint32_t gsensorAt = spec.gsensorAddress ? spec.gsensorAddress : kCardGsensorBlockDefault;
+    const uint32_t gsensorAt = shape.gsensorAddress ? shape.gsensorAddress : kCardGsensorBlockDefault;
     if (uint64_t{gsensorAt} + 512 <= kRecordingFileLength)
         m_image->Write(laid.fileStart + gsensorAt, Block("WZGS", {0, 1, 2}, kGsensorRecordSize));
     return laid;

@@ -12,7 +12,7 @@ namespace jobtest {
 // One short recording as the recorder lays it on the card: a header whose movie list begins at
 // byte 500, chunks at sector boundaries, an "idx1" index behind the movie list (left out for a
 // recording that was cut off) and the GPS and G-sensor blocks at their addresses.
-struct RecordingSpec {
+struct RecordingShape {
     int framesPerSecond = 5;
     int seconds = 1;
     int width = 64;
@@ -42,7 +42,7 @@ public:
     explicit JobCard(uint64_t size = cardtest::kFourGiB);
 
     // Lays recording number k (PICT000k, k from 1).
-    LaidRecording Lay(int k, const RecordingSpec& spec = RecordingSpec());
+    LaidRecording Lay(int k, const RecordingShape& shape = RecordingShape());
     uint64_t FileStart(int k) const;
     std::vector<uint8_t> Read(uint64_t offset, size_t size) const { return m_image->Read(offset, size); }
     void Write(uint64_t offset, const std::vector<uint8_t>& bytes) const { m_image->Write(offset, bytes); }

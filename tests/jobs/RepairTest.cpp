@@ -55,10 +55,10 @@ JobCard* RepairTest::s_card = nullptr;
 
 TEST_F(RepairTest, CutOffRecordingReadsToItsLastCompleteFrame)
 {
-    RecordingSpec spec;
-    spec.indexed = false;
-    spec.trailingFrames = 3;
-    const LaidRecording laid = s_card->Lay(1, spec);
+    RecordingShape shape;
+    shape.indexed = false;
+    shape.trailingFrames = 3;
+    const LaidRecording laid = s_card->Lay(1, shape);
 
     ASSERT_EQ(Repair(), GroupJobResult::Done);
     EXPECT_EQ(steps, 1);
@@ -92,11 +92,11 @@ TEST_F(RepairTest, ShortSecondsArePaddedToTheFrameRateAboveTwentyOnly)
         size_t videoEntries;
     };
     for (const Case& c : {Case{30, 27, 30}, Case{30, 10, 30}, Case{15, 12, 12}}) {
-        RecordingSpec spec;
-        spec.indexed = false;
-        spec.framesPerSecond = c.fps;
-        spec.recordedPerSecond = c.recorded;
-        s_card->Lay(1, spec);
+        RecordingShape shape;
+        shape.indexed = false;
+        shape.framesPerSecond = c.fps;
+        shape.recordedPerSecond = c.recorded;
+        s_card->Lay(1, shape);
         ASSERT_EQ(Repair(), GroupJobResult::Done) << c.fps;
         const std::vector<AviIndexEntry> index = ReadIndex();
         ASSERT_EQ(index.size(), c.videoEntries + 1) << c.fps << "/" << c.recorded;
@@ -118,9 +118,9 @@ TEST_F(RepairTest, HostileCardValuesAreRefusedBeforeAnyWrite)
         uint32_t value;
     };
     const LaidRecording plain = [] {
-        RecordingSpec spec;
-        spec.indexed = false;
-        return s_card->Lay(1, spec);
+        RecordingShape shape;
+        shape.indexed = false;
+        return s_card->Lay(1, shape);
     }();
     const Case cases[] = {
         {"G-sensor block past the file", 326, kRecordingFileLength - 512},
@@ -131,9 +131,9 @@ TEST_F(RepairTest, HostileCardValuesAreRefusedBeforeAnyWrite)
         {"no frame rate", 132, 0},
     };
     for (const Case& c : cases) {
-        RecordingSpec spec;
-        spec.indexed = false;
-        const LaidRecording laid = s_card->Lay(1, spec);
+        RecordingShape shape;
+        shape.indexed = false;
+        const LaidRecording laid = s_card->Lay(1, shape);
         std::vector<uint8_t> value(4);
         std::memcpy(value.data(), &c.value, 4);
         if (c.at == 132)

@@ -312,7 +312,7 @@ protected:
 
 TEST_F(CardRepairJobTest, CutOffRecordingIsRepairedAndTheJobEndsWithRepairDoneThenDone)
 {
-    jobtest::RecordingSpec cut;
+    jobtest::RecordingShape cut;
     cut.indexed = false;
     cut.trailingFrames = 3;
     m_card.Lay(1, cut);

@@ -16,11 +16,63 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
+// The parts of a WM_NOTIFY and WM_DRAWITEM record that name the control; the full records live
+// with the controls.
+struct NotifyHead {
+    HWND hwndFrom;
+};
+struct DrawItemHead {
+    uint32_t ctlType;
+    uint32_t ctlId;
+    uint32_t itemId;
+    uint32_t itemAction;
+    uint32_t itemState;
+    HWND hwndItem;
+};
+constexpr uint32_t kOwnerDrawMenu = 1;
+
+// A parent's default handling of a control's notification gives the control its own turn
+// (the message plus OCM_BASE), so that a control can draw or answer for itself while the
+// parent's handler still runs first and has the last word.
+LRESULT Reflect(HWND parent, HWND control, uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    if (!control || control == parent || GetParent(control) != parent)
+        return 0;
+    return SendMessage(control, OCM_BASE + message, wParam, lParam);
+}
+
+HWND ReflectionTarget(uint32_t message, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        return reinterpret_cast<HWND>(lParam);
+    case WM_NOTIFY:
+        return lParam ? reinterpret_cast<const NotifyHead*>(lParam)->hwndFrom : nullptr;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DrawItemHead*>(lParam);
+        return item && item->ctlType != kOwnerDrawMenu ? item->hwndItem : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_NCCREATE:
+        return 1;
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
@@ -94,6 +146,8 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(count);
     }
     default:
+        if (HWND control = ReflectionTarget(message, lParam))
+            return Reflect(hwnd, control, message, wParam, lParam);
         return 0;
     }
 }

@@ -178,6 +178,7 @@ void DragByCaption(HWND hwnd)
             return;
         rect = window->rect;
     }
+    SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
     SetCapture(hwnd);
     RunTrackingLoop(
         hwnd,
@@ -188,6 +189,7 @@ void DragByCaption(HWND hwnd)
         [] { return kIdleCheckMs; });
     if (GetCapture() == hwnd)
         ReleaseCapture();
+    SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
 }  // namespace platform::detail

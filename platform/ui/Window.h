@@ -84,6 +84,10 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
 // Style, extended style, id and the user value.
 intptr_t GetWindowLongPtr(HWND hwnd, int index);
 intptr_t SetWindowLongPtr(HWND hwnd, int index, intptr_t value);
+// The object a control class keeps behind its window, apart from GWLP_USERDATA so that code
+// subclassing the control keeps that value for itself. None for an unknown window.
+bool SetWindowControl(HWND hwnd, void* control);
+void* GetWindowControl(HWND hwnd);
 std::u16string GetWindowText(HWND hwnd);
 bool SetWindowText(HWND hwnd, std::u16string_view text);
 std::u16string GetClassName(HWND hwnd);

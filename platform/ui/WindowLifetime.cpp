@@ -87,9 +87,6 @@ HWND CreateWindowEx(const WindowCreate& create)
         Registry().windows.emplace(reinterpret_cast<uintptr_t>(hwnd), std::move(data));
     }
     EnsureThreadQueue();
-    RecalcClient(hwnd);
-    SyncBacking(hwnd);
-    RedrawFrame(hwnd);
 
     CreateStruct cs;
     cs.createParams = create.createParams;
@@ -100,6 +97,17 @@ HWND CreateWindowEx(const WindowCreate& create)
     cs.exStyle = create.exStyle;
     cs.name = create.text;
     cs.className = create.className;
+    // WM_NCCREATE comes first of all, so that a control can make its object before the frame
+    // is laid out; 0 refuses the creation.
+    if (SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) == 0) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if (!IsWindow(hwnd))
+        return nullptr;
+    RecalcClient(hwnd);
+    SyncBacking(hwnd);
+    RedrawFrame(hwnd);
     if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
         return nullptr;

@@ -67,6 +67,19 @@ intptr_t SetWindowLongPtr(HWND hwnd, int index, intptr_t value)
     return old;
 }
 
+bool SetWindowControl(HWND hwnd, void* control)
+{
+    return WithWindow(hwnd, false, [&](WindowData& window) {
+        window.control = control;
+        return true;
+    });
+}
+
+void* GetWindowControl(HWND hwnd)
+{
+    return WithWindow(hwnd, static_cast<void*>(nullptr), [](WindowData& window) { return window.control; });
+}
+
 std::u16string GetWindowText(HWND hwnd)
 {
     const LRESULT length = SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0);

@@ -34,7 +34,8 @@ struct WindowData {
     Rect client;                  // the client area within the window rectangle
     Rect restore;                 // the rectangle before maximising
     int id = 0;
-    intptr_t userData = 0;
+    intptr_t userData = 0;        // GWLP_USERDATA: free for the window's program (subclassing)
+    void* control = nullptr;      // the control object behind a standard control's window
     WindowProc proc;
     PreTranslateHook preTranslate;
     std::u16string text;
@@ -70,6 +71,14 @@ std::recursive_mutex& TreeLock();
 // Under the tree lock: the record, or none for an unknown handle (and for the desktop).
 WindowData* Find(HWND hwnd);
 HWND Desktop();
+// Takes the tree lock and runs `use` on the window's record; `otherwise` for an unknown handle.
+template <typename Result, typename Use>
+Result WithWindow(HWND hwnd, Result otherwise, Use&& use)
+{
+    std::lock_guard<std::recursive_mutex> lock(TreeLock());
+    WindowData* window = Find(hwnd);
+    return window ? use(*window) : otherwise;
+}
 // Under the tree lock: the z-ordered children of a window or of the desktop; none when unknown.
 std::vector<HWND>* ChildrenOf(HWND hwnd);
 // Under the tree lock: the window's client area origin in screen coordinates.

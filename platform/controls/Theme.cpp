@@ -1,0 +1,11 @@
+#include "platform/controls/Theme.h"
+
+namespace platform {
+
+const Theme& DefaultTheme()
+{
+    static const Theme theme;
+    return theme;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/ui/Resources.h"
+
+#include "platform/core/Text.h"
+#include "platform/gfx/BmpFile.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+struct ResourceTable {
+    std::mutex lock;
+    // Replaced entries are kept, so that bytes handed out earlier stay valid.
+    std::map<std::pair<ResourceKind, int>, std::vector<std::shared_ptr<std::vector<uint8_t>>>> entries;
+};
+
+ResourceTable& Table()
+{
+    static auto* table = new ResourceTable;
+    return *table;
+}
+
+}  // namespace
+
+void RegisterResource(ResourceKind kind, int id, std::vector<uint8_t> bytes)
+{
+    auto& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.entries[{kind, id}].push_back(std::make_shared<std::vector<uint8_t>>(std::move(bytes)));
+}
+
+ResourceBytes FindResource(ResourceKind kind, int id)
+{
+    auto& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto it = table.entries.find({kind, id});
+    if (it == table.entries.end() || it->second.empty())
+        return {};
+    const auto& latest = *it->second.back();
+    return {latest.data(), latest.size()};
+}
+
+bool HasResource(ResourceKind kind, int id) { return !FindResource(kind, id).Empty(); }
+
+std::shared_ptr<Bitmap> LoadBitmapResource(int id)
+{
+    const ResourceBytes bytes = FindResource(ResourceKind::Bitmap, id);
+    return bytes.Empty() ? nullptr : DecodeBmp(bytes.data, bytes.size);
+}
+
+std::shared_ptr<Bitmap> LoadBitmapFile(const std::u16string& path)
+{
+    std::u16string local = path;
+    std::replace(local.begin(), local.end(), u'\\', u'/');
+    return LoadBmpFile(ToUtf8(local));
+}
+
+}  // namespace platform

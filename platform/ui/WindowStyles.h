@@ -41,6 +41,9 @@ enum WindowExStyle : uint32_t {
     WS_EX_CONTROLPARENT = 0x00010000u,
     WS_EX_STATICEDGE = 0x00020000u,
     WS_EX_APPWINDOW = 0x00040000u,
+    WS_EX_LAYERED = 0x00080000u,
+    // A popup that never takes activation: menus, drop-down lists, tooltips, title tips.
+    WS_EX_NOACTIVATE = 0x08000000u,
 };
 
 // Class styles.

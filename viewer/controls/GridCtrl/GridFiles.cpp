@@ -1,0 +1,115 @@
+#include "GridCtrl.h"
+
+#include "platform/core/File.h"
+#include "platform/core/Text.h"
+#include "platform/ui/MessageBox.h"
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+constexpr const char16_t* kSaveError = u"Unable to save grid list";
+constexpr const char16_t* kLoadError = u"Unable to load grid data";
+constexpr const char* kLineEnd = "\r\n";
+
+struct FileCloser {
+    void operator()(FILE* file) const { fclose(file); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+void ReportOpenFailure(HWND owner, const std::u16string& fileName)
+{
+    MessageBox(owner, u"Cannot open the file " + fileName + u".", u"", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// One whole line, whatever its length, without its line end; false at the end of the file.
+bool ReadLine(FILE* file, std::string* line)
+{
+    line->clear();
+    int c = 0;
+    bool any = false;
+    while ((c = fgetc(file)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        line->push_back(static_cast<char>(c));
+    }
+    if (!line->empty() && line->back() == '\r')
+        line->pop_back();
+    return any;
+}
+
+// Fields up to each separator; an empty run at the end does not count as a field.
+std::vector<std::u16string> SplitFields(const std::u16string& line, char16_t separator)
+{
+    std::vector<std::u16string> fields;
+    size_t start = 0;
+    while (start < line.size()) {
+        const size_t end = line.find(separator, start);
+        if (end == std::u16string::npos) {
+            fields.push_back(line.substr(start));
+            break;
+        }
+        fields.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+}  // namespace
+
+bool CGridCtrl::Save(const std::u16string& fileName, char16_t separator)
+{
+    FileHandle file(OpenFile(fileName, u"wb"));
+    if (!file) {
+        ReportOpenFailure(Handle(), fileName);
+        return false;
+    }
+    const std::string sep = ToUtf8(std::u16string(1, separator));
+    bool ok = true;
+    for (int row = 0; row < m_nRows && ok; ++row) {
+        std::string line;
+        for (int col = 0; col < m_nCols; ++col) {
+            line += ToUtf8(GetItemText(row, col));
+            line += col + 1 < m_nCols ? sep : kLineEnd;
+        }
+        ok = fwrite(line.data(), 1, line.size(), file.get()) == line.size();
+    }
+    ok = fflush(file.get()) == 0 && ok;
+    if (!ok)
+        MessageBox(Handle(), kSaveError, u"", MB_OK | MB_ICONEXCLAMATION);
+    return ok;
+}
+
+// The first line gives the columns and their headings in row 0; each further line is one
+// row, so a blank line leaves an empty row and every later line keeps its own row.
+bool CGridCtrl::Load(const std::u16string& fileName, char16_t separator)
+{
+    if (m_bVirtualMode)
+        return false;
+    FileHandle file(OpenFile(fileName, u"rb"));
+    if (!file) {
+        ReportOpenFailure(Handle(), fileName);
+        return false;
+    }
+    DeleteAllItems();
+    std::string raw;
+    if (ReadLine(file.get(), &raw))
+        for (const std::u16string& heading : SplitFields(ToUtf16(raw), separator))
+            InsertColumn(heading, kHeadingFormat, -1);
+    for (int line = 1; ReadLine(file.get(), &raw); ++line) {
+        const std::vector<std::u16string> fields = SplitFields(ToUtf16(raw), separator);
+        InsertRow(fields.empty() ? std::u16string() : fields[0]);
+        for (size_t k = 1; k < fields.size() && static_cast<int>(k) < m_nCols; ++k) {
+            SetItemText(line, static_cast<int>(k), fields[k]);
+            SetModified(true, line, static_cast<int>(k));
+        }
+    }
+    const bool ok = !ferror(file.get());
+    AutoSizeColumns(m_nAutoSizeColumnStyle);
+    if (!ok)
+        MessageBox(Handle(), kLoadError, u"", MB_OK | MB_ICONEXCLAMATION);
+    return ok;
+}

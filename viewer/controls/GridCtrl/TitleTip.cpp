@@ -132,6 +132,9 @@ LRESULT CTitleTip::Proc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: PassPress(message, point); return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: PassRelease(message, point); return 0;
     case WM_NCDESTROY:
         m_hwnd = nullptr;
         return DefWindowProc(hwnd, message, wParam, lParam);
@@ -161,6 +164,20 @@ void CTitleTip::OnMouseMove(Point client, WPARAM keys)
     } else {
         PostMessage(target, WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), MakeLParam(screen.x, screen.y));
     }
+}
+
+// A release that reached the tip after its press hid it belongs to the window below too.
+void CTitleTip::PassRelease(uint32_t message, Point client)
+{
+    Point screen = client;
+    ClientToScreen(m_hwnd, &screen);
+    HWND target = WindowFromPoint(screen);
+    if (!target || target == m_hwnd)
+        target = m_parent;
+    if (!target || SendMessage(target, WM_NCHITTEST, 0, MakeLParam(screen.x, screen.y)) != HTCLIENT)
+        return;
+    ScreenToClient(target, &screen);
+    PostMessage(target, message, MouseKeyFlags(), MakeLParam(screen.x, screen.y));
 }
 
 // A press on the tip is meant for what lies under it.

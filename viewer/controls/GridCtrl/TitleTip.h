@@ -38,6 +38,7 @@ private:
     void Paint();
     void OnMouseMove(platform::Point client, platform::WPARAM keys);
     void PassPress(uint32_t message, platform::Point client);
+    void PassRelease(uint32_t message, platform::Point client);
 
     platform::HWND m_parent = nullptr;
     platform::HWND m_hwnd = nullptr;

@@ -42,7 +42,7 @@ int DeviceContext::GetDeviceCaps(int index) const
     case PLANES: return 1;
     case NUMCOLORS: return IsMonochrome() ? 2 : -1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY: return m_logicalDpi;
     default: return 0;
     }
 }

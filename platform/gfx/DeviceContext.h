@@ -132,6 +132,9 @@ public:
         return m_size;
     }
     int GetDeviceCaps(int index) const;
+    // The pixels per inch LOGPIXELSX/Y answer: 96 on screens, the printer's resolution on a
+    // page that is printed.
+    void SetLogicalDpi(int dpi) { m_logicalDpi = dpi; }
 
     // Memory contexts only: selects a bitmap and returns the one it replaces; a window context
     // or a missing bitmap selects nothing and returns none.
@@ -294,6 +297,7 @@ private:
     mutable Size m_effectiveFor;  // the pixel size m_effective was worked out for
     DeviceContextState m_state;
     std::vector<DeviceContextState> m_saved;
+    int m_logicalDpi = 96;
 };
 
 }  // namespace platform

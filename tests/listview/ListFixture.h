@@ -6,6 +6,7 @@
 #include "platform/controls/listview/ListViewClasses.h"
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/ScrollBar.h"
 
 #include <filesystem>
 #include <functional>

@@ -190,9 +190,11 @@ void ListViewControl::ClearStateExcept(int keep, uint32_t bits)
 bool ListViewControl::SetItemState(int item, uint32_t state, uint32_t mask)
 {
     if (item == -1) {
-        // Focus belongs to one item at most, so "all" may only take it away.
+        // Focus, and under single selection the selection, belong to one item at most, so
+        // "all" may only take them away.
         const uint32_t allMask = (state & LVIS_FOCUSED) ? mask & ~LVIS_FOCUSED : mask;
-        const uint32_t selectAll = (Style() & LVS_SINGLESEL) ? allMask & ~LVIS_SELECTED : allMask;
+        const bool selecting = (state & LVIS_SELECTED) && (Style() & LVS_SINGLESEL);
+        const uint32_t selectAll = selecting ? allMask & ~LVIS_SELECTED : allMask;
         bool all = true;
         for (int i = 0; i < m_items.Count(); ++i)
             all = ChangeState(i, state, selectAll) && all;

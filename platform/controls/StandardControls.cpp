@@ -1,10 +1,17 @@
 #include "platform/controls/StandardControls.h"
 
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+
 namespace platform {
 
 void RegisterStandardControls()
 {
     // Each control's class registers itself here, one line each.
+    Edit::Register();
+    ListBox::Register();
+    ComboBox::Register();
 }
 
 }  // namespace platform

@@ -25,12 +25,14 @@ struct Heard {
 constexpr int kCommand = 0;
 constexpr int kGridId = 1033;
 
-inline std::string PngPath(const std::string& name)
+// Where the tests leave what they draw and write, for people to look at.
+inline std::string OutPath(const std::string& file)
 {
     const std::filesystem::path dir = std::filesystem::path(ONDRA_BIN_DIR) / ".." / "grid-png";
     std::filesystem::create_directories(dir);
-    return (dir / (name + ".png")).string();
+    return (dir / file).string();
 }
+inline std::string PngPath(const std::string& name) { return OutPath(name + ".png"); }
 
 // A top-level owner window with a grid of the main window's set-up in it.
 class GridWindowTest : public uitest::HeadlessTest {

@@ -66,7 +66,7 @@ TEST(GridTextTest, PasteStopsAtAZeroAndNeverReadsPastTheText)
 
 TEST(GridTextTest, SaveWritesOneLinePerRowAndLoadReadsItBack)
 {
-    const std::string path = gridtest::PngPath("save-2x2") + ".txt";
+    const std::string path = gridtest::OutPath("save-2x2.txt");
     CGridCtrl grid(2, 2);
     grid.SetItemText(0, 0, u"a");
     grid.SetItemText(0, 1, u"b");
@@ -84,7 +84,7 @@ TEST(GridTextTest, SaveWritesOneLinePerRowAndLoadReadsItBack)
 
 TEST(GridTextTest, LoadKeepsLongLinesWholeAndBlankLinesInTheirRows)
 {
-    const std::string path = gridtest::PngPath("load-lines") + ".txt";
+    const std::string path = gridtest::OutPath("load-lines.txt");
     const std::string longField(3000, 'x');
     {
         std::ofstream out(path, std::ios::binary);
@@ -136,6 +136,30 @@ TEST(GridTextTest, TheNumericComparatorReadsLeadingNumbers)
         EXPECT_EQ(CGridCtrl::NumericCompare(&a, &b, 0), c.expected);
     }
     EXPECT_EQ(CGridCtrl::TextCompare(&a, nullptr, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridPrintTest, ATallGridPrintsNumberedPagesWithItsHeaderOnEach)
+{
+    const std::string path = gridtest::OutPath("grid-print.pdf");
+    std::remove(path.c_str());
+    CGridCtrl grid(301, 4, 1, 0);
+    for (int col = 0; col < 4; ++col) {
+        grid.SetItemText(0, col, u"Head " + std::u16string(1, static_cast<char16_t>(u'A' + col)));
+        grid.SetColumnWidth(col, 120);
+        for (int row = 1; row < 301; ++row)
+            grid.SetItemText(row, col, u"cell");
+    }
+    ASSERT_TRUE(grid.Print(std::u16string(path.begin(), path.end())));
+    const std::string pdf = ReadFile(path);
+    ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
+    size_t pages = 0;
+    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+    EXPECT_GT(pages, 1u);
 }
 
 }  // namespace

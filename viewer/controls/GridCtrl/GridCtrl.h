@@ -287,6 +287,8 @@ public:
     bool Save(const std::u16string& fileName, char16_t separator = u',');
     bool Load(const std::u16string& fileName, char16_t separator = u',');
 
+    // Prints into a PDF file at that path, or, without one, at a path the user chooses.
+    bool Print(const std::u16string& pdfPath = {});
     void SetPrintMargins(int header, int footer, int left, int right, int top, int bottom, int gap);
     void GetPrintMargins(int* header, int* footer, int* left, int* right, int* top, int* bottom, int* gap) const;
     void SetWysiwygPrinting(bool on) { m_bWysiwygPrinting = on; }

@@ -268,6 +268,14 @@ void Button::OnCaptureChanged(HWND newCapture)
     }
 }
 
+void Button::OnSize(Size)
+{
+    ShapeGroupBox();
+    Invalidate();
+}
+
+void Button::OnFontChanged() { ShapeGroupBox(); }
+
 LRESULT Button::OnGetDlgCode(const MSG*)
 {
     const uint32_t style = Style();
@@ -317,6 +325,20 @@ void Button::MarkChanged(uint32_t action)
 {
     m_drawAction = m_drawAction == 0 || m_drawAction == action ? action : ODA_DRAWENTIRE;
     Invalidate();
+}
+
+// A group box's window is cut to its frame and caption line, so that the controls it frames, which
+// lie below it, show through its inside.
+void Button::ShapeGroupBox()
+{
+    if (Kind() != ButtonKind::GroupBox)
+        return;
+    Rect client;
+    GetClientRect(Handle(), &client);
+    DeviceContext measure;
+    measure.SelectFont(GetFont());
+    const Region shape = GroupBoxShape(client, measure.GetTextMetrics().height);
+    SetWindowRgn(Handle(), &shape, true);
 }
 
 void Button::SendDrawItem(DeviceContext& dc)

@@ -112,6 +112,8 @@ protected:
     void OnKillFocus(HWND next) override;
     void OnEnable(bool enabled) override;
     void OnCaptureChanged(HWND newCapture) override;
+    void OnSize(Size client) override;
+    void OnFontChanged() override;
     LRESULT OnGetDlgCode(const MSG* msg) override;
 
 private:
@@ -134,6 +136,7 @@ private:
     void NotifyFocus(unsigned code) const;
     void MarkChanged(uint32_t action);
     void SendDrawItem(DeviceContext& dc);
+    void ShapeGroupBox();
 };
 
 }  // namespace platform

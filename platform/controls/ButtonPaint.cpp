@@ -106,6 +106,15 @@ Rect ButtonMarkTextRect(const Rect& area, uint32_t style)
     return {std::min(area.right, mark.right + kButtonMarkGap), area.top, area.right, area.bottom};
 }
 
+Region GroupBoxShape(const Rect& area, int captionHeight)
+{
+    Region shape(area);
+    const Rect inside{area.left + 1, area.top + std::max(1, captionHeight), area.right - 1, area.bottom - 1};
+    if (!inside.IsEmpty())
+        shape.Combine(shape, Region(inside), RGN_DIFF);
+    return shape;
+}
+
 void PaintButton(DeviceContext& dc, const Rect& area, const ButtonLook& look, const Theme& theme)
 {
     const bool pushLike = (look.style & BS_PUSHLIKE) != 0;
@@ -223,6 +232,8 @@ void PaintRadioMark(DeviceContext& dc, const Rect& box, const ButtonLook& look, 
     dc.Ellipse(box.Inflate(-inset, -inset));
 }
 
+// The window's shape (GroupBoxShape) keeps the fill off the inside, where the framed controls
+// show through.
 void PaintGroupBox(DeviceContext& dc, const Rect& area, const ButtonLook& look, const Theme& theme)
 {
     FillBackground(dc, area, look);

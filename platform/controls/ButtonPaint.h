@@ -4,6 +4,7 @@
 #include "platform/controls/Theme.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Icon.h"
+#include "platform/gfx/Region.h"
 
 #include <memory>
 #include <string_view>
@@ -37,6 +38,10 @@ constexpr int kButtonMarkGap = 5;
 Rect ButtonMarkRect(const Rect& area, uint32_t style);
 // Where the text goes beside the mark.
 Rect ButtonMarkTextRect(const Rect& area, uint32_t style);
+
+// The only part of a group box that exists as a window: its caption line and its frame, so that
+// the controls inside, which lie below it, show through.
+Region GroupBoxShape(const Rect& area, int captionHeight);
 
 void PaintButton(DeviceContext& dc, const Rect& area, const ButtonLook& look, const Theme& theme);
 void PaintPushButton(DeviceContext& dc, const Rect& area, const ButtonLook& look, const Theme& theme);

@@ -74,8 +74,8 @@ unsigned StaticTextFormat(uint32_t style)
         format = (format & ~static_cast<unsigned>(DT_WORDBREAK)) | DT_SINGLELINE | DT_VCENTER;
     if (style & SS_NOPREFIX)
         format |= DT_NOPREFIX;
-    if (style & SS_ENDELLIPSIS)
-        format |= DT_END_ELLIPSIS;
+    if (style & SS_ENDELLIPSIS)  // an ellipsis marks where the one line was cut
+        format = (format & ~static_cast<unsigned>(DT_WORDBREAK)) | DT_SINGLELINE | DT_END_ELLIPSIS;
     return format;
 }
 

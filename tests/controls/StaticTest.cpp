@@ -117,7 +117,7 @@ TEST_F(StaticTest, TextFormatsFollowTheStyle)
         {SS_SIMPLE, DT_LEFT | DT_SINGLELINE},
         {SS_LEFTNOWORDWRAP, DT_LEFT},
         {SS_CENTER | SS_CENTERIMAGE, DT_CENTER | DT_SINGLELINE | DT_VCENTER},
-        {SS_LEFT | SS_ENDELLIPSIS, DT_LEFT | DT_WORDBREAK | DT_END_ELLIPSIS},
+        {SS_LEFT | SS_ENDELLIPSIS, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS},
     };
     for (const auto& [style, format] : cases)
         EXPECT_EQ(StaticTextFormat(style), format) << std::hex << style;

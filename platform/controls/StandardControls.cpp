@@ -1,15 +1,20 @@
 #include "platform/controls/StandardControls.h"
 
 #include "platform/controls/Button.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/Static.h"
 
 namespace platform {
 
 void RegisterStandardControls()
 {
-    // Each control's class registers itself here, one line each.
     Button::Register();
     Static::Register();
+    Edit::Register();
+    ListBox::Register();
+    ComboBox::Register();
 }
 
 }  // namespace platform

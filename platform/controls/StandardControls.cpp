@@ -5,6 +5,7 @@
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/Static.h"
+#include "platform/controls/listview/ListViewClasses.h"
 
 namespace platform {
 
@@ -15,6 +16,7 @@ void RegisterStandardControls()
     Edit::Register();
     ListBox::Register();
     ComboBox::Register();
+    RegisterListViewClasses();
 }
 
 }  // namespace platform

@@ -330,15 +330,15 @@ bool ParseDialogText(const std::string& text, ParsedDialog* out, std::string* er
             if (!in.AtEnd())
                 Line(in, out, &seenDialog);
         }
-        if (!seenDialog)
-            throw ParseError("no 'dialog ID' line");
         if (out->dialog.items.size() > UINT16_MAX)
             throw ParseError("too many controls");
     } catch (const ParseError& e) {
         *error = "line " + std::to_string(number) + ": " + e.what();
         return false;
     }
-    return true;
+    if (!seenDialog)
+        *error = "no 'dialog ID' line";
+    return seenDialog;
 }
 
 }  // namespace dialogtext

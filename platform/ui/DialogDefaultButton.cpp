@@ -51,6 +51,14 @@ HWND DefaultButtonOf(HWND dialog)
 
 }  // namespace
 
+std::vector<HWND> DialogChildren(HWND dialog)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
+}
+
 LRESULT DialogCodeOf(HWND control, const MSG* msg)
 {
     return SendMessage(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg));
@@ -77,7 +85,7 @@ LRESULT DefaultButtonAnswer(HWND dialog)
     const auto record = FindDialog(dialog);
     int id = record ? record->defaultId : 0;
     if (id == 0) {
-        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        for (HWND child : DialogChildren(dialog)) {
             if (DialogCodeOf(child, nullptr) & DLGC_DEFPUSHBUTTON) {
                 id = GetDlgCtrlID(child);
                 break;

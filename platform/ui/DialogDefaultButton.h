@@ -1,11 +1,16 @@
 #pragma once
 
-// Which push button of a dialog is the default one; not for use outside platform/ui.
+// A dialog's controls as the dialog manager sees them, and which push button is the default
+// one; not for use outside platform/ui.
 
 #include "platform/ui/UiTypes.h"
 
+#include <vector>
+
 namespace platform::detail {
 
+// The dialog's own child windows in z-order (template order).
+std::vector<HWND> DialogChildren(HWND dialog);
 // What WM_GETDLGCODE answers for the control (msg: the key message asked about, or none).
 LRESULT DialogCodeOf(HWND control, const MSG* msg);
 // The focus moved from `from` to `to`: a push button with the focus shows the default style,

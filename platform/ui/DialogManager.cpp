@@ -16,6 +16,7 @@ namespace platform {
 
 namespace {
 
+using detail::DialogChildren;
 using detail::DialogCodeOf;
 
 constexpr uint32_t kButtonClick = 0x00F5;  // BM_CLICK
@@ -23,14 +24,6 @@ constexpr uint32_t kEditSetSelection = 0x00B1;  // EM_SETSEL
 constexpr uint32_t kButtonTypeMask = 0xF;
 constexpr uint32_t kAutoRadioButton = 0x9;  // BS_AUTORADIOBUTTON
 constexpr char16_t kFirstPrintable = 0x20;
-
-std::vector<HWND> ChildrenOf(HWND dialog)
-{
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    return children;
-}
 
 uint32_t StyleOf(HWND hwnd)
 {
@@ -186,7 +179,7 @@ bool IsDialogMessage(HWND dialog, MSG* msg)
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, bool previous)
 {
-    const std::vector<HWND> children = ChildrenOf(dialog);
+    const std::vector<HWND> children = DialogChildren(dialog);
     if (children.empty())
         return nullptr;
     const auto tabStop = [](HWND hwnd) { return (StyleOf(hwnd) & WS_TABSTOP) && Usable(hwnd); };
@@ -201,7 +194,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, bool previous)
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, bool previous)
 {
-    const std::vector<HWND> children = ChildrenOf(dialog);
+    const std::vector<HWND> children = DialogChildren(dialog);
     const int index = IndexOf(children, control);
     if (index < 0)
         return nullptr;

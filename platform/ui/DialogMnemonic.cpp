@@ -20,14 +20,6 @@ char16_t Upper(char16_t c)
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
-std::vector<HWND> ChildrenOf(HWND dialog)
-{
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    return children;
-}
-
 // The control a label stands for: the next visible, enabled one that is not a label itself.
 HWND AfterLabel(HWND label)
 {
@@ -70,7 +62,7 @@ char16_t MnemonicOf(std::u16string_view text)
 
 bool GoToMnemonic(HWND dialog, HWND from, char16_t key)
 {
-    const std::vector<HWND> children = ChildrenOf(dialog);
+    const std::vector<HWND> children = DialogChildren(dialog);
     const size_t count = children.size();
     size_t start = 0;
     for (size_t i = 0; i < count; ++i)

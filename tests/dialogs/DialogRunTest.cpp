@@ -298,6 +298,8 @@ TEST_F(DialogTest, TheBackgroundComesFromTheColourQuestion)
     GetWindowRect(plain, &window);
     EXPECT_EQ(ColourAt(plain, corner.x - window.left, corner.y - window.top), DefaultTheme().face);
     EXPECT_EQ(ColourAt(dark, corner.x - window.left, corner.y - window.top), 0x3F3F3Fu);
+    DestroyWindow(plain);
+    DestroyWindow(dark);
 }
 
 TEST_F(DialogTest, APictureOfASimpleDialog)
@@ -310,6 +312,7 @@ TEST_F(DialogTest, APictureOfASimpleDialog)
     const std::filesystem::path folder = std::filesystem::path(ONDRA_BIN_DIR) / ".." / "test_png" / "dialogs";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(m_backend->WritePng(dialog, (folder / "simple.png").string()));
+    DestroyWindow(dialog);
 }
 
 }  // namespace

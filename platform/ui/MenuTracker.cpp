@@ -110,7 +110,6 @@ MouseButtonEvent ButtonEventOf(uint32_t message, int* button)
 
 // One open menu: the root or a submenu shown beside its parent's item.
 struct Level {
-    HMENU menu = nullptr;
     HWND window = nullptr;
     std::vector<MenuItem> items;
     std::vector<MenuItemLook> looks;
@@ -154,7 +153,6 @@ private:
             SendMessage(m_owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
                         MakeLParam(std::max(parentItem, 0), m_system ? 1 : 0));
         auto level = std::make_unique<Level>();
-        level->menu = menu;
         level->parentItem = parentItem;
         level->items = MenuItemsOf(menu);
         if (level->items.empty())

@@ -3,6 +3,7 @@
 #include "platform/ui/NonClient.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/SystemMenuDefaults.h"
 #include "platform/ui/WindowChanges.h"
 #include "platform/ui/WindowTree.h"
 
@@ -146,6 +147,12 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
         else if (wParam == HTCAPTION)
             DragByCaption(hwnd);
         return 0;
+    case WM_NCRBUTTONUP:
+    case WM_CONTEXTMENU:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_SYSCOMMAND:
+        return DefSystemMenuMessage(hwnd, message, wParam, lParam);
     case WM_GETTEXTLENGTH: {
         Lock lock(TreeLock());
         const WindowData* window = Find(hwnd);

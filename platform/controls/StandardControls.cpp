@@ -1,10 +1,15 @@
 #include "platform/controls/StandardControls.h"
 
+#include "platform/controls/ProgressBar.h"
+#include "platform/controls/Trackbar.h"
+
 namespace platform {
 
 void RegisterStandardControls()
 {
     // Each control's class registers itself here, one line each.
+    Control::RegisterClassOf<ProgressBar>(kProgressClass);
+    Control::RegisterClassOf<Trackbar>(kTrackbarClass);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/controls/StandardControls.h"
 
 #include "platform/controls/ProgressBar.h"
+#include "platform/controls/TabControl.h"
 #include "platform/controls/Trackbar.h"
 
 namespace platform {
@@ -10,6 +11,7 @@ void RegisterStandardControls()
     // Each control's class registers itself here, one line each.
     Control::RegisterClassOf<ProgressBar>(kProgressClass);
     Control::RegisterClassOf<Trackbar>(kTrackbarClass);
+    Control::RegisterClassOf<TabControl>(kTabControlClass);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/TabControl.h"
+#include "platform/controls/ToolTip.h"
 #include "platform/controls/Trackbar.h"
 
 namespace platform {
@@ -12,6 +13,7 @@ void RegisterStandardControls()
     Control::RegisterClassOf<ProgressBar>(kProgressClass);
     Control::RegisterClassOf<Trackbar>(kTrackbarClass);
     Control::RegisterClassOf<TabControl>(kTabControlClass);
+    Control::RegisterClassOf<ToolTip>(kToolTipClass);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/controls/StandardControls.h"
 
+#include "platform/controls/DateTimePicker.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/TabControl.h"
 #include "platform/controls/ToolTip.h"
@@ -14,6 +15,7 @@ void RegisterStandardControls()
     Control::RegisterClassOf<Trackbar>(kTrackbarClass);
     Control::RegisterClassOf<TabControl>(kTabControlClass);
     Control::RegisterClassOf<ToolTip>(kToolTipClass);
+    Control::RegisterClassOf<DateTimePicker>(kDateTimePickerClass);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/controls/Theme.h"
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Timer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,6 +100,25 @@ protected:
         EXPECT_TRUE(m_backend->WritePng(top, path));
         EXPECT_TRUE(platform::ReadPngFile(path, &pixels));
         return pixels;
+    }
+
+    // Handles messages until a timer of the given period ran out once: the controls' own timers
+    // get their turns meanwhile.
+    void WaitOnePeriod(uint32_t periodMs)
+    {
+        bool ticked = false;
+        platform::HWND clock = Make(nullptr, {0, 0, 1, 1}, 0,
+                                    [&ticked](platform::HWND, uint32_t m, platform::WPARAM, platform::LPARAM,
+                                              platform::LRESULT*) {
+                                        if (m != platform::WM_TIMER)
+                                            return false;
+                                        ticked = true;
+                                        return true;
+                                    });
+        platform::SetTimer(clock, 1, periodMs);
+        EXPECT_TRUE(uitest::PumpUntil([&] { return ticked; }));
+        m_made.erase(std::find(m_made.begin(), m_made.end(), clock));
+        platform::DestroyWindow(clock);
     }
 
     static uint32_t Pixel(const platform::PixelBuffer& pixels, int x, int y)

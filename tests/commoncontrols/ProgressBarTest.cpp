@@ -160,14 +160,8 @@ TEST_F(ProgressBarTest, TheMarqueeRunsOnItsTimerUntilStopped)
     SendMessage(bar, PBM_SETMARQUEE, 0, 0);
     EXPECT_FALSE(control->MarqueeRunning());
     const int stopped = control->MarqueeOffset();
-    // Several of the marquee's periods pass while a timer of the parent runs out.
-    int ticks = 0;
-    HWND clock = Make(nullptr, {0, 0, 1, 1}, 0, [&](HWND, uint32_t m, WPARAM, LPARAM, LRESULT*) {
-        ticks += m == WM_TIMER ? 1 : 0;
-        return m == WM_TIMER;
-    });
-    SetTimer(clock, 1, 200);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return ticks > 0; }));
+    // Several of the marquee's periods pass: the block stays where it stopped.
+    WaitOnePeriod(200);
     EXPECT_EQ(control->MarqueeOffset(), stopped);
 }
 

@@ -236,13 +236,7 @@ TEST_F(ToolTipTest, AnInactiveTipNeverShows)
     SendMessage(m_tip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
     SendMessage(m_tip, TTM_ACTIVATE, 0, 0);
     MoveOver(m_open, {20, 15});
-    int ticks = 0;
-    HWND clock = Make(nullptr, {0, 0, 1, 1}, 0, [&](HWND, uint32_t m, WPARAM, LPARAM, LRESULT*) {
-        ticks += m == WM_TIMER ? 1 : 0;
-        return m == WM_TIMER;
-    });
-    SetTimer(clock, 1, 200);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return ticks > 0; }));
+    WaitOnePeriod(200);
     EXPECT_FALSE(IsWindowVisible(m_tip));
     SendMessage(m_tip, TTM_ACTIVATE, 1, 0);
     MoveOver(m_owner, {300, 150});

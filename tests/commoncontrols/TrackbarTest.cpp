@@ -202,13 +202,7 @@ TEST_F(TrackbarTest, AHeldPressOnTheChannelPagesUntilTheThumbReachesIt)
     ASSERT_TRUE(uitest::PumpUntil([&] { return SendMessage(bar, TBM_GETPOS, 0, 0) >= 80; }));
     // Once the thumb covers the pointer the repeats stop paging.
     const size_t pages = m_scrolls.size();
-    int ticks = 0;
-    HWND clock = Make(nullptr, {0, 0, 1, 1}, 0, [&](HWND, uint32_t m, WPARAM, LPARAM, LRESULT*) {
-        ticks += m == WM_TIMER ? 1 : 0;
-        return m == WM_TIMER;
-    });
-    SetTimer(clock, 1, 600);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return ticks > 0; }));
+    WaitOnePeriod(600);
     EXPECT_EQ(m_scrolls.size(), pages);
     m_backend->MouseButton(VK_LBUTTON, false);
     Pump();

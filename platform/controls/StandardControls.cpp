@@ -2,9 +2,14 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/controls/DateTimePicker.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/ProgressBar.h"
 #include "platform/controls/Static.h"
+#include "platform/controls/TabControl.h"
+#include "platform/controls/ToolTip.h"
+#include "platform/controls/Trackbar.h"
 #include "platform/controls/listview/ListViewClasses.h"
 
 namespace platform {
@@ -17,6 +22,11 @@ void RegisterStandardControls()
     ListBox::Register();
     ComboBox::Register();
     RegisterListViewClasses();
+    Control::RegisterClassOf<ProgressBar>(kProgressClass);
+    Control::RegisterClassOf<Trackbar>(kTrackbarClass);
+    Control::RegisterClassOf<TabControl>(kTabControlClass);
+    Control::RegisterClassOf<ToolTip>(kToolTipClass);
+    Control::RegisterClassOf<DateTimePicker>(kDateTimePickerClass);
 }
 
 }  // namespace platform

@@ -42,11 +42,10 @@ void ComboBox::CreateParts(const CreateStruct& cs)
     list.rect = {0, 0, std::max(cs.rect.Width(), 1), 1};
     list.parent = GetAncestor(Handle(), GA_ROOT);
     m_list = CreateWindowEx(list);
-    m_listBox = Control::Get<ListBox>(m_list);
-    if (m_listBox)
-        m_listBox->SetDropDownHandlers(
+    if (ListBox* listBox = ListObject())
+        listBox->SetDropDownHandlers(
             [this](int index) {
-                m_listBox->SetCurSel(index);
+                ListObject()->SetCurSel(index);
                 CloseDropDown(true);
             },
             [this] { CloseDropDown(false); });
@@ -64,6 +63,8 @@ void ComboBox::CreateParts(const CreateStruct& cs)
     m_faceHeight = FaceHeight();
     FitHeight();
 }
+
+ListBox* ComboBox::ListObject() const { return Control::Get<ListBox>(m_list); }
 
 int ComboBox::Count() const { return static_cast<int>(ToList(LB_GETCOUNT, 0, 0)); }
 
@@ -83,14 +84,15 @@ void ComboBox::ShowDropDown(bool show)
         CloseDropDown(false);
         return;
     }
-    if (m_dropped || !m_listBox)
+    ListBox* listBox = ListObject();
+    if (m_dropped || !listBox)
         return;
     NotifyCommand(CBN_DROPDOWN);
-    m_listBox->SetCurSel(m_selected);
+    listBox->SetCurSel(m_selected);
     const Rect place = DroppedRect();
     SetWindowPos(m_list, HWND_TOPMOST, place.left, place.top, place.Width(), place.Height(),
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    m_listBox->EnsureVisible(std::max(m_selected, 0));
+    listBox->EnsureVisible(std::max(m_selected, 0));
     m_dropped = true;
     SetCapture(m_list);
     Invalidate();
@@ -101,14 +103,14 @@ Rect ComboBox::DroppedRect() const
     Rect combo;
     GetWindowRect(Handle(), &combo);
     const int width = std::max(combo.Width(), m_droppedWidth);
-    const int rowHeight = m_listBox ? m_listBox->ItemHeight() : 1;
+    const int rowHeight = ListObject() ? ListObject()->ItemHeight() : 1;
     return PlaceDropDown(combo, width, WantedListHeight(), rowHeight, kListFrame, GetScreenSize());
 }
 
 int ComboBox::WantedListHeight() const
 {
     const int rows = std::clamp(Count(), 1, kMaxDroppedRows);
-    return rows * (m_listBox ? m_listBox->ItemHeight() : 1) + kListFrame;
+    return rows * (ListObject() ? ListObject()->ItemHeight() : 1) + kListFrame;
 }
 
 bool ComboBox::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -267,9 +269,10 @@ LRESULT ComboBox::ToList(uint32_t message, WPARAM wParam, LPARAM lParam) const
 void ComboBox::Select(int index)
 {
     m_selected = index;
-    if (m_listBox)
-        m_listBox->SetCurSel(index);
-    const std::u16string text = index >= 0 ? m_listBox->Items().At(index).text : std::u16string();
+    if (ListBox* listBox = ListObject())
+        listBox->SetCurSel(index);
+    const ListBox* listBox = ListObject();
+    const std::u16string text = index >= 0 && listBox ? listBox->Items().At(index).text : std::u16string();
     if (m_edit) {
         m_settingEditText = true;
         SetWindowText(m_edit, text);
@@ -294,7 +297,7 @@ void ComboBox::CloseDropDown(bool take)
     if (!m_dropped)
         return;
     m_dropped = false;
-    const int chosen = m_listBox ? m_listBox->CurSel() : -1;
+    const int chosen = ListObject() ? ListObject()->CurSel() : -1;
     ShowWindow(m_list, SW_HIDE);
     if (GetCapture() == m_list)
         ReleaseCapture();
@@ -302,8 +305,8 @@ void ComboBox::CloseDropDown(bool take)
     NotifyCommand(CBN_CLOSEUP);
     if (take)
         UserSelect(chosen);
-    else if (m_listBox)
-        m_listBox->SetCurSel(m_selected);
+    else if (ListBox* listBox = ListObject())
+        listBox->SetCurSel(m_selected);
     Invalidate();
 }
 
@@ -375,9 +378,10 @@ bool ComboBox::OnKeyDown(uint32_t key, LPARAM flags)
 
 bool ComboBox::OnChar(char16_t character, LPARAM)
 {
-    if (m_edit || character <= u' ' || !m_listBox)
+    const ListBox* listBox = ListObject();
+    if (m_edit || character <= u' ' || !listBox)
         return false;
-    UserSelect(m_listBox->Items().FindPrefix(m_selected, std::u16string_view(&character, 1)));
+    UserSelect(listBox->Items().FindPrefix(m_selected, std::u16string_view(&character, 1)));
     return true;
 }
 
@@ -434,7 +438,6 @@ void ComboBox::OnDestroy()
     if (m_list)
         DestroyWindow(m_list);
     m_list = nullptr;
-    m_listBox = nullptr;
 }
 
 void ComboBox::FitHeight()

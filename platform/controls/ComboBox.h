@@ -110,6 +110,8 @@ private:
     bool HandleEditMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     bool HandleTextMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     void EditNotified(unsigned code);
+    // The list's object; none once its window is gone (its owner may destroy it first).
+    ListBox* ListObject() const;
     LRESULT ToList(uint32_t message, WPARAM wParam, LPARAM lParam) const;
     void Select(int index);
     void UserSelect(int index);
@@ -122,7 +124,6 @@ private:
 
     const Kind m_kind;
     HWND m_list = nullptr;
-    ListBox* m_listBox = nullptr;
     HWND m_edit = nullptr;
     int m_selected = -1;
     bool m_dropped = false;

@@ -25,4 +25,14 @@ private:
 // loaded from resources live as long as the process.
 using HICON = const Icon*;
 
+// Makes a handle for an icon; the icon lives at least until DestroyIcon, and a control that took
+// it keeps its own reference (IconFromHandle). The same icon gives the same handle.
+HICON MakeIconHandle(std::shared_ptr<Icon> icon);
+// The icon behind a handle; none for a handle that is not (or no longer) known.
+std::shared_ptr<Icon> IconFromHandle(HICON handle);
+// A handle that lives as long as the process: DestroyIcon leaves it (LoadIcon's icons).
+HICON MakeSharedIconHandle(std::shared_ptr<Icon> icon);
+// Forgets a handle made by MakeIconHandle; false for an unknown or shared one.
+bool DestroyIcon(HICON handle);
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/ui/NonClient.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/SystemMenuDefaults.h"
 #include "platform/ui/WindowChanges.h"
 #include "platform/ui/WindowTree.h"
 
@@ -113,6 +114,24 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
             RedrawFrame(hwnd);
         return 1;
     }
+    case WM_SETICON: {
+        // WPARAM: ICON_SMALL or ICON_BIG; LPARAM: the icon. Answers the one it replaces.
+        HICON previous = nullptr;
+        if (wParam != ICON_SMALL && wParam != ICON_BIG)
+            return 0;
+        {
+            Lock lock(TreeLock());
+            WindowData* window = Find(hwnd);
+            if (!window)
+                return 0;
+            previous = window->icon[wParam];
+            window->icon[wParam] = reinterpret_cast<HICON>(lParam);
+        }
+        NotifyTopLevel(hwnd);  // the backend may show it
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(GetWindowIcon(hwnd, static_cast<int>(wParam)));
     case WM_NCCALCSIZE:
         return DefNcCalcSize(hwnd, lParam);
     case WM_NCPAINT:
@@ -128,6 +147,12 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
         else if (wParam == HTCAPTION)
             DragByCaption(hwnd);
         return 0;
+    case WM_NCRBUTTONUP:
+    case WM_CONTEXTMENU:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_SYSCOMMAND:
+        return DefSystemMenuMessage(hwnd, message, wParam, lParam);
     case WM_GETTEXTLENGTH: {
         Lock lock(TreeLock());
         const WindowData* window = Find(hwnd);

@@ -5,6 +5,7 @@
 #include "platform/ui/Backend.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ThreadQueue.h"
+#include "platform/ui/TranslateMessage.h"
 #include "platform/ui/WindowTree.h"
 
 #include <algorithm>
@@ -302,6 +303,14 @@ void ForgetWindow(HWND hwnd)
                  timers.end());
 }
 
+void PostAhead(const MSG& msg)
+{
+    auto queue = EnsureThreadQueue();
+    std::lock_guard<std::mutex> guard(queue->lock);
+    queue->posted.push_front(msg);
+    queue->poked = true;
+}
+
 }  // namespace detail
 
 bool PostMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
@@ -423,8 +432,10 @@ int RunMessageLoop()
 {
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0))
-        if (!PreTranslateMessage(msg))
+        if (!PreTranslateMessage(msg)) {
+            TranslateMessage(msg);
             DispatchMessage(msg);
+        }
     return static_cast<int>(msg.wParam);
 }
 
@@ -441,8 +452,10 @@ bool RunModalLoop(const std::function<bool()>& finished)
             PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }
-        if (!PreTranslateMessage(msg))
+        if (!PreTranslateMessage(msg)) {
+            TranslateMessage(msg);
             DispatchMessage(msg);
+        }
     }
     return true;
 }

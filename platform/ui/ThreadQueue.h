@@ -66,6 +66,9 @@ std::thread::id UiThreadId();
 // period, once.
 void ArmHover(HWND hwnd, uint32_t periodMs, LPARAM lParam);
 void CancelHover(HWND hwnd);
+// Queues a message for the calling thread ahead of everything posted so far (the character
+// that a key press makes comes before the input that followed the key).
+void PostAhead(const MSG& msg);
 // Drops the posted messages and timers of a window that is gone.
 void ForgetWindow(HWND hwnd);
 

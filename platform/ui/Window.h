@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Icon.h"
 #include "platform/gfx/Region.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Messages.h"
@@ -88,6 +89,14 @@ intptr_t SetWindowLongPtr(HWND hwnd, int index, intptr_t value);
 // subclassing the control keeps that value for itself. None for an unknown window.
 bool SetWindowControl(HWND hwnd, void* control);
 void* GetWindowControl(HWND hwnd);
+// A window that the mouse passes through (as a window answering HTTRANSPARENT to WM_NCHITTEST
+// does: group boxes, statics without SS_NOTIFY) while the test holds for its current style:
+// WindowFromPoint and mouse input find the window below it instead.
+using MouseTransparency = bool (*)(uint32_t style);
+bool SetWindowMouseTransparency(HWND hwnd, MouseTransparency test);
+// The icon WM_SETICON gave the window: ICON_SMALL 0 or ICON_BIG 1; none when not set.
+enum WindowIconKind : int { ICON_SMALL = 0, ICON_BIG = 1 };
+HICON GetWindowIcon(HWND hwnd, int which);
 std::u16string GetWindowText(HWND hwnd);
 bool SetWindowText(HWND hwnd, std::u16string_view text);
 std::u16string GetClassName(HWND hwnd);

@@ -308,7 +308,8 @@ HWND WindowFromPoint(Point screen)
         HWND hit = nullptr;
         for (HWND h : *level) {
             const WindowData* w = Find(h);
-            if ((w->style & WS_VISIBLE) && w->rect.Offset(origin.x, origin.y).Contains(screen.x, screen.y) &&
+            if ((w->style & WS_VISIBLE) && !(w->mouseTransparent && w->mouseTransparent(w->style)) &&
+                w->rect.Offset(origin.x, origin.y).Contains(screen.x, screen.y) &&
                 (!w->shape || w->shape->Contains(screen.x - origin.x - w->rect.left, screen.y - origin.y - w->rect.top))) {
                 hit = h;
                 break;

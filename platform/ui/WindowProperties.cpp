@@ -80,6 +80,21 @@ void* GetWindowControl(HWND hwnd)
     return WithWindow(hwnd, static_cast<void*>(nullptr), [](WindowData& window) { return window.control; });
 }
 
+bool SetWindowMouseTransparency(HWND hwnd, MouseTransparency test)
+{
+    return WithWindow(hwnd, false, [&](WindowData& window) {
+        window.mouseTransparent = test;
+        return true;
+    });
+}
+
+HICON GetWindowIcon(HWND hwnd, int which)
+{
+    if (which != ICON_SMALL && which != ICON_BIG)
+        return nullptr;
+    return WithWindow(hwnd, HICON{nullptr}, [&](WindowData& window) { return window.icon[which]; });
+}
+
 std::u16string GetWindowText(HWND hwnd)
 {
     const LRESULT length = SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0);

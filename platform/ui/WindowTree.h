@@ -4,6 +4,7 @@
 // backends.
 
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Icon.h"
 #include "platform/gfx/Region.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/MessageQueue.h"
@@ -50,6 +51,8 @@ struct WindowData {
     bool destroying = false;
     ScrollBarData scroll[2];      // SB_HORZ, SB_VERT
     std::optional<Region> shape;  // window coordinates: the only part of the window that exists
+    HICON icon[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG (WM_SETICON)
+    MouseTransparency mouseTransparent = nullptr;  // by style: the mouse passes through
 };
 
 struct WindowRegistry {

@@ -6,6 +6,7 @@
 #include "platform/controls/listview/ListViewClasses.h"
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBar.h"
 
 #include <filesystem>
@@ -125,6 +126,15 @@ protected:
         const std::filesystem::path dir = std::filesystem::path(ONDRA_BIN_DIR) / ".." / "png" / "listview";
         std::filesystem::create_directories(dir);
         return (dir / name).string();
+    }
+
+    // Paints the window and its children now and writes them to <build>/png/listview/<name>.
+    bool Snapshot(platform::HWND hwnd, const std::string& name)
+    {
+        platform::RedrawWindow(hwnd, nullptr, nullptr,
+                               platform::RDW_INVALIDATE | platform::RDW_ERASE | platform::RDW_ALLCHILDREN |
+                                   platform::RDW_UPDATENOW);
+        return m_backend->WritePng(hwnd, PngPath(name));
     }
 
     platform::HWND m_parent = nullptr;

@@ -154,24 +154,13 @@ int VirtualKeyOf(guint keyval)
     }
 }
 
-// The character the system's key translation makes of a key press: the key's own character,
-// the control codes of Return, Backspace, Tab and Escape, and Ctrl with a letter as 1 to 26.
-char16_t CharacterOf(const GdkEventKey* event, int virtualKey)
+// The character a key press types. The control characters (Return, Backspace, Tab, Escape,
+// Ctrl with a letter) are left to TranslateMessage, so that a key the dialog manager takes
+// makes no character.
+char16_t CharacterOf(const GdkEventKey* event)
 {
-    if ((event->state & GDK_CONTROL_MASK) && virtualKey >= 'A' && virtualKey <= 'Z')
-        return static_cast<char16_t>(virtualKey - 'A' + 1);
-    switch (virtualKey) {
-    case VK_RETURN:
-        return u'\r';
-    case VK_BACK:
-        return u'\b';
-    case VK_TAB:
-        return u'\t';
-    case VK_ESCAPE:
-        return 0x1B;
-    default:
-        break;
-    }
+    if (event->state & GDK_CONTROL_MASK)
+        return 0;
     const gunichar c = gdk_keyval_to_unicode(event->keyval);
     return c >= 0x20 && c < 0x10000 && c != 0x7F ? static_cast<char16_t>(c) : 0;
 }
@@ -184,7 +173,7 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer)
     if (key)
         DeliverKey(key, down);
     if (down && !(event->state & GDK_MOD1_MASK))
-        if (const char16_t c = CharacterOf(event, key))
+        if (const char16_t c = CharacterOf(event))
             DeliverChar(c);
     return TRUE;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/controls/Control.h"
-#include "platform/controls/listview/ListItems.h"
+#include "platform/controls/listview/ReportItems.h"
 #include "platform/controls/listview/ListViewGeometry.h"
 #include "platform/controls/listview/ListViewRecords.h"
 #include "platform/gfx/ImageList.h"
@@ -150,7 +150,7 @@ private:
     void ToggleCheck(int item);
 
     HWND m_header = nullptr;
-    ListItems m_items;
+    ReportItems m_items;
     uint32_t m_exStyle = 0;
     HIMAGELIST m_normalImages = nullptr;
     HIMAGELIST m_smallImages = nullptr;

@@ -15,7 +15,7 @@ int ListViewControl::InsertItem(const LVITEM& record)
 {
     if (record.iItem < 0 || record.iSubItem != 0)
         return -1;
-    ListItem item;
+    ReportItem item;
     item.texts.emplace_back((record.mask & LVIF_TEXT) && record.pszText ? record.pszText : u"");
     item.images.push_back((record.mask & LVIF_IMAGE) ? record.iImage : 0);
     if (record.mask & LVIF_PARAM)
@@ -53,7 +53,7 @@ bool ListViewControl::SetItem(const LVITEM& record)
     if (!m_items.Valid(index) || record.iSubItem < 0)
         return false;
     const uint32_t fields = record.iSubItem == 0 ? record.mask & kItemFields : 0;
-    ListItem& item = m_items.At(index);
+    ReportItem& item = m_items.At(index);
     if (fields && NotifyItemChange(LVN_ITEMCHANGING, index, fields, item.state, item.state) != 0)
         return false;
     if (record.mask & LVIF_TEXT)

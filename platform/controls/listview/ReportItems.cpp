@@ -1,29 +1,29 @@
-#include "platform/controls/listview/ListItems.h"
+#include "platform/controls/listview/ReportItems.h"
 
 #include <algorithm>
 
 namespace platform {
 
-int ListItems::Insert(int index, ListItem item)
+int ReportItems::Insert(int index, ReportItem item)
 {
     index = std::max(0, std::min(index, Count()));
     m_items.insert(m_items.begin() + index, std::move(item));
     return index;
 }
 
-void ListItems::Erase(int index)
+void ReportItems::Erase(int index)
 {
     if (Valid(index))
         m_items.erase(m_items.begin() + index);
 }
 
-void ListItems::Reserve(int count)
+void ReportItems::Reserve(int count)
 {
     if (count > 0)
         m_items.reserve(static_cast<size_t>(count));
 }
 
-std::u16string ListItems::Text(int item, int column) const
+std::u16string ReportItems::Text(int item, int column) const
 {
     if (!Valid(item) || column < 0)
         return {};
@@ -31,7 +31,7 @@ std::u16string ListItems::Text(int item, int column) const
     return static_cast<size_t>(column) < texts.size() ? texts[static_cast<size_t>(column)] : std::u16string();
 }
 
-void ListItems::SetText(int item, int column, std::u16string text)
+void ReportItems::SetText(int item, int column, std::u16string text)
 {
     if (!Valid(item) || column < 0)
         return;
@@ -41,7 +41,7 @@ void ListItems::SetText(int item, int column, std::u16string text)
     texts[static_cast<size_t>(column)] = std::move(text);
 }
 
-int ListItems::Image(int item, int column) const
+int ReportItems::Image(int item, int column) const
 {
     if (!Valid(item) || column < 0)
         return -1;
@@ -49,7 +49,7 @@ int ListItems::Image(int item, int column) const
     return static_cast<size_t>(column) < images.size() ? images[static_cast<size_t>(column)] : -1;
 }
 
-void ListItems::SetImage(int item, int column, int image)
+void ReportItems::SetImage(int item, int column, int image)
 {
     if (!Valid(item) || column < 0)
         return;
@@ -59,9 +59,9 @@ void ListItems::SetImage(int item, int column, int image)
     images[static_cast<size_t>(column)] = image;
 }
 
-void ListItems::InsertColumn(int column)
+void ReportItems::InsertColumn(int column)
 {
-    for (ListItem& item : m_items) {
+    for (ReportItem& item : m_items) {
         if (static_cast<size_t>(column) < item.texts.size())
             item.texts.insert(item.texts.begin() + column, std::u16string());
         if (static_cast<size_t>(column) < item.images.size())
@@ -69,9 +69,9 @@ void ListItems::InsertColumn(int column)
     }
 }
 
-void ListItems::EraseColumn(int column)
+void ReportItems::EraseColumn(int column)
 {
-    for (ListItem& item : m_items) {
+    for (ReportItem& item : m_items) {
         if (static_cast<size_t>(column) < item.texts.size())
             item.texts.erase(item.texts.begin() + column);
         if (static_cast<size_t>(column) < item.images.size())
@@ -79,7 +79,7 @@ void ListItems::EraseColumn(int column)
     }
 }
 
-int ListItems::Next(int start, uint32_t stateBits, bool upwards) const
+int ReportItems::Next(int start, uint32_t stateBits, bool upwards) const
 {
     const int step = upwards ? -1 : 1;
     for (int i = start < 0 && !upwards ? 0 : start + step; Valid(i); i += step) {
@@ -89,9 +89,9 @@ int ListItems::Next(int start, uint32_t stateBits, bool upwards) const
     return -1;
 }
 
-int ListItems::CountWith(uint32_t stateBits) const
+int ReportItems::CountWith(uint32_t stateBits) const
 {
-    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [&](const ListItem& item) {
+    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [&](const ReportItem& item) {
         return (item.state & stateBits) == stateBits;
     }));
 }

@@ -10,7 +10,7 @@ namespace platform {
 
 // One row of a list: the texts and images of its cells (cell 0 is the item itself), its state
 // bits (LVIS_*) and the caller's value.
-struct ListItem {
+struct ReportItem {
     std::vector<std::u16string> texts;
     std::vector<int> images;  // -1: none
     uint32_t state = 0;
@@ -19,15 +19,15 @@ struct ListItem {
 
 // The rows of a list and their cells, indexed by row and column; cells beyond a row's stored
 // ones read as empty text without an image.
-class ListItems {
+class ReportItems {
 public:
     int Count() const { return static_cast<int>(m_items.size()); }
     bool Valid(int index) const { return index >= 0 && index < Count(); }
-    ListItem& At(int index) { return m_items[static_cast<size_t>(index)]; }
-    const ListItem& At(int index) const { return m_items[static_cast<size_t>(index)]; }
+    ReportItem& At(int index) { return m_items[static_cast<size_t>(index)]; }
+    const ReportItem& At(int index) const { return m_items[static_cast<size_t>(index)]; }
 
     // Inserts before `index` (at the end when beyond); returns where it went.
-    int Insert(int index, ListItem item);
+    int Insert(int index, ReportItem item);
     void Erase(int index);
     void Clear() { m_items.clear(); }
     void Reserve(int count);
@@ -47,7 +47,7 @@ public:
     int CountWith(uint32_t stateBits) const;
 
 private:
-    std::vector<ListItem> m_items;
+    std::vector<ReportItem> m_items;
 };
 
 }  // namespace platform

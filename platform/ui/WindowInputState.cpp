@@ -117,6 +117,17 @@ HWND GetCapture()
     return Registry().capture;
 }
 
+void detail::DropActivationFrom(HWND hwnd)
+{
+    {
+        Lock lock(TreeLock());
+        if (Registry().active != hwnd || !hwnd)
+            return;
+        Registry().active = nullptr;
+    }
+    SendMessage(hwnd, WM_ACTIVATE, 0, 0);
+}
+
 HWND GetActiveWindow()
 {
     Lock lock(TreeLock());

@@ -48,6 +48,24 @@ TEST_F(DesktopServicesTest, EveryTopLevelWindowHearsOfANewScreenSizeOnItsOwnThre
     }
 }
 
+TEST_F(DesktopServicesTest, MinimisingDeactivatesAndRestoringActivatesAgain)
+{
+    const HWND main = Make(nullptr, {0, 0, 300, 200}, WS_POPUP | WS_VISIBLE);
+    ASSERT_EQ(GetActiveWindow(), main);
+    m_log->Clear();
+    ShowWindow(main, SW_MINIMIZE);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    ShowWindow(main, SW_RESTORE);
+    EXPECT_EQ(GetActiveWindow(), main);
+    std::vector<std::pair<uint32_t, WPARAM>> seen;
+    for (const auto& entry : m_log->All())
+        if (entry.message == WM_ACTIVATE || entry.message == WM_SIZE)
+            seen.emplace_back(entry.message, entry.wParam);
+    const std::vector<std::pair<uint32_t, WPARAM>> expected = {
+        {WM_ACTIVATE, 0}, {WM_SIZE, SIZE_MINIMIZED}, {WM_SIZE, SIZE_RESTORED}, {WM_ACTIVATE, 1}};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(DesktopServicesTest, ClipboardTextStaysInTheProcess)
 {
     ASSERT_TRUE(SetClipboardText(u"12:01:33 35.6581 139.7017"));

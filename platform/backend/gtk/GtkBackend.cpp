@@ -275,10 +275,15 @@ gboolean GtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
     return TRUE;
 }
 
-gboolean GtkBackend::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
+gboolean GtkBackend::OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
 {
     auto* top = static_cast<GtkTopLevel*>(data);
-    const Rect now{event->x, event->y, event->x + event->width, event->y + event->height};
+    // A window manager's frame makes the event's position relative to the frame: the screen
+    // position is asked of the server.
+    int x = event->x, y = event->y;
+    if (GdkWindow* native = gtk_widget_get_window(widget))
+        gdk_window_get_origin(native, &x, &y);
+    const Rect now{x, y, x + event->width, y + event->height};
     // Only a change the window manager or the person made; our own requests end where they began.
     if (now != top->rect && top->shown) {
         top->rect = now;

@@ -1,6 +1,7 @@
 #include "platform/ui/Backend.h"
 
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/FileChooserText.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/Window.h"
@@ -67,6 +68,14 @@ void BroadcastDisplayChange(Size screen)
     const LPARAM size = MakeLParam(screen.cx, screen.cy);
     for (HWND top : topLevels)
         PostMessage(top, WM_DISPLAYCHANGE, kDisplayBitsPerPixel, size);
+}
+
+bool Backend::ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result)
+{
+    if (!ChooseFile(request, &result->path))
+        return false;
+    result->fileName = FileNamePart(result->path);
+    return true;
 }
 
 bool Backend::SetClipboardText(std::u16string_view text)

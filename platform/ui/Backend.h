@@ -71,8 +71,10 @@ public:
     // backend that shows a window of its own keeps the thread's messages flowing meanwhile
     // (RunModalLoop), so that sends from other threads are served.
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
-    // Runs on the UI thread; true with the chosen path and name, false when the person cancelled.
-    virtual bool ChooseFile(const FileChooserRequest& request, FileChooserResult* result) = 0;
+    // Runs on the UI thread; true with the chosen path, false when the person cancelled.
+    virtual bool ChooseFile(const FileChooserRequest& request, std::u16string* path) = 0;
+    // The same with the text of the chooser's file-name box; by default the path's name part.
+    virtual bool ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result);
 
     // The UI thread's wait for messages. A backend with an event loop of its own runs it here
     // for up to timeoutMs (kInfinite: until Wake) and returns true; it returns as soon as Wake

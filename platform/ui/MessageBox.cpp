@@ -78,7 +78,7 @@ bool AskUntilAccepted(Backend& backend, FileChooserRequest request, FileChooserR
 {
     for (;;) {
         FileChooserResult answer;
-        if (!backend.ChooseFile(request, &answer))
+        if (!backend.ChooseFileAndName(request, &answer))
             return false;
         if (answer.fileName.empty())
             answer.fileName = FileNamePart(answer.path);

@@ -46,6 +46,7 @@ protected:
             return;
         setenv("DISPLAY", s_display->Name().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
+        setenv("GSETTINGS_BACKEND", "memory", 1);  // the file chooser's settings stay in the test
         s_manager = std::make_unique<WindowManager>(s_display->Name());
     }
 

@@ -275,15 +275,18 @@ gboolean GtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
     return TRUE;
 }
 
-gboolean GtkBackend::OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
+gboolean GtkBackend::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
 {
     auto* top = static_cast<GtkTopLevel*>(data);
-    // A window manager's frame makes the event's position relative to the frame: the screen
-    // position is asked of the server.
-    int x = event->x, y = event->y;
-    if (GdkWindow* native = gtk_widget_get_window(widget))
-        gdk_window_get_origin(native, &x, &y);
-    const Rect now{x, y, x + event->width, y + event->height};
+    // Our windows place themselves. A window manager taking a window into its frame tells of
+    // the frame's first place before it moves the frame where we asked, in a notice of the same
+    // size: such a notice does not move our window. Its deliberate moves (synthetic notices in
+    // screen coordinates) and its resizes do.
+    const bool sized = event->width != top->rect.Width() || event->height != top->rect.Height();
+    Point origin{top->rect.left, top->rect.top};
+    if (event->send_event || sized)
+        origin = {event->x, event->y};
+    const Rect now{origin.x, origin.y, origin.x + event->width, origin.y + event->height};
     // Only a change the window manager or the person made; our own requests end where they began.
     if (now != top->rect && top->shown) {
         top->rect = now;

@@ -31,7 +31,8 @@ public:
     void TopLevelChanged(HWND topLevel) override;
     void TopLevelDestroyed(HWND topLevel) override;
     int ShowMessageBox(const MessageBoxRequest& request) override;
-    bool ChooseFile(const FileChooserRequest& request, FileChooserResult* result) override;
+    bool ChooseFile(const FileChooserRequest& request, std::u16string* path) override;
+    bool ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result) override;
     bool WaitForEvents(uint32_t timeoutMs) override;
     void Wake() override;
     void CursorChanged(int cursorId) override;

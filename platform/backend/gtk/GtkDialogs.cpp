@@ -141,7 +141,16 @@ void StartChooserAt(GtkFileChooser* files, const FileChooserRequest& request)
 
 }  // namespace
 
-bool GtkBackend::ChooseFile(const FileChooserRequest& request, FileChooserResult* result)
+bool GtkBackend::ChooseFile(const FileChooserRequest& request, std::u16string* path)
+{
+    FileChooserResult result;
+    if (!ChooseFileAndName(request, &result))
+        return false;
+    *path = result.path;
+    return true;
+}
+
+bool GtkBackend::ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result)
 {
     const GtkFileChooserAction action = request.selectFolder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                         : request.save        ? GTK_FILE_CHOOSER_ACTION_SAVE

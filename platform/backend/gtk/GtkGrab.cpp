@@ -6,17 +6,17 @@ namespace platform {
 
 void GtkBackend::CaptureChanged(HWND window)
 {
+    const bool here = IsUiThread();
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_capture = window;
-        m_captureDue = true;
-        if (!IsUiThread()) {
+        if (!here) {
+            m_captureDue = true;
             Schedule();
-            return;
         }
-        m_captureDue = false;
     }
-    ApplyGrab();
+    if (here)
+        ApplyGrab();
 }
 
 void GtkBackend::ApplyGrab()

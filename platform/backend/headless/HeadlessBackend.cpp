@@ -66,7 +66,16 @@ int HeadlessBackend::ShowMessageBox(const MessageBoxRequest& request)
     return answer;
 }
 
-bool HeadlessBackend::ChooseFile(const FileChooserRequest& request, FileChooserResult* result)
+bool HeadlessBackend::ChooseFile(const FileChooserRequest& request, std::u16string* path)
+{
+    FileChooserResult result;
+    if (!ChooseFileAndName(request, &result))
+        return false;
+    *path = result.path;
+    return true;
+}
+
+bool HeadlessBackend::ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result)
 {
     FileChooserScript script;
     {

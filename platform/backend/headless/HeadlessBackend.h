@@ -33,7 +33,8 @@ public:
     void TopLevelChanged(HWND topLevel) override;
     void TopLevelDestroyed(HWND topLevel) override;
     int ShowMessageBox(const MessageBoxRequest& request) override;
-    bool ChooseFile(const FileChooserRequest& request, FileChooserResult* result) override;
+    bool ChooseFile(const FileChooserRequest& request, std::u16string* path) override;
+    bool ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result) override;
     void CursorChanged(int cursorId) override;
     void CaptureChanged(HWND window) override;
 

@@ -55,7 +55,8 @@ struct PdfStream {
 std::unique_ptr<PdfDocument> PdfDocument::Create(const std::string& utf8Path, double pageWidthPt,
                                                  double pageHeightPt, int dpi)
 {
-    const bool sizeOk = pageWidthPt >= 1 && pageHeightPt >= 1 && pageWidthPt <= kMaxPagePt && pageHeightPt <= kMaxPagePt;
+    const bool sizeOk =
+        pageWidthPt >= 1 && pageHeightPt >= 1 && pageWidthPt <= kMaxPagePt && pageHeightPt <= kMaxPagePt;
     if (utf8Path.empty() || !sizeOk || dpi < 1 || dpi > kMaxDpi)
         return nullptr;
     std::string partialPath;

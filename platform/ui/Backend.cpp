@@ -1,6 +1,11 @@
 #include "platform/ui/Backend.h"
 
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/FileChooserText.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/ThreadQueue.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowTree.h"
 
 #include <mutex>
 #include <thread>
@@ -44,6 +49,43 @@ Size GetScreenSize()
 {
     auto backend = GetBackend();
     return backend ? backend->ScreenSize() : Size{};
+}
+
+namespace {
+
+constexpr WPARAM kDisplayBitsPerPixel = 32;
+
+}  // namespace
+
+void BroadcastDisplayChange(Size screen)
+{
+    std::vector<HWND> topLevels;
+    {
+        std::lock_guard<std::recursive_mutex> lock(detail::TreeLock());
+        if (const std::vector<HWND>* windows = detail::ChildrenOf(detail::Desktop()))
+            topLevels = *windows;
+    }
+    const LPARAM size = MakeLParam(screen.cx, screen.cy);
+    for (HWND top : topLevels)
+        PostMessage(top, WM_DISPLAYCHANGE, kDisplayBitsPerPixel, size);
+}
+
+bool Backend::ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result)
+{
+    if (!ChooseFile(request, &result->path))
+        return false;
+    result->fileName = FileNamePart(result->path);
+    return true;
+}
+
+bool Backend::SetClipboardText(std::u16string_view text)
+{
+    return SetProcessClipboardText(text);
+}
+
+std::optional<std::u16string> Backend::GetClipboardText()
+{
+    return GetProcessClipboardText();
 }
 
 bool IsUiThread()

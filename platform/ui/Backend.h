@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,24 @@ struct FileChooserRequest {
     bool save = false;
     std::u16string initialPath;
     std::vector<std::pair<std::u16string, std::u16string>> filters;
+    // Appended (after a dot) to a name chosen for saving that has no extension of its own: "jpg".
+    std::u16string defaultExtension;
+    // Open: only a file that exists is taken. Save: choosing an existing file asks first.
+    bool mustExist = false;
+    bool overwritePrompt = true;
+    // Where the chooser starts and the name its file-name box holds at first (initialPath, when
+    // given, takes the place of both).
+    std::u16string initialFolder;
+    std::u16string initialName;
+    // The accept button's text ("Save", "CSV"); empty: the chooser's own.
+    std::u16string acceptLabel;
+};
+
+// What a chooser answers: the full path, and the text of its file-name box (for a save chooser,
+// the name part the person typed, without the extension added to it).
+struct FileChooserResult {
+    std::u16string path;
+    std::u16string fileName;
 };
 
 // What shows the windows to a person (GTK) or to a test (headless). The window layer calls it;
@@ -53,6 +73,8 @@ public:
     virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
     // Runs on the UI thread; true with the chosen path, false when the person cancelled.
     virtual bool ChooseFile(const FileChooserRequest& request, std::u16string* path) = 0;
+    // The same with the text of the chooser's file-name box; by default the path's name part.
+    virtual bool ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result);
 
     // The UI thread's wait for messages. A backend with an event loop of its own runs it here
     // for up to timeoutMs (kInfinite: until Wake) and returns true; it returns as soon as Wake
@@ -66,6 +88,12 @@ public:
     virtual void Wake() {}
     // The pointer's shape is now the CursorId given (0: hidden). Called on the thread that set it.
     virtual void CursorChanged(int cursorId) { (void)cursorId; }
+    // The mouse capture moved to `window` (none: released). Called on the thread that set it.
+    virtual void CaptureChanged(HWND window) { (void)window; }
+
+    // The clipboard's text; by default it lives in the process. Called from any thread.
+    virtual bool SetClipboardText(std::u16string_view text);
+    virtual std::optional<std::u16string> GetClipboardText();
 };
 
 // Installs the backend; the calling thread becomes the UI thread, which shows message boxes
@@ -75,5 +103,8 @@ std::shared_ptr<Backend> GetBackend();
 bool IsUiThread();
 // The backend's screen size; none without a backend.
 Size GetScreenSize();
+// The screen changed to `screen`: every top-level window gets WM_DISPLAYCHANGE (32 bits per
+// pixel, the new width and height), posted to its thread. Called by backends.
+void BroadcastDisplayChange(Size screen);
 
 }  // namespace platform

@@ -12,4 +12,8 @@ bool SetClipboardText(std::u16string_view text);
 // None when the clipboard holds no text.
 std::optional<std::u16string> GetClipboardText();
 
+// The board that lives in the process, for backends that share no clipboard with the desktop.
+bool SetProcessClipboardText(std::u16string_view text);
+std::optional<std::u16string> GetProcessClipboardText();
+
 }  // namespace platform

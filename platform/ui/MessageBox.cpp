@@ -1,5 +1,8 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/core/File.h"
+#include "platform/core/Text.h"
+#include "platform/ui/FileChooserText.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowTree.h"
@@ -50,6 +53,47 @@ LRESULT ShowOnOwnersThread(HWND owner, Show show)
     return result;
 }
 
+// Whether the chooser's answer stands: a file to open must exist, and one to save over is
+// replaced only when the person says so.
+bool Acceptable(const FileChooserRequest& request, const FileChooserResult& answer)
+{
+    if (request.selectFolder)
+        return true;
+    const std::u16string caption = request.title.empty() ? u"Files" : request.title;
+    const bool exists = FileExists(ToUtf8(answer.path));
+    if (!request.save && request.mustExist && !exists) {
+        MessageBox(request.owner, answer.fileName + u"\nFile not found.\nCheck the file name and try again.",
+                   caption, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (request.save && request.overwritePrompt && exists)
+        return MessageBox(request.owner, FileNamePart(answer.path) + u" already exists.\nDo you want to replace it?",
+                          caption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+    return true;
+}
+
+// Shows the chooser until it is cancelled or gives an answer that stands; a refused answer's
+// name is offered again.
+bool AskUntilAccepted(Backend& backend, FileChooserRequest request, FileChooserResult* result)
+{
+    for (;;) {
+        FileChooserResult answer;
+        if (!backend.ChooseFileAndName(request, &answer))
+            return false;
+        if (answer.fileName.empty())
+            answer.fileName = FileNamePart(answer.path);
+        if (request.save && !request.selectFolder)
+            answer.path = WithDefaultExtension(answer.path, request.defaultExtension);
+        if (Acceptable(request, answer)) {
+            *result = answer;
+            return true;
+        }
+        request.initialPath.clear();
+        request.initialFolder = answer.path.substr(0, answer.path.size() - FileNamePart(answer.path).size());
+        request.initialName = answer.fileName;
+    }
+}
+
 }  // namespace
 
 int DefaultMessageBoxAnswer(uint32_t type)
@@ -80,18 +124,27 @@ int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption
 
 bool ChooseFile(const FileChooserRequest& request, std::u16string* path)
 {
-    if (!path)
+    FileChooserResult result;
+    if (!path || !ChooseFile(request, &result))
+        return false;
+    *path = result.path;
+    return true;
+}
+
+bool ChooseFile(const FileChooserRequest& request, FileChooserResult* result)
+{
+    if (!result)
         return false;
     FileChooserRequest copy = request;
     if (!IsWindow(copy.owner))
         copy.owner = nullptr;
-    auto chosen = std::make_shared<std::u16string>();
+    auto chosen = std::make_shared<FileChooserResult>();
     const LRESULT ok = ShowOnOwnersThread(copy.owner, [copy, chosen]() -> LRESULT {
         auto backend = GetBackend();
-        return backend && backend->ChooseFile(copy, chosen.get()) ? 1 : 0;
+        return backend && AskUntilAccepted(*backend, copy, chosen.get()) ? 1 : 0;
     });
     if (ok)
-        *path = *chosen;
+        *result = *chosen;
     return ok != 0;
 }
 

@@ -35,7 +35,12 @@ int DefaultMessageBoxAnswer(uint32_t type);
 // top-level window is disabled while the box is up.
 int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption, uint32_t type);
 
-// A file or folder chooser, shown the same way; true with the chosen path.
+// A file or folder chooser, shown the same way; true with the chosen path. A name chosen for
+// saving gets the request's default extension when it has none; choosing an existing file to
+// save over asks first (overwritePrompt), and a file to open that does not exist is refused
+// (mustExist): both show the chooser again.
 bool ChooseFile(const FileChooserRequest& request, std::u16string* path);
+// The same, answering the path and the text of the chooser's file-name box.
+bool ChooseFile(const FileChooserRequest& request, FileChooserResult* result);
 
 }  // namespace platform

@@ -30,6 +30,9 @@ void SyncBacking(HWND hwnd);
 void DropFocusFrom(HWND hwnd, bool subtree);
 // The capture is released when the window or one of its descendants holds it.
 void DropCaptureFrom(HWND hwnd);
+// The window stops being the active one (a minimised window is not active): it is told by
+// WM_ACTIVATE(WA_INACTIVE), and no window is active until another is activated.
+void DropActivationFrom(HWND hwnd);
 // WM_MOVE carries the client area's origin in the parent's client coordinates, WM_SIZE the
 // client area's size and whether the window is maximised.
 void SendSizeAndMove(HWND hwnd, bool moved, bool sized);

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/ui/Backend.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowChanges.h"
 #include "platform/ui/WindowTree.h"
@@ -90,6 +91,8 @@ HWND SetCapture(HWND hwnd)
     }
     if (old)
         SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    if (auto backend = GetBackend())
+        backend->CaptureChanged(hwnd);
     return old;
 }
 
@@ -103,6 +106,8 @@ bool ReleaseCapture()
     }
     if (old)
         SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    if (auto backend = GetBackend(); backend && old)
+        backend->CaptureChanged(nullptr);
     return true;
 }
 
@@ -110,6 +115,17 @@ HWND GetCapture()
 {
     Lock lock(TreeLock());
     return Registry().capture;
+}
+
+void detail::DropActivationFrom(HWND hwnd)
+{
+    {
+        Lock lock(TreeLock());
+        if (Registry().active != hwnd || !hwnd)
+            return;
+        Registry().active = nullptr;
+    }
+    SendMessage(hwnd, WM_ACTIVATE, 0, 0);
 }
 
 HWND GetActiveWindow()

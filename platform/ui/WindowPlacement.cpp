@@ -85,7 +85,9 @@ bool ShowWindow(HWND hwnd, int command)
         }
         if (kind == SIZE_MINIMIZED) {
             DropFocusFrom(hwnd, true);
+            DropActivationFrom(hwnd);
             SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+            NotifyTopLevel(hwnd);  // the backend iconifies its window
         } else {
             Rect before;
             GetClientRect(hwnd, &before);

@@ -1,3 +1,4 @@
+#include "GtkFixture.h"
 #include "XInput.h"
 #include "XvfbDisplay.h"
 
@@ -27,153 +28,12 @@
 
 namespace {
 
+using gtktest::Received;
 using platform::HWND;
 using platform::PixelBuffer;
 using platform::Rect;
 
-struct Received {
-    HWND hwnd;
-    uint32_t message;
-    platform::WPARAM wParam;
-    platform::LPARAM lParam;
-};
-
-// One virtual display and one GTK for the whole program: GTK cannot change its display once it
-// has started.
-class GtkBackendTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_display = new gtktest::XvfbDisplay(800, 600);
-        if (s_display->Name().empty())
-            return;
-        setenv("DISPLAY", s_display->Name().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_display;
-        s_display = nullptr;
-    }
-
-    void SetUp() override
-    {
-        if (s_display->Name().empty())
-            GTEST_SKIP() << "Xvfb is not installed or did not start";
-        int argc = 1;
-        char name[] = "gtk_tests";
-        char* args[] = {name, nullptr};
-        char** argv = args;
-        ASSERT_EQ(platform::InstallBackend(&argc, &argv), platform::BackendKind::Gtk);
-        backend = dynamic_cast<platform::GtkBackend*>(platform::GetBackend().get());
-        ASSERT_NE(backend, nullptr);
-
-        platform::WindowClass demo;
-        demo.name = u"GtkDemo";
-        demo.style = platform::CS_DBLCLKS;
-        demo.proc = [this](HWND h, uint32_t m, platform::WPARAM w, platform::LPARAM l) -> platform::LRESULT {
-            {
-                std::lock_guard<std::mutex> guard(lock);
-                received.push_back({h, m, w, l});
-            }
-            if (m == platform::WM_PAINT) {
-                platform::PaintDC paint(h);
-                Paint(h, paint.Dc());
-                return 0;
-            }
-            return platform::DefWindowProc(h, m, w, l);
-        };
-        platform::RegisterClass(demo);
-    }
-
-    void TearDown() override
-    {
-        if (child)
-            platform::DestroyWindow(child);
-        if (window)
-            platform::DestroyWindow(window);
-        Pump([] { return false; }, 50);
-        platform::SetBackend(nullptr);
-    }
-
-    // A little of everything the drawing layer does: fills, a frame, an ellipse and text.
-    static void Paint(HWND h, platform::DeviceContext& dc)
-    {
-        Rect client;
-        platform::GetClientRect(h, &client);
-        dc.FillSolidRect(client, platform::Rgb(30, 60, 90));
-        dc.FillSolidRect(Rect{10, 10, 60, 40}, platform::Rgb(250, 200, 0));
-        dc.Rectangle(Rect{70, 10, 130, 50});
-        dc.Ellipse(Rect{140, 10, 200, 70});
-        dc.SetTextColor(platform::Rgb(255, 255, 255));
-        dc.SetBkMode(platform::TRANSPARENT);
-        dc.TextOut(10, 80, u"Ondra 1234");
-    }
-
-    HWND Make(HWND parent, Rect rect)
-    {
-        platform::WindowCreate create;
-        create.className = u"GtkDemo";
-        create.style = platform::WS_VISIBLE | (parent ? platform::WS_CHILD : platform::WS_POPUP);
-        create.rect = rect;
-        create.parent = parent;
-        return platform::CreateWindowEx(create);
-    }
-
-    // Runs this thread's message loop until the condition holds or the time runs out.
-    static bool Pump(const std::function<bool()>& until, int ms = 5000)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < deadline) {
-            platform::MSG msg;
-            while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
-                platform::DispatchMessage(msg);
-            if (until())
-                return true;
-            platform::WaitMessage(20);
-        }
-        return until();
-    }
-
-    // What the X server shows of the window, read back from the root window.
-    static PixelBuffer Screen(const Rect& rect)
-    {
-        PixelBuffer out(rect.Width(), rect.Height());
-        GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.left, rect.top,
-                                                     rect.Width(), rect.Height());
-        if (!shot)
-            return PixelBuffer();
-        const int channels = gdk_pixbuf_get_n_channels(shot);
-        const int stride = gdk_pixbuf_get_rowstride(shot);
-        const guchar* bytes = gdk_pixbuf_get_pixels(shot);
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x) {
-                const guchar* p = bytes + y * stride + x * channels;
-                out.At(x, y) = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-            }
-        g_object_unref(shot);
-        return out;
-    }
-
-    std::vector<Received> Of(uint32_t message)
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        std::vector<Received> out;
-        for (const Received& r : received)
-            if (r.message == message)
-                out.push_back(r);
-        return out;
-    }
-
-    static gtktest::XvfbDisplay* s_display;
-    platform::GtkBackend* backend = nullptr;
-    HWND window = nullptr;
-    HWND child = nullptr;
-    std::mutex lock;
-    std::vector<Received> received;
-};
-
-gtktest::XvfbDisplay* GtkBackendTest::s_display = nullptr;
+class GtkBackendTest : public gtktest::GtkWindowTest {};
 
 TEST_F(GtkBackendTest, WindowOnTheDisplayMatchesItsHeadlessPicture)
 {

@@ -10,6 +10,35 @@
 
 namespace platform {
 
+namespace {
+
+constexpr Size kFallbackScreen{1024, 768};
+
+Size PrimaryMonitorSize(GdkDisplay* display)
+{
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor)
+        monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor)
+        return kFallbackScreen;
+    GdkRectangle area;
+    gdk_monitor_get_geometry(monitor, &area);
+    return {area.width, area.height};
+}
+
+// A top-level pop-up that must never take activation: menus, drop-down lists, tooltips and
+// title tips. Other caption-less top-level windows (a skinned main window, a wait dialog) are
+// ordinary windows to the window manager.
+bool IsPopupKind(HWND hwnd)
+{
+    const uint32_t style = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
+    const uint32_t exStyle = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
+    return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION &&
+           (exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
+}
+
+}  // namespace
+
 std::unique_ptr<GtkBackend> GtkBackend::Create(int* argc, char*** argv)
 {
     if (!gtk_init_check(argc, argv))
@@ -17,22 +46,37 @@ std::unique_ptr<GtkBackend> GtkBackend::Create(int* argc, char*** argv)
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return nullptr;
-    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-    if (!monitor)
-        monitor = gdk_display_get_monitor(display, 0);
-    Size screen{1024, 768};
-    if (monitor) {
-        GdkRectangle area;
-        gdk_monitor_get_geometry(monitor, &area);
-        screen = {area.width, area.height};
-    }
-    return std::unique_ptr<GtkBackend>(new GtkBackend(screen));
+    std::unique_ptr<GtkBackend> backend(new GtkBackend(PrimaryMonitorSize(display)));
+    GdkScreen* screen = gdk_display_get_default_screen(display);
+    g_signal_connect(screen, "size-changed", G_CALLBACK(&GtkBackend::OnScreenChanged), backend.get());
+    g_signal_connect(screen, "monitors-changed", G_CALLBACK(&GtkBackend::OnScreenChanged), backend.get());
+    return backend;
 }
 
 GtkBackend::GtkBackend(Size screen) : m_screen(screen) {}
 
+Size GtkBackend::ScreenSize() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_screen;
+}
+
+void GtkBackend::OnScreenChanged(GdkScreen* screen, gpointer self)
+{
+    auto* backend = static_cast<GtkBackend*>(self);
+    const Size size = PrimaryMonitorSize(gdk_screen_get_display(screen));
+    {
+        std::lock_guard<std::mutex> guard(backend->m_lock);
+        backend->m_screen = size;
+    }
+    BroadcastDisplayChange(size);
+}
+
 GtkBackend::~GtkBackend()
 {
+    g_signal_handlers_disconnect_by_data(gdk_screen_get_default(), this);
+    if (m_grabbed)
+        gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_idleSource)
@@ -85,12 +129,14 @@ gboolean GtkBackend::SyncOnUiThread(gpointer self)
     auto* backend = static_cast<GtkBackend*>(self);
     std::map<HWND, Rect> dirty;
     std::set<HWND> changed, destroyed;
-    bool cursorDue = false;
+    bool cursorDue = false, captureDue = false;
     {
         std::lock_guard<std::mutex> guard(backend->m_lock);
         backend->m_idleSource = 0;
         cursorDue = backend->m_cursorDue;
         backend->m_cursorDue = false;
+        captureDue = backend->m_captureDue;
+        backend->m_captureDue = false;
         dirty.swap(backend->m_dirty);
         changed.swap(backend->m_changed);
         destroyed.swap(backend->m_destroyed);
@@ -101,6 +147,8 @@ gboolean GtkBackend::SyncOnUiThread(gpointer self)
         backend->Forget(hwnd);
     if (cursorDue)
         backend->ApplyCursor();
+    if (captureDue || !changed.empty() || !destroyed.empty())
+        backend->ApplyGrab();
     for (const auto& [hwnd, area] : dirty) {
         auto it = backend->m_windows.find(hwnd);
         if (it != backend->m_windows.end() && it->second->shown)
@@ -121,20 +169,27 @@ GtkTopLevel* GtkBackend::Make(HWND hwnd)
 {
     auto top = std::make_unique<GtkTopLevel>();
     top->hwnd = hwnd;
-    const uint32_t style = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
-    // Menus, tooltips and other caption-less pop-ups go exactly where we put them.
-    const bool popup = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
-    top->window = gtk_window_new(popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_decorated(GTK_WINDOW(top->window), FALSE);
+    // Pop-ups go exactly where we put them, above their owner, and never take the focus; the
+    // other windows are the window manager's, undecorated since we draw our own frames.
+    top->popup = IsPopupKind(hwnd);
+    top->window = gtk_window_new(top->popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(top->window);
+    gtk_window_set_decorated(window, FALSE);
+    if (top->popup) {
+        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_POPUP_MENU);
+        gtk_window_set_accept_focus(window, FALSE);
+    }
     if (GtkWindow* parent = ParentFor(GetParent(hwnd)))
-        gtk_window_set_transient_for(GTK_WINDOW(top->window), parent);
+        gtk_window_set_transient_for(window, parent);
     top->area = gtk_drawing_area_new();
     gtk_container_add(GTK_CONTAINER(top->window), top->area);
     g_signal_connect(top->area, "draw", G_CALLBACK(&GtkBackend::OnDraw), top.get());
     gtk_widget_add_events(top->window, GDK_STRUCTURE_MASK);
     g_signal_connect(top->window, "configure-event", G_CALLBACK(&GtkBackend::OnConfigure), top.get());
     g_signal_connect(top->window, "delete-event", G_CALLBACK(&GtkBackend::OnDelete), top.get());
+    g_signal_connect(top->window, "window-state-event", G_CALLBACK(&GtkBackend::OnWindowState), top.get());
     ConnectInput(top.get());
+    ApplyIcon(top.get());
     GtkTopLevel* made = top.get();
     m_windows[hwnd] = std::move(top);
     return made;
@@ -162,26 +217,42 @@ void GtkBackend::Apply(HWND hwnd)
     ApplyShape(top);
     const uint32_t exStyle = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
     gtk_window_set_keep_above(GTK_WINDOW(top->window), (exStyle & WS_EX_TOPMOST) != 0);
-    if (IsIconic(hwnd))
-        gtk_window_iconify(GTK_WINDOW(top->window));
-    else
-        gtk_window_deiconify(GTK_WINDOW(top->window));
+    ApplyIconic(top, IsIconic(hwnd));
     if (visible && !top->shown) {
         gtk_widget_show_all(top->window);
         top->shown = true;
         ApplyCursor();
+        ApplyGrab();
     } else if (!visible && top->shown) {
         gtk_widget_hide(top->window);
         top->shown = false;
         top->frames = 0;
+        ApplyGrab();
     }
+}
+
+void GtkBackend::ApplyIconic(GtkTopLevel* top, bool iconic)
+{
+    // Only a change: deiconifying a shown window would also raise it.
+    if (iconic == top->iconic)
+        return;
+    top->iconic = iconic;
+    if (iconic)
+        gtk_window_iconify(GTK_WINDOW(top->window));
+    else
+        gtk_window_deiconify(GTK_WINDOW(top->window));
 }
 
 void GtkBackend::Forget(HWND hwnd)
 {
+    m_icons.erase(hwnd);
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end())
         return;
+    if (m_grabbed && m_grabbed == gtk_widget_get_window(it->second->window)) {
+        gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
+        m_grabbed = nullptr;
+    }
     gtk_widget_destroy(it->second->window);
     m_windows.erase(it);
 }
@@ -207,13 +278,34 @@ gboolean GtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
 gboolean GtkBackend::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
 {
     auto* top = static_cast<GtkTopLevel*>(data);
-    const Rect now{event->x, event->y, event->x + event->width, event->y + event->height};
+    // Our windows place themselves. A window manager taking a window into its frame tells of
+    // the frame's first place before it moves the frame where we asked, in a notice of the same
+    // size: such a notice does not move our window. Its deliberate moves (synthetic notices in
+    // screen coordinates) and its resizes do.
+    const bool sized = event->width != top->rect.Width() || event->height != top->rect.Height();
+    Point origin{top->rect.left, top->rect.top};
+    if (event->send_event || sized)
+        origin = {event->x, event->y};
+    const Rect now{origin.x, origin.y, origin.x + event->width, origin.y + event->height};
     // Only a change the window manager or the person made; our own requests end where they began.
     if (now != top->rect && top->shown) {
         top->rect = now;
         SetWindowPos(top->hwnd, nullptr, now.left, now.top, now.Width(), now.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    return FALSE;
+}
+
+gboolean GtkBackend::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
+{
+    if (!(event->changed_mask & GDK_WINDOW_STATE_ICONIFIED))
+        return FALSE;
+    auto* top = static_cast<GtkTopLevel*>(data);
+    // The window manager minimised or restored the window (its taskbar entry, a key): our
+    // window follows, with the WM_SIZE and activation a minimise or restore brings.
+    top->iconic = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    if (top->iconic != IsIconic(top->hwnd))
+        ShowWindow(top->hwnd, top->iconic ? SW_MINIMIZE : SW_RESTORE);
     return FALSE;
 }
 

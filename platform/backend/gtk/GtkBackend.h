@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/Icon.h"
 #include "platform/ui/Backend.h"
 
 #include <gtk/gtk.h>
@@ -25,15 +26,25 @@ public:
     static std::unique_ptr<GtkBackend> Create(int* argc, char*** argv);
     ~GtkBackend() override;
 
-    Size ScreenSize() const override { return m_screen; }
+    Size ScreenSize() const override;
     void RedrawRequested(HWND topLevel, const Rect& area) override;
     void TopLevelChanged(HWND topLevel) override;
     void TopLevelDestroyed(HWND topLevel) override;
     int ShowMessageBox(const MessageBoxRequest& request) override;
     bool ChooseFile(const FileChooserRequest& request, std::u16string* path) override;
+    bool ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result) override;
     bool WaitForEvents(uint32_t timeoutMs) override;
     void Wake() override;
     void CursorChanged(int cursorId) override;
+    // A popup that holds the capture also hears the pointer outside our windows (a GDK grab).
+    void CaptureChanged(HWND window) override;
+    // The desktop's clipboard; other threads go through the UI thread.
+    bool SetClipboardText(std::u16string_view text) override;
+    std::optional<std::u16string> GetClipboardText() override;
+
+    // On the UI thread: the window manager shows the icon's images for the window (none: the
+    // default); the icon must live while the window shows it.
+    void SetTopLevelIcon(HWND topLevel, const Icon* icon);
 
     // On the UI thread: how many times the window's picture was drawn on the display; 0 while
     // it is not shown.
@@ -43,6 +54,8 @@ public:
 
 private:
     explicit GtkBackend(Size screen);
+    // On the UI thread: the screen's size changed; every top-level window hears of it.
+    static void OnScreenChanged(GdkScreen* screen, gpointer self);
     // Runs on the UI thread (from the idle queue): applies what other threads asked for.
     static gboolean SyncOnUiThread(gpointer self);
     void Schedule();
@@ -54,15 +67,26 @@ private:
     void ApplyCursor();
     // On the UI thread: the window's region becomes the shape of its GTK window.
     static void ApplyShape(GtkTopLevel* top);
+    // On the UI thread: GTK shows iconified what we minimised and the other way round.
+    static void ApplyIconic(GtkTopLevel* top, bool iconic);
+    // On the UI thread: a window just made shows the icon set for it.
+    void ApplyIcon(GtkTopLevel* top);
+    // On the UI thread: the pointer grab follows the popup holding the capture.
+    void ApplyGrab();
 
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer top);
     static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer top);
     static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer top);
+    static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer top);
 
-    const Size m_screen;
     std::map<HWND, std::unique_ptr<GtkTopLevel>> m_windows;  // UI thread only
+    GdkWindow* m_grabbed = nullptr;                          // UI thread only
+    std::map<HWND, const Icon*> m_icons;                     // UI thread only
 
-    std::mutex m_lock;  // guards what other threads hand over
+    mutable std::mutex m_lock;  // guards what other threads hand over
+    Size m_screen;
+    HWND m_capture = nullptr;
+    bool m_captureDue = false;
     guint m_idleSource = 0;
     std::map<HWND, Rect> m_dirty;
     std::set<HWND> m_changed;

@@ -105,14 +105,61 @@ int GtkBackend::ShowMessageBox(const MessageBoxRequest& request)
     return fallback;
 }
 
+namespace {
+
+// The folder the chooser opens and the name its file-name box (or selection) holds at first.
+void StartChooserAt(GtkFileChooser* files, const FileChooserRequest& request)
+{
+    std::string folder = ToUtf8(request.initialFolder);
+    std::string name = ToUtf8(request.initialName);
+    if (!request.initialPath.empty()) {
+        const std::string initial = ToUtf8(request.initialPath);
+        if (request.selectFolder || g_file_test(initial.c_str(), G_FILE_TEST_IS_DIR)) {
+            folder = initial;
+            name.clear();
+        } else {
+            gchar* dir = g_path_get_dirname(initial.c_str());
+            gchar* base = g_path_get_basename(initial.c_str());
+            folder = dir;
+            name = base;
+            g_free(dir);
+            g_free(base);
+        }
+    }
+    if (!folder.empty())
+        gtk_file_chooser_set_current_folder(files, folder.c_str());
+    if (name.empty() || request.selectFolder)
+        return;
+    if (request.save) {
+        gtk_file_chooser_set_current_name(files, name.c_str());
+    } else {
+        gchar* path = g_build_filename(folder.empty() ? "." : folder.c_str(), name.c_str(), nullptr);
+        gtk_file_chooser_set_filename(files, path);
+        g_free(path);
+    }
+}
+
+}  // namespace
+
 bool GtkBackend::ChooseFile(const FileChooserRequest& request, std::u16string* path)
+{
+    FileChooserResult result;
+    if (!ChooseFileAndName(request, &result))
+        return false;
+    *path = result.path;
+    return true;
+}
+
+bool GtkBackend::ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result)
 {
     const GtkFileChooserAction action = request.selectFolder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
                                         : request.save        ? GTK_FILE_CHOOSER_ACTION_SAVE
                                                               : GTK_FILE_CHOOSER_ACTION_OPEN;
-    GtkFileChooserNative* chooser =
-        gtk_file_chooser_native_new(ToUtf8(request.title).c_str(), ParentFor(request.owner), action,
-                                    request.save ? "_Save" : "_Open", "_Cancel");
+    const std::string accept = request.acceptLabel.empty() ? (request.save ? "_Save" : "_Open")
+                                                           : ToUtf8(request.acceptLabel);
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(ToUtf8(request.title).c_str(),
+                                                                ParentFor(request.owner), action, accept.c_str(),
+                                                                "_Cancel");
     GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
     for (const auto& [description, patterns] : request.filters) {
@@ -122,33 +169,23 @@ bool GtkBackend::ChooseFile(const FileChooserRequest& request, std::u16string* p
             gtk_file_filter_add_pattern(filter, pattern.c_str());
         gtk_file_chooser_add_filter(files, filter);
     }
-    if (!request.initialPath.empty()) {
-        const std::string initial = ToUtf8(request.initialPath);
-        if (request.selectFolder || g_file_test(initial.c_str(), G_FILE_TEST_IS_DIR)) {
-            gtk_file_chooser_set_current_folder(files, initial.c_str());
-        } else if (request.save) {
-            gchar* folder = g_path_get_dirname(initial.c_str());
-            gchar* name = g_path_get_basename(initial.c_str());
-            gtk_file_chooser_set_current_folder(files, folder);
-            gtk_file_chooser_set_current_name(files, name);
-            g_free(folder);
-            g_free(name);
-        } else {
-            gtk_file_chooser_set_filename(files, initial.c_str());
-        }
-    }
-    if (request.save)
-        gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
+    StartChooserAt(files, request);
+    // The window layer asks before a file is replaced, once the default extension is on the name.
+    gtk_file_chooser_set_do_overwrite_confirmation(files, FALSE);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
     const bool accepted = WaitForAnswer(G_OBJECT(chooser)) == GTK_RESPONSE_ACCEPT;
     bool chosen = false;
     if (accepted) {
         if (gchar* name = gtk_file_chooser_get_filename(files)) {
-            if (path)
-                *path = ToUtf16(name);
+            result->path = ToUtf16(name);
             g_free(name);
             chosen = true;
         }
+        if (request.save && !request.selectFolder)
+            if (gchar* typed = gtk_file_chooser_get_current_name(files)) {
+                result->fileName = ToUtf16(typed);
+                g_free(typed);
+            }
     }
     g_object_unref(chooser);
     return chosen;

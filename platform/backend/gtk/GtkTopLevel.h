@@ -15,6 +15,8 @@ struct GtkTopLevel {
     GtkWidget* area = nullptr;
     Rect rect;            // where GTK was last told (or told us) the window is, screen coordinates
     bool shown = false;
+    bool popup = false;   // shown above its owner without taking activation
+    bool iconic = false;  // as GTK was last told (or told us)
     int frames = 0;       // pictures drawn
     PixelBuffer picture;  // the composed window, reused from draw to draw
 };

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Compose.h"
+#include "platform/ui/FileChooserText.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -9,12 +10,21 @@
 
 namespace platform {
 
-
 HeadlessBackend::HeadlessBackend(Size screen) : m_screen(screen) {}
 
 Size HeadlessBackend::ScreenSize() const
 {
+    std::lock_guard<std::mutex> guard(m_lock);
     return m_screen;
+}
+
+void HeadlessBackend::SetScreenSize(Size screen)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_screen = screen;
+    }
+    BroadcastDisplayChange(screen);
 }
 
 void HeadlessBackend::RedrawRequested(HWND topLevel, const Rect&)
@@ -58,12 +68,28 @@ int HeadlessBackend::ShowMessageBox(const MessageBoxRequest& request)
 
 bool HeadlessBackend::ChooseFile(const FileChooserRequest& request, std::u16string* path)
 {
-    FileChooserHook hook;
+    FileChooserResult result;
+    if (!ChooseFileAndName(request, &result))
+        return false;
+    *path = result.path;
+    return true;
+}
+
+bool HeadlessBackend::ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result)
+{
+    FileChooserScript script;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        hook = m_fileChooser;
+        m_choosers.push_back(request);
+        script = m_fileChooser;
     }
-    return hook && hook(request, path);
+    return script && script(request, result);
+}
+
+std::vector<FileChooserRequest> HeadlessBackend::FileChoosers() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_choosers;
 }
 
 void HeadlessBackend::QueueMessageBoxAnswer(int answer)
@@ -98,14 +124,39 @@ std::vector<ShownMessageBox> HeadlessBackend::MessageBoxes() const
 
 void HeadlessBackend::SetFileChooserHook(FileChooserHook hook)
 {
+    FileChooserScript script;
+    if (hook)
+        script = [hook](const FileChooserRequest& request, FileChooserResult* result) {
+            if (!hook(request, &result->path))
+                return false;
+            result->fileName = FileNamePart(result->path);
+            return true;
+        };
+    SetFileChooserScript(std::move(script));
+}
+
+void HeadlessBackend::SetFileChooserScript(FileChooserScript script)
+{
     std::lock_guard<std::mutex> guard(m_lock);
-    m_fileChooser = std::move(hook);
+    m_fileChooser = std::move(script);
 }
 
 void HeadlessBackend::CursorChanged(int cursorId)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_cursors.push_back(cursorId);
+}
+
+void HeadlessBackend::CaptureChanged(HWND window)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_captures.push_back(window);
+}
+
+std::vector<HWND> HeadlessBackend::CaptureChanges() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_captures;
 }
 
 std::vector<int> HeadlessBackend::CursorChanges() const

@@ -34,7 +34,9 @@ public:
     void TopLevelDestroyed(HWND topLevel) override;
     int ShowMessageBox(const MessageBoxRequest& request) override;
     bool ChooseFile(const FileChooserRequest& request, std::u16string* path) override;
+    bool ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result) override;
     void CursorChanged(int cursorId) override;
+    void CaptureChanged(HWND window) override;
 
     // Message boxes take the queued answers in order. When none is queued, a box takes its
     // default button at once, or, with waiting on, stays up (its thread keeps handling
@@ -42,9 +44,19 @@ public:
     void QueueMessageBoxAnswer(int answer);
     void SetWaitForAnswers(bool wait);
     std::vector<ShownMessageBox> MessageBoxes() const;
-    // Answers file choosers; without a hook every chooser is cancelled.
+    // Answers file choosers; without a hook or script every chooser is cancelled. A hook answers
+    // the path (the file-name box then holds its name part), a script path and name both.
     using FileChooserHook = std::function<bool(const FileChooserRequest&, std::u16string*)>;
     void SetFileChooserHook(FileChooserHook hook);
+    using FileChooserScript = std::function<bool(const FileChooserRequest&, FileChooserResult*)>;
+    void SetFileChooserScript(FileChooserScript script);
+    // The choosers shown, in order, as they were asked for.
+    std::vector<FileChooserRequest> FileChoosers() const;
+
+    // The screen takes a new size: every top-level window hears of it (WM_DISPLAYCHANGE).
+    void SetScreenSize(Size screen);
+    // The windows that held the mouse capture, in order (none: released).
+    std::vector<HWND> CaptureChanges() const;
 
     // The pointer shapes (CursorId, 0: hidden) in the order they were set.
     std::vector<int> CursorChanges() const;
@@ -68,13 +80,15 @@ public:
     bool WritePng(HWND hwnd, const std::string& utf8Path) const;
 
 private:
-    const Size m_screen;
     mutable std::mutex m_lock;
+    Size m_screen;
     std::condition_variable m_answered;
     std::deque<int> m_answers;
     bool m_wait = false;
     std::vector<ShownMessageBox> m_boxes;
-    FileChooserHook m_fileChooser;
+    FileChooserScript m_fileChooser;
+    std::vector<FileChooserRequest> m_choosers;
+    std::vector<HWND> m_captures;
     std::map<HWND, int> m_redraws;
     std::vector<int> m_cursors;
 };

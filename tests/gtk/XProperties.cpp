@@ -1,0 +1,109 @@
+#include "XProperties.h"
+
+#include <gdk/gdkx.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace gtktest {
+
+namespace {
+
+constexpr long kIconicState = 3;           // ICCCM WM_CHANGE_STATE
+constexpr long kSourceIsPager = 2;         // _NET_ACTIVE_WINDOW source indication
+constexpr long kLongestProperty = 1 << 20;  // in 32-bit units
+
+Display* X11()
+{
+    return gdk_x11_display_get_xdisplay(gdk_display_get_default());
+}
+
+Atom AtomOf(const char* name)
+{
+    return XInternAtom(X11(), name, False);
+}
+
+std::vector<unsigned long> LongsOf(Window window, const char* property, Atom type)
+{
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(X11(), window, AtomOf(property), 0, kLongestProperty, False, type, &actualType, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);  // Xlib widens 32-bit items to long
+        out.assign(values, values + count);
+    }
+    if (data)
+        XFree(data);
+    return out;
+}
+
+void SendToRoot(Window window, const char* message, long first, long second)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = AtomOf(message);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    XSendEvent(X11(), DefaultRootWindow(X11()), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(X11());
+}
+
+}  // namespace
+
+bool IsOverrideRedirect(GdkWindow* window)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(X11(), gdk_x11_window_get_xid(window), &attributes);
+    return attributes.override_redirect;
+}
+
+bool HoldsInputFocus(GdkWindow* window)
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(X11(), &focus, &revert);
+    return focus == gdk_x11_window_get_xid(window);
+}
+
+std::vector<std::string> WindowTypes(GdkWindow* window)
+{
+    std::vector<std::string> names;
+    for (unsigned long atom : LongsOf(gdk_x11_window_get_xid(window), "_NET_WM_WINDOW_TYPE", XA_ATOM))
+        if (char* name = XGetAtomName(X11(), static_cast<Atom>(atom))) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    return names;
+}
+
+std::vector<unsigned long> WindowIconProperty(GdkWindow* window)
+{
+    return LongsOf(gdk_x11_window_get_xid(window), "_NET_WM_ICON", XA_CARDINAL);
+}
+
+bool ClipboardOwnedBy(GdkWindow* anyOfOurs)
+{
+    const Window owner = XGetSelectionOwner(X11(), AtomOf("CLIPBOARD"));
+    if (owner == None)
+        return false;
+    GdkWindow* ours = gdk_x11_window_lookup_for_display(gdk_window_get_display(anyOfOurs), owner);
+    return ours != nullptr;
+}
+
+void AskManagerToMinimise(GdkWindow* window)
+{
+    SendToRoot(gdk_x11_window_get_xid(window), "WM_CHANGE_STATE", kIconicState, 0);
+}
+
+void AskManagerToActivate(GdkWindow* window)
+{
+    SendToRoot(gdk_x11_window_get_xid(window), "_NET_ACTIVE_WINDOW", kSourceIsPager, CurrentTime);
+}
+
+}  // namespace gtktest

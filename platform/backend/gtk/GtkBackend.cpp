@@ -215,6 +215,7 @@ void GtkBackend::Apply(HWND hwnd)
     }
     gtk_window_set_title(GTK_WINDOW(top->window), ToUtf8(GetWindowText(hwnd)).c_str());
     ApplyShape(top);
+    ApplyWindowIcon(hwnd);
     const uint32_t exStyle = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
     gtk_window_set_keep_above(GTK_WINDOW(top->window), (exStyle & WS_EX_TOPMOST) != 0);
     ApplyIconic(top, IsIconic(hwnd));

@@ -45,6 +45,8 @@ public:
     // On the UI thread: the window manager shows the icon's images for the window (none: the
     // default); the icon must live while the window shows it.
     void SetTopLevelIcon(HWND topLevel, const Icon* icon);
+    // Shows the icon the window was given with WM_SETICON, when it changed.
+    void ApplyWindowIcon(HWND topLevel);
 
     // On the UI thread: how many times the window's picture was drawn on the display; 0 while
     // it is not shown.

@@ -1,5 +1,6 @@
 #include "platform/backend/gtk/GtkBackend.h"
 #include "platform/backend/gtk/GtkTopLevel.h"
+#include "platform/ui/Window.h"
 
 namespace platform {
 
@@ -50,6 +51,20 @@ void GtkBackend::SetTopLevelIcon(HWND topLevel, const Icon* icon)
     auto it = m_windows.find(topLevel);
     if (it != m_windows.end())
         ShowIcon(GTK_WINDOW(it->second->window), icon);
+}
+
+void GtkBackend::ApplyWindowIcon(HWND topLevel)
+{
+    // The window's own icon (WM_SETICON), the big one first; a window without one keeps what
+    // it was given directly.
+    HICON icon = GetWindowIcon(topLevel, ICON_BIG);
+    if (!icon)
+        icon = GetWindowIcon(topLevel, ICON_SMALL);
+    if (!icon)
+        return;
+    auto it = m_icons.find(topLevel);
+    if (it == m_icons.end() || it->second != icon)
+        SetTopLevelIcon(topLevel, icon);
 }
 
 void GtkBackend::ApplyIcon(GtkTopLevel* top)

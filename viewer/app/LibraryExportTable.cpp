@@ -1,0 +1,7 @@
+#include "LibraryExportTable.h"
+
+LibraryExportTable& ExportTable()
+{
+    static LibraryExportTable table;
+    return table;
+}

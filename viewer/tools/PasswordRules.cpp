@@ -1,0 +1,49 @@
+#include "PasswordRules.h"
+
+namespace {
+
+constexpr uint32_t kMessageNoPrivilege = 357;
+constexpr uint32_t kMessageCardTooSmall = 332;
+constexpr uint32_t kMessageWrongPassword = 321;
+constexpr uint32_t kMessageCheckDisk = 314;
+
+bool IsAsciiLetterOrDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+}  // namespace
+
+bool IsPasswordTextAllowed(const std::u16string& text)
+{
+    for (char16_t c : text) {
+        const bool allowed = IsAsciiLetterOrDigit(c) || c == u'-' || c == u'.' || c == u'@' || c == u'_';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+bool PasswordCheckPasses(PasswordCheck check, int32_t result)
+{
+    if (result == kPasswordAccepted)
+        return true;
+    return check == PasswordCheck::Usable && result == kPasswordDriveNotOpened;
+}
+
+std::optional<uint32_t> PasswordResultMessage(int32_t result)
+{
+    switch (result) {
+    case kPasswordAccessRefused: return kMessageNoPrivilege;
+    case kPasswordCardTooSmall: return kMessageCardTooSmall;
+    case kPasswordWrong: return kMessageWrongPassword;
+    case kPasswordDriveNotOpened: return kMessageCheckDisk;
+    default: return std::nullopt;
+    }
+}
+
+int32_t AskCardPassword(const LibraryExportTable& library, WZCtrl* controller, const std::u16string& driveRoot,
+                        const std::u16string& password)
+{
+    return library.WZ_CheckPassword_IF(controller, driveRoot.c_str(), password.c_str());
+}

@@ -1,5 +1,6 @@
 #include "ui/UiFixtures.h"
 
+#include "HostStrings.h"
 #include "WaitDialog/WaitDialog.h"
 #include "ondra_viewer_dialogs.h"
 
@@ -56,6 +57,7 @@ protected:
         HeadlessTest::SetUp();
         RegisterStandardControls();
         Register_ondra_viewer_dialogs();
+        RegisterHostStringTables();
     }
 };
 

@@ -112,6 +112,17 @@ void CDlgFontResizer::LayOutControls(const DialogTemplate& dialog, Size baseUnit
     }
 }
 
+bool CDlgFontResizer::HadFont(HFONT font) const
+{
+    if (font == m_previousFont)
+        return true;
+    for (const auto& entry : m_controlsPrevious) {
+        if (entry.second == font)
+            return true;
+    }
+    return false;
+}
+
 bool CDlgFontResizer::Restore()
 {
     if (!m_dialog)
@@ -122,8 +133,11 @@ bool CDlgFontResizer::Restore()
         if (IsWindow(control))
             SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(previous), 1);
     }
-    DeleteFontHandle(m_dialogFont);
-    DeleteFontHandle(m_controlFont);
+    // Equal fonts share a handle: one the windows had before stays theirs.
+    for (const HFONT made : {m_dialogFont, m_controlFont}) {
+        if (!HadFont(made))
+            DeleteFontHandle(made);
+    }
     m_controlsPrevious.clear();
     m_dialog = nullptr;
     m_dialogFont = m_previousFont = m_controlFont = nullptr;

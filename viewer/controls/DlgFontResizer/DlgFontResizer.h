@@ -35,6 +35,7 @@ private:
     platform::HFONT m_controlFont = nullptr;
     std::vector<std::pair<platform::HWND, platform::HFONT>> m_controlsPrevious;
 
+    bool HadFont(platform::HFONT font) const;
     void LayOutDialog(const platform::DialogTemplate& dialog, platform::Size baseUnits);
     void LayOutControls(const platform::DialogTemplate& dialog, platform::Size baseUnits);
 };

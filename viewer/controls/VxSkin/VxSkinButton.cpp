@@ -101,6 +101,10 @@ LRESULT CVxSkinButton::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam
         break;
     case WM_ERASEBKGND:
         return 1;
+    case BM_SETSTYLE:
+        // The dialog manager marks the focused push button as the default one: the button
+        // stays owner-drawn.
+        return CallPrevious(message, (wParam & ~BS_TYPEMASK) | BS_OWNERDRAW, lParam);
     case BM_SETCHECK:
         SetCheck(wParam != 0);
         return 0;

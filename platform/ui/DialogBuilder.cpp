@@ -28,6 +28,7 @@ void RegisterDialogClass()
         WindowClass dialogClass;
         dialogClass.name = kDialogClass;
         dialogClass.proc = DefDlgProc;
+        dialogClass.style = CS_DBLCLKS;
         return RegisterClass(dialogClass);
     }();
     (void)registered;

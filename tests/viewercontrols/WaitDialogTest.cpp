@@ -1,0 +1,139 @@
+#include "ui/UiFixtures.h"
+
+#include "HostStrings.h"
+#include "WaitDialog/WaitDialog.h"
+#include "ondra_viewer_dialogs.h"
+
+#include "platform/controls/ProgressBar.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/core/Tick.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace platform;
+
+namespace {
+
+// A wait dialog that notes whether it was ever visible, looked at after each of its messages.
+class WatchedWaitDialog : public CWaitDialog {
+public:
+    WatchedWaitDialog() : CWaitDialog(nullptr) {}
+    bool everShown = false;
+
+    LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override
+    {
+        const LRESULT result = CWaitDialog::WindowProc(message, wParam, lParam);
+        everShown = everShown || (Handle() && IsWindowVisible(Handle()));
+        return result;
+    }
+};
+
+// Waits on the worker for something the UI thread does; false after ten seconds (a safety net,
+// not a timing check).
+bool WaitFor(const std::function<bool()>& done)
+{
+    const uint64_t deadline = TickCount64() + 10000;
+    while (!done()) {
+        if (TickCount64() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+int BarPosition(const CWaitDialog& dialog)
+{
+    return static_cast<int>(SendMessage(dialog.GetDlgItem(CWaitDialog::kProgressId), PBM_GETPOS, 0, 0));
+}
+
+class WaitDialogTest : public uitest::HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        RegisterStandardControls();
+        Register_ondra_viewer_dialogs();
+        RegisterHostStringTables();
+    }
+};
+
+TEST_F(WaitDialogTest, AShortJobNeverShowsTheDialogAndItsResultIsReturned)
+{
+    WatchedWaitDialog dialog;
+    int context = 5;
+    const int result = dialog.Run(
+        [](CWaitDialog* self) {
+            self->SetResult(*static_cast<int*>(self->GetUserData()) + 2);
+            return 0;
+        },
+        &context, 0, false);
+    EXPECT_EQ(result, 7);
+    EXPECT_FALSE(dialog.everShown);
+}
+
+TEST_F(WaitDialogTest, ALongJobShowsTheMovingBarUntilItReturns)
+{
+    WatchedWaitDialog dialog;
+    std::atomic<bool> sawItShown{false};
+    const int result = dialog.Run(
+        [](CWaitDialog* self) {
+            auto* seen = static_cast<std::atomic<bool>*>(self->GetUserData());
+            *seen = WaitFor([self] { return IsWindowVisible(self->Handle()); });
+            self->SetResult(42);
+            return 0;
+        },
+        &sawItShown, 0, false);
+    EXPECT_EQ(result, 42);
+    EXPECT_TRUE(sawItShown);
+    EXPECT_FALSE(IsWindowVisible(dialog.Handle()));
+
+    // The marquee layout: no caption, 450 x 200, the text of string 213 and the moving bar.
+    EXPECT_FALSE(GetWindowLongPtr(dialog.Handle(), GWL_STYLE) & WS_CAPTION);
+    Rect rect;
+    GetWindowRect(dialog.Handle(), &rect);
+    EXPECT_EQ(rect.Width(), 450);
+    EXPECT_EQ(rect.Height(), 200);
+    EXPECT_EQ(GetWindowText(dialog.GetDlgItem(CWaitDialog::kTextId)), u"booting...");
+    const HWND bar = dialog.GetDlgItem(CWaitDialog::kProgressId);
+    EXPECT_TRUE(GetWindowLongPtr(bar, GWL_STYLE) & PBS_MARQUEE);
+    EXPECT_FALSE(IsWindowVisible(dialog.GetDlgItem(IDCANCEL)));
+}
+
+TEST_F(WaitDialogTest, WithoutAJobTheLoopEndsAtOnceWithZero)
+{
+    WatchedWaitDialog dialog;
+    EXPECT_EQ(dialog.Run(nullptr, nullptr, 0, false), 0);
+    EXPECT_FALSE(dialog.everShown);
+}
+
+TEST_F(WaitDialogTest, TheDeterminateBarEndsAtTheTotalUnlessCancelled)
+{
+    struct Case {
+        int total;
+        bool cancel;
+        int expected;
+    };
+    // The range is a 16-bit count: 70000 becomes 4464.
+    const Case cases[] = {{50, false, 50}, {70000, false, 70000 & 0xFFFF}, {50, true, 10}};
+    for (const Case& c : cases) {
+        WatchedWaitDialog dialog;
+        bool cancel = c.cancel;
+        dialog.Run(
+            [](CWaitDialog* self) {
+                SendMessage(self->GetDlgItem(CWaitDialog::kProgressId), PBM_SETPOS, 10, 0);
+                if (*static_cast<const bool*>(self->GetUserData()))
+                    SendMessage(self->Handle(), WM_COMMAND, IDCANCEL, 0);
+                return 0;
+            },
+            &cancel, c.total, true);
+        EXPECT_EQ(BarPosition(dialog), c.expected) << c.total << (c.cancel ? " cancelled" : "");
+        EXPECT_EQ(dialog.IsCancelled(), c.cancel);
+        EXPECT_FALSE(GetWindowLongPtr(dialog.GetDlgItem(CWaitDialog::kProgressId), GWL_STYLE) & PBS_MARQUEE);
+    }
+}
+
+}  // namespace

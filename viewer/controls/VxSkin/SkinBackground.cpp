@@ -1,0 +1,70 @@
+#include "VxSkin/SkinBackground.h"
+
+#include "platform/gfx/RasterOps.h"
+
+#include <algorithm>
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+// The edges stretch a strip one tenth of the picture wide (or tall).
+constexpr int kEdgeStripDivisor = 10;
+
+struct Area {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+struct Piece {
+    Area to;
+    Area from;
+};
+
+void CopyPiece(DeviceContext& work, const DeviceContext& source, const Piece& piece)
+{
+    // A window smaller than the picture leaves its edges no room: they are skipped.
+    if (piece.to.width <= 0 || piece.to.height <= 0 || piece.from.width <= 0 || piece.from.height <= 0)
+        return;
+    work.StretchBlt(piece.to.x, piece.to.y, piece.to.width, piece.to.height, &source, piece.from.x, piece.from.y,
+                    piece.from.width, piece.from.height, SRCCOPY);
+}
+
+}  // namespace
+
+void PaintSkinBackground(DeviceContext& dc, const std::shared_ptr<Bitmap>& skin, Size client, Size limit)
+{
+    if (!skin || client.cx <= 0 || client.cy <= 0)
+        return;
+    const int width = std::min(client.cx, limit.cx);
+    const int height = std::min(client.cy, limit.cy);
+    const int skinWidth = skin->Width();
+    const int skinHeight = skin->Height();
+    const int halfWidth = skinWidth / 2;
+    const int halfHeight = skinHeight / 2;
+    const int right = width - halfWidth - 1;
+    const int bottom = height - halfHeight - 1;
+    const int edgeWidth = skinWidth / kEdgeStripDivisor;
+    const int edgeHeight = skinHeight / kEdgeStripDivisor;
+
+    DeviceContext source;
+    source.SelectBitmap(skin);
+    DeviceContext work;
+    work.SelectBitmap(Bitmap::CreateColor(client.cx, client.cy));
+    const Piece pieces[] = {
+        {{0, 0, halfWidth, halfHeight}, {0, 0, halfWidth, halfHeight}},
+        {{0, bottom, halfWidth, halfHeight}, {0, halfHeight, halfWidth, halfHeight}},
+        {{right, 0, halfWidth, halfHeight}, {halfWidth, 0, halfWidth, halfHeight}},
+        {{right, bottom, halfWidth, halfHeight}, {halfWidth, halfHeight, halfWidth, halfHeight}},
+        {{halfWidth, bottom, width - skinWidth, halfHeight}, {halfWidth, halfHeight, edgeWidth, halfHeight}},
+        {{halfWidth, 0, width - skinWidth, halfHeight}, {halfWidth, 0, edgeWidth, halfHeight}},
+        {{0, halfHeight, halfWidth, height - skinHeight}, {0, halfHeight, halfWidth, edgeHeight}},
+        {{right, halfHeight, halfWidth, height - skinHeight}, {halfWidth, halfHeight, halfWidth, edgeHeight}},
+    };
+    for (const Piece& piece : pieces)
+        CopyPiece(work, source, piece);
+    dc.BitBlt(0, 0, client.cx, client.cy, &work, 0, 0, SRCCOPY);
+}

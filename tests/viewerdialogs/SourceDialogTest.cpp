@@ -264,6 +264,7 @@ TEST_F(SourceDialogTest, ThePasswordPromptHandsBackWhatWasTyped)
     const HWND field = dialog.GetDlgItem(PasswordDialog::kPasswordEdit);
     for (char16_t c : std::u16string(u"secret-1"))
         SendMessage(field, WM_CHAR, c, 0);
+    Pump();
     WritePicture(dialog.Handle(), "password_dialog.png");
     Click(dialog, IDOK);
     EXPECT_EQ(dialog.RunModalLoop(), IDOK);

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+// A viewer started as a person starts it, headless, its standard error kept in a file.
+class ViewerProcess {
+public:
+    ViewerProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorFile)
+    {
+        std::vector<std::string> all{program, "--headless"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        m_started = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    bool Started() const { return m_started; }
+    pid_t Pid() const { return m_pid; }
+    // The exit status; -1 when it did not end normally.
+    int Wait()
+    {
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_started = false;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The process's mappings once the library is among them; the last read after ten seconds (a
+// safety net against a hang, not a timing check).
+std::string MapsOnceTheLibraryIsMapped(pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string maps;
+    while (std::chrono::steady_clock::now() < deadline) {
+        maps = ReadAll("/proc/" + std::to_string(pid) + "/maps");
+        if (maps.find("/memfd:WZPlayLib") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return maps;
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(ViewerProgram, StartsWithTheLibraryItCarriesAndEndsCleanly)
+{
+    testsupport::TempDir dir;
+    ViewerProcess viewer(std::string(ONDRA_BIN_DIR) + "/OndraViewer", {"--quit-after-ms", "3000"},
+                         dir.File("stderr"));
+    ASSERT_TRUE(viewer.Started());
+    const std::string maps = MapsOnceTheLibraryIsMapped(viewer.Pid());
+    EXPECT_NE(maps.find("/memfd:WZPlayLib"), std::string::npos) << maps;
+    EXPECT_EQ(maps.find("libWZPlayLib.so"), std::string::npos) << maps;
+    EXPECT_EQ(viewer.Wait(), 0);
+    EXPECT_EQ(ReadAll(dir.File("stderr")).find("Pavoviewer"), std::string::npos) << "no message box";
+}
+
+TEST(ViewerProgram, ALibraryLackingAnExportGivesOneMessageAndAFailedExit)
+{
+    testsupport::TempDir dir;
+    ViewerProcess viewer(std::string(ONDRA_BIN_DIR) + "/OndraViewerWithoutStop", {"--quit-after-ms", "0"},
+                         dir.File("stderr"));
+    ASSERT_TRUE(viewer.Started());
+    EXPECT_NE(viewer.Wait(), 0);
+    const std::string messages = ReadAll(dir.File("stderr"));
+    EXPECT_EQ(Count(messages, "Pavoviewer: "), 1u) << messages;
+    EXPECT_NE(messages.find("WZ_Stop_IF"), std::string::npos) << messages;
+}
+
+}  // namespace

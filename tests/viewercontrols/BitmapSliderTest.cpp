@@ -28,9 +28,9 @@ constexpr int kWidth = 200;
 constexpr int kHeight = 20;
 
 // A rounded track on the key colour: grey, or filled in the accent for the active channel.
-void PaintChannel(DeviceContext& dc, uint32_t track)
+void PaintChannel(DeviceContext& dc, uint32_t track, uint32_t background = kKey)
 {
-    dc.FillSolidRect({0, 0, kWidth, kHeight}, kKey);
+    dc.FillSolidRect({0, 0, kWidth, kHeight}, background);
     dc.SelectPen(Pen::Solid(track));
     dc.SelectBrush(Brush::Solid(track));
     dc.RoundRect({4, 7, kWidth - 4, 13}, 6, 6);
@@ -252,6 +252,45 @@ TEST_F(BitmapSliderTest, PaintsThroughMasksWithTheActiveParts)
     EXPECT_EQ(Pixel(100, 10), kThumbPressed);
     EXPECT_TRUE(m_backend->WritePng(m_owner, owndrawn::PngPath("slider-dragged")));
     Release(100);
+}
+
+// The two sliders of the main window as they are set up: the position slider with an opaque
+// channel and a transparent thumb, the volume slider with a transparent channel and an opaque
+// thumb, range 0..10 at 10.
+TEST_F(BitmapSliderTest, BothSlidersAsTheMainWindowSetsThemUp)
+{
+    constexpr int kOpaqueChannel = 9105;
+    constexpr int kOpaqueActive = 9106;
+    constexpr int kBlockThumb = 9107;
+    constexpr uint32_t kBlockFace = 0xC8C8C8;
+    owndrawn::RegisterPicture(kOpaqueChannel, kWidth, kHeight,
+                              [](DeviceContext& dc) { PaintChannel(dc, kTrack, kOwnerBack); });
+    owndrawn::RegisterPicture(kOpaqueActive, kWidth, kHeight,
+                              [](DeviceContext& dc) { PaintChannel(dc, kFill, kOwnerBack); });
+    owndrawn::RegisterPicture(kBlockThumb, 8, kHeight, [](DeviceContext& dc) {
+        dc.FillSolidRect({0, 0, 8, kHeight}, 0x303030);
+        dc.FillSolidRect({1, 2, 7, kHeight - 2}, kBlockFace);
+    });
+    ASSERT_TRUE(m_slider->SetBitmapChannel(kOpaqueChannel, kOpaqueActive, false, kKeyFromPixel));
+    ASSERT_TRUE(m_slider->SetBitmapThumb(kThumb, kActiveThumb, true, kKeyFromPixel));
+    m_slider->SetRange(0, 600);
+    m_slider->SetPos(240);
+    CBitmapSlider* volume = CBitmapSlider::Create({kSliderAt.x, 80, kSliderAt.x + 120, 80 + kHeight}, m_owner, 1090,
+                                                  WS_CHILD | WS_VISIBLE);
+    ASSERT_NE(volume, nullptr);
+    ASSERT_TRUE(volume->SetBitmapChannel(kChannel, kActiveChannel, true, kKeyFromPixel));
+    ASSERT_TRUE(volume->SetBitmapThumb(kBlockThumb, 0, false, kKeyFromPixel));
+    volume->SetWidth(120);
+    volume->DrawFocusRect(false);
+    volume->SetRange(0, 10);
+    volume->SetPos(10);
+    volume->SetPageSize(25);
+    owndrawn::Drain();
+    WindowDC dc(volume->Handle());
+    EXPECT_EQ(dc.Dc().GetPixel(115, 10), kBlockFace);  // the thumb at the end: 120 - 4
+    EXPECT_EQ(dc.Dc().GetPixel(50, 10), kFill);
+    EXPECT_EQ(dc.Dc().GetPixel(50, 2), kOwnerBack);
+    EXPECT_TRUE(m_backend->WritePng(m_owner, owndrawn::PngPath("sliders")));
 }
 
 }  // namespace

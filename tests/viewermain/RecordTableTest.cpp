@@ -53,7 +53,7 @@ std::vector<int> Groups(const RecordTable& table)
 {
     std::vector<int> groups;
     for (int i = 0; i < table.Count(); ++i)
-        groups.push_back(table[i].group);
+        groups.push_back(+table[i].group);
     return groups;
 }
 
@@ -91,16 +91,16 @@ TEST_F(RecordTableTest, TimesMarksAndTotals)
     RecordTable table;
     ASSERT_EQ(LoadInto(table, Infos({{0, 315, 30, 0, 0, 0, 7}, {12, 300, 30, 0, 0, 0, 5}, {60, 0}})),
               RecordTable::LoadResult::Loaded);
-    const int64_t base = table[0].start;
+    const int64_t base = +table[0].start;
     EXPECT_EQ(LocalTimeText(base, "%Y/%m/%d %H:%M:%S"), u"2024/05/01 10:00:00");
-    EXPECT_EQ(table[0].end, base + 10);
-    EXPECT_DOUBLE_EQ(table[0].fraction, 0.5);
-    EXPECT_EQ(table[1].timelineStart, table[0].timelineEnd);  // a fraction under 0.1 keeps the line
-    EXPECT_EQ(table[1].timelineEnd, table[1].timelineStart + 10);
-    EXPECT_EQ(table[0].groupMark, 0);
-    EXPECT_EQ(table[1].groupMark, 0);
-    EXPECT_EQ(table[2].groupMark, 2);  // a group head and the table's last record
-    EXPECT_EQ(table[2].end, 0);
+    EXPECT_EQ(+table[0].end, base + 10);
+    EXPECT_DOUBLE_EQ(+table[0].fraction, 0.5);
+    EXPECT_EQ(+table[1].timelineStart, +table[0].timelineEnd);  // a fraction under 0.1 keeps the line
+    EXPECT_EQ(+table[1].timelineEnd, table[1].timelineStart + 10);
+    EXPECT_EQ(+table[0].groupMark, 0);
+    EXPECT_EQ(+table[1].groupMark, 0);
+    EXPECT_EQ(+table[2].groupMark, 2);  // a group head and the table's last record
+    EXPECT_EQ(+table[2].end, 0);
 
     const auto totals = table.GroupTotals();
     ASSERT_EQ(totals.size(), 2u);
@@ -113,8 +113,8 @@ TEST_F(RecordTableTest, NoFrameRateAndOverfullListsAreHandled)
 {
     RecordTable table;
     ASSERT_EQ(LoadInto(table, Infos({{0, 300, 0}})), RecordTable::LoadResult::Loaded);
-    EXPECT_EQ(table[0].end, 0);
-    EXPECT_DOUBLE_EQ(table[0].fraction, 0.0);
+    EXPECT_EQ(+table[0].end, 0);
+    EXPECT_DOUBLE_EQ(+table[0].fraction, 0.0);
 
     EXPECT_EQ(LoadInto(table, {}), RecordTable::LoadResult::NoRecords);
 

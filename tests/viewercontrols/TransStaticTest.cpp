@@ -7,6 +7,12 @@
 #include "platform/ui/Compose.h"
 #include "platform/ui/Paint.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 using namespace platform;
 
 namespace {
@@ -113,6 +119,33 @@ TEST_F(TransStaticTest, TheLinkLabelPaintsInItsColoursAndTakesClicks)
     InvalidateRect(hwnd, nullptr, true);
     UpdateWindow(hwnd);
     EXPECT_EQ(PixelOf(hwnd, {185, 2}), Rgb(0x202020));
+}
+
+// A stand-in for the desktop's handler, first on PATH, writes down what it was asked to open.
+TEST_F(TransStaticTest, AClickOnTheLinkLabelOpensItsLinkThroughTheDesktop)
+{
+    char folder[] = "/tmp/link_label_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string base = folder;
+    std::ofstream(base + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << base << "/opened.tmp\"\nmv \""
+                                      << base << "/opened.tmp\" \"" << base << "/opened\"\n";
+    chmod((base + "/xdg-open").c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    setenv("PATH", (base + ":" + savedPath).c_str(), 1);
+
+    HWND hwnd = MakeStatic(u"LabelHyperLink", {10, 150, 200, 170}, u"Support page");
+    Control::Get<CLabelHyperLink>(hwnd)->SetLink(u"https://example.org/support?lang=ja");
+    m_backend->MoveMouse({30, 160});
+    m_backend->Click({30, 160}, VK_LBUTTON);
+    std::string opened;
+    EXPECT_TRUE(uitest::PumpUntil([&] {
+        std::ifstream file(base + "/opened");
+        return file && std::getline(file, opened);
+    }));
+    EXPECT_EQ(opened, "https://example.org/support?lang=ja");
+    setenv("PATH", savedPath.c_str(), 1);
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace

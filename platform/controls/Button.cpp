@@ -89,30 +89,14 @@ void Button::Click()
 
 uintptr_t Button::SetImage(uint32_t type, uintptr_t handle)
 {
-    uintptr_t previous = 0;
-    if (type == IMAGE_BITMAP) {
-        previous = reinterpret_cast<uintptr_t>(m_bitmapHandle);
-        m_bitmapHandle = reinterpret_cast<HBITMAP>(handle);
-        m_bitmap = BitmapFromHandle(m_bitmapHandle);
-    } else if (type == IMAGE_ICON) {
-        previous = reinterpret_cast<uintptr_t>(m_iconHandle);
-        m_iconHandle = reinterpret_cast<HICON>(handle);
-        m_icon = IconFromHandle(m_iconHandle);
-    } else {
-        return 0;
-    }
-    Invalidate(true);
+    bool taken = false;
+    const uintptr_t previous = m_image.Set(type, handle, &taken);
+    if (taken)
+        Invalidate(true);
     return previous;
 }
 
-uintptr_t Button::GetImage(uint32_t type) const
-{
-    if (type == IMAGE_BITMAP)
-        return reinterpret_cast<uintptr_t>(m_bitmapHandle);
-    if (type == IMAGE_ICON)
-        return reinterpret_cast<uintptr_t>(m_iconHandle);
-    return 0;
-}
+uintptr_t Button::GetImage(uint32_t type) const { return m_image.Get(type); }
 
 bool Button::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -162,9 +146,9 @@ void Button::OnPaint(DeviceContext& dc)
     look.textColor = dc.GetTextColor();
     look.background = brush;
     if (style & BS_BITMAP)
-        look.bitmap = m_bitmap;
+        look.bitmap = m_image.BitmapImage();
     if (style & BS_ICON)
-        look.icon = m_icon.get();
+        look.icon = m_image.IconImage();
     PaintButton(dc, client, look, theme);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/Control.h"
+#include "platform/controls/ControlImage.h"
 #include "platform/gfx/BitmapHandles.h"
 #include "platform/gfx/Icon.h"
 
@@ -125,10 +126,7 @@ private:
     Press m_press = Press::None;
     // What changed since the last owner-draw paint (ODA_*).
     uint32_t m_drawAction = 0;
-    std::shared_ptr<Bitmap> m_bitmap;
-    HBITMAP m_bitmapHandle = nullptr;
-    std::shared_ptr<Icon> m_icon;
-    HICON m_iconHandle = nullptr;
+    ControlImage m_image;
 
     bool Clickable() const;
     void EndPress();

@@ -43,6 +43,19 @@ public:
             classStyle);
     }
 
+    // A child window of a registered control class and its object; none when it cannot be made.
+    template <class T>
+    static T* CreateChild(const std::u16string& className, const Rect& rect, HWND parent, int id, uint32_t style)
+    {
+        WindowCreate create;
+        create.className = className;
+        create.style = style;
+        create.rect = rect;
+        create.parent = parent;
+        create.id = id;
+        return Get<T>(CreateWindowEx(create));
+    }
+
     LRESULT Dispatch(uint32_t message, WPARAM wParam, LPARAM lParam);
 
     HWND Handle() const { return m_hwnd; }

@@ -18,30 +18,14 @@ bool Static::Register() { return RegisterClassOf<Static>(u"Static"); }
 
 uintptr_t Static::SetImage(uint32_t type, uintptr_t handle)
 {
-    uintptr_t previous = 0;
-    if (type == IMAGE_BITMAP) {
-        previous = reinterpret_cast<uintptr_t>(m_bitmapHandle);
-        m_bitmapHandle = reinterpret_cast<HBITMAP>(handle);
-        m_bitmap = BitmapFromHandle(m_bitmapHandle);
-    } else if (type == IMAGE_ICON) {
-        previous = reinterpret_cast<uintptr_t>(m_iconHandle);
-        m_iconHandle = reinterpret_cast<HICON>(handle);
-        m_icon = IconFromHandle(m_iconHandle);
-    } else {
-        return 0;
-    }
-    Invalidate(true);
+    bool taken = false;
+    const uintptr_t previous = m_image.Set(type, handle, &taken);
+    if (taken)
+        Invalidate(true);
     return previous;
 }
 
-uintptr_t Static::GetImage(uint32_t type) const
-{
-    if (type == IMAGE_BITMAP)
-        return reinterpret_cast<uintptr_t>(m_bitmapHandle);
-    if (type == IMAGE_ICON)
-        return reinterpret_cast<uintptr_t>(m_iconHandle);
-    return 0;
-}
+uintptr_t Static::GetImage(uint32_t type) const { return m_image.Get(type); }
 
 bool Static::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -75,8 +59,8 @@ void Static::OnPaint(DeviceContext& dc)
     look.text = text;
     look.enabled = Enabled();
     look.background = brush;
-    look.bitmap = m_bitmap;
-    look.icon = m_icon.get();
+    look.bitmap = m_image.BitmapImage();
+    look.icon = m_image.IconImage();
     PaintStatic(dc, client, look, GetTheme());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/Control.h"
+#include "platform/controls/ControlImage.h"
 #include "platform/gfx/BitmapHandles.h"
 #include "platform/gfx/Icon.h"
 
@@ -70,10 +71,7 @@ protected:
     LRESULT OnGetDlgCode(const MSG* msg) override;
 
 private:
-    std::shared_ptr<Bitmap> m_bitmap;
-    HBITMAP m_bitmapHandle = nullptr;
-    std::shared_ptr<Icon> m_icon;
-    HICON m_iconHandle = nullptr;
+    ControlImage m_image;
 
     bool Notifies() const { return (Style() & SS_NOTIFY) != 0; }
     void SendDrawItem(DeviceContext& dc);

@@ -23,13 +23,7 @@ CBitmapSlider* CBitmapSlider::Create(const Rect& rect, HWND parent, int id, uint
 {
     if (!RegisterWindowClass())
         return nullptr;
-    WindowCreate create;
-    create.className = kWindowClass;
-    create.style = style;
-    create.rect = rect;
-    create.parent = parent;
-    create.id = id;
-    return Control::Get<CBitmapSlider>(CreateWindowEx(create));
+    return Control::CreateChild<CBitmapSlider>(kWindowClass, rect, parent, id, style);
 }
 
 bool CBitmapSlider::LoadSet(int id, int activeId, bool transparent, uint32_t keyColour, Point keyPixel,

@@ -68,13 +68,7 @@ CGridCtrl* CGridCtrl::Create(const Rect& rect, HWND parent, int id, uint32_t sty
 {
     if (!RegisterWindowClass())
         return nullptr;
-    WindowCreate create;
-    create.className = kWindowClass;
-    create.style = style;
-    create.rect = rect;
-    create.parent = parent;
-    create.id = id;
-    return Control::Get<CGridCtrl>(CreateWindowEx(create));
+    return Control::CreateChild<CGridCtrl>(kWindowClass, rect, parent, id, style);
 }
 
 bool CGridCtrl::HasWindow() const { return Handle() && IsWindow(Handle()); }

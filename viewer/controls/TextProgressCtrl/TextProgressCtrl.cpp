@@ -25,13 +25,7 @@ CTextProgressCtrl* CTextProgressCtrl::Create(const Rect& rect, HWND parent, int 
 {
     if (!RegisterWindowClass())
         return nullptr;
-    WindowCreate create;
-    create.className = kWindowClass;
-    create.style = style;
-    create.rect = rect;
-    create.parent = parent;
-    create.id = id;
-    return Control::Get<CTextProgressCtrl>(CreateWindowEx(create));
+    return Control::CreateChild<CTextProgressCtrl>(kWindowClass, rect, parent, id, style);
 }
 
 double CTextProgressCtrl::Fraction(int position) const

@@ -157,53 +157,29 @@ CCellID CGridCtrl::GetCellFromPt(Point point, bool allowFixedCellCheck) const
     const CCellID topLeft = GetTopLeftNonFixedCell();
     if (!allowFixedCellCheck && !IsValid(topLeft))
         return {};
-    const int fixedWidth = GetFixedColumnWidth();
-    int col = -1;
-    if (point.x < 0) {
-        col = -1;
-    } else if (point.x < fixedWidth) {
-        if (allowFixedCellCheck)
-            for (int c = 0, right = 0; c < m_nFixedCols; ++c) {
-                right += GetColumnWidth(c);
-                if (right > point.x) {
-                    col = c;
-                    break;
-                }
-            }
-    } else {
-        for (int c = topLeft.col, right = fixedWidth; c >= 0 && c < m_nCols; ++c) {
-            right += GetColumnWidth(c);
-            if (right > point.x) {
-                col = c;
-                break;
-            }
-        }
-    }
-    const int fixedHeight = GetFixedRowHeight();
-    int row = -1;
-    if (point.y < 0) {
-        row = -1;
-    } else if (point.y < fixedHeight) {
-        if (allowFixedCellCheck)
-            for (int r = 0, bottom = 0; r < m_nFixedRows; ++r) {
-                bottom += GetRowHeight(r);
-                if (bottom > point.y) {
-                    row = r;
-                    break;
-                }
-            }
-    } else {
-        for (int r = topLeft.row, bottom = fixedHeight; r >= 0 && r < m_nRows; ++r) {
-            bottom += GetRowHeight(r);
-            if (bottom > point.y) {
-                row = r;
-                break;
-            }
-        }
-    }
+    const int col = IndexAt(false, point.x, topLeft.col, allowFixedCellCheck);
+    const int row = IndexAt(true, point.y, topLeft.row, allowFixedCellCheck);
     if (row < 0 || col < 0)
         return {};
     return {row, col};
+}
+
+// The row or column at a client coordinate: a fixed one counted from the edge, another from
+// the first scrolled one; -1 for none.
+int CGridCtrl::IndexAt(bool rows, int at, int firstScrolled, bool allowFixed) const
+{
+    const int fixedExtent = rows ? GetFixedRowHeight() : GetFixedColumnWidth();
+    const bool inFixed = at < fixedExtent;
+    if (at < 0 || (inFixed && !allowFixed))
+        return -1;
+    const int end = inFixed ? (rows ? m_nFixedRows : m_nFixedCols) : (rows ? m_nRows : m_nCols);
+    int edge = inFixed ? 0 : fixedExtent;
+    for (int index = inFixed ? 0 : firstScrolled; index >= 0 && index < end; ++index) {
+        edge += LineExtent(rows, index);
+        if (edge > at)
+            return index;
+    }
+    return -1;
 }
 
 bool CGridCtrl::IsCellVisible(int nRow, int nCol) const

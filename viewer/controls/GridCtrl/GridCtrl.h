@@ -333,6 +333,7 @@ private:
                          const CCellRange& visible, const CCellRange& fixedVisible);
     CCellID ClampIntoNonFixed(CCellID cell) const;
     int IndexAt(bool rows, int at, int firstScrolled, bool allowFixed) const;
+    int LastScrolledLineIn(bool rows, int first, int limit, bool whole, int* reach) const;
     void RedrawFixedCellsOf(const CCellID& previous, const CCellID& next);
     void DrawBand(platform::DeviceContext& dc, const platform::Rect& clip, int firstRow, int lastRow, int top,
                   int firstCol, int lastCol, int left, bool clipTest);

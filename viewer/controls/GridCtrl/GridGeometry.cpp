@@ -25,26 +25,10 @@ CCellRange CGridCtrl::GetVisibleNonFixedCellRange(Rect* rect, bool forceRecalcul
     Rect client;
     GetClientRect(Handle(), &client);
     const CCellID topLeft = GetTopLeftNonFixedCell(forceRecalculation);
-    int bottom = GetFixedRowHeight();
-    int maxRow = m_nRows - 1;
-    for (int row = topLeft.row; row < m_nRows; ++row) {
-        bottom += GetRowHeight(row);
-        if (bottom >= client.bottom) {
-            bottom = client.bottom;
-            maxRow = row;
-            break;
-        }
-    }
-    int right = GetFixedColumnWidth();
-    int maxCol = m_nCols - 1;
-    for (int col = topLeft.col; col < m_nCols; ++col) {
-        right += GetColumnWidth(col);
-        if (right >= client.right) {
-            right = client.right;
-            maxCol = col;
-            break;
-        }
-    }
+    int bottom = 0;
+    const int maxRow = LastScrolledLineIn(true, topLeft.row, client.bottom, false, &bottom);
+    int right = 0;
+    const int maxCol = LastScrolledLineIn(false, topLeft.col, client.right, false, &right);
     if (rect)
         *rect = {0, 0, right, bottom};
     return {topLeft.row, topLeft.col, maxRow, maxCol};
@@ -55,25 +39,28 @@ CCellRange CGridCtrl::GetUnobstructedNonFixedCellRange(bool forceRecalculation) 
     Rect client;
     GetClientRect(Handle(), &client);
     const CCellID topLeft = GetTopLeftNonFixedCell(forceRecalculation);
-    int bottom = GetFixedRowHeight();
-    int maxRow = m_nRows - 1;
-    for (int row = topLeft.row; row < m_nRows; ++row) {
-        bottom += GetRowHeight(row);
-        if (bottom >= client.bottom) {
-            maxRow = bottom > client.bottom && row > 0 ? row - 1 : row;
-            break;
-        }
-    }
-    int right = GetFixedColumnWidth();
-    int maxCol = m_nCols - 1;
-    for (int col = topLeft.col; col < m_nCols; ++col) {
-        right += GetColumnWidth(col);
-        if (right >= client.right) {
-            maxCol = right > client.right && col > 0 ? col - 1 : col;
-            break;
-        }
-    }
+    int reach = 0;
+    const int maxRow = LastScrolledLineIn(true, topLeft.row, client.bottom, true, &reach);
+    const int maxCol = LastScrolledLineIn(false, topLeft.col, client.right, true, &reach);
     return {topLeft.row, topLeft.col, maxRow, maxCol};
+}
+
+// The last row or column, from the first scrolled one on, that reaches into the client area
+// ending at `limit` (with `whole`, the last that fits in it whole); `reach` gets where the
+// lines shown end.
+int CGridCtrl::LastScrolledLineIn(bool rows, int first, int limit, bool whole, int* reach) const
+{
+    const int count = rows ? m_nRows : m_nCols;
+    int edge = rows ? GetFixedRowHeight() : GetFixedColumnWidth();
+    for (int index = first; index < count; ++index) {
+        edge += LineExtent(rows, index);
+        if (edge >= limit) {
+            *reach = limit;
+            return whole && edge > limit && index > 0 ? index - 1 : index;
+        }
+    }
+    *reach = edge;
+    return count - 1;
 }
 
 CCellRange CGridCtrl::GetVisibleFixedCellRange(Rect* rect, bool forceRecalculation) const

@@ -332,14 +332,15 @@ private:
     void SelectionRedraw(int nRow, int nCol, bool forceRepaint, platform::DeviceContext* dc,
                          const CCellRange& visible, const CCellRange& fixedVisible);
     CCellID ClampIntoNonFixed(CCellID cell) const;
+    int IndexAt(bool rows, int at, int firstScrolled, bool allowFixed) const;
+    int LastScrolledLineIn(bool rows, int first, int limit, bool whole, int* reach) const;
     void RedrawFixedCellsOf(const CCellID& previous, const CCellID& next);
     void DrawBand(platform::DeviceContext& dc, const platform::Rect& clip, int firstRow, int lastRow, int top,
                   int firstCol, int lastCol, int left, bool clipTest);
     void DrawGridLines(platform::DeviceContext& dc, const platform::Rect& visRect, const CCellRange& visible);
-    bool MouseOverColumnResizeArea(platform::Point point) const;
-    bool MouseOverRowResizeArea(platform::Point point) const;
-    void StartSizingColumn(platform::Point point);
-    void StartSizingRow(platform::Point point);
+    int LineExtent(bool rows, int index) const { return rows ? GetRowHeight(index) : GetColumnWidth(index); }
+    bool MouseOverResizeArea(bool rows, platform::Point point) const;
+    void StartSizing(bool rows, platform::Point point);
     void InvertTracker(bool vertical, int at);
     void FinishSizing(bool column, platform::Point point);
     void OnLButtonDown(platform::Point point, uint32_t keys);

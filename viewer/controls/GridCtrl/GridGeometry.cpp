@@ -25,26 +25,10 @@ CCellRange CGridCtrl::GetVisibleNonFixedCellRange(Rect* rect, bool forceRecalcul
     Rect client;
     GetClientRect(Handle(), &client);
     const CCellID topLeft = GetTopLeftNonFixedCell(forceRecalculation);
-    int bottom = GetFixedRowHeight();
-    int maxRow = m_nRows - 1;
-    for (int row = topLeft.row; row < m_nRows; ++row) {
-        bottom += GetRowHeight(row);
-        if (bottom >= client.bottom) {
-            bottom = client.bottom;
-            maxRow = row;
-            break;
-        }
-    }
-    int right = GetFixedColumnWidth();
-    int maxCol = m_nCols - 1;
-    for (int col = topLeft.col; col < m_nCols; ++col) {
-        right += GetColumnWidth(col);
-        if (right >= client.right) {
-            right = client.right;
-            maxCol = col;
-            break;
-        }
-    }
+    int bottom = 0;
+    const int maxRow = LastScrolledLineIn(true, topLeft.row, client.bottom, false, &bottom);
+    int right = 0;
+    const int maxCol = LastScrolledLineIn(false, topLeft.col, client.right, false, &right);
     if (rect)
         *rect = {0, 0, right, bottom};
     return {topLeft.row, topLeft.col, maxRow, maxCol};
@@ -55,25 +39,28 @@ CCellRange CGridCtrl::GetUnobstructedNonFixedCellRange(bool forceRecalculation) 
     Rect client;
     GetClientRect(Handle(), &client);
     const CCellID topLeft = GetTopLeftNonFixedCell(forceRecalculation);
-    int bottom = GetFixedRowHeight();
-    int maxRow = m_nRows - 1;
-    for (int row = topLeft.row; row < m_nRows; ++row) {
-        bottom += GetRowHeight(row);
-        if (bottom >= client.bottom) {
-            maxRow = bottom > client.bottom && row > 0 ? row - 1 : row;
-            break;
-        }
-    }
-    int right = GetFixedColumnWidth();
-    int maxCol = m_nCols - 1;
-    for (int col = topLeft.col; col < m_nCols; ++col) {
-        right += GetColumnWidth(col);
-        if (right >= client.right) {
-            maxCol = right > client.right && col > 0 ? col - 1 : col;
-            break;
-        }
-    }
+    int reach = 0;
+    const int maxRow = LastScrolledLineIn(true, topLeft.row, client.bottom, true, &reach);
+    const int maxCol = LastScrolledLineIn(false, topLeft.col, client.right, true, &reach);
     return {topLeft.row, topLeft.col, maxRow, maxCol};
+}
+
+// The last row or column, from the first scrolled one on, that reaches into the client area
+// ending at `limit` (with `whole`, the last that fits in it whole); `reach` gets where the
+// lines shown end.
+int CGridCtrl::LastScrolledLineIn(bool rows, int first, int limit, bool whole, int* reach) const
+{
+    const int count = rows ? m_nRows : m_nCols;
+    int edge = rows ? GetFixedRowHeight() : GetFixedColumnWidth();
+    for (int index = first; index < count; ++index) {
+        edge += LineExtent(rows, index);
+        if (edge >= limit) {
+            *reach = limit;
+            return whole && edge > limit && index > 0 ? index - 1 : index;
+        }
+    }
+    *reach = edge;
+    return count - 1;
 }
 
 CCellRange CGridCtrl::GetVisibleFixedCellRange(Rect* rect, bool forceRecalculation) const
@@ -157,53 +144,29 @@ CCellID CGridCtrl::GetCellFromPt(Point point, bool allowFixedCellCheck) const
     const CCellID topLeft = GetTopLeftNonFixedCell();
     if (!allowFixedCellCheck && !IsValid(topLeft))
         return {};
-    const int fixedWidth = GetFixedColumnWidth();
-    int col = -1;
-    if (point.x < 0) {
-        col = -1;
-    } else if (point.x < fixedWidth) {
-        if (allowFixedCellCheck)
-            for (int c = 0, right = 0; c < m_nFixedCols; ++c) {
-                right += GetColumnWidth(c);
-                if (right > point.x) {
-                    col = c;
-                    break;
-                }
-            }
-    } else {
-        for (int c = topLeft.col, right = fixedWidth; c >= 0 && c < m_nCols; ++c) {
-            right += GetColumnWidth(c);
-            if (right > point.x) {
-                col = c;
-                break;
-            }
-        }
-    }
-    const int fixedHeight = GetFixedRowHeight();
-    int row = -1;
-    if (point.y < 0) {
-        row = -1;
-    } else if (point.y < fixedHeight) {
-        if (allowFixedCellCheck)
-            for (int r = 0, bottom = 0; r < m_nFixedRows; ++r) {
-                bottom += GetRowHeight(r);
-                if (bottom > point.y) {
-                    row = r;
-                    break;
-                }
-            }
-    } else {
-        for (int r = topLeft.row, bottom = fixedHeight; r >= 0 && r < m_nRows; ++r) {
-            bottom += GetRowHeight(r);
-            if (bottom > point.y) {
-                row = r;
-                break;
-            }
-        }
-    }
+    const int col = IndexAt(false, point.x, topLeft.col, allowFixedCellCheck);
+    const int row = IndexAt(true, point.y, topLeft.row, allowFixedCellCheck);
     if (row < 0 || col < 0)
         return {};
     return {row, col};
+}
+
+// The row or column at a client coordinate: a fixed one counted from the edge, another from
+// the first scrolled one; -1 for none.
+int CGridCtrl::IndexAt(bool rows, int at, int firstScrolled, bool allowFixed) const
+{
+    const int fixedExtent = rows ? GetFixedRowHeight() : GetFixedColumnWidth();
+    const bool inFixed = at < fixedExtent;
+    if (at < 0 || (inFixed && !allowFixed))
+        return -1;
+    const int end = inFixed ? (rows ? m_nFixedRows : m_nFixedCols) : (rows ? m_nRows : m_nCols);
+    int edge = inFixed ? 0 : fixedExtent;
+    for (int index = inFixed ? 0 : firstScrolled; index >= 0 && index < end; ++index) {
+        edge += LineExtent(rows, index);
+        if (edge > at)
+            return index;
+    }
+    return -1;
 }
 
 bool CGridCtrl::IsCellVisible(int nRow, int nCol) const

@@ -98,18 +98,18 @@ void CGridCtrl::OnLButtonDown(Point point, uint32_t keys)
     }
     SetCapture(Handle());
     if (m_MouseMode == GridMouseMode::Nothing) {
-        if (m_bAllowColumnResize && MouseOverColumnResizeArea(point)) {
+        if (m_bAllowColumnResize && MouseOverResizeArea(false, point)) {
             ShowCursor(IDC_SIZEWE);
             m_MouseMode = GridMouseMode::OverColumnDivide;
-        } else if (m_bAllowRowResize && MouseOverRowResizeArea(point)) {
+        } else if (m_bAllowRowResize && MouseOverResizeArea(true, point)) {
             ShowCursor(IDC_SIZENS);
             m_MouseMode = GridMouseMode::OverRowDivide;
         }
     }
     if (m_MouseMode == GridMouseMode::OverColumnDivide) {
-        StartSizingColumn(point);
+        StartSizing(false, point);
     } else if (m_MouseMode == GridMouseMode::OverRowDivide) {
-        StartSizingRow(point);
+        StartSizing(true, point);
     } else if (m_MouseMode != GridMouseMode::PrepareDrag) {
         SendMessageToParent(cell.row, cell.col, GVN_SELCHANGING);
         m_prevSelectedCellMap.clear();
@@ -165,28 +165,20 @@ void CGridCtrl::OnSelecting(const CCellID& current)
     }
 }
 
-bool CGridCtrl::MouseOverColumnResizeArea(Point point) const
+// Near a divider between two rows (within the fixed column) or two columns (within the fixed
+// row), the first line's near edge excepted.
+bool CGridCtrl::MouseOverResizeArea(bool rows, Point point) const
 {
-    if (point.y >= GetFixedRowHeight())
+    if (rows ? point.x >= GetFixedColumnWidth() : point.y >= GetFixedRowHeight())
         return false;
     const CCellID cell = GetCellFromPt(point);
     Point origin;
     if (!GetCellOrigin(cell, &origin))
         return false;
+    const int index = rows ? cell.row : cell.col;
+    const int fromStart = rows ? point.y - origin.y : point.x - origin.x;
     const int r = m_nResizeCaptureRange;
-    return (point.x - origin.x < r && cell.col != 0) || origin.x + GetColumnWidth(cell.col) - point.x < r;
-}
-
-bool CGridCtrl::MouseOverRowResizeArea(Point point) const
-{
-    if (point.x >= GetFixedColumnWidth())
-        return false;
-    const CCellID cell = GetCellFromPt(point);
-    Point origin;
-    if (!GetCellOrigin(cell, &origin))
-        return false;
-    const int r = m_nResizeCaptureRange;
-    return (point.y - origin.y < r && cell.row != 0) || origin.y + GetRowHeight(cell.row) - point.y < r;
+    return (fromStart < r && index != 0) || LineExtent(rows, index) - fromStart < r;
 }
 
 void CGridCtrl::InvertTracker(bool vertical, int at)
@@ -199,72 +191,45 @@ void CGridCtrl::InvertTracker(bool vertical, int at)
     windowDc.Dc().InvertRect(band);
 }
 
-// The column left of a divider is the one sized; a collapsed last column is grabbed at the
-// right end of the cells.
-void CGridCtrl::StartSizingColumn(Point point)
+// The row above or column left of a divider is the one sized; a collapsed last one is grabbed
+// at the far end of the cells. The pointer is kept from crossing the sized line's near edge.
+void CGridCtrl::StartSizing(bool rows, Point point)
 {
-    m_MouseMode = GridMouseMode::SizingColumn;
+    m_MouseMode = rows ? GridMouseMode::SizingRow : GridMouseMode::SizingColumn;
     const int r = m_nResizeCaptureRange;
+    const int count = rows ? m_nRows : m_nCols;
+    const int at = rows ? point.y : point.x;
     Rect visRect;
     GetVisibleNonFixedCellRange(&visRect);
-    int col = m_LeftClickDownCell.col;
-    if (GetColumnWidth(m_nCols - 1) < r && std::abs(point.x - visRect.right) < r)
-        col = m_nCols - 1;
-    Point start;
-    if (!GetCellOrigin(0, col, &start))
+    CCellID line = m_LeftClickDownCell;
+    int& index = rows ? line.row : line.col;
+    if (LineExtent(rows, count - 1) < r && std::abs(at - (rows ? visRect.bottom : visRect.right)) < r)
+        index = count - 1;
+    Point origin;
+    if (!GetCellOrigin(line, &origin))
         return;
-    const bool onLeftBorder = point.x - start.x < r;
-    if (!m_bHiddenColUnhide && !(point.x - start.x >= r && col + 1 >= m_nCols && col >= 0)) {
-        const int offset = onLeftBorder ? 1 : 0;
-        while (col - offset >= 0 && GetColumnWidth(col - offset) <= 0)
-            --col;
-        if (col - offset < 0)
+    const int start = rows ? origin.y : origin.x;
+    const bool onNearBorder = at - start < r;
+    const bool unhide = rows ? m_bHiddenRowUnhide : m_bHiddenColUnhide;
+    if (!unhide && !(at - start >= r && index + 1 >= count && index >= 0)) {
+        const int offset = onNearBorder ? 1 : 0;
+        while (index - offset >= 0 && LineExtent(rows, index - offset) <= 0)
+            --index;
+        if (index - offset < 0)
             return;
     }
-    InvertTracker(true, point.x);
-    if (onLeftBorder && (col < m_nCols - 1 || GetColumnWidth(m_nCols - 1) >= r)) {
-        --col;
-        if (!GetCellOrigin(0, col, &start))
+    InvertTracker(!rows, at);
+    if (onNearBorder && (index < count - 1 || LineExtent(rows, count - 1) >= r)) {
+        --index;
+        if (!GetCellOrigin(line, &origin))
             return;
     }
-    m_LeftClickDownCell.col = col;
+    m_LeftClickDownCell = line;
     Rect client;
     GetClientRect(Handle(), &client);
-    Rect confine{start.x + 1, client.top, start.x + 1 + client.Width() - GetFixedColumnWidth(), client.bottom};
-    MapWindowRect(Handle(), nullptr, &confine);
-    ClipCursor(&confine);
-}
-
-void CGridCtrl::StartSizingRow(Point point)
-{
-    m_MouseMode = GridMouseMode::SizingRow;
-    const int r = m_nResizeCaptureRange;
-    Rect visRect;
-    GetVisibleNonFixedCellRange(&visRect);
-    int row = m_LeftClickDownCell.row;
-    if (GetRowHeight(m_nRows - 1) < r && std::abs(point.y - visRect.bottom) < r)
-        row = m_nRows - 1;
-    Point start;
-    if (!GetCellOrigin(row, m_LeftClickDownCell.col, &start))
-        return;
-    const bool onTopBorder = point.y - start.y < r;
-    if (!m_bHiddenRowUnhide && !(point.y - start.y >= r && row + 1 >= m_nRows && row >= 0)) {
-        const int offset = onTopBorder ? 1 : 0;
-        while (row - offset >= 0 && GetRowHeight(row - offset) <= 0)
-            --row;
-        if (row - offset < 0)
-            return;
-    }
-    InvertTracker(false, point.y);
-    if (onTopBorder && (row < m_nRows - 1 || GetRowHeight(m_nRows - 1) >= r)) {
-        --row;
-        if (!GetCellOrigin(row, 0, &start))
-            return;
-    }
-    m_LeftClickDownCell.row = row;
-    Rect client;
-    GetClientRect(Handle(), &client);
-    Rect confine{client.left, start.y + 1, client.right, start.y + 1 + client.Height() - GetFixedRowHeight()};
+    const int from = (rows ? origin.y : origin.x) + 1;
+    Rect confine = rows ? Rect{client.left, from, client.right, from + client.Height() - GetFixedRowHeight()}
+                        : Rect{from, client.top, from + client.Width() - GetFixedColumnWidth(), client.bottom};
     MapWindowRect(Handle(), nullptr, &confine);
     ClipCursor(&confine);
 }
@@ -322,11 +287,11 @@ void CGridCtrl::OnMouseMove(Point point, uint32_t keys)
 
 void CGridCtrl::HoverMove(Point point)
 {
-    if (m_bAllowColumnResize && MouseOverColumnResizeArea(point)) {
+    if (m_bAllowColumnResize && MouseOverResizeArea(false, point)) {
         if (m_MouseMode != GridMouseMode::OverColumnDivide)
             ShowCursor(IDC_SIZEWE);
         m_MouseMode = GridMouseMode::OverColumnDivide;
-    } else if (m_bAllowRowResize && MouseOverRowResizeArea(point)) {
+    } else if (m_bAllowRowResize && MouseOverResizeArea(true, point)) {
         if (m_MouseMode != GridMouseMode::OverRowDivide)
             ShowCursor(IDC_SIZENS);
         m_MouseMode = GridMouseMode::OverRowDivide;

@@ -4,6 +4,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/DateTimePicker.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/LinkLabel.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/Static.h"
@@ -27,6 +28,7 @@ void RegisterStandardControls()
     Control::RegisterClassOf<TabControl>(kTabControlClass);
     Control::RegisterClassOf<ToolTip>(kToolTipClass);
     Control::RegisterClassOf<DateTimePicker>(kDateTimePickerClass);
+    Control::RegisterClassOf<LinkLabel>(kLinkLabelClass);
 }
 
 }  // namespace platform

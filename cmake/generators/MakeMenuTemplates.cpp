@@ -15,6 +15,8 @@
 //   END
 // Texts know the escapes \t, \" and \\. Item options: GRAYED, DISABLED, CHECKED.
 
+#include "Utf8Text.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -136,25 +138,10 @@ private:
 
 std::u16string Utf16(const std::string& utf8, const Lexer& lexer, int line)
 {
-    std::u16string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= utf8.size())
-            lexer.Fail(line, "a text that is not UTF-8");
-        uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k)
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]) & 0x3F);
-        i += static_cast<size_t>(extra) + 1;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-    }
-    return out;
+    std::optional<std::u16string> text = DecodeUtf8(utf8);
+    if (!text)
+        lexer.Fail(line, "a text that is not UTF-8");
+    return *text;
 }
 
 // Reads one file's menus into binary templates by id.

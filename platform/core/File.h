@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,12 @@ namespace platform {
 // (use SeekFile/TellFile). Null with LastError set on failure.
 FILE* OpenFile(std::u16string_view path, std::u16string_view mode);
 FILE* OpenFile(const std::string& utf8Path, const char* mode);
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+// An open stream that closes itself.
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
 int SeekFile(FILE* file, int64_t offset, int origin);
 int64_t TellFile(FILE* file);
 

@@ -1,6 +1,7 @@
 #include "DialogText.h"
 
 #include "StyleNames.h"
+#include "Utf8Text.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -31,29 +32,10 @@ struct Token {
 
 std::u16string Utf16(const std::string& utf8)
 {
-    std::u16string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > utf8.size())
-            throw ParseError("text is not UTF-8");
-        uint32_t code = length == 1 ? lead : lead & (0xFFu >> (length + 1));
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80)
-                throw ParseError("text is not UTF-8");
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-        i += length;
-    }
-    return out;
+    std::optional<std::u16string> text = DecodeUtf8(utf8);
+    if (!text)
+        throw ParseError("text is not UTF-8");
+    return *text;
 }
 
 char Escaped(char c)

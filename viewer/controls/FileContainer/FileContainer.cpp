@@ -8,10 +8,7 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
+using platform::FileHandle;
 
 // The file's length from its end; -1 when it cannot be found.
 int64_t LengthOf(FILE* file)

@@ -14,10 +14,7 @@ constexpr const char16_t* kSaveError = u"Unable to save grid list";
 constexpr const char16_t* kLoadError = u"Unable to load grid data";
 constexpr const char* kLineEnd = "\r\n";
 
-struct FileCloser {
-    void operator()(FILE* file) const { fclose(file); }
-};
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
+using platform::FileHandle;
 
 void ReportOpenFailure(HWND owner, const std::u16string& fileName)
 {

@@ -19,7 +19,8 @@ void WindowBacking::Resize(Size window, const Rect& client)
     PixelBuffer resized(width, height);
     const int keepW = std::min(width, m_pixels.width);
     const int keepH = std::min(height, m_pixels.height);
-    for (int y = 0; y < keepH; ++y)
+    // A window that had no width (or gets none) keeps nothing: its rows may not exist.
+    for (int y = 0; keepW > 0 && y < keepH; ++y)
         std::memcpy(resized.Row(y), m_pixels.Row(y), static_cast<size_t>(keepW) * sizeof(uint32_t));
     m_pixels = std::move(resized);
 }

@@ -43,7 +43,8 @@ struct Column {
     const char16_t* title;
     int width;
 };
-constexpr Column kColumns[] = {{u"Start time", 104}, {u"Length", 54}, {u"Size", 66}};
+// As wide together as the list's inside, so that the graded header runs to its right edge.
+constexpr Column kColumns[] = {{u"Start time", 104}, {u"Length", 58}, {u"Size", 82}};
 
 struct Row {
     int image;
@@ -118,11 +119,13 @@ void ShowcaseDialog::SetUpSliders()
     position->SetWidth(track.Width());
     position->SetRange(0, 60);
     position->SetPos(30);
+    position->DrawFocusRect(false);
     auto* volume = Control::Get<CBitmapSlider>(Item(kVolumeId));
     volume->SetBitmapChannel(190, 191, true);
     volume->SetBitmapThumb(192, 194, false);
     volume->SetRange(0, 10);
     volume->SetPos(10);
+    volume->DrawFocusRect(false);
 }
 
 void ShowcaseDialog::SetUpButtons()

@@ -21,6 +21,20 @@ namespace {
 
 constexpr int kPlayButton = 1;
 
+// The showcase dialog that runs a hook when a drag of the window starts: the drag follows the
+// pointer in its own loop until the button goes up, so the pointer must move from inside it.
+class DraggedDialog : public ShowcaseDialog {
+public:
+    std::function<void()> onDragStart;
+
+    LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ENTERSIZEMOVE && onDragStart)
+            onDragStart();
+        return ShowcaseDialog::WindowProc(message, wParam, lParam);
+    }
+};
+
 // The skinned showcase dialog shown by the GTK backend on the virtual display, driven by XTest.
 class SkinnedDialogGtkTest : public gtktest::GtkWindowTest {
 protected:
@@ -112,7 +126,7 @@ protected:
         return (folder / name).string();
     }
 
-    ShowcaseDialog dialog;
+    DraggedDialog dialog;
 
 private:
     std::unique_ptr<RefreshSlot> m_refresh;
@@ -170,20 +184,19 @@ TEST_F(SkinnedDialogGtkTest, ARealPressOnTheBodyDragsTheWindow)
 {
     const Rect before = WindowRect();
     const Point body{before.left + 460, before.top + 200};
+    const Point offset{40, 32};
+    dialog.onDragStart = [&] {
+        gtktest::MovePointer(body.x + offset.x, body.y + offset.y);
+        gtktest::ReleaseLeft();
+    };
     gtktest::MovePointer(body.x, body.y);
     Settle(100);
     gtktest::PressLeft();
+    EXPECT_TRUE(Run([&] { return WindowRect().left != before.left; }, 2000));
     Settle(100);
-    constexpr int kSteps = 4;
-    for (int step = 1; step <= kSteps; ++step) {
-        gtktest::MovePointer(body.x + 10 * step, body.y + 8 * step);
-        Settle(60);
-    }
-    gtktest::ReleaseLeft();
-    EXPECT_TRUE(Run([&] { return WindowRect().left == before.left + 10 * kSteps; }, 2000));
     const Rect after = WindowRect();
-    EXPECT_EQ(after.left, before.left + 10 * kSteps);
-    EXPECT_EQ(after.top, before.top + 8 * kSteps);
+    EXPECT_EQ(after.left, before.left + offset.x);
+    EXPECT_EQ(after.top, before.top + offset.y);
     EXPECT_EQ(after.Width(), before.Width());
 }
 

@@ -28,6 +28,18 @@ void Click(int x, int y)
     XSync(X11(), False);
 }
 
+void PressLeft()
+{
+    XTestFakeButtonEvent(X11(), 1, True, CurrentTime);
+    XSync(X11(), False);
+}
+
+void ReleaseLeft()
+{
+    XTestFakeButtonEvent(X11(), 1, False, CurrentTime);
+    XSync(X11(), False);
+}
+
 void TypeKey(const char* keyName)
 {
     const KeyCode code = XKeysymToKeycode(X11(), XStringToKeysym(keyName));

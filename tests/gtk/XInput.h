@@ -6,6 +6,9 @@ namespace gtktest {
 // GTK the way real input does. Screen coordinates; keys by their X name ("a", "Return").
 void MovePointer(int x, int y);
 void Click(int x, int y);
+// The left button alone, for presses that drag.
+void PressLeft();
+void ReleaseLeft();
 void TypeKey(const char* keyName);
 
 }  // namespace gtktest

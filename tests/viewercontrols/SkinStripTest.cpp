@@ -138,4 +138,22 @@ TEST_F(SkinBackgroundTest, TheFullScreenLimitsThePictureAndASmallWindowKeepsItsC
     EXPECT_EQ(small.GetPixel(28, 18), kBottomRight);
 }
 
+// A window smaller than the picture shows each corner in its own half: the top rows (where the
+// title bar is) are not covered by the bottom corners, nor the left columns by the right ones.
+TEST_F(SkinBackgroundTest, ASmallWindowShowsEachCornerInItsOwnHalf)
+{
+    DeviceContext dc;
+    dc.SelectBitmap(Bitmap::CreateColor(30, 20, 0xFFFFFF));
+    PaintSkinBackground(dc, Skin(), {30, 20}, {1000, 1000});
+    const struct {
+        Point point;
+        uint32_t color;
+    } cases[] = {
+        {{0, 9}, kTopLeft},     {{14, 9}, kTopLeft},     {{15, 0}, kTopRight},     {{28, 9}, kTopRight},
+        {{0, 10}, kBottomLeft}, {{14, 18}, kBottomLeft}, {{15, 10}, kBottomRight}, {{28, 18}, kBottomRight},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dc.GetPixel(c.point.x, c.point.y), c.color) << c.point.x << "," << c.point.y;
+}
+
 }  // namespace

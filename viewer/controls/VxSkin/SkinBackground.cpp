@@ -33,6 +33,16 @@ void CopyPiece(DeviceContext& work, const DeviceContext& source, const Piece& pi
                     piece.from.width, piece.from.height, SRCCOPY);
 }
 
+// A corner copied at its size, less what lies before `first` (the point where its half of a
+// window smaller than the picture begins), so that each corner keeps to its own half.
+Piece Corner(Area to, Point from, Point first)
+{
+    const int cutX = std::max(0, first.x - to.x);
+    const int cutY = std::max(0, first.y - to.y);
+    const Area kept{to.x + cutX, to.y + cutY, to.width - cutX, to.height - cutY};
+    return {kept, {from.x + cutX, from.y + cutY, kept.width, kept.height}};
+}
+
 }  // namespace
 
 void PaintSkinBackground(DeviceContext& dc, const std::shared_ptr<Bitmap>& skin, Size client, Size limit)
@@ -54,11 +64,15 @@ void PaintSkinBackground(DeviceContext& dc, const std::shared_ptr<Bitmap>& skin,
     source.SelectBitmap(skin);
     DeviceContext work;
     work.SelectBitmap(Bitmap::CreateColor(client.cx, client.cy));
+    // In a window smaller than the picture the corners overlap: the right and bottom ones then
+    // start at the window's middle, so that the top rows (the title bar) and the left columns
+    // of the picture still show.
+    const Point middle{std::max(right, width / 2), std::max(bottom, height / 2)};
     const Piece pieces[] = {
-        {{0, 0, halfWidth, halfHeight}, {0, 0, halfWidth, halfHeight}},
-        {{0, bottom, halfWidth, halfHeight}, {0, halfHeight, halfWidth, halfHeight}},
-        {{right, 0, halfWidth, halfHeight}, {halfWidth, 0, halfWidth, halfHeight}},
-        {{right, bottom, halfWidth, halfHeight}, {halfWidth, halfHeight, halfWidth, halfHeight}},
+        Corner({0, 0, halfWidth, halfHeight}, {0, 0}, {0, 0}),
+        Corner({right, 0, halfWidth, halfHeight}, {halfWidth, 0}, {middle.x, 0}),
+        Corner({0, bottom, halfWidth, halfHeight}, {0, halfHeight}, {0, middle.y}),
+        Corner({right, bottom, halfWidth, halfHeight}, {halfWidth, halfHeight}, middle),
         {{halfWidth, bottom, width - skinWidth, halfHeight}, {halfWidth, halfHeight, edgeWidth, halfHeight}},
         {{halfWidth, 0, width - skinWidth, halfHeight}, {halfWidth, 0, edgeWidth, halfHeight}},
         {{0, halfHeight, halfWidth, height - skinHeight}, {0, halfHeight, halfWidth, edgeHeight}},

@@ -132,7 +132,8 @@ CWZPLAYDlg::~CWZPLAYDlg()
 }
 
 CGridCtrl* CWZPLAYDlg::Grid() const { return Control::Get<CGridCtrl>(GetDlgItem(kGrid)); }
-CColorCStatic* CWZPLAYDlg::Video1() const { return Control::Get<CColorCStatic>(GetDlgItem(kVideo1)); }
+// The pane leaves this window while it fills the screen, so it is kept by handle.
+CColorCStatic* CWZPLAYDlg::Video1() const { return Control::Get<CColorCStatic>(m_videoPane); }
 CColorCStatic* CWZPLAYDlg::Video2() const { return Control::Get<CColorCStatic>(GetDlgItem(kVideo2)); }
 CTextProgressCtrl* CWZPLAYDlg::Progress() const { return Control::Get<CTextProgressCtrl>(GetDlgItem(kProgressBar)); }
 CBitmapSlider* CWZPLAYDlg::PositionSlider() const { return Control::Get<CBitmapSlider>(GetDlgItem(kPositionSlider)); }

@@ -34,6 +34,7 @@ bool CWZPLAYDlg::OnInitDialog()
     SetUiState(0);
     SetRoundCorner(kCornerEllipse, kCornerEllipse);
     SetBitmap(kSkinBackground);
+    CreateToolTips();
     CreateMapPlaceholder();
     if (CInfoView* panel = InfoView())
         panel->CreateButtons();

@@ -272,4 +272,6 @@ bool CWZPLAYDlg::IsPaused() const { return m_bPaused != 0; }
 bool CWZPLAYDlg::KeepsAspect() const { return m_bKeepAspect != 0; }
 std::u16string CWZPLAYDlg::LangString(uint32_t id) const { return m_app.LoadLangString(id); }
 
+// The axis buttons switch the G-sensor graph's traces; without a graph window they change
+// nothing here.
 LRESULT CWZPLAYDlg::OnInfoViewButton(WPARAM, LPARAM) { return 0; }

@@ -389,6 +389,7 @@ private:
     CVxSkinButton* SkinButton(int id);
 
     void CreateToolTips();
+    void SetUpInfoView();
 
     platform::HICON m_hIcon = nullptr;
     platform::HWND m_videoPane = nullptr;

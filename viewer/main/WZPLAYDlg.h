@@ -361,8 +361,6 @@ protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, unsigned code, platform::HWND control) override;
     void OnDestroy();
-    void OnPaint();
-    void OnSysCommand(uint32_t id, platform::LPARAM lParam);
 
 private:
     // --- life cycle (H1) ---

@@ -63,6 +63,10 @@ constexpr int kVolumeThumb = 192;
 constexpr int kVolumeThumbActive = 194;
 constexpr int kVolumePage = 25;
 
+// The vendor test also applies to card recordings (and to recordings of older headers); without
+// it the library leaves out every recording of a card once a vendor is set.
+constexpr int32_t kVendorOnCards = 1;
+
 // The window's fonts: 10.5, 13 and 9 points of the Japanese UI face, at 96 dots per inch.
 constexpr char16_t kUiFace[] = u"メイリオ";
 constexpr int kFontTenths[] = {105, 130, 90};
@@ -225,7 +229,7 @@ void CWZPLAYDlg::CreatePlayer()
     const auto user = reinterpret_cast<uintptr_t>(this);
     m_lib.WZ_Media_Set_Event_Callback_IF(m_pMedia, 0, &CWZPLAYDlg::MediaEventCallback, user);
     m_lib.WZ_Media_Set_Event_Callback_IF(m_pMedia, 1, &CWZPLAYDlg::MediaEventCallback, user);
-    m_lib.WZ_Media_SetVendorID_IF(m_pMedia, kVendorId, 0);
+    m_lib.WZ_Media_SetVendorID_IF(m_pMedia, kVendorId, kVendorOnCards);
     m_lib.WZ_Media_EnableAudio_IF(m_pMedia, 1, 0);
     m_bRotated = 0;
     m_lib.WZ_Media_SetRotation_IF(controller, 0);

@@ -310,6 +310,7 @@ private:
     void SelectFirstRecording(bool fromOpenCommand);
     void StopSteppingForClose();
     void ClosePlayerSource();
+    void SetRepeatToolTip();
     void ClearInfoPanelTexts();
     void EmptyLists();
     void ResetForCardOpening();

@@ -322,10 +322,10 @@ public:
     const RecordEntry* CurrentRecord() const;
     const RecordEntry* RecordOf(int recording) const;
     // The grid's rows: the recordings and the header row.
-    int GridRowCount() const;
+    int GridRows() const;
     int CurrentFrameRate() const;
     void SetOsdText(const std::u16string& text);
-    void KillStepTimers();
+    void StopStepTimers();
     void ApplyStepChange(const StepChange& change, int frameRate);
     void ResumeNormalPlay(bool bStep);
     void StopAtListEnd();
@@ -345,7 +345,7 @@ public:
     int GridFocusRecording() const;
     void OpenChosenRecording(bool bStopPlayer);
     void SeekChosenRecording(bool bStopPlayer);
-    void EnableRecordingLists(bool enable);
+    void SetRecordingListsEnabled(bool enable);
     void BlackenVideo();
     void DrainMessagesDroppingPlayNext();
     void ShowRecordingStartOnPanel();

@@ -22,7 +22,7 @@ int CWZPLAYDlg::CurrentFrameRate() const
     return record ? record->frameRate : 0;
 }
 
-int CWZPLAYDlg::GridRowCount() const
+int CWZPLAYDlg::GridRows() const
 {
     const CGridCtrl* grid = Grid();
     return grid ? grid->GetRowCount() : 0;

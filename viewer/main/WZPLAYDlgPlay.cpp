@@ -59,18 +59,17 @@ void CWZPLAYDlg::PausePlaying()
         DrawOsdText();
         m_nStepMode = kStepModeNone;
         m_nStepMul = kStepMulNormal;
-        KillStepTimers();
+        StopStepTimers();
     }
     m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_nPlayPos);
     m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_nVolume);
     m_bPaused = 1;
-    m_nDragStartPaused = 0;
 }
 
 // A recording that cannot be played hands over to the next one, or stops at the end.
 void CWZPLAYDlg::SkipBrokenRecording()
 {
-    if (m_nCurFile + 1 < GridRowCount()) {
+    if (m_nCurFile + 1 < GridRows()) {
         const int old = m_nCurFile;
         m_nCurFile = m_nCurFile + 1;
         ChangeFile(old);
@@ -86,7 +85,7 @@ void CWZPLAYDlg::OnStop()
     DrawOsdText();
     m_nStepMode = kStepModeNone;
     m_nStepMul = kStepMulNormal;
-    KillStepTimers();
+    StopStepTimers();
     if (m_bRepeat)
         ClearRepeat();
     if (IsPlayableKind()) {

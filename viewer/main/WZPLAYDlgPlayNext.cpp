@@ -16,13 +16,12 @@ namespace {
 constexpr int kFirstDataColumn = 1;
 constexpr int kFirstDataRow = 1;
 constexpr uint32_t kChosenItem = platform::LVIS_SELECTED | platform::LVIS_FOCUSED;
-constexpr uint32_t kRedrawNow = platform::RDW_INVALIDATE | platform::RDW_ERASE | platform::RDW_UPDATENOW;
 
 }  // namespace
 
 bool CWZPLAYDlg::OnPlayNext(int index)
 {
-    const int rows = GridRowCount();
+    const int rows = GridRows();
     if (index < 0 || rows <= kFirstDataRow)
         return false;
     m_nValidFixCount = 0;
@@ -37,7 +36,7 @@ bool CWZPLAYDlg::OnPlayNext(int index)
         ChangeFile(index - 1);
         return true;
     }
-    KillStepTimers();
+    StopStepTimers();
     if (m_nCurFile >= 1) {
         if (m_bFirstSelect && m_nCurFile == 1) {
             m_bFirstSelect = 0;

@@ -67,7 +67,7 @@ int CWZPLAYDlg::GridFocusRecording() const
 
 void CWZPLAYDlg::OpenChosenRecording(bool bStopPlayer)
 {
-    EnableRecordingLists(false);
+    SetRecordingListsEnabled(false);
     m_nSpeed = kNormalSpeed;
     m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
     platform::EnableWindow(GetDlgItem(kSnapshotButton), true);
@@ -77,7 +77,7 @@ void CWZPLAYDlg::OpenChosenRecording(bool bStopPlayer)
     case kKindFile:
         OnStop();
         OnPlayPause();
-        EnableRecordingLists(true);
+        SetRecordingListsEnabled(true);
         break;
     default: break;
     }
@@ -97,11 +97,11 @@ void CWZPLAYDlg::SeekChosenRecording(bool bStopPlayer)
     BlackenVideo();
     SeekToFile(m_nCurFile - 1);
     m_nPlayPos = 0;
-    EnableRecordingLists(true);
+    SetRecordingListsEnabled(true);
     DrainMessagesDroppingPlayNext();
 }
 
-void CWZPLAYDlg::EnableRecordingLists(bool enable)
+void CWZPLAYDlg::SetRecordingListsEnabled(bool enable)
 {
     platform::EnableWindow(GetDlgItem(kGrid), enable);
     platform::EnableWindow(GetDlgItem(kGroupList), enable);
@@ -152,7 +152,7 @@ void CWZPLAYDlg::ChangeFile(int nOldFile)
     UpdateGridScroll(m_nCurFile - 1, false);
     const int multiplier = m_nStepMul;
     const int mode = m_nStepMode;
-    KillStepTimers();
+    StopStepTimers();
     const bool wasPlaying = m_lib.WZ_Media_IsPlaying_IF(m_pMedia);
     if (!SelectGridFile(mode == kStepModeNone, nOldFile))
         return;

@@ -20,7 +20,7 @@ void CWZPLAYDlg::StartStepping(int mode)
 {
     if (m_bPaused == 0)
         m_lib.WZ_Media_Pause_IF(m_pMedia);
-    KillStepTimers();
+    StopStepTimers();
     m_nStepMode = mode;
     m_bPaused = 0;
     if (!m_bSliderDrag)
@@ -77,10 +77,10 @@ void CWZPLAYDlg::StopStepping(bool bReset)
         m_nStepMode = kStepModeNone;
         m_nStepMul = kStepMulNormal;
     }
-    KillStepTimers();
+    StopStepTimers();
 }
 
-void CWZPLAYDlg::KillStepTimers()
+void CWZPLAYDlg::StopStepTimers()
 {
     platform::KillTimer(Handle(), kFastStepTimer);
     platform::KillTimer(Handle(), kSlowStepTimer);
@@ -117,7 +117,7 @@ bool CWZPLAYDlg::StepAtFileEnd()
 bool CWZPLAYDlg::StepToNextFile(uintptr_t)
 {
     const int next = m_nCurFile + 1;
-    const int rows = GridRowCount();
+    const int rows = GridRows();
     if (next >= rows)
         return false;
     const RecordEntry* record = RecordOf(next);
@@ -136,7 +136,7 @@ void CWZPLAYDlg::StopAtListEnd()
     DrawOsdText();
     m_nStepMode = kStepModeNone;
     m_nStepMul = kStepMulNormal;
-    KillStepTimers();
+    StopStepTimers();
     m_bPaused = 1;
     SetPlayButtonState(1);
 }

@@ -19,7 +19,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/BitmapHandles.h"
 #include "platform/gfx/GdiHandles.h"
+#include "platform/gfx/Icon.h"
 
 #include <array>
 #include <memory>
@@ -74,6 +76,7 @@ public:
         kFirstToolButton = 1112,
         kLastToolButton = 1127,
         kMapPlaceholder = 1161,
+        kVolumeIconStatic = 1162,
     };
     static constexpr int kToolButtonCount = kLastToolButton - kFirstToolButton + 1;
     // The skinned buttons of the template, bound in this order.
@@ -206,6 +209,8 @@ public:
     std::u16string m_strOsdText;
     CUserData m_userData;
 
+    // The buttons' tooltip window (tools added per button, texts from the string table).
+    platform::HWND m_hToolTip = nullptr;
     // Bound controls that are objects of the window rather than of their control window.
     CColorListCtrl m_listGroups;
     std::array<CVxSkinButton, kSkinButtonIds.size()> m_skinButtons;
@@ -425,7 +430,20 @@ private:
     void SetUpSliders();
     void CreatePlayer();
     void SetUpFonts();
+    void SetWindowIcons();
+    void CreateVolumeIcon();
+    void CreateMapPlaceholder();
+    void HideStartHiddenControls();
     void PlaceViewMode2();
+    void LoadButtonPictures();
+    void PlaceButtons(const struct ViewMode2Geometry& geometry);
 
-    std::vector<std::shared_ptr<platform::Font>> m_fonts;
+    CVxSkinButton* SkinButton(int id);
+
+    void CreateToolTips();
+
+    platform::HICON m_hIcon = nullptr;
+    platform::HWND m_videoPane = nullptr;
+    std::vector<platform::HFONT> m_fonts;
+    platform::HBITMAP m_mapPicture = nullptr;
 };

@@ -359,6 +359,8 @@ public:
     void ShowNewRecordingOnPanel();
     platform::HWND ToolButtonWindow(int id) const;
     std::shared_ptr<platform::Font> TimeStripFont() const;
+    // Gives a control's tip a text of the string table.
+    void UpdateButtonTip(platform::HWND control, uint32_t stringId);
     int m_nPlayButtonPicture = 0;
 
     // --- main window commands (H5) ---

@@ -35,11 +35,9 @@ CVxSkinButton& CWZPLAYDlg::PlayButton()
     return m_skinButtons[kPlayIndex];
 }
 
-// The window's 10.5-point font once the fonts are made, else the dialog's own.
+// The window's 10.5-point font (the window's own font once the fonts are made).
 std::shared_ptr<platform::Font> CWZPLAYDlg::TimeStripFont() const
 {
-    if (!m_fonts.empty() && m_fonts.front())
-        return m_fonts.front();
     const auto handle = platform::SendMessage(Handle(), platform::WM_GETFONT, 0, 0);
     return platform::FontFromHandle(reinterpret_cast<platform::HFONT>(handle));
 }

@@ -1,6 +1,8 @@
 #include "WZPLAYDlg.h"
 
 
+#include "platform/controls/ToolTip.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
@@ -11,6 +13,9 @@ namespace {
 
 constexpr int kPausedPicture = 153;  // the button offers Play
 constexpr int kPlayingPicture = 152;  // the button offers Pause
+constexpr uint32_t kPlayTip = 108;
+constexpr uint32_t kPauseTip = 107;
+constexpr uint32_t kRepeatTip = 150;
 
 }  // namespace
 
@@ -122,6 +127,7 @@ void CWZPLAYDlg::StopPlayer()
 void CWZPLAYDlg::ClearRepeat()
 {
     m_bRepeat = 0;
+    UpdateButtonTip(ToolButtonWindow(kLastToolButton), kRepeatTip);
     m_lib.WZ_Media_SetRecurrent_IF(m_pMedia, -1, -1);
 }
 
@@ -137,6 +143,7 @@ void CWZPLAYDlg::RefreshPlayButton() { ShowPlayButtonLook(m_bPaused != 0); }
 
 void CWZPLAYDlg::ShowPlayButtonLook(bool paused)
 {
+    UpdateButtonTip(GetDlgItem(kPlayButton), paused ? kPlayTip : kPauseTip);
     PlayButton().LoadBitmaps(paused ? kPausedPicture : kPlayingPicture, 0, 0, 0, false);
     m_nPlayButtonPicture = paused ? kPausedPicture : kPlayingPicture;
 }
@@ -144,4 +151,17 @@ void CWZPLAYDlg::ShowPlayButtonLook(bool paused)
 void CWZPLAYDlg::InvalidatePlayButton()
 {
     platform::InvalidateRect(GetDlgItem(kPlayButton), nullptr, true);
+}
+
+void CWZPLAYDlg::UpdateButtonTip(platform::HWND control, uint32_t stringId)
+{
+    if (!m_hToolTip || !control)
+        return;
+    std::u16string text = LangString(stringId);
+    platform::TOOLINFO tool;
+    tool.uFlags = platform::TTF_IDISHWND;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<uintptr_t>(control);
+    tool.lpszText = text.data();
+    platform::SendMessage(m_hToolTip, platform::TTM_UPDATETIPTEXT, 0, reinterpret_cast<platform::LPARAM>(&tool));
 }

@@ -175,6 +175,7 @@ TEST_F(MainWindowPlayTest, StepsClampAtTheLastFrameAndStopAtTheEndOfTheLastRecor
     EXPECT_EQ(window.m_bPaused, 1);
     EXPECT_EQ(window.PlayButtonPicture(), 153);
     EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    Pump();
     Shot("play-stopped-at-end");
 }
 
@@ -217,12 +218,14 @@ TEST_F(MainWindowPlayTest, PlayPauseAndStopDriveThePlayerAndTheButton)
     EXPECT_EQ(window.m_bPaused, 0);
     EXPECT_EQ(window.PlayButtonPicture(), 152);
     EXPECT_EQ(TipOf(window, CWZPLAYDlg::kPlayButton), u"Pause");
+    Pump();
     Shot("play-playing");
     window.OnPlayPause();
     EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
     EXPECT_EQ(window.m_bPaused, 1);
     EXPECT_EQ(window.PlayButtonPicture(), 153);
     EXPECT_EQ(TipOf(window, CWZPLAYDlg::kPlayButton), u"Play");
+    Pump();
     Shot("play-paused");
 
     window.StartStepping(kStepModeFast);

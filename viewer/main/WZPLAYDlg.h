@@ -18,7 +18,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/BitmapHandles.h"
 #include "platform/gfx/GdiHandles.h"
+#include "platform/gfx/Icon.h"
 
 #include <array>
 #include <memory>
@@ -72,6 +74,7 @@ public:
         kFirstToolButton = 1112,
         kLastToolButton = 1127,
         kMapPlaceholder = 1161,
+        kVolumeIconStatic = 1162,
     };
     static constexpr int kToolButtonCount = kLastToolButton - kFirstToolButton + 1;
     // The skinned buttons of the template, bound in this order.
@@ -204,6 +207,8 @@ public:
     std::u16string m_strOsdText;
     CUserData m_userData;
 
+    // The buttons' tooltip window (tools added per button, texts from the string table).
+    platform::HWND m_hToolTip = nullptr;
     // Bound controls that are objects of the window rather than of their control window.
     CColorListCtrl m_listGroups;
     std::array<CVxSkinButton, kSkinButtonIds.size()> m_skinButtons;
@@ -288,6 +293,25 @@ public:
     int m_nThumbPixel = 0;
     // The player's G-sensor information record as the last information message gave it.
     const GSensorInfo* m_pGSensorInfoRecord = nullptr;
+
+private:
+    bool HasPlayableSource() const;
+    void EnableRecordingLists(bool enable);
+    void TakeGpsSample(const _GpsValEntry& sample);
+    void KeepGSensorBlock(const uint8_t* block);
+    bool StartFolderExists() const;
+    void EnableControls(const int* ids, size_t count, bool enable);
+    void ResetJobControls();
+    void DisableKmlButtons();
+    void ReloadAfterJob(bool afterDelete);
+    void ForgetRecordsForReload();
+    int LoadSourceList();
+    int LoadFileListOf(const std::vector<std::u16string>& paths);
+    void RunRecordLoad();
+    void ShowKeptRow();
+    void SetMapHighlight(int highlight);
+
+public:
 
     // --- opening a source, the recording table and the grid (H3) ---
     void OpenSource(bool bSkipDialog);
@@ -396,24 +420,21 @@ private:
     void SetUpSliders();
     void CreatePlayer();
     void SetUpFonts();
+    void SetWindowIcons();
+    void CreateVolumeIcon();
+    void CreateMapPlaceholder();
+    void HideStartHiddenControls();
     void PlaceViewMode2();
+    void LoadButtonPictures();
+    void PlaceButtons(const struct ViewMode2Geometry& geometry);
 
-    std::vector<std::shared_ptr<platform::Font>> m_fonts;
+    CVxSkinButton* SkinButton(int id);
 
-    // --- library notifications and view coordination (H2) ---
-    bool HasPlayableSource() const;
-    void EnableRecordingLists(bool enable);
-    void TakeGpsSample(const _GpsValEntry& sample);
-    void KeepGSensorBlock(const uint8_t* block);
-    bool StartFolderExists() const;
-    void EnableControls(const int* ids, size_t count, bool enable);
-    void ResetJobControls();
-    void DisableKmlButtons();
-    void ReloadAfterJob(bool afterDelete);
-    void ForgetRecordsForReload();
-    int LoadSourceList();
-    int LoadFileListOf(const std::vector<std::u16string>& paths);
-    void RunRecordLoad();
-    void ShowKeptRow();
-    void SetMapHighlight(int highlight);
+    void CreateToolTips();
+    void SetUpInfoView();
+
+    platform::HICON m_hIcon = nullptr;
+    platform::HWND m_videoPane = nullptr;
+    std::vector<platform::HFONT> m_fonts;
+    platform::HBITMAP m_mapPicture = nullptr;
 };

@@ -350,6 +350,34 @@ public:
     platform::LRESULT OnDisplayChange(platform::WPARAM wParam, platform::LPARAM lParam);
     bool OnEraseBkgnd(platform::DeviceContext& dc);
     platform::HBRUSH OnCtlColor(platform::DeviceContext& dc, platform::HWND control, uint32_t ctlColorMessage);
+    // The tool buttons by what they do.
+    enum ToolButtonId : int {
+        kToolDelete = 1112,
+        kToolUnlock = 1113,
+        kToolGSensor = 1114,
+        kToolMap = 1115,
+        kToolViewSize0 = 1116,
+        kToolViewSize1 = 1117,
+        kToolViewSize2 = 1118,
+        kToolSpeedMph = 1119,
+        kToolSpeedKmh = 1120,
+        kToolRepair = 1121,
+        kToolMapWindow = 1122,
+        kToolGSensorDock = 1123,
+        kToolKml = 1124,
+        kToolCsv = 1125,
+        kToolRotation = 1126,
+    };
+    // The GPS speed text (white on black) and the icon beside the volume slider (on the dark
+    // strip): the statics whose colours differ from the black of the others.
+    static constexpr int kGpsSpeedText = 300;
+    static constexpr int kVolumeIcon = 1180;
+    static constexpr int kStepFast = 1;
+    static constexpr int kStepSlow = 2;
+    static constexpr uint32_t kTipRepeat = 150;
+    // Sets a control's tip to a text of the string table; the tip window is made at first use.
+    void SetToolTipText(int controlId, uint32_t stringId);
+    std::u16string ToolTipTextOf(int controlId) const;
 
 protected:
     // --- life cycle (H1) ---
@@ -376,4 +404,39 @@ private:
     void PlaceViewMode2();
 
     std::vector<std::shared_ptr<platform::Font>> m_fonts;
+
+    // --- main window commands (H5) ---
+    bool HasPlaybackSource() const;
+    bool PlaybackSourceOpen() const;
+    bool PlayerPlaying() const;
+    void MuteVolume();
+    void RestoreVolume();
+    // Seeks the player; a frame before the first is the first.
+    void SeekPlayer(int frame);
+    void KillStepTimers();
+    int GridRowCount() const;
+    CVxSkinButton& SkinButton(int id);
+    void PauseForViewChange();
+    void ResumeAfterViewChange();
+    void ChangeViewMode(int viewMode);
+    void RedrawPausedPicture(bool stepBackTwice);
+    void ToggleRotation();
+    void RepeatOff();
+    void SetSpeedUnit(int unit);
+    bool SlidersAct() const;
+    int SliderSeekFrame(int position) const;
+    void SeekToSliderPosition(int position);
+    void SetVolumeLevel(int level);
+    bool IsSkipped(int recordIndex) const;
+    int GridFocusRecordRow() const;
+    int FirstRecordOfGroup(int group) const;
+    int ActedGroupRow(const platform::NMHDR& header) const;
+    void EnableGridAndList(bool enable);
+    void DispatchPendingExceptPlayNext();
+    void SelectCurrentGroupRow();
+    void ReopenAfterListJump();
+    void UpdateSelectAllCaption();
+    void CreateToolTip();
+
+    platform::HWND m_hToolTip = nullptr;
 };

@@ -295,6 +295,8 @@ TEST_F(MainWindowCommandsTest, GridSelectionPicksTheRecording)
         GridNotify(GVN_SELCHANGED, c.row);
         EXPECT_EQ(Dialog().m_nCurFile, c.toFile);
     }
+    Pump();
+    Shot("commands_grid_selection");
     GridNotify(GVN_SELCHANGING, 0);
     EXPECT_EQ(Dialog().m_bGridSelChanging, 1);
     GridNotify(GVN_SELCHANGING, 2);
@@ -384,7 +386,7 @@ TEST_F(MainWindowCommandsTest, StaticsAreDrawnOnTheDarkSkin)
         return platform::CreateWindowEx(create);
     };
     const platform::HWND speed = makeStatic(CWZPLAYDlg::kGpsSpeedText);
-    const platform::HWND volumeIcon = makeStatic(CWZPLAYDlg::kVolumeIcon);
+    const platform::HWND volumeIcon = Dialog().GetDlgItem(CWZPLAYDlg::kVolumeIconStatic);
     const platform::HWND other = makeStatic(1190);
     ASSERT_TRUE(speed && volumeIcon && other);
     platform::WindowDC window(speed);

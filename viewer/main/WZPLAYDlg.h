@@ -18,7 +18,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/BitmapHandles.h"
 #include "platform/gfx/GdiHandles.h"
+#include "platform/gfx/Icon.h"
 
 #include <array>
 #include <memory>
@@ -72,6 +74,7 @@ public:
         kFirstToolButton = 1112,
         kLastToolButton = 1127,
         kMapPlaceholder = 1161,
+        kVolumeIconStatic = 1162,
     };
     static constexpr int kToolButtonCount = kLastToolButton - kFirstToolButton + 1;
     // The skinned buttons of the template, bound in this order.
@@ -204,6 +207,8 @@ public:
     std::u16string m_strOsdText;
     CUserData m_userData;
 
+    // The buttons' tooltip window (tools added per button, texts from the string table).
+    platform::HWND m_hToolTip = nullptr;
     // Bound controls that are objects of the window rather than of their control window.
     CColorListCtrl m_listGroups;
     std::array<CVxSkinButton, kSkinButtonIds.size()> m_skinButtons;
@@ -368,14 +373,12 @@ public:
         kToolCsv = 1125,
         kToolRotation = 1126,
     };
-    // The GPS speed text (white on black) and the icon beside the volume slider (on the dark
-    // strip): the statics whose colours differ from the black of the others.
+    // The GPS speed text: white on black.
     static constexpr int kGpsSpeedText = 300;
-    static constexpr int kVolumeIcon = 1180;
     static constexpr int kStepFast = 1;
     static constexpr int kStepSlow = 2;
     static constexpr uint32_t kTipRepeat = 150;
-    // Sets a control's tip to a text of the string table; the tip window is made at first use.
+    // Sets a control's tip to a text of the string table.
     void SetToolTipText(int controlId, uint32_t stringId);
     std::u16string ToolTipTextOf(int controlId) const;
 
@@ -401,9 +404,22 @@ private:
     void SetUpSliders();
     void CreatePlayer();
     void SetUpFonts();
+    void SetWindowIcons();
+    void CreateVolumeIcon();
+    void CreateMapPlaceholder();
+    void HideStartHiddenControls();
     void PlaceViewMode2();
+    void LoadButtonPictures();
+    void PlaceButtons(const struct ViewMode2Geometry& geometry);
 
-    std::vector<std::shared_ptr<platform::Font>> m_fonts;
+    CVxSkinButton* SkinButton(int id);
+
+    void CreateToolTips();
+
+    platform::HICON m_hIcon = nullptr;
+    platform::HWND m_videoPane = nullptr;
+    std::vector<platform::HFONT> m_fonts;
+    platform::HBITMAP m_mapPicture = nullptr;
 
     // --- main window commands (H5) ---
     bool HasPlaybackSource() const;
@@ -415,7 +431,6 @@ private:
     void SeekPlayer(int frame);
     void KillStepTimers();
     int GridRowCount() const;
-    CVxSkinButton& SkinButton(int id);
     void PauseForViewChange();
     void ResumeAfterViewChange();
     void ChangeViewMode(int viewMode);
@@ -436,7 +451,4 @@ private:
     void SelectCurrentGroupRow();
     void ReopenAfterListJump();
     void UpdateSelectAllCaption();
-    void CreateToolTip();
-
-    platform::HWND m_hToolTip = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "platform/controls/ToolTip.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/WindowStyles.h"
 
 using namespace platform;
 
@@ -34,23 +33,11 @@ constexpr uint32_t kTipGraphOn = 32792;
 
 }  // namespace
 
-void CWZPLAYDlg::CreateToolTip()
-{
-    WindowCreate create;
-    create.className = kToolTipClass;
-    create.style = WS_POPUP | TTS_ALWAYSTIP;
-    create.exStyle = WS_EX_TOPMOST;
-    create.parent = Handle();
-    m_hToolTip = CreateWindowEx(create);
-}
-
 void CWZPLAYDlg::SetToolTipText(int controlId, uint32_t stringId)
 {
     const HWND control = GetDlgItem(controlId);
-    if (!control)
+    if (!control || !m_hToolTip)
         return;
-    if (!m_hToolTip)
-        CreateToolTip();
     std::u16string text = m_app.LoadLangString(stringId);
     TOOLINFO tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

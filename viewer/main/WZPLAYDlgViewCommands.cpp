@@ -21,14 +21,6 @@ constexpr int kPlainDrawing = 0;
 
 }  // namespace
 
-CVxSkinButton& CWZPLAYDlg::SkinButton(int id)
-{
-    size_t index = 0;
-    while (index + 1 < kSkinButtonIds.size() && kSkinButtonIds[index] != id)
-        ++index;
-    return m_skinButtons[index];
-}
-
 void CWZPLAYDlg::PauseForViewChange()
 {
     if (!PlayerPlaying())
@@ -65,7 +57,8 @@ void CWZPLAYDlg::OnToggleViewSize()
     PauseForViewChange();
     const bool toSmall = m_nViewMode != 0;
     OnViewSizeChange(toSmall ? 0 : 2);
-    SkinButton(kSizeButton).LoadBitmaps(toSmall ? kSizeButtonToSmall : kSizeButtonToLarge, kPlainDrawing, 0, 0, false);
+    if (CVxSkinButton* button = SkinButton(kSizeButton))
+        button->LoadBitmaps(toSmall ? kSizeButtonToSmall : kSizeButtonToLarge, kPlainDrawing, 0, 0, false);
     InvalidateRect(GetDlgItem(kSizeButton), nullptr, false);
     ResumeAfterViewChange();
 }

@@ -60,5 +60,5 @@ HBRUSH CWZPLAYDlg::OnCtlColor(DeviceContext& dc, HWND control, uint32_t ctlColor
         dc.SetTextColor(kWhite);
         dc.SetBkColor(kBlack);
     }
-    return SolidBrushHandle(id == kVolumeIcon ? kDarkBack : kBlack);
+    return SolidBrushHandle(id == kVolumeIconStatic ? kDarkBack : kBlack);
 }

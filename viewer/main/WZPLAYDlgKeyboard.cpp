@@ -1,0 +1,5 @@
+#include "WZPLAYDlg.h"
+
+using namespace platform;
+
+bool CWZPLAYDlg::PreTranslateMessage(MSG& msg) { return CVxSkinDialog::PreTranslateMessage(msg); }

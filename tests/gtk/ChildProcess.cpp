@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -47,6 +48,11 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return pointers;
 }
 
+double Seconds(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
@@ -83,9 +89,11 @@ bool ChildProcess::Reap(int options)
     if (m_pid <= 0 || m_ended)
         return m_ended;
     int status = 0;
-    if (waitpid(m_pid, &status, options) != m_pid)
+    rusage usage{};
+    if (wait4(m_pid, &status, options, &usage) != m_pid)
         return false;
     m_ended = true;
+    m_exitCpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return true;
 }

@@ -28,6 +28,9 @@ public:
     int WaitForExit(std::chrono::milliseconds timeout);
     // Sends SIGTERM and waits for the end, then SIGKILL when it does not come.
     void Stop();
+    // The processor time (user and system) the program used in all, once it has ended; a
+    // negative value before.
+    double CpuSecondsAtExit() const { return m_exitCpuSeconds; }
     // Everything the program has printed so far.
     std::string Output() const;
     // Waits until a line of the output starts with `prefix`; false when the program ends or the
@@ -41,6 +44,7 @@ private:
     int m_output = -1;
     int m_status = -1;
     bool m_ended = false;
+    double m_exitCpuSeconds = -1;
 };
 
 // The processor time (user and system) the process has used, in seconds; a negative value when

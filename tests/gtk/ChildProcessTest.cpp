@@ -41,7 +41,7 @@ TEST(ChildProcessTest, StopEndsAProgramThatIgnoresTheFriendlySignal)
     EXPECT_FALSE(child.Running());
 }
 
-TEST(ChildProcessTest, CpuSecondsGrowWhileTheProgramComputesAndAreNegativeOnceItIsGone)
+TEST(ChildProcessTest, CpuSecondsGrowWhileTheProgramComputesAndStayKnownOnceItHasEnded)
 {
     ChildProcess child("/bin/sh", {"-c", "echo go; while :; do :; done"});
     ASSERT_TRUE(child.WaitForLine("go", 5s));
@@ -52,8 +52,10 @@ TEST(ChildProcessTest, CpuSecondsGrowWhileTheProgramComputesAndAreNegativeOnceIt
     EXPECT_GT(used, 0.05);
     EXPECT_LT(used, wall + 0.1);
     const pid_t pid = child.Pid();
+    EXPECT_LT(child.CpuSecondsAtExit(), 0);
     child.Stop();
     EXPECT_LT(ProcessCpuSeconds(pid), 0);
+    EXPECT_GT(child.CpuSecondsAtExit(), start + used - 0.02);  // ticks against microseconds
 }
 
 }  // namespace

@@ -71,6 +71,22 @@ double ChangedShare(const platform::PixelBuffer& before, const platform::Rect& r
     return static_cast<double>(changed) / (static_cast<double>(width) * height);
 }
 
+double InkShare(const platform::PixelBuffer& shot, const platform::Rect& rect)
+{
+    const platform::Rect area = Clip(shot, rect);
+    if (area.Width() <= 0 || area.Height() <= 0)
+        return 0;
+    std::map<uint32_t, int64_t> counts;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            ++counts[shot.At(x, y)];
+    int64_t most = 0;
+    for (const auto& entry : counts)
+        most = std::max(most, entry.second);
+    const double all = static_cast<double>(area.Width()) * area.Height();
+    return (all - static_cast<double>(most)) / all;
+}
+
 uint32_t MainColourOfLine(const platform::PixelBuffer& shot, int y, int left, int right)
 {
     std::map<uint32_t, int> counts;

@@ -20,6 +20,10 @@ double LitShare(const platform::PixelBuffer& shot, const platform::Rect& rect, i
 double ChangedShare(const platform::PixelBuffer& before, const platform::Rect& rectBefore,
                     const platform::PixelBuffer& after, const platform::Rect& rectAfter);
 
+// The share (0..1) of the rectangle's pixels that differ from its most common colour: how much
+// text, lines and pictures there are on its background.
+double InkShare(const platform::PixelBuffer& shot, const platform::Rect& rect);
+
 // The colour most pixels of the line y have between left and right.
 uint32_t MainColourOfLine(const platform::PixelBuffer& shot, int y, int left, int right);
 

@@ -38,6 +38,17 @@ TEST(ScreenChecksTest, LitShareCountsPixelsWithAnyBrightChannel)
         EXPECT_DOUBLE_EQ(LitShare(shot, c.rect, c.level), c.share) << c.rect.left << "," << c.rect.top;
 }
 
+TEST(ScreenChecksTest, InkShareIsWhatDiffersFromTheBackground)
+{
+    PixelBuffer grid(20, 10, kWhite);
+    EXPECT_DOUBLE_EQ(InkShare(grid, Rect{0, 0, 20, 10}), 0.0);
+    Fill(grid, Rect{0, 0, 20, 2}, kBlue);   // a highlighted row
+    Fill(grid, Rect{2, 5, 12, 6}, kBlack);  // a line of text
+    EXPECT_DOUBLE_EQ(InkShare(grid, Rect{0, 0, 20, 10}), 0.25);
+    // On a mostly blue part the white becomes the ink.
+    EXPECT_DOUBLE_EQ(InkShare(grid, Rect{0, 0, 20, 3}), 1.0 / 3);
+}
+
 TEST(ScreenChecksTest, ChangedShareComparesTheSamePlaceOfTwoShots)
 {
     PixelBuffer before(8, 4, kBlack);

@@ -9,24 +9,6 @@ namespace {
 // Big enough for any card image the sessions make; sparse, so it costs only what is written.
 constexpr char kCardSize[] = "4G";
 
-// What the card tool prints, or why it could not be started.
-std::string RunCardTool(const std::string& binDir, const std::string& arguments, bool* ok)
-{
-    const std::string command = binDir + "/ondra-card " + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        *ok = false;
-        return "the card tool cannot be started";
-    }
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    *ok = pclose(pipe) == 0;
-    return output;
-}
-
 }  // namespace
 
 ViewerSession::ViewerSession(const std::string& binDir, int screenWidth, int screenHeight)
@@ -44,20 +26,31 @@ ViewerSession::~ViewerSession()
     m_viewer.reset();
 }
 
+bool ViewerSession::RunTool(const std::string& tool, const std::string& arguments, std::string* output) const
+{
+    output->clear();
+    const std::string command = m_binDir + "/" + tool + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        *output = tool + " cannot be started";
+        return false;
+    }
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output->append(buffer, got);
+    return pclose(pipe) == 0;
+}
+
 std::string ViewerSession::MakeCard(int count, int seconds, const std::string& recordOptions, std::string* error)
 {
-    const std::string image = m_dir.File("card" + std::to_string(count) + ".img");
-    bool ok = false;
-    std::string output = RunCardTool(m_binDir, "make " + image + " " + kCardSize, &ok);
-    if (ok)
-        output = RunCardTool(m_binDir,
-                             "record " + image + " --count " + std::to_string(count) + " --seconds " +
-                                 std::to_string(seconds) + " " + recordOptions,
-                             &ok);
-    if (ok)
-        return image;
-    *error = output;
-    return {};
+    const std::string image = m_dir.File("card" + std::to_string(++m_cards) + ".img");
+    const bool ok = RunTool("ondra-card", "make " + image + " " + kCardSize, error) &&
+                    RunTool("ondra-card",
+                            "record " + image + " --count " + std::to_string(count) + " --seconds " +
+                                std::to_string(seconds) + " " + recordOptions,
+                            error);
+    return ok ? image : std::string();
 }
 
 void ViewerSession::StartViewer(const std::string& cardImage, const std::vector<std::string>& moreArguments)

@@ -35,9 +35,14 @@ public:
     // empty with the tool's output in `error`.
     std::string MakeCard(int count, int seconds, const std::string& recordOptions, std::string* error);
 
+    // Runs one of the built tools ("ondra-card", "ondra-rec") with the arguments; whether it
+    // ended with status 0, with what it printed in `output`.
+    bool RunTool(const std::string& tool, const std::string& arguments, std::string* output) const;
+
     // Starts the viewer with the card image registered and an English user language.
     void StartViewer(const std::string& cardImage, const std::vector<std::string>& moreArguments = {});
     ChildProcess* Viewer() { return m_viewer.get(); }
+    void StopViewer() { m_viewer.reset(); }
     // Waits for the viewer's main window: its first viewable window at least that large.
     std::optional<TopWindow> WaitForMainWindow(int minWidth, int minHeight, std::chrono::milliseconds timeout);
     // Starts any other program on the same display.
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<WindowManager> m_manager;
     std::unique_ptr<XScreen> m_screen;
     std::unique_ptr<ChildProcess> m_viewer;
+    int m_cards = 0;
 };
 
 }  // namespace gtktest

@@ -12,7 +12,7 @@ namespace gtktest {
 
 namespace {
 
-constexpr auto kPollStep = std::chrono::milliseconds(50);
+constexpr auto kPollStep = std::chrono::milliseconds(10);
 constexpr auto kDragStepPause = std::chrono::milliseconds(15);
 // Root, then a window manager's frame, then the program's own window.
 constexpr int kSearchDepth = 3;

@@ -120,7 +120,16 @@ CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND p
     m_source.setPlayPosition = [this](int32_t frame) { SetPlayPosition(frame); };
 }
 
-CWZPLAYDlg::~CWZPLAYDlg() = default;
+CWZPLAYDlg::~CWZPLAYDlg()
+{
+    // Destroyed here, while this object still hears its WM_DESTROY and releases the library.
+    if (Handle())
+        DestroyWindow(Handle());
+    for (HFONT font : m_fonts)
+        DeleteFontHandle(font);
+    if (m_mapPicture)
+        DeleteBitmapHandle(m_mapPicture);
+}
 
 CGridCtrl* CWZPLAYDlg::Grid() const { return Control::Get<CGridCtrl>(GetDlgItem(kGrid)); }
 CColorCStatic* CWZPLAYDlg::Video1() const { return Control::Get<CColorCStatic>(GetDlgItem(kVideo1)); }
@@ -191,7 +200,7 @@ bool CWZPLAYDlg::RouteWindowMessage(uint32_t message, WPARAM wParam, LPARAM lPar
         OnSysCommand(static_cast<uint32_t>(wParam), lParam);
         return true;
     case WM_QUERYDRAGICON:
-        *result = 0;
+        *result = reinterpret_cast<LRESULT>(m_hIcon);
         return true;
     case WM_DESTROY:
         OnDestroy();

@@ -18,7 +18,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/BitmapHandles.h"
 #include "platform/gfx/GdiHandles.h"
+#include "platform/gfx/Icon.h"
 
 #include <array>
 #include <memory>
@@ -72,6 +74,7 @@ public:
         kFirstToolButton = 1112,
         kLastToolButton = 1127,
         kMapPlaceholder = 1161,
+        kVolumeIconStatic = 1162,
     };
     static constexpr int kToolButtonCount = kLastToolButton - kFirstToolButton + 1;
     // The skinned buttons of the template, bound in this order.
@@ -373,7 +376,17 @@ private:
     void SetUpSliders();
     void CreatePlayer();
     void SetUpFonts();
+    void SetWindowIcons();
+    void CreateVolumeIcon();
+    void CreateMapPlaceholder();
+    void HideStartHiddenControls();
     void PlaceViewMode2();
+    void LoadButtonPictures();
+    void PlaceButtons(const struct ViewMode2Geometry& geometry);
 
-    std::vector<std::shared_ptr<platform::Font>> m_fonts;
+    CVxSkinButton* SkinButton(int id);
+
+    platform::HICON m_hIcon = nullptr;
+    std::vector<platform::HFONT> m_fonts;
+    platform::HBITMAP m_mapPicture = nullptr;
 };

@@ -3,9 +3,9 @@
 #include "InfoView.h"
 #include "ViewerApp.h"
 
-#include "ColorCStatic/ColorCStatic.h"
-
 #include "platform/core/Tick.h"
+#include "platform/gfx/GdiHandles.h"
+#include "platform/ui/Window.h"
 
 #include <filesystem>
 
@@ -15,6 +15,8 @@ namespace {
 
 // The pause between stopping the first controller and deleting the controllers.
 constexpr uint32_t kControllerSettleMs = 500;
+constexpr int kSkinBackground = 148;
+constexpr int kCornerEllipse = 11;
 
 }  // namespace
 
@@ -23,50 +25,43 @@ bool CWZPLAYDlg::OnInitDialog()
     std::error_code error;
     m_szStartDir = std::filesystem::current_path(error).u16string();
     CVxSkinDialog::OnInitDialog();
-    m_app.ReadUiLanguage();
     BindControls();
+    SetWindowIcons();
+    m_app.ReadUiLanguage();
+    CreateToolButtons();
     CreateLibraryHandles();
+    SetUpListAndGrid();
     SetUiState(0);
-    SetRoundCorner(11, 11);
-    SetBitmap(148);
+    SetRoundCorner(kCornerEllipse, kCornerEllipse);
+    SetBitmap(kSkinBackground);
+    CreateMapPlaceholder();
+    if (CInfoView* panel = InfoView())
+        panel->CreateButtons();
     m_bPaused = 0;
+    SetUpSliders();
+    PlaceViewMode2();
+    m_bFullScreen = 0;
     CreatePlayer();
+    SetFocus(GetDlgItem(kOpenButton));
+    m_bKeepAspect = 1;
     OpenStartupCard();
+    HideStartHiddenControls();
+    OnViewSizeChange(kViewModeStart);
+    SetUpFonts();
+    m_selectAll.Reposition(Handle(), m_nViewMode);
+    FitToScreen();
     return true;
 }
 
-void CWZPLAYDlg::BindControls()
+void CWZPLAYDlg::HideStartHiddenControls()
 {
-    for (size_t i = 0; i < kSkinButtonIds.size(); ++i)
-        m_skinButtons[i].SubclassDlgItem(kSkinButtonIds[i], Handle());
-    m_listGroups.SubclassDlgItem(kGroupList, Handle());
-}
-
-void CWZPLAYDlg::CreateLibraryHandles()
-{
-    WZCtrl* controller = m_pSourceSlot.Ensure(0);
-    if (!controller)
-        return;
-    m_lib.WZ_SetMessageWnd_IF(controller, Handle(), reinterpret_cast<intptr_t>(Handle()));
-    m_lib.WZ_SetDisplayWnd_IF(controller, GetDlgItem(kVideo1), GetDlgItem(kVideo2));
-    if (CColorCStatic* video = Video1()) {
-        video->SetOwnerDlg(this);
-        video->SetBkColor(m_p_ui_set->m_clrVideoFill);
+    SetFocus(GetDlgItem(kGroupList));
+    for (int id : {1119, 1120, int{kRewindButton}, int{kFrameBackButton}})
+        ShowWindow(GetDlgItem(id), SW_HIDE);
+    for (int id : {1116, 1117, 1118}) {
+        ShowWindow(GetDlgItem(id), SW_HIDE);
+        EnableWindow(GetDlgItem(id), false);
     }
-}
-
-void CWZPLAYDlg::CreatePlayer()
-{
-    WZCtrl* controller = m_pSourceSlot.At(0);
-    m_pMedia = m_lib.WZ_Media_NewObject_IF(controller);
-    m_cSourceKind = kKindCard;
-    const auto user = reinterpret_cast<uintptr_t>(this);
-    m_lib.WZ_Media_Set_Event_Callback_IF(m_pMedia, 0, &CWZPLAYDlg::MediaEventCallback, user);
-    m_lib.WZ_Media_Set_Event_Callback_IF(m_pMedia, 1, &CWZPLAYDlg::MediaEventCallback, user);
-    m_lib.WZ_Media_SetVendorID_IF(m_pMedia, kVendorId, 0);
-    m_lib.WZ_Media_EnableAudio_IF(m_pMedia, 1, 0);
-    m_bRotated = 0;
-    m_lib.WZ_Media_SetRotation_IF(controller, 0);
 }
 
 void CWZPLAYDlg::OnDestroy()

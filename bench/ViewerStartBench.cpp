@@ -3,7 +3,6 @@
 // window with the card's recordings listed in the grid. The viewer runs on a virtual display of
 // the benchmark's own, with a window manager.
 
-#include "ScreenChecks.h"
 #include "ViewerLayout.h"
 #include "ViewerSession.h"
 
@@ -23,16 +22,12 @@ constexpr int kRecordings = 6;
 constexpr int kSeconds = 5;
 constexpr auto kStartLimit = 60s;
 constexpr auto kScreenPoll = 5ms;
-// An empty grid is its background and column lines; listed rows bring text and row lines.
-constexpr double kListedInk = 0.02;
 
 bool WaitForListedGrid(gtktest::ViewerSession& session, const platform::Rect& client, Clock::time_point deadline)
 {
     const gtktest::ViewerLayout layout(client);
-    const platform::Rect grid = layout.Grid();
-    const platform::Rect whole{0, 0, grid.Width(), grid.Height()};
     while (Clock::now() < deadline) {
-        if (gtktest::InkShare(session.Screen().Shot(grid), whole) > kListedInk)
+        if (layout.ShowsListedRows(session.Screen().Shot(client)))
             return true;
         std::this_thread::sleep_for(kScreenPoll);
     }

@@ -1,5 +1,6 @@
 #include "ViewerLayout.h"
 
+#include "ScreenChecks.h"
 #include "WZPLAYDlgGeometry.h"
 
 namespace gtktest {
@@ -9,6 +10,13 @@ namespace {
 // The size the main window's skinned buttons take in the window; their pictures are that size.
 constexpr int kButtonWidth = 40;
 constexpr int kButtonHeight = 32;
+// The grid's rows as the window sets them: a heading row, then one row per recording, inside
+// the grid's one-pixel border.
+constexpr int kGridBorder = 1;
+constexpr int kHeadingHeight = 21;
+constexpr int kRowHeight = 24;
+// A row the grid shows empty for every card of the tests (they hold at most six recordings).
+constexpr int kEmptyRow = 8;
 
 ViewMode2Geometry Placement()
 {
@@ -35,6 +43,22 @@ ViewerLayout::ViewerLayout(const platform::Rect& client) : m_client(client)
 platform::Rect ViewerLayout::ClientSize()
 {
     return Placement().body;
+}
+
+int ViewerLayout::GridRowMiddle(int row) const
+{
+    return m_grid.top + kGridBorder + kHeadingHeight + (row - 1) * kRowHeight + kRowHeight / 2;
+}
+
+bool ViewerLayout::ShowsListedRows(const platform::PixelBuffer& clientShot) const
+{
+    const int left = m_grid.left - m_client.left;
+    const int right = m_grid.right - m_client.left;
+    const int firstRow = GridRowMiddle(1) - m_client.top;
+    const int empty = GridRowMiddle(kEmptyRow) - m_client.top;
+    if (!clientShot.Contains(right - 1, empty))
+        return false;
+    return MainColourOfLine(clientShot, firstRow, left, right) != MainColourOfLine(clientShot, empty, left, right);
 }
 
 platform::Point ViewerLayout::ButtonCentre(int id) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/PixelBuffer.h"
 
 namespace gtktest {
 
@@ -17,6 +18,12 @@ public:
     platform::Rect Video() const { return m_video; }
     platform::Rect PositionSlider() const { return m_slider; }
     platform::Rect Grid() const { return m_grid; }
+    // The middle line of a recording's row of the grid (1 for the first), on the screen.
+    int GridRowMiddle(int row) const;
+    // Whether a shot of the window's client area shows recordings listed in the grid: the first
+    // row is not the colour of the grid's empty part below the rows (for cards of up to six
+    // recordings, which leave the eighth row empty).
+    bool ShowsListedRows(const platform::PixelBuffer& clientShot) const;
     // The middle of a button of the window, by its control id; the window's left top corner when
     // the window has no such button.
     platform::Point ButtonCentre(int id) const;

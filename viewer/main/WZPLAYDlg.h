@@ -207,6 +207,8 @@ public:
     std::u16string m_strOsdText;
     CUserData m_userData;
 
+    // The buttons' tooltip window (tools added per button, texts from the string table).
+    platform::HWND m_hToolTip = nullptr;
     // Bound controls that are objects of the window rather than of their control window.
     CColorListCtrl m_listGroups;
     std::array<CVxSkinButton, kSkinButtonIds.size()> m_skinButtons;
@@ -359,8 +361,6 @@ protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, unsigned code, platform::HWND control) override;
     void OnDestroy();
-    void OnPaint();
-    void OnSysCommand(uint32_t id, platform::LPARAM lParam);
 
 private:
     // --- life cycle (H1) ---
@@ -386,7 +386,11 @@ private:
 
     CVxSkinButton* SkinButton(int id);
 
+    void CreateToolTips();
+    void SetUpInfoView();
+
     platform::HICON m_hIcon = nullptr;
+    platform::HWND m_videoPane = nullptr;
     std::vector<platform::HFONT> m_fonts;
     platform::HBITMAP m_mapPicture = nullptr;
 };

@@ -34,9 +34,9 @@ bool CWZPLAYDlg::OnInitDialog()
     SetUiState(0);
     SetRoundCorner(kCornerEllipse, kCornerEllipse);
     SetBitmap(kSkinBackground);
+    CreateToolTips();
     CreateMapPlaceholder();
-    if (CInfoView* panel = InfoView())
-        panel->CreateButtons();
+    SetUpInfoView();
     m_bPaused = 0;
     SetUpSliders();
     PlaceViewMode2();
@@ -51,6 +51,27 @@ bool CWZPLAYDlg::OnInitDialog()
     m_selectAll.Reposition(Handle(), m_nViewMode);
     FitToScreen();
     return true;
+}
+
+void CWZPLAYDlg::SetUpInfoView()
+{
+    CInfoView* panel = InfoView();
+    if (!panel)
+        return;
+    panel->SetReaders(
+        [this] {
+            InfoViewSource source;
+            source.currentFile = m_nCurFile;
+            source.playPos = m_nPlayPos;
+            source.ro1State = m_nRO1State;
+            if (m_nCurFile >= 1 && m_nCurFile <= m_pRecords.Count()) {
+                source.start = m_pRecords[m_nCurFile - 1].start;
+                source.frameRate = m_pRecords[m_nCurFile - 1].frameRate;
+            }
+            return source;
+        },
+        [this](uint32_t id) { return m_app.LoadLangString(id); });
+    panel->CreateButtons();
 }
 
 void CWZPLAYDlg::HideStartHiddenControls()

@@ -270,6 +270,29 @@ public:
     void SetMapPause(int pause);
     void SetMapSelect(int choice);
     void ToggleGSensorView();
+    // Frees the GPS samples still queued for the window, which no handler will see once it
+    // is gone; called when the player has stopped posting.
+    void FreeQueuedGpsSamples();
+    static constexpr int kShowView = 5;
+    static constexpr int kHideView = 0;
+    static constexpr uint32_t kStringFolderRemoved = 182;
+    // The switches the map keeps about itself, held here until the map exists.
+    struct MapViewState {
+        int32_t mapShown = 0;
+        int32_t positionShown = 0;
+        int32_t placeholder = 1;
+    };
+    MapViewState m_mapView;
+    int32_t m_nShowInfoCopy = 0;
+    // The position was set by the person (slider, event point) rather than by playback.
+    int32_t m_bPositionSet = 0;
+    // Set with m_bPaused by the play/pause command: a pause the person asked for, which the
+    // toggle notification does not undo.
+    int32_t m_bPausedAtPress = 0;
+    // The slider thumb's x pixel at the last position set.
+    int m_nThumbPixel = 0;
+    // The player's G-sensor information record as the last information message gave it.
+    const GSensorInfo* m_pGSensorInfoRecord = nullptr;
 
     // --- opening a source, the recording table and the grid (H3) ---
     void OpenSource(bool bSkipDialog);
@@ -393,4 +416,21 @@ private:
     platform::HWND m_videoPane = nullptr;
     std::vector<platform::HFONT> m_fonts;
     platform::HBITMAP m_mapPicture = nullptr;
+
+    // --- library notifications and view coordination (H2) ---
+    bool HasPlayableSource() const;
+    void EnableRecordingLists(bool enable);
+    void TakeGpsSample(const _GpsValEntry& sample);
+    void KeepGSensorBlock(const uint8_t* block);
+    bool StartFolderExists() const;
+    void EnableControls(const int* ids, size_t count, bool enable);
+    void ResetJobControls();
+    void DisableKmlButtons();
+    void ReloadAfterJob(bool afterDelete);
+    void ForgetRecordsForReload();
+    int LoadSourceList();
+    int LoadFileListOf(const std::vector<std::u16string>& paths);
+    void RunRecordLoad();
+    void ShowKeptRow();
+    void SetMapHighlight(int highlight);
 };

@@ -97,6 +97,7 @@ void CWZPLAYDlg::OnDestroy()
         m_lib.WZ_Stop_IF(first);
     SleepMs(kControllerSettleMs);
     m_pSourceSlot.DestroyAll();
+    FreeQueuedGpsSamples();
     m_pRecords.Clear();
     m_pJobGroups.clear();
     m_pGSensorData.clear();

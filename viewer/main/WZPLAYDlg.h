@@ -309,6 +309,40 @@ public:
     void CheckGridFileIndx(int n);
     void UpdateFileFocus(bool bAdvance);
     void UpdateGridScroll(int n, bool bFocus);
+    // "Working" while a source is open, empty otherwise; opening proceeds only while it is empty.
+    std::u16string m_strLoadText;
+
+private:
+    static constexpr int kSizeCaptionX = -12;
+    static constexpr int kSizeCaptionY = -20;
+    WZCtrl* FirstController() const;
+    void WriteCardTimeZone(const std::u16string& root);
+    void RunDiskChanged();
+    void RefreshSizeCaption();
+    void ShowWarning(uint32_t id);
+    void ShowCardOpenFailure(int32_t result, bool reportOthers);
+    void PrecheckCardPassword();
+    bool ChooseAndLoadSource(bool bSkipDialog);
+    bool AcceptCardPasswordForOpening();
+    bool LoadSourceList();
+    bool LoadSingleFile();
+    bool LoadPathList();
+    bool LoadCard();
+    void LoadRecordsOnWaitDialog(bool fromOpenCommand);
+    bool RunRecordLoad();
+    void SelectFirstRecording(bool fromOpenCommand);
+    void StopSteppingForClose();
+    void ClosePlayerSource();
+    void ClearInfoPanelTexts();
+    void EmptyLists();
+    void ResetForCardOpening();
+    int ShowLoadedRecords(RecordTable::LoadResult result, const RecordTable& loaded);
+    void FillGroupList();
+    int GroupOf(int file) const;
+    void SizeGridColumns(CGridCtrl& grid) const;
+    void FillGrid(CGridCtrl& grid, int rows, bool rowLayout) const;
+
+public:
 
     // --- switching, play state, stepping and timers (H4) ---
     bool SelectGridFile(bool bStopPlayer, int nOldFile);

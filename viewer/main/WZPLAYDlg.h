@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlayStepping.h"
 #include "RecordTable.h"
 #include "SourceChoice.h"
 #include "UiLayoutTable.h"
@@ -25,6 +26,7 @@
 #include <array>
 #include <memory>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -365,6 +367,58 @@ public:
     void DrawTimeStrip(platform::DeviceContext& dc);
     void EnableViews(bool enable);
     void GetLetterboxMargins(int a, int b, int* xMargin, int* yMargin) const;
+    // The phases of work SetUiState knows.
+    static constexpr int kUiStart = 0;
+    static constexpr int kUiNoSource = 2;
+    static constexpr int kUiCardOpen = 3;
+    static constexpr int kUiJobRunning = 7;
+    static constexpr int kUiOpening = 10;
+    static constexpr uint32_t kFrameForwardText = 247;
+    // The on-video label, kept with video 1078 for the window's life.
+    const std::u16string& OsdText() const;
+    // The picture the play button shows: 152 (it offers Pause) or 153 (it offers Play); 0 before
+    // the play state first set it.
+    int PlayButtonPicture() const { return m_nPlayButtonPicture; }
+    // The current recording's record, and that of a recording by its 1-based number; none
+    // outside the table.
+    const RecordEntry* CurrentRecord() const;
+    const RecordEntry* RecordOf(int recording) const;
+    // The grid's rows: the recordings and the header row.
+    int GridRows() const;
+    int CurrentFrameRate() const;
+    void SetOsdText(const std::u16string& text);
+    void StopStepTimers();
+    void ApplyStepChange(const StepChange& change, int frameRate);
+    void ResumeNormalPlay(bool bStep);
+    void StopAtListEnd();
+    void OnRelayoutTimer();
+    void OnInfoLoadingTimer();
+    bool IsPlayableKind() const;
+    void SilencedCall(const std::function<void()>& call);
+    void StartPlaying();
+    void PausePlaying();
+    void SkipBrokenRecording();
+    void StopJob();
+    void StopPlayer();
+    void ClearRepeat();
+    void ShowPlayButtonLook(bool paused);
+    void InvalidatePlayButton();
+    CVxSkinButton& PlayButton();
+    int GridFocusRecording() const;
+    void OpenChosenRecording(bool bStopPlayer);
+    void SeekChosenRecording(bool bStopPlayer);
+    void SetRecordingListsEnabled(bool enable);
+    void BlackenVideo();
+    void DrainMessagesDroppingPlayNext();
+    void ShowRecordingStartOnPanel();
+    void FollowPlayerTo(int index, int rows);
+    void MoveGroupSelection(int from, int to);
+    void ShowNewRecordingOnPanel();
+    platform::HWND ToolButtonWindow(int id) const;
+    std::shared_ptr<platform::Font> TimeStripFont() const;
+    // Gives a control's tip a text of the string table.
+    void UpdateButtonTip(platform::HWND control, uint32_t stringId);
+    int m_nPlayButtonPicture = 0;
 
     // --- main window commands (H5) ---
     void OnBnClickedOpen();

@@ -466,6 +466,32 @@ public:
     platform::LRESULT OnDisplayChange(platform::WPARAM wParam, platform::LPARAM lParam);
     bool OnEraseBkgnd(platform::DeviceContext& dc);
     platform::HBRUSH OnCtlColor(platform::DeviceContext& dc, platform::HWND control, uint32_t ctlColorMessage);
+    // The tool buttons by what they do.
+    enum ToolButtonId : int {
+        kToolDelete = 1112,
+        kToolUnlock = 1113,
+        kToolGSensor = 1114,
+        kToolMap = 1115,
+        kToolViewSize0 = 1116,
+        kToolViewSize1 = 1117,
+        kToolViewSize2 = 1118,
+        kToolSpeedMph = 1119,
+        kToolSpeedKmh = 1120,
+        kToolRepair = 1121,
+        kToolMapWindow = 1122,
+        kToolGSensorDock = 1123,
+        kToolKml = 1124,
+        kToolCsv = 1125,
+        kToolRotation = 1126,
+    };
+    // The GPS speed text: white on black.
+    static constexpr int kGpsSpeedText = 300;
+    static constexpr int kStepFast = 1;
+    static constexpr int kStepSlow = 2;
+    static constexpr uint32_t kTipRepeat = 150;
+    // Sets a control's tip to a text of the string table.
+    void SetToolTipText(int controlId, uint32_t stringId);
+    std::u16string ToolTipTextOf(int controlId) const;
 
 protected:
     // --- life cycle (H1) ---
@@ -521,4 +547,35 @@ private:
     void RunRecordLoad();
     void ShowKeptRow();
     void SetMapHighlight(int highlight);
+
+    // --- main window commands (H5) ---
+    bool HasPlaybackSource() const;
+    bool PlaybackSourceOpen() const;
+    bool PlayerPlaying() const;
+    void MuteVolume();
+    void RestoreVolume();
+    // Seeks the player; a frame before the first is the first.
+    void SeekPlayer(int frame);
+    void KillStepTimers();
+    int GridRowCount() const;
+    void PauseForViewChange();
+    void ResumeAfterViewChange();
+    void ChangeViewMode(int viewMode);
+    void RedrawPausedPicture(bool stepBackTwice);
+    void ToggleRotation();
+    void RepeatOff();
+    void SetSpeedUnit(int unit);
+    bool SlidersAct() const;
+    int SliderSeekFrame(int position) const;
+    void SeekToSliderPosition(int position);
+    void SetVolumeLevel(int level);
+    bool IsSkipped(int recordIndex) const;
+    int GridFocusRecordRow() const;
+    int FirstRecordOfGroup(int group) const;
+    int ActedGroupRow(const platform::NMHDR& header) const;
+    void EnableGridAndList(bool enable);
+    void DispatchPendingExceptPlayNext();
+    void SelectCurrentGroupRow();
+    void ReopenAfterListJump();
+    void UpdateSelectAllCaption();
 };

@@ -1,71 +1,126 @@
 #include "WZPLAYDlg.h"
 
-// The main window's main window commands: not built yet.
+#include "GridCtrl/GridCtrl.h"
 
-void CWZPLAYDlg::OnBnClickedOpen() {}
+#include "platform/ui/Timer.h"
 
-void CWZPLAYDlg::OnBnClickedStop() {}
+using namespace platform;
 
-void CWZPLAYDlg::OnBnClickedPlay() {}
+// The playback commands: the buttons of the player, their context-menu twins and the source
+// commands. Each acts only on an open card, file or file list.
 
-void CWZPLAYDlg::OnBnClickedNext() {}
+bool CWZPLAYDlg::HasPlaybackSource() const
+{
+    return m_cSourceKind == kKindCard || m_cSourceKind == kKindFile || m_cSourceKind == kKindList;
+}
 
-void CWZPLAYDlg::OnBnClickedLast() {}
+bool CWZPLAYDlg::PlaybackSourceOpen() const
+{
+    return HasPlaybackSource() && m_pMedia && m_lib.WZ_Media_IsOpen_IF(m_pMedia);
+}
 
-void CWZPLAYDlg::OnBnClickedFast() {}
+bool CWZPLAYDlg::PlayerPlaying() const { return m_pMedia && m_lib.WZ_Media_IsPlaying_IF(m_pMedia); }
 
-void CWZPLAYDlg::OnBnClickedRewind() {}
+void CWZPLAYDlg::MuteVolume() { m_lib.WZ_Media_SetVolume_IF(m_pMedia, 0); }
 
-void CWZPLAYDlg::OnBnClickedSlow() {}
+void CWZPLAYDlg::RestoreVolume() { m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_nVolume); }
 
-void CWZPLAYDlg::OnBnClickedFrameBack() {}
+void CWZPLAYDlg::SeekPlayer(int frame)
+{
+    m_lib.WZ_Media_SeekVideo_IF(m_pMedia, std::max(frame, 0));
+}
 
+void CWZPLAYDlg::KillStepTimers()
+{
+    KillTimer(Handle(), kTimerFastStep);
+    KillTimer(Handle(), kTimerSlowStep);
+}
+
+int CWZPLAYDlg::GridRowCount() const
+{
+    const CGridCtrl* grid = Grid();
+    return grid ? grid->GetRowCount() : 0;
+}
+
+void CWZPLAYDlg::OnBnClickedOpen()
+{
+    m_bOpening = 1;
+    OpenSource(false);
+    m_bOpening = 0;
+}
+
+void CWZPLAYDlg::OnBnClickedStop() { OnStop(); }
+
+void CWZPLAYDlg::OnBnClickedPlay() { OnPlayPause(); }
+
+void CWZPLAYDlg::OnBnClickedNext()
+{
+    if (m_nLastRecord < 0 || !PlaybackSourceOpen())
+        return;
+    KillStepTimers();
+    if (m_nStepMode != 0)
+        m_nStepMode = 1;
+    const int previous = m_nCurFile;
+    m_nCurFile = previous + 1 > GridRowCount() - 1 ? 1 : previous + 1;
+    ChangeFile(previous);
+}
+
+void CWZPLAYDlg::OnBnClickedLast()
+{
+    if (m_nLastRecord < 0 || !PlaybackSourceOpen())
+        return;
+    const int stepMode = m_nStepMode;
+    KillStepTimers();
+    if (stepMode != 0)
+        m_nStepMode = 2;
+    const int previous = m_nCurFile;
+    m_nCurFile = previous - 1 <= 0 ? GridRowCount() - 1 : previous - 1;
+    ChangeFile(previous);
+    m_nStepMode = stepMode;
+    SetSpeedMode(stepMode, false);
+}
+
+void CWZPLAYDlg::OnBnClickedFast()
+{
+    if (PlaybackSourceOpen())
+        StartStepping(kStepFast);
+}
+
+// The rewind button is hidden; its command steps slowly forward, as the slow button does.
+void CWZPLAYDlg::OnBnClickedRewind()
+{
+    if (PlaybackSourceOpen())
+        StartStepping(kStepSlow);
+}
+
+void CWZPLAYDlg::OnBnClickedSlow()
+{
+    if (PlaybackSourceOpen())
+        StartStepping(kStepSlow);
+}
+
+void CWZPLAYDlg::OnBnClickedFrameBack()
+{
+    if (!PlaybackSourceOpen() || PlayerPlaying())
+        return;
+    --m_nPlayPos;
+    if (m_nPlayPos < 0) {
+        OnBnClickedLast();
+        m_nPlayPos = m_nSliderMax;
+    }
+    SeekPlayer(m_nPlayPos);
+}
+
+// Backups, repairs, snapshots, the ToolBox and the group jobs come with their own dialogs; until
+// then these commands leave everything as it is.
 void CWZPLAYDlg::OnBnClickedSave() {}
 
 void CWZPLAYDlg::OnSnapshot() {}
 
 void CWZPLAYDlg::OnToolBox() {}
 
-void CWZPLAYDlg::OnExit() {}
-
-void CWZPLAYDlg::OnMinimize() {}
-
-void CWZPLAYDlg::OnToggleViewSize() {}
-
-void CWZPLAYDlg::OnSelectAll() {}
-
-void CWZPLAYDlg::OnGoogleMap() {}
-
-void CWZPLAYDlg::OnGSensor() {}
-
-void CWZPLAYDlg::OnViewSize0() {}
-
-void CWZPLAYDlg::OnViewSize1() {}
-
-void CWZPLAYDlg::OnViewSize2() {}
-
-void CWZPLAYDlg::OnToggleAspect() {}
-
 void CWZPLAYDlg::OnDeleteRecordings() {}
 
 void CWZPLAYDlg::OnUnlockRecordings() {}
 
 void CWZPLAYDlg::OnExportKml() {}
-
-void CWZPLAYDlg::ToggleRepeat() {}
-
-void CWZPLAYDlg::CycleChannel() {}
-
-void CWZPLAYDlg::UpdateUiTexts() {}
-
-void CWZPLAYDlg::OnToolButton(int) {}
-
-void CWZPLAYDlg::OnMove(int, int) {}
-
-void CWZPLAYDlg::OnExitSizeMove() {}
-
-platform::LRESULT CWZPLAYDlg::OnDisplayChange(platform::WPARAM, platform::LPARAM) { return 0; }
-
-bool CWZPLAYDlg::OnEraseBkgnd(platform::DeviceContext& dc) { return CVxSkinDialog::OnEraseBkgnd(dc); }
-
-platform::HBRUSH CWZPLAYDlg::OnCtlColor(platform::DeviceContext&, platform::HWND, uint32_t) { return nullptr; }

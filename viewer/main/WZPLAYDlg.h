@@ -542,9 +542,9 @@ private:
     void DisableKmlButtons();
     void ReloadAfterJob(bool afterDelete);
     void ForgetRecordsForReload();
-    int LoadSourceList();
+    int JobReloadSourceList();
     int LoadFileListOf(const std::vector<std::u16string>& paths);
-    void RunRecordLoad();
+    void JobReloadRecords();
     void ShowKeptRow();
     void SetMapHighlight(int highlight);
 

@@ -29,7 +29,7 @@ constexpr int kDarkLevel = 0x20;
 constexpr double kFrameShown = 0.5;
 constexpr double kMoving = 0.05;
 constexpr double kStill = 0.002;
-constexpr auto kStartLimit = 60s;
+constexpr auto kStartLimit = 20s;
 constexpr auto kSettle = 700ms;
 constexpr auto kWatch = 500ms;
 constexpr int kDragSteps = 20;
@@ -112,10 +112,10 @@ protected:
 
 TEST_F(ViewerDrive, OpensTheCardAndPlaysPausesStepsAndSeeksAsClicked)
 {
-    ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed";
+    const bool listed = WaitForListedGrid();
     std::this_thread::sleep_for(kSettle);
-    const PixelBuffer opened = Shot();
-    Keep(opened, "viewer-opened.png");
+    Keep(Shot(), "viewer-opened.png");
+    ASSERT_TRUE(listed) << "the card's recordings are not listed; the viewer said:\n" << session.Viewer()->Output();
 
     // The third row, clicked, is the one marked; its recording's first frame is shown.
     Click(Point{layout->Grid().left + layout->Grid().Width() / 3, layout->GridRowMiddle(3)});

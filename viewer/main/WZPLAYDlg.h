@@ -10,6 +10,7 @@
 
 #include "ColorCStatic/VideoPaneOwner.h"
 #include "ColorListCtrl/ColorListCtrl.h"
+#include "GridCtrl/GridImageList.h"
 #include "StaticCheck/StaticCheck.h"
 #include "VxSkin/VxSkinButton.h"
 #include "VxSkin/VxSkinDialog.h"
@@ -22,6 +23,7 @@
 #include "platform/gfx/BitmapHandles.h"
 #include "platform/gfx/GdiHandles.h"
 #include "platform/gfx/Icon.h"
+#include "platform/gfx/ImageList.h"
 
 #include <array>
 #include <memory>
@@ -525,11 +527,15 @@ private:
 
     void CreateToolTips();
     void SetUpInfoView();
+    void CenterOnScreen();
 
     platform::HICON m_hIcon = nullptr;
     platform::HWND m_videoPane = nullptr;
     std::vector<platform::HFONT> m_fonts;
     platform::HBITMAP m_mapPicture = nullptr;
+    // The small pictures of the grid's and the list's rows.
+    std::unique_ptr<platform::ImageList> m_imageList;
+    std::unique_ptr<GridImageList> m_gridImages;
 
     // --- library notifications and view coordination (H2) ---
     bool HasPlayableSource() const;

@@ -17,6 +17,7 @@ namespace {
 constexpr uint32_t kControllerSettleMs = 500;
 constexpr int kSkinBackground = 148;
 constexpr int kCornerEllipse = 11;
+constexpr int kShowView = 5;
 
 }  // namespace
 
@@ -44,9 +45,11 @@ bool CWZPLAYDlg::OnInitDialog()
     CreatePlayer();
     SetFocus(GetDlgItem(kOpenButton));
     m_bKeepAspect = 1;
+    CenterOnScreen();
     OpenStartupCard();
     HideStartHiddenControls();
     OnViewSizeChange(kViewModeStart);
+    ShowMapView(kShowView, m_nMapShowInfo);
     SetUpFonts();
     m_selectAll.Reposition(Handle(), m_nViewMode);
     FitToScreen();

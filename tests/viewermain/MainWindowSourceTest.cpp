@@ -2,9 +2,14 @@
 #include "MainWindowFixture.h"
 
 #include "FirstVolumeTemplate.h"
+#include "PasswordDialog.h"
+#include "SourceDialog.h"
 #include "GridCtrl/GridCtrl.h"
 
 #include "platform/controls/listview/ListViewControl.h"
+#include "platform/controls/Button.h"
+#include "platform/ui/DialogItems.h"
+#include "platform/ui/MessageBox.h"
 
 #include <sys/stat.h>
 
@@ -106,6 +111,36 @@ protected:
         const std::vector<std::u16string> all = Messages();
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(seen, all.size())), all.end()};
     }
+    // Answers the dialogs the Open command shows, in turn, as the person would: the source
+    // dialog takes the first card drive, the password prompt each password given.
+    void AnswerDialogs(std::vector<std::u16string> passwords)
+    {
+        const HWND main = m_dialog->Handle();
+        m_answers = std::move(passwords);
+        SetPreTranslateHook(main, [this, main](MSG& msg) {
+            if (msg.hwnd != main || msg.message != WM_NULL)
+                return false;
+            const HWND shown = GetActiveWindow();
+            if (GetDlgItem(shown, SourceDialog::kDriveList)) {
+                Press(shown, SourceDialog::kApply);
+            } else if (GetDlgItem(shown, PasswordDialog::kPasswordEdit) && !m_answers.empty()) {
+                SetDlgItemText(shown, PasswordDialog::kPasswordEdit, m_answers.front());
+                m_answers.erase(m_answers.begin());
+                Press(shown, IDOK);
+            } else {
+                return true;  // no dialog of the command is up any more
+            }
+            // The next dialog comes up once this one has ended.
+            PostMessage(main, WM_NULL, 0, 0);
+            return true;
+        });
+        PostMessage(main, WM_NULL, 0, 0);
+    }
+    static void Press(HWND dialog, int id)
+    {
+        SendMessage(dialog, WM_COMMAND, MakeCommandWParam(id, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
     void ExpectClosed() const
     {
         EXPECT_EQ(m_dialog->m_nLastRecord, -1);
@@ -129,6 +164,8 @@ protected:
                   m_dialog->m_p_ui_set->m_clrMarkBk1)
             << "the locked recording's row";
     }
+
+    std::vector<std::u16string> m_answers;
 };
 
 TEST_F(MainWindowSourceTest, StartupCardListsJoinedGroupsAndLeavesOtherRecordersOut)
@@ -312,6 +349,30 @@ TEST_F(MainWindowSourceTest, LanguageChangeRetextsTheListAndRebuildsItsRows)
     ASSERT_TRUE(dialog.GroupList()->GetColumn(1, &column));
     EXPECT_EQ(std::u16string(text), u"解像度");
     EXPECT_EQ(ListLabels(), (std::vector<std::u16string>{u"001", u"002" + m_app->LoadLangString(174)}));
+}
+
+TEST_F(MainWindowSourceTest, OpenCommandAsksForTheCardPasswordAndOpensOnlyWithTheRightOne)
+{
+    FormattedCard card(u"pw12");
+    ASSERT_TRUE(card.Ok());
+    ASSERT_TRUE(card.Record({RecordingAt(1, 10, kAt(0))}, SIZE_MAX));
+    CWZPLAYDlg& dialog = CreateMainWindow();
+    ASSERT_EQ(dialog.m_nLastRecord, -1) << "the card stays closed at start-up";
+
+    AnswerDialogs({u"nope"});
+    dialog.OpenSource(false);
+    Pump();
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"Wrong password !!\""});
+    ExpectClosed();
+
+    AnswerDialogs({u"pw12"});
+    dialog.OpenSource(false);
+    Pump();
+    SetPreTranslateHook(dialog.Handle(), nullptr);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(dialog.m_strPassword, u"pw12");
+    EXPECT_EQ(dialog.m_nLastRecord, 0);
+    EXPECT_EQ(ListLabels(), std::vector<std::u16string>{u"001"});
 }
 
 }  // namespace

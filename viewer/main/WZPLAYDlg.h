@@ -337,6 +337,7 @@ private:
     void SelectFirstRecording(bool fromOpenCommand);
     void StopSteppingForClose();
     void ClosePlayerSource();
+    void SetRepeatToolTip();
     void ClearInfoPanelTexts();
     void EmptyLists();
     void ResetForCardOpening();

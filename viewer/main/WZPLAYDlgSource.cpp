@@ -12,7 +12,9 @@
 #include "GridCtrl/GridCtrl.h"
 #include "WaitDialog/WaitDialog.h"
 
+#include "platform/controls/ToolTip.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/ThreadQueue.h"
@@ -31,6 +33,7 @@ constexpr uint32_t kCheckDiskMessage = 314;
 constexpr uint32_t kFileNotFoundMessage = 355;
 constexpr uint32_t kNoPrivilegeMessage = 357;
 constexpr uint32_t kWarningCaption = 147;
+constexpr uint32_t kRepeatToolTip = 150;
 
 constexpr int32_t kHostSourceMode = 1;
 constexpr int32_t kCardSourceMode = 2;
@@ -332,6 +335,7 @@ void CWZPLAYDlg::ClosePlayerSource()
     m_bRotated = 0;
     m_lib.WZ_Media_SetRotation_IF(FirstController(), 0);
     m_bRepeat = 0;
+    SetRepeatToolTip();
     m_lib.WZ_Media_SetRecurrent_IF(m_pMedia, -1, -1);
     StopSteppingForClose();
     m_lib.WZ_Media_Stop_IF(m_pMedia);
@@ -343,6 +347,19 @@ void CWZPLAYDlg::ClosePlayerSource()
     m_bForcePos = 1;
     m_bGSensorRestart = 1;
     SetPlayPosition(0);
+}
+
+void CWZPLAYDlg::SetRepeatToolTip()
+{
+    if (!m_hToolTip)
+        return;
+    std::u16string text = m_app.LoadLangString(kRepeatToolTip);
+    TOOLINFO tool;
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<uintptr_t>(GetDlgItem(kFrameBackButton));
+    tool.lpszText = text.data();
+    SendMessage(m_hToolTip, TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void CWZPLAYDlg::ClearInfoPanelTexts()

@@ -5,6 +5,7 @@
 #include "OsdPlacement.h"
 #include "TimeStripText.h"
 
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/PenBrush.h"
 #include "platform/ui/Window.h"
 
@@ -76,7 +77,7 @@ void CWZPLAYDlg::DrawTimeStrip(platform::DeviceContext& dc)
     if (width <= 0)
         return;
     platform::DeviceContext strip;
-    strip.SelectBitmap(dc.CreateCompatibleBitmap(width, kStripHeight));
+    strip.SelectBitmap(platform::Bitmap::CreateColor(width, kStripHeight));
     strip.FillSolidRect({0, 0, width, kStripHeight}, kStripBack);
     const platform::Brush frame = platform::Brush::Solid(kStripFrame);
     strip.FrameRect({0, 0, width, kStripHeight}, frame);

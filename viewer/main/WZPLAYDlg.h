@@ -298,25 +298,6 @@ public:
     // The player's G-sensor information record as the last information message gave it.
     const GSensorInfo* m_pGSensorInfoRecord = nullptr;
 
-private:
-    bool HasPlayableSource() const;
-    void EnableRecordingLists(bool enable);
-    void TakeGpsSample(const _GpsValEntry& sample);
-    void KeepGSensorBlock(const uint8_t* block);
-    bool StartFolderExists() const;
-    void EnableControls(const int* ids, size_t count, bool enable);
-    void ResetJobControls();
-    void DisableKmlButtons();
-    void ReloadAfterJob(bool afterDelete);
-    void ForgetRecordsForReload();
-    int LoadSourceList();
-    int LoadFileListOf(const std::vector<std::u16string>& paths);
-    void RunRecordLoad();
-    void ShowKeptRow();
-    void SetMapHighlight(int highlight);
-
-public:
-
     // --- opening a source, the recording table and the grid (H3) ---
     void OpenSource(bool bSkipDialog);
     void CloseSource();
@@ -556,6 +537,23 @@ private:
     // The small pictures of the grid's and the list's rows.
     std::unique_ptr<platform::ImageList> m_imageList;
     std::unique_ptr<GridImageList> m_gridImages;
+
+    // --- library notifications and view coordination (H2) ---
+    bool HasPlayableSource() const;
+    void EnableRecordingLists(bool enable);
+    void TakeGpsSample(const _GpsValEntry& sample);
+    void KeepGSensorBlock(const uint8_t* block);
+    bool StartFolderExists() const;
+    void EnableControls(const int* ids, size_t count, bool enable);
+    void ResetJobControls();
+    void DisableKmlButtons();
+    void ReloadAfterJob(bool afterDelete);
+    void ForgetRecordsForReload();
+    int JobReloadSourceList();
+    int LoadFileListOf(const std::vector<std::u16string>& paths);
+    void JobReloadRecords();
+    void ShowKeptRow();
+    void SetMapHighlight(int highlight);
 
     // --- main window commands (H5) ---
     bool HasPlaybackSource() const;

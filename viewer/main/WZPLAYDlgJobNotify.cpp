@@ -104,11 +104,11 @@ void CWZPLAYDlg::ReloadAfterJob(bool afterDelete)
     m_lib.WZ_Media_CloseFile_IF(m_pMedia);
     if (!HasPlayableSource())
         return;
-    if (LoadSourceList() < 1) {
+    if (JobReloadSourceList() < 1) {
         OnWzDiskChanged(0, 0);
         return;
     }
-    RunRecordLoad();
+    JobReloadRecords();
     SetGridDate();
     if (afterDelete)
         ShowKeptRow();
@@ -130,7 +130,7 @@ void CWZPLAYDlg::ForgetRecordsForReload()
     m_bJobDelete = m_bJobUnlock = m_bJobRepaired = m_bJobKml = 0;
 }
 
-int CWZPLAYDlg::LoadSourceList()
+int CWZPLAYDlg::JobReloadSourceList()
 {
     switch (m_cSourceKind) {
     case kKindFile:
@@ -156,7 +156,7 @@ int CWZPLAYDlg::LoadFileListOf(const std::vector<std::u16string>& paths)
     return count;
 }
 
-void CWZPLAYDlg::RunRecordLoad()
+void CWZPLAYDlg::JobReloadRecords()
 {
     const platform::HWND toolBox = GetDlgItem(kToolBoxButton);
     const bool toolBoxWasDisabled = platform::EnableWindow(toolBox, false);

@@ -258,7 +258,7 @@ void CWZPLAYDlg::SelectFirstRecording(bool fromOpenCommand)
     m_strLoadText = kLoadingText;
     m_nSpeed = kNormalSpeed;
     m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
-    if (IsPlayableKind(m_cSourceKind)) {
+    if (::IsPlayableKind(m_cSourceKind)) {
         int32_t index = 0;
         m_lib.WZ_Media_GetFirstRecord_IF(m_pMedia, &index);
         if (m_cSourceKind != kKindFile)
@@ -294,7 +294,7 @@ void CWZPLAYDlg::CloseSource()
     StopSteppingForClose();
     m_selectAll.SetCheck(Handle(), 0);
     m_gpsCur = _GpsValEntry{-1, 0, -1.0, -1.0, -1.0, -1.0};
-    if (IsPlayableKind(m_cSourceKind))
+    if (::IsPlayableKind(m_cSourceKind))
         ClosePlayerSource();
     m_pGSensorData.clear();
     m_gsensorInfo.length = 0;

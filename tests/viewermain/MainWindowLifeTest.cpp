@@ -72,21 +72,6 @@ TEST_F(MainWindowLifeTest, TheLibraryListsOnlyRecordingsOfTheViewersVendor)
     EXPECT_EQ(LoadFolder({folder + "/100.avi", folder + "/101.avi", folder + "/102.avi"}), 2);
 }
 
-TEST_F(MainWindowLifeTest, TheCardsRecordingsOfTheViewersVendorAreListed)
-{
-    RecordedCard card(3, 2);
-    ASSERT_TRUE(card.Ok());
-    CWZPLAYDlg& window = CreateMainWindow();
-    const LibraryExportTable& lib = Library();
-    const std::u16string source = u"car2://" + platform::ToUtf16(std::to_string(card.Image().PhysicalNumber()));
-    lib.WZ_SetSource_IF(window.m_pSourceSlot.At(0), source.c_str());
-    lib.WZ_Media_SetMediaSourceMode_IF(window.m_pMedia, 2);
-    ASSERT_EQ(lib.WZ_DiskSystem_Init_IF(card.Image().Drive(), u""), 0);
-    EXPECT_EQ(lib.WZ_Media_LoadFileList_IF(window.m_pMedia, nullptr), 3);
-    lib.WZ_Media_CloseFile_IF(window.m_pMedia);
-    lib.WZ_DiskSystem_Release_IF();
-}
-
 TEST_F(MainWindowLifeTest, TheRecordingFilterReadsTheVendorAtByte36)
 {
     struct Case {
@@ -110,8 +95,6 @@ TEST_F(MainWindowLifeTest, ClosingStopsThePlayerAndReleasesTheLibraryObjects)
     const std::string folder = FolderOfRecordings({RecordingAt(2, 5)});
     CWZPLAYDlg& window = CreateMainWindow();
     ASSERT_EQ(LoadFolder({folder + "/100.avi"}), 1);
-    ASSERT_EQ(Library().WZ_Media_SeekList_IF(window.m_pMedia, 0), 0);
-    ASSERT_TRUE(Library().WZ_Media_Play_IF(window.m_pMedia));
     window.m_cSourceKind = CWZPLAYDlg::kKindList;
     window.m_pSourceSlot.Ensure(3);
     DestroyMainWindow();

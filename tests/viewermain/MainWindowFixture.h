@@ -70,6 +70,8 @@ public:
     RecordedCard(int count, int seconds, int locked = 0, const std::string& name = "card.img")
         : m_image(kSize, name)
     {
+        // The card tool makes its image itself: the registered drive gets the tool's file.
+        std::filesystem::remove(m_image.Path());
         const testsupport::ToolRun made = testsupport::RunTool("ondra-card", "make " + m_image.Path() + " 4G");
         m_ok = made.status == 0;
         if (m_ok && count > 0) {

@@ -27,6 +27,8 @@ namespace {
 constexpr uint8_t kLockedByte = 0x02;
 // The recordings follow each other from this moment, along one route.
 constexpr RecordingStart kFirstStart{2026, 1, 1, 12, 0, 0};
+// The vendor value the recorder writes into its headers; the viewer lists only its recordings.
+constexpr uint32_t kRecorderVendor = 0x2000;
 
 struct RecordRequest {
     int count = 3;
@@ -136,6 +138,7 @@ RecordingOptions OptionsOf(const RecordRequest& request, int k)
 {
     RecordingOptions options;
     options.seconds = request.seconds;
+    options.vendorId = kRecorderVendor;
     const int64_t offset = static_cast<int64_t>(k) * request.seconds;
     uint8_t time[6];
     RecorderTimeBytes(kFirstStart, offset, time);

@@ -39,7 +39,6 @@ RunClock::RunClock(HWND mainWindow, std::string shotsDir, int32_t quitAfterMs)
     if (!m_shotsDir.empty()) {
         std::error_code error;
         std::filesystem::create_directories(m_shotsDir, error);
-        WriteShot();
         SetTimer(m_clock, kShotTimer, kShotPeriodMs);
     }
     if (quitAfterMs >= 0)

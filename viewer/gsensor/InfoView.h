@@ -3,10 +3,13 @@
 #include "VxSkin/SkinButton.h"
 
 #include "platform/controls/Control.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/GdiHandles.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 // What the information panel reads of the main window when it paints: the current recording's
@@ -30,6 +33,7 @@ public:
     static constexpr int kButtonCount = 3;
 
     CInfoView(platform::HWND hwnd, const platform::CreateStruct& create);
+    ~CInfoView() override;
 
     static bool RegisterWindowClass();
 
@@ -39,6 +43,7 @@ public:
     void SetNoData(bool noData);
     bool IsNoData() const { return m_bNoData; }
     void SetLoading(bool loading) { m_bLoading = loading; }
+    bool IsButtonShown(int index) const { return m_bButtonShown.at(static_cast<size_t>(index)); }
     bool IsLoading() const { return m_bLoading; }
     // Draws "date    time" of the frame shown at (x, y) with the dc's alignment.
     void DrawDateTime(platform::DeviceContext& dc, int x, int y);
@@ -62,6 +67,7 @@ protected:
     bool HandleMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
                        platform::LRESULT* result) override;
     void OnPaint(platform::DeviceContext& dc) override;
+    bool OnEraseBackground(platform::DeviceContext& dc) override;
 
 private:
     bool m_bNoData = false;
@@ -70,6 +76,11 @@ private:
     std::array<bool, kButtonCount> m_bButtonShown{};
     SourceReader m_source;
     TextReader m_text;
+    std::shared_ptr<platform::Font> m_textFont;
+    platform::HFONT m_buttonFont = nullptr;
 
     void OnButton(int id);
+    void ShowButtons();
+    void PaintRecordingLines(platform::DeviceContext& dc, const platform::Rect& client);
+    void PaintValueLines(platform::DeviceContext& dc);
 };

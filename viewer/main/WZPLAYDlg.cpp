@@ -11,8 +11,6 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/listview/ListViewRecords.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/Paint.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,9 +20,6 @@ using namespace platform;
 
 namespace {
 
-// The system-menu command of the About item.
-constexpr uint32_t kAboutCommand = 16;
-constexpr uint32_t kSysCommandMask = 0xFFF0;
 // Where the recording filter finds the vendor value in the recorder header.
 constexpr size_t kVendorOffset = 36;
 constexpr int32_t kKeyRecordingFilter = 1;
@@ -192,14 +187,6 @@ bool CWZPLAYDlg::RouteWindowMessage(uint32_t message, WPARAM wParam, LPARAM lPar
     case WM_ERASEBKGND:
         *result = OnEraseBkgnd(*reinterpret_cast<DeviceContext*>(wParam)) ? 1 : 0;
         return true;
-    case WM_PAINT:
-        OnPaint();
-        return true;
-    case WM_SYSCOMMAND:
-        if ((wParam & kSysCommandMask) != kAboutCommand)
-            return false;
-        OnSysCommand(static_cast<uint32_t>(wParam), lParam);
-        return true;
     case WM_QUERYDRAGICON:
         *result = reinterpret_cast<LRESULT>(m_hIcon);
         return true;
@@ -244,14 +231,6 @@ bool CWZPLAYDlg::OnCommand(int id, unsigned code, HWND control)
     return CVxSkinDialog::OnCommand(id, code, control);
 }
 
-void CWZPLAYDlg::OnPaint()
-{
-    PaintDC dc(Handle());
-    (void)dc;
-}
-
-void CWZPLAYDlg::OnSysCommand(uint32_t, LPARAM) {}
-
 int CWZPLAYDlg::MediaEventCallback(int32_t key, void* record, uintptr_t)
 {
     if (key != kKeyRecordingFilter || !record)
@@ -272,4 +251,6 @@ bool CWZPLAYDlg::IsPaused() const { return m_bPaused != 0; }
 bool CWZPLAYDlg::KeepsAspect() const { return m_bKeepAspect != 0; }
 std::u16string CWZPLAYDlg::LangString(uint32_t id) const { return m_app.LoadLangString(id); }
 
+// The axis buttons switch the G-sensor graph's traces; without a graph window they change
+// nothing here.
 LRESULT CWZPLAYDlg::OnInfoViewButton(WPARAM, LPARAM) { return 0; }

@@ -9,6 +9,7 @@
 
 #include "ColorCStatic/VideoPaneOwner.h"
 #include "ColorListCtrl/ColorListCtrl.h"
+#include "GridCtrl/GridImageList.h"
 #include "StaticCheck/StaticCheck.h"
 #include "VxSkin/VxSkinButton.h"
 #include "VxSkin/VxSkinDialog.h"
@@ -21,6 +22,7 @@
 #include "platform/gfx/BitmapHandles.h"
 #include "platform/gfx/GdiHandles.h"
 #include "platform/gfx/Icon.h"
+#include "platform/gfx/ImageList.h"
 
 #include <array>
 #include <memory>
@@ -396,8 +398,6 @@ protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, unsigned code, platform::HWND control) override;
     void OnDestroy();
-    void OnPaint();
-    void OnSysCommand(uint32_t id, platform::LPARAM lParam);
 
 private:
     // --- life cycle (H1) ---
@@ -424,9 +424,14 @@ private:
     CVxSkinButton* SkinButton(int id);
 
     void CreateToolTips();
+    void SetUpInfoView();
+    void CenterOnScreen();
 
     platform::HICON m_hIcon = nullptr;
     platform::HWND m_videoPane = nullptr;
     std::vector<platform::HFONT> m_fonts;
     platform::HBITMAP m_mapPicture = nullptr;
+    // The small pictures of the grid's and the list's rows.
+    std::unique_ptr<platform::ImageList> m_imageList;
+    std::unique_ptr<GridImageList> m_gridImages;
 };

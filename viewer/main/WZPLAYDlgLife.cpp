@@ -17,6 +17,7 @@ namespace {
 constexpr uint32_t kControllerSettleMs = 500;
 constexpr int kSkinBackground = 148;
 constexpr int kCornerEllipse = 11;
+constexpr int kShowView = 5;
 
 }  // namespace
 
@@ -36,8 +37,7 @@ bool CWZPLAYDlg::OnInitDialog()
     SetBitmap(kSkinBackground);
     CreateToolTips();
     CreateMapPlaceholder();
-    if (CInfoView* panel = InfoView())
-        panel->CreateButtons();
+    SetUpInfoView();
     m_bPaused = 0;
     SetUpSliders();
     PlaceViewMode2();
@@ -45,13 +45,36 @@ bool CWZPLAYDlg::OnInitDialog()
     CreatePlayer();
     SetFocus(GetDlgItem(kOpenButton));
     m_bKeepAspect = 1;
+    CenterOnScreen();
     OpenStartupCard();
     HideStartHiddenControls();
     OnViewSizeChange(kViewModeStart);
+    ShowMapView(kShowView, m_nMapShowInfo);
     SetUpFonts();
     m_selectAll.Reposition(Handle(), m_nViewMode);
     FitToScreen();
     return true;
+}
+
+void CWZPLAYDlg::SetUpInfoView()
+{
+    CInfoView* panel = InfoView();
+    if (!panel)
+        return;
+    panel->SetReaders(
+        [this] {
+            InfoViewSource source;
+            source.currentFile = m_nCurFile;
+            source.playPos = m_nPlayPos;
+            source.ro1State = m_nRO1State;
+            if (m_nCurFile >= 1 && m_nCurFile <= m_pRecords.Count()) {
+                source.start = m_pRecords[m_nCurFile - 1].start;
+                source.frameRate = m_pRecords[m_nCurFile - 1].frameRate;
+            }
+            return source;
+        },
+        [this](uint32_t id) { return m_app.LoadLangString(id); });
+    panel->CreateButtons();
 }
 
 void CWZPLAYDlg::HideStartHiddenControls()

@@ -16,8 +16,11 @@
 #include "platform/gfx/GdiHandles.h"
 #include "platform/gfx/IconLoad.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowStyles.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace platform;
@@ -60,6 +63,10 @@ constexpr int kVolumeThumb = 192;
 constexpr int kVolumeThumbActive = 194;
 constexpr int kVolumePage = 25;
 
+// The vendor test also applies to card recordings (and to recordings of older headers); without
+// it the library leaves out every recording of a card once a vendor is set.
+constexpr int32_t kVendorOnCards = 1;
+
 // The window's fonts: 10.5, 13 and 9 points of the Japanese UI face, at 96 dots per inch.
 constexpr char16_t kUiFace[] = u"メイリオ";
 constexpr int kFontTenths[] = {105, 130, 90};
@@ -75,6 +82,26 @@ constexpr ToolTipText kToolTipTexts[] = {
     {1031, 247}, {1013, 245}, {1012, 244},  {1014, 114}, {1112, 349}, {1113, 32791}, {1127, 150},
     {1125, 258}, {1124, 188}, {1126, 148},  {1121, 450}, {1116, 32796}, {1117, 32796}, {1118, 32794},
     {1115, 32793}, {1114, 32792},
+};
+
+constexpr int kRowPictures = 165;
+constexpr int kRowPictureEdge = 16;
+constexpr int kRowPictureCount = 8;
+constexpr uint32_t kRowPictureBack = 0xFFFFFF;
+
+// The grid draws its row pictures from the same list as the group list.
+class GridImages final : public GridImageList {
+public:
+    explicit GridImages(const ImageList& list) : m_list(list) {}
+    int GetImageCount() const override { return m_list.Count(); }
+    Size GetImageSize() const override { return m_list.ImageSize(); }
+    void Draw(DeviceContext& dc, int image, Point at) const override
+    {
+        m_list.Draw(dc, image, at.x, at.y, ILD_TRANSPARENT);
+    }
+
+private:
+    const ImageList& m_list;
 };
 
 }  // namespace
@@ -132,14 +159,23 @@ void CWZPLAYDlg::CreateLibraryHandles()
 
 void CWZPLAYDlg::SetUpListAndGrid()
 {
+    m_imageList = ImageList::Create(kRowPictureEdge, kRowPictureEdge, ILC_COLOR32 | ILC_MASK, kRowPictureCount,
+                                    kRowPictureCount);
+    if (const auto strip = LoadBitmapResource(kRowPictures); strip && m_imageList)
+        m_imageList->AddMasked(*strip, kRowPictureBack);
+    if (m_imageList)
+        m_gridImages = std::make_unique<GridImages>(*m_imageList);
     if (CGridCtrl* grid = Grid()) {
+        grid->SetImageList(m_gridImages.get());
         grid->SetFixedGradientColors(kFixedGradientFrom, kFixedGradientTo);
         grid->SetFixedEdgeColors(kFixedEdgeLight, kFixedEdgeDark);
+        grid->SetGridLines(kGridBothLines);
     }
     ListViewControl* list = GroupList();
     if (!list)
         return;
     list->SetExtendedStyle(0, kGroupListExStyle);
+    list->SetImageList(m_imageList.get(), LVSIL_SMALL);
     m_selectAll.Init(Handle(), 65, 20);
     list->SetTextColor(kGroupListTextColor);
     m_listGroups.SetHeaderGradient(kHeaderTop, kHeaderBottom);
@@ -193,7 +229,7 @@ void CWZPLAYDlg::CreatePlayer()
     const auto user = reinterpret_cast<uintptr_t>(this);
     m_lib.WZ_Media_Set_Event_Callback_IF(m_pMedia, 0, &CWZPLAYDlg::MediaEventCallback, user);
     m_lib.WZ_Media_Set_Event_Callback_IF(m_pMedia, 1, &CWZPLAYDlg::MediaEventCallback, user);
-    m_lib.WZ_Media_SetVendorID_IF(m_pMedia, kVendorId, 0);
+    m_lib.WZ_Media_SetVendorID_IF(m_pMedia, kVendorId, kVendorOnCards);
     m_lib.WZ_Media_EnableAudio_IF(m_pMedia, 1, 0);
     m_bRotated = 0;
     m_lib.WZ_Media_SetRotation_IF(controller, 0);
@@ -237,4 +273,13 @@ void CWZPLAYDlg::CreateToolTips()
             SendMessage(m_hToolTip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
     }
     SendMessage(m_hToolTip, TTM_ACTIVATE, 1, 0);
+}
+
+void CWZPLAYDlg::CenterOnScreen()
+{
+    Rect window;
+    GetWindowRect(Handle(), &window);
+    const int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - window.Width()) / 2);
+    const int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - window.Height()) / 2);
+    SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }

@@ -40,6 +40,7 @@ constexpr int32_t kCardSourceMode = 2;
 constexpr int32_t kCardOpened = 0;
 constexpr int32_t kCardAccessDenied = -8;
 constexpr int32_t kCardUnreadableFrom = -3;
+constexpr int kClosedUiState = 2;
 constexpr int kLoadingUiState = 10;
 constexpr int kCardOpenUiState = 3;
 constexpr int kWaitTotal = 100;
@@ -314,7 +315,7 @@ void CWZPLAYDlg::CloseSource()
     m_nPlayPos = 0;
     ShowWindow(GetDlgItem(kProgressBar), SW_HIDE);
     EnableWindow(GetDlgItem(kOpenButton), true);
-    SetUiState(2, 0);
+    SetUiState(kClosedUiState, 0);
     SetGridDate();
     if (m_nViewMode == 0)
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

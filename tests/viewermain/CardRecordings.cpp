@@ -8,17 +8,13 @@
 #include "platform/core/Text.h"
 
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 
 namespace viewermain {
 
 namespace {
 
 constexpr uint8_t kManualLockByte = 0x02;
-// The recorder's own container name, which its vendor setting lists on the card.
-constexpr char kRecorderContainer[4] = {'Q', 'I', 'F', 'F'};
 
 std::u16string EntryName(const DirFileEntry& entry)
 {
@@ -71,7 +67,6 @@ bool Record(QDiskSystem& card, const std::vector<CardRecordingSpec>& recordings,
         CardRecording recording;
         if (!MakeCardRecording(content, scratch, &recording, error))
             return false;
-        std::copy(std::begin(kRecorderContainer), std::end(kRecorderContainer), recording.avi.begin());
         if (!WriteInto(card, files[k], recording)) {
             *error = "a recording cannot be written";
             return false;

@@ -14,8 +14,7 @@ struct CardRecordingSpec {
 };
 
 // Writes the recordings into the first recording files of the formatted card in the drive with
-// that letter, in the recorder's own container as the recorder writes them, and sets their lock
-// bytes. False, with the reason
+// that letter, as the recorder writes them, and sets their lock bytes. False, with the reason
 // in error, when the card cannot be opened or a recording cannot be made or written.
 bool RecordOnCard(char letter, const std::vector<CardRecordingSpec>& recordings, std::string* error);
 

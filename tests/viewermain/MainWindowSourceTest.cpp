@@ -10,6 +10,7 @@
 #include "platform/controls/Button.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScrollBar.h"
 
 #include <sys/stat.h>
 
@@ -373,6 +374,25 @@ TEST_F(MainWindowSourceTest, OpenCommandAsksForTheCardPasswordAndOpensOnlyWithTh
     EXPECT_EQ(dialog.m_strPassword, u"pw12");
     EXPECT_EQ(dialog.m_nLastRecord, 0);
     EXPECT_EQ(ListLabels(), std::vector<std::u16string>{u"001"});
+}
+
+TEST_F(MainWindowSourceTest, GridScrollsTheCurrentRecordingIntoView)
+{
+    const std::string folder = FolderOfRecordings({RecordingAt(1, 10, kAt(0))});
+    CWZPLAYDlg& dialog = CreateMainWindow();
+    constexpr int kRecordings = 40;
+    OpenPaths(std::vector<std::u16string>(kRecordings, ToUtf16(folder + "/100.avi")));
+    ASSERT_EQ(dialog.m_nLastRecord, kRecordings - 1);
+    CGridCtrl* grid = dialog.Grid();
+    ASSERT_TRUE(grid->IsCellVisible(1, 0));
+    ASSERT_FALSE(grid->IsCellVisible(kRecordings, 0)) << "the list is longer than the grid";
+
+    dialog.UpdateGridScroll(kRecordings - 1, true);
+    EXPECT_TRUE(grid->IsCellVisible(kRecordings, 0));
+    EXPECT_EQ(grid->GetFocusCell().row, kRecordings);
+    dialog.UpdateGridScroll(0, true);
+    EXPECT_EQ(grid->GetScrollPos32(SB_VERT), 0);
+    EXPECT_TRUE(grid->IsCellVisible(1, 0));
 }
 
 }  // namespace

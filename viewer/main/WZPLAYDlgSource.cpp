@@ -40,6 +40,7 @@ constexpr int32_t kCardSourceMode = 2;
 constexpr int32_t kCardOpened = 0;
 constexpr int32_t kCardAccessDenied = -8;
 constexpr int32_t kCardUnreadableFrom = -3;
+constexpr int kClosedUiState = 2;
 constexpr int kLoadingUiState = 10;
 constexpr int kCardOpenUiState = 3;
 constexpr int kWaitTotal = 100;
@@ -91,10 +92,9 @@ void CWZPLAYDlg::ShowWarning(uint32_t id)
 
 void CWZPLAYDlg::ShowCardOpenFailure(int32_t result, bool reportOthers)
 {
-    if (result >= kCardUnreadableFrom) {
-        const std::u16string root = m_vecDriver.empty() ? u" " : m_vecDriver.front().path;
-        m_app.DoMessageBox(NameDrive(m_app.LoadLangString(kCheckDiskMessage), root.empty() ? u' ' : root[0]),
-                           MB_ICONEXCLAMATION);
+    if (result < 0 && result >= kCardUnreadableFrom) {
+        const char16_t letter = m_vecDriver.empty() ? u' ' : m_vecDriver.front().path[0];
+        m_app.DoMessageBox(NameDrive(m_app.LoadLangString(kCheckDiskMessage), letter), MB_ICONEXCLAMATION);
     } else if (result == kCardAccessDenied) {
         ShowWarning(kNoPrivilegeMessage);
     } else if (reportOthers) {
@@ -186,11 +186,14 @@ bool CWZPLAYDlg::LoadSingleFile()
 
 bool CWZPLAYDlg::LoadPathList()
 {
-    VectStrComp* carrier = m_lib.VectStrComp_Create();
-    for (const std::u16string& path : m_vecFiles)
-        m_lib.VectStrComp_Append(carrier, path.c_str(), static_cast<int32_t>((path.size() + 1) * sizeof(char16_t)));
-    m_nFileCount = m_lib.WZ_Media_LoadFileList_IF2(m_pMedia, carrier);
-    m_lib.VectStrComp_Delete(carrier);
+    m_nFileCount = 0;
+    if (VectStrComp* carrier = m_lib.VectStrComp_Create()) {
+        for (const std::u16string& path : m_vecFiles)
+            m_lib.VectStrComp_Append(carrier, path.c_str(),
+                                     static_cast<int32_t>((path.size() + 1) * sizeof(char16_t)));
+        m_nFileCount = m_lib.WZ_Media_LoadFileList_IF2(m_pMedia, carrier);
+        m_lib.VectStrComp_Delete(carrier);
+    }
     if (m_nFileCount != 0)
         return true;
     m_app.DoMessageBoxId(kFileNotFoundMessage, MB_ICONINFORMATION);
@@ -314,7 +317,7 @@ void CWZPLAYDlg::CloseSource()
     m_nPlayPos = 0;
     ShowWindow(GetDlgItem(kProgressBar), SW_HIDE);
     EnableWindow(GetDlgItem(kOpenButton), true);
-    SetUiState(2, 0);
+    SetUiState(kClosedUiState, 0);
     SetGridDate();
     if (m_nViewMode == 0)
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

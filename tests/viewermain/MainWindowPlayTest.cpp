@@ -271,6 +271,23 @@ TEST_F(MainWindowPlayTest, SelectingTheHeaderTheSameRowOrNothingIsNoSwitchButEnd
     }
 }
 
+TEST_F(MainWindowPlayTest, ASwitchDropsThePlayersStaleNextNoticeAndKeepsAQuitRequest)
+{
+    CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 30)});
+    OpenRecording(window, 1);
+    window.Grid()->SetFocusCell(2, 1);
+    window.m_nFileChange = 1;  // the grid's file check finds a new recording
+    platform::PostMessage(window.Handle(), WM_WZ_PLAY_NEXT, 0, 1);
+    platform::PostQuitMessage(3);
+    EXPECT_TRUE(window.SelectGridFile(true, 1));
+    EXPECT_EQ(window.m_nPlayPos, 0);
+    EXPECT_TRUE(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kGrid)));
+    platform::MSG msg;
+    EXPECT_FALSE(platform::PeekMessage(&msg, window.Handle(), WM_WZ_PLAY_NEXT, WM_WZ_PLAY_NEXT, platform::PM_REMOVE));
+    ASSERT_TRUE(platform::PeekMessage(&msg, nullptr, platform::WM_QUIT, platform::WM_QUIT, platform::PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
 TEST_F(MainWindowPlayTest, UiStatesEnableTheirControls)
 {
     CWZPLAYDlg& window = CreateMainWindow();

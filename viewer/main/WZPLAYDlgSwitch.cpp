@@ -118,11 +118,16 @@ void CWZPLAYDlg::BlackenVideo()
 }
 
 // The library may have queued the move to the next recording of the one just left: that notice
-// is stale now. Everything else is handled as the message loop would.
+// is stale now. Everything else is handled as the message loop would; a request to quit is left
+// for the loop, which ends on it.
 void CWZPLAYDlg::DrainMessagesDroppingPlayNext()
 {
     platform::MSG msg;
     while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+        if (msg.message == platform::WM_QUIT) {
+            platform::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
         if (msg.message == WM_WZ_PLAY_NEXT)
             continue;
         platform::TranslateMessage(msg);

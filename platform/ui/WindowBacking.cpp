@@ -18,7 +18,8 @@ void WindowBacking::Resize(Size window, const Rect& client)
         return;
     PixelBuffer resized(width, height);
     const int keepW = std::min(width, m_pixels.width);
-    const int keepH = std::min(height, m_pixels.height);
+    // A backing without width has no rows to copy from or into.
+    const int keepH = keepW > 0 ? std::min(height, m_pixels.height) : 0;
     for (int y = 0; y < keepH; ++y)
         std::memcpy(resized.Row(y), m_pixels.Row(y), static_cast<size_t>(keepW) * sizeof(uint32_t));
     m_pixels = std::move(resized);

@@ -174,8 +174,9 @@ protected:
     std::array<WZFileInfo, kRecordings> m_infos{};
 };
 
-// Next and Last wrap around the grid; frame back steps one frame while paused and, at frame 0,
-// goes to the previous recording's last frame; nothing moves without an open source.
+// Next and Last wrap around the grid; switching while not stepping stops the player and opens the
+// new recording at its first frame; frame back steps one frame while paused and, at frame 0, goes
+// to the previous recording's last frame; nothing moves without an open source.
 TEST_F(MainWindowCommandsTest, RecordingCommandsPickTheRecordingAndFrame)
 {
     struct Case {
@@ -190,13 +191,13 @@ TEST_F(MainWindowCommandsTest, RecordingCommandsPickTheRecordingAndFrame)
         Calls calls;
     };
     const Case cases[] = {
-        {"next", CWZPLAYDlg::kNextButton, 2, 7, true, false, 3, 7, {}},
-        {"next on the last row goes to the first", CWZPLAYDlg::kNextButton, 4, 7, true, false, 1, 7, {}},
-        {"last", CWZPLAYDlg::kLastButton, 3, 7, true, false, 2, 7, {}},
-        {"last on the first row goes to the last", CWZPLAYDlg::kLastButton, 1, 7, true, false, 4, 7, {}},
+        {"next", CWZPLAYDlg::kNextButton, 2, 7, true, false, 3, 0, {"Stop"}},
+        {"next on the last row goes to the first", CWZPLAYDlg::kNextButton, 4, 7, true, false, 1, 0, {"Stop"}},
+        {"last", CWZPLAYDlg::kLastButton, 3, 7, true, false, 2, 0, {"Stop"}},
+        {"last on the first row goes to the last", CWZPLAYDlg::kLastButton, 1, 7, true, false, 4, 0, {"Stop"}},
         {"frame back", CWZPLAYDlg::kFrameBackButton, 3, 7, true, false, 3, 6, {"Seek 6"}},
         {"frame back at frame 0", CWZPLAYDlg::kFrameBackButton, 3, 0, true, false, 2, kLastFrame,
-         {"Seek " + std::to_string(kLastFrame)}},
+         {"Stop", "Seek " + std::to_string(kLastFrame)}},
         {"frame back while playing", CWZPLAYDlg::kFrameBackButton, 3, 7, true, true, 3, 7, {}},
         {"next with no source open", CWZPLAYDlg::kNextButton, 2, 7, false, false, 2, 7, {}},
         {"frame back with no source open", CWZPLAYDlg::kFrameBackButton, 3, 7, false, false, 3, 7, {}},

@@ -290,8 +290,8 @@ public:
     int32_t m_nShowInfoCopy = 0;
     // The position was set by the person (slider, event point) rather than by playback.
     int32_t m_bPositionSet = 0;
-    // Set with m_bPaused by the play/pause command: a pause the person asked for, which the
-    // toggle notification does not undo.
+    // Cleared beside m_bPaused by the play/pause command's pause; while set, the toggle
+    // notification does not resume playback.
     int32_t m_bPausedAtPress = 0;
     // The slider thumb's x pixel at the last position set.
     int m_nThumbPixel = 0;
@@ -580,8 +580,6 @@ private:
     int GridFocusRecordRow() const;
     int FirstRecordOfGroup(int group) const;
     int ActedGroupRow(const platform::NMHDR& header) const;
-    void EnableGridAndList(bool enable);
-    void DispatchPendingExceptPlayNext();
     void SelectCurrentGroupRow();
     void ReopenAfterListJump();
     void UpdateSelectAllCaption();

@@ -110,25 +110,6 @@ int CWZPLAYDlg::ActedGroupRow(const NMHDR& header) const
     return group;
 }
 
-void CWZPLAYDlg::EnableGridAndList(bool enable)
-{
-    EnableWindow(GetDlgItem(kGrid), enable);
-    EnableWindow(GetDlgItem(kGroupList), enable);
-}
-
-// Runs what is waiting in the queue, except the library's file-end notices: a recording that
-// ended during a switch must not start the next one.
-void CWZPLAYDlg::DispatchPendingExceptPlayNext()
-{
-    MSG msg;
-    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_WZ_PLAY_NEXT)
-            continue;
-        TranslateMessage(msg);
-        DispatchMessage(msg);
-    }
-}
-
 void CWZPLAYDlg::SelectCurrentGroupRow()
 {
     ListViewControl* list = GroupList();
@@ -142,11 +123,11 @@ void CWZPLAYDlg::ReopenAfterListJump()
     m_nSpeed = kNormalSpeed;
     m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
     EnableWindow(GetDlgItem(kSnapshotButton), true);
-    EnableGridAndList(false);
+    SetRecordingListsEnabled(false);
     if (m_cSourceKind == kKindFile) {
         OnStop();
         OnPlayPause();
-        EnableGridAndList(true);
+        SetRecordingListsEnabled(true);
         return;
     }
     m_bForcePos = 1;
@@ -156,8 +137,8 @@ void CWZPLAYDlg::ReopenAfterListJump()
     SeekPlayer(m_nPlayPos);
     SeekToFile(m_nCurFile - 1);
     SetPlayButtonState(1);
-    EnableGridAndList(true);
-    DispatchPendingExceptPlayNext();
+    SetRecordingListsEnabled(true);
+    DrainMessagesDroppingPlayNext();
 }
 
 LRESULT CWZPLAYDlg::OnClickList(const NMHDR& header)

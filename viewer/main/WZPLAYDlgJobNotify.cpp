@@ -119,6 +119,7 @@ void CWZPLAYDlg::ReloadAfterJob(bool afterDelete)
 void CWZPLAYDlg::ForgetRecordsForReload()
 {
     m_pRecords.Clear();
+    m_strLoadText.clear();
     m_bFirstSelect = 0;
     platform::InvalidateRect(Handle(), nullptr, true);
     m_nCurFile = 0;

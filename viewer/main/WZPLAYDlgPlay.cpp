@@ -69,6 +69,7 @@ void CWZPLAYDlg::PausePlaying()
     m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_nPlayPos);
     m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_nVolume);
     m_bPaused = 1;
+    m_bPausedAtPress = 0;
 }
 
 // A recording that cannot be played hands over to the next one, or stops at the end.

@@ -10,7 +10,6 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/Static.h"
-#include "platform/controls/ToolTip.h"
 #include "platform/gfx/BitmapHandles.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/GdiHandles.h"
@@ -71,18 +70,6 @@ constexpr int32_t kVendorOnCards = 1;
 constexpr char16_t kUiFace[] = u"メイリオ";
 constexpr int kFontTenths[] = {105, 130, 90};
 constexpr int kReferenceDpi = 96;
-
-// The buttons' tooltips by string id; the play button's follows the play state.
-struct ToolTipText {
-    int id;
-    uint32_t textId;
-};
-constexpr ToolTipText kToolTipTexts[] = {
-    {1002, 107}, {1001, 246}, {32786, 106}, {1004, 110}, {1003, 111}, {1096, 112}, {1095, 113},
-    {1031, 247}, {1013, 245}, {1012, 244},  {1014, 114}, {1112, 349}, {1113, 32791}, {1127, 150},
-    {1125, 258}, {1124, 188}, {1126, 148},  {1121, 450}, {1116, 32796}, {1117, 32796}, {1118, 32794},
-    {1115, 32793}, {1114, 32792},
-};
 
 constexpr int kRowPictures = 165;
 constexpr int kRowPictureEdge = 16;
@@ -251,28 +238,6 @@ void CWZPLAYDlg::SetUpFonts()
     set(GetDlgItem(kGroupList), m_fonts[0]);
     set(GetDlgItem(kGrid), m_fonts[2]);
     set(GetDlgItem(kInfoPanel), m_fonts[1]);
-}
-
-void CWZPLAYDlg::CreateToolTips()
-{
-    WindowCreate create;
-    create.className = kToolTipClass;
-    create.style = WS_POPUP;
-    create.parent = Handle();
-    m_hToolTip = CreateWindowEx(create);
-    if (!m_hToolTip)
-        return;
-    for (const ToolTipText& tip : kToolTipTexts) {
-        std::u16string text = m_app.LoadLangString(tip.textId);
-        TOOLINFO tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = Handle();
-        tool.uId = reinterpret_cast<uintptr_t>(GetDlgItem(tip.id));
-        tool.lpszText = text.data();
-        if (tool.uId)
-            SendMessage(m_hToolTip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-    SendMessage(m_hToolTip, TTM_ACTIVATE, 1, 0);
 }
 
 void CWZPLAYDlg::CenterOnScreen()

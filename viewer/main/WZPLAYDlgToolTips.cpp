@@ -5,6 +5,7 @@
 #include "platform/controls/ToolTip.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowStyles.h"
 
 using namespace platform;
 
@@ -12,24 +13,45 @@ using namespace platform;
 
 namespace {
 
+enum class TipReload { OnLanguageChange, Never };
+
 struct ToolTipText {
     int controlId;
     uint32_t stringId;
+    TipReload reload;
 };
 
-// The slow button keeps the tip it was given first; the map and graph buttons are added by
-// their state below.
-constexpr ToolTipText kToolTipTexts[] = {
-    {CWZPLAYDlg::kPlayButton, 107},      {CWZPLAYDlg::kStopButton, 246},     {CWZPLAYDlg::kOpenButton, 106},
-    {CWZPLAYDlg::kSnapshotButton, 110},  {CWZPLAYDlg::kSaveButton, 111},     {CWZPLAYDlg::kFastButton, 112},
-    {CWZPLAYDlg::kRewindButton, 113},    {CWZPLAYDlg::kLastButton, 245},     {CWZPLAYDlg::kNextButton, 244},
-    {CWZPLAYDlg::kToolBoxButton, 114},   {CWZPLAYDlg::kToolDelete, 349},     {CWZPLAYDlg::kToolUnlock, 32791},
-    {CWZPLAYDlg::kFrameBackButton, CWZPLAYDlg::kTipRepeat},                  {CWZPLAYDlg::kToolCsv, 258},
-    {CWZPLAYDlg::kToolKml, 188},         {CWZPLAYDlg::kToolRotation, 148},   {CWZPLAYDlg::kToolRepair, 450},
-    {CWZPLAYDlg::kToolViewSize0, 32796}, {CWZPLAYDlg::kToolViewSize1, 32796}, {CWZPLAYDlg::kToolViewSize2, 32794},
-};
 constexpr uint32_t kTipMapOn = 32793;
 constexpr uint32_t kTipGraphOn = 32792;
+constexpr TipReload kReload = TipReload::OnLanguageChange;
+
+// Every button's tip; the slow button keeps the tip it was given first. The map and graph tips
+// name what the button does next: show the view, since neither view is shown yet.
+constexpr ToolTipText kToolTipTexts[] = {
+    {CWZPLAYDlg::kPlayButton, 107, kReload},
+    {CWZPLAYDlg::kStopButton, 246, kReload},
+    {CWZPLAYDlg::kOpenButton, 106, kReload},
+    {CWZPLAYDlg::kSnapshotButton, 110, kReload},
+    {CWZPLAYDlg::kSaveButton, 111, kReload},
+    {CWZPLAYDlg::kFastButton, 112, kReload},
+    {CWZPLAYDlg::kRewindButton, 113, kReload},
+    {CWZPLAYDlg::kSlowButton, 247, TipReload::Never},
+    {CWZPLAYDlg::kLastButton, 245, kReload},
+    {CWZPLAYDlg::kNextButton, 244, kReload},
+    {CWZPLAYDlg::kToolBoxButton, 114, kReload},
+    {CWZPLAYDlg::kToolDelete, 349, kReload},
+    {CWZPLAYDlg::kToolUnlock, 32791, kReload},
+    {CWZPLAYDlg::kFrameBackButton, CWZPLAYDlg::kTipRepeat, kReload},
+    {CWZPLAYDlg::kToolCsv, 258, kReload},
+    {CWZPLAYDlg::kToolKml, 188, kReload},
+    {CWZPLAYDlg::kToolRotation, 148, kReload},
+    {CWZPLAYDlg::kToolRepair, 450, kReload},
+    {CWZPLAYDlg::kToolViewSize0, 32796, kReload},
+    {CWZPLAYDlg::kToolViewSize1, 32796, kReload},
+    {CWZPLAYDlg::kToolViewSize2, 32794, kReload},
+    {CWZPLAYDlg::kToolMap, kTipMapOn, kReload},
+    {CWZPLAYDlg::kToolGSensor, kTipGraphOn, kReload},
+};
 
 }  // namespace
 
@@ -56,10 +78,24 @@ std::u16string CWZPLAYDlg::ToolTipTextOf(int controlId) const
     return tool ? tool->text : std::u16string();
 }
 
-void CWZPLAYDlg::UpdateUiTexts()
+void CWZPLAYDlg::CreateToolTips()
 {
+    WindowCreate create;
+    create.className = kToolTipClass;
+    create.style = WS_POPUP;
+    create.parent = Handle();
+    m_hToolTip = CreateWindowEx(create);
+    if (!m_hToolTip)
+        return;
     for (const ToolTipText& entry : kToolTipTexts)
         SetToolTipText(entry.controlId, entry.stringId);
-    SetToolTipText(kToolMap, kTipMapOn);
-    SetToolTipText(kToolGSensor, kTipGraphOn);
+    SendMessage(m_hToolTip, TTM_ACTIVATE, 1, 0);
+}
+
+void CWZPLAYDlg::UpdateUiTexts()
+{
+    for (const ToolTipText& entry : kToolTipTexts) {
+        if (entry.reload == TipReload::OnLanguageChange)
+            SetToolTipText(entry.controlId, entry.stringId);
+    }
 }

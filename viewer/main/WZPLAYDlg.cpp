@@ -148,7 +148,8 @@ bool CWZPLAYDlg::RouteLibraryNotification(uint32_t message, WPARAM wParam, LPARA
 {
     if (message < WM_WZ_PLAY_STOPPED || message > WM_WZ_TIMED_VALUE)
         return false;
-    *result = (this->*kNotificationRoutes[message - WM_WZ_PLAY_STOPPED])(wParam, lParam);
+    const NotificationHandler handler = kNotificationRoutes[message - WM_WZ_PLAY_STOPPED];
+    *result = (this->*handler)(wParam, lParam);
     return true;
 }
 

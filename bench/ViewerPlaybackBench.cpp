@@ -119,7 +119,7 @@ void BM_MinuteOfPlaybackCpu(benchmark::State& state)
         sides.viewer = ViewerMinute(session, card);
         sides.ffplay = FfplayMinute(session, file);
         if (sides.viewer < 0 || sides.ffplay <= 0) {
-            state.SkipWithError("a side did not play its minute");
+            state.SkipWithError(sides.viewer < 0 ? "the viewer did not play its minute" : "ffplay did not play its minute");
             return;
         }
     }

@@ -3,6 +3,9 @@
 #include "RunClock.h"
 #include "WZPLAYDlg.h"
 
+#include "platform/controls/NotifyRecords.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/WindowStyles.h"
 
 #include <cstdlib>
@@ -13,6 +16,7 @@ namespace {
 
 constexpr char kQuitAfterOption[] = "--quit-after-ms";
 constexpr char kShotsOption[] = "--shots";
+constexpr char kPlayOption[] = "--play";
 
 }  // namespace
 
@@ -25,6 +29,8 @@ StartOptions TakeStartOptions(int& argc, char** argv)
             options.quitAfterMs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], kShotsOption) == 0 && i + 1 < argc)
             options.shotsDir = argv[++i];
+        else if (std::strcmp(argv[i], kPlayOption) == 0)
+            options.play = true;
         else
             argv[kept++] = argv[i];
     }
@@ -41,6 +47,10 @@ int RunMainWindow(ViewerApp& app, const StartOptions& options)
         return EXIT_FAILURE;
     app.m_pMainDlg = dialog.Handle();
     platform::ShowWindow(dialog.Handle(), platform::SW_SHOWNORMAL);
+    // Behind the start-up card's opening in the queue, so the press finds the card listed.
+    if (options.play)
+        platform::PostMessage(dialog.Handle(), platform::WM_COMMAND,
+                              platform::MakeCommandWParam(CWZPLAYDlg::kPlayButton, 0), 0);
     const RunClock clock(dialog.Handle(), options.shotsDir, options.quitAfterMs);
     dialog.RunModalLoop();
     app.m_pMainDlg = nullptr;

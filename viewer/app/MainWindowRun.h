@@ -11,6 +11,8 @@ struct StartOptions {
     int32_t quitAfterMs = -1;
     // "--shots DIR": without a screen, a picture of the main window each second into DIR.
     std::string shotsDir;
+    // "--play": the Play button is pressed once the window has opened its source.
+    bool play = false;
 };
 // Takes the viewer's options out of the arguments.
 StartOptions TakeStartOptions(int& argc, char** argv);

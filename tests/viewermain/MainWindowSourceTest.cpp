@@ -335,7 +335,14 @@ TEST_F(MainWindowSourceTest, LanguageChangeRetextsTheListAndRebuildsItsRows)
     ASSERT_TRUE(card.Record(JoinedThenLocked(), kLockedRecording));
     CWZPLAYDlg& dialog = CreateMainWindow();
     ASSERT_EQ(dialog.GroupList()->GetItemCount(), 2);
-    // The first recording is open, as selecting it leaves it.
+    // The first recording is open, as selecting it leaves it; the GPS sample of the frame it
+    // shows is freed here, playback's notifications being another test's concern.
+    SetPreTranslateHook(dialog.Handle(), [](MSG& msg) {
+        if (msg.message != WM_WZ_GPS_DATA)
+            return false;
+        Library().WZ_Delete(reinterpret_cast<void*>(msg.lParam));
+        return true;
+    });
     Library().WZ_Media_SeekList_IF(dialog.m_pMedia, 0);
     ASSERT_TRUE(Library().WZ_Media_IsOpen_IF(dialog.m_pMedia));
 
@@ -350,6 +357,7 @@ TEST_F(MainWindowSourceTest, LanguageChangeRetextsTheListAndRebuildsItsRows)
     ASSERT_TRUE(dialog.GroupList()->GetColumn(1, &column));
     EXPECT_EQ(std::u16string(text), u"解像度");
     EXPECT_EQ(ListLabels(), (std::vector<std::u16string>{u"001", u"002" + m_app->LoadLangString(174)}));
+    SetPreTranslateHook(dialog.Handle(), nullptr);
 }
 
 TEST_F(MainWindowSourceTest, OpenCommandAsksForTheCardPasswordAndOpensOnlyWithTheRightOne)

@@ -130,6 +130,9 @@ private:
     std::vector<_GpsValEntry> m_gps;
     size_t m_gpsCursor = 0;
     std::vector<GSENSOR_VALENTRY> m_gsensorBlock;
+    // The block before the current one: a data notice about it may still wait in the window's
+    // queue when the next recording opens, so its memory outlives one more load.
+    std::vector<GSENSOR_VALENTRY> m_previousGSensorBlock;
     GSensorInfo m_gsensorInfo{};
     std::vector<pack_iq_info2> m_iq;
     int32_t m_lastFrame = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "AVICtx/Buffer2.h"
 #include "GSensorConvert.h"
@@ -181,8 +182,8 @@ int MediaPlayCtrl::LoadGSensorBlock()
     if (!m_controller)
         return -1;
     std::unique_lock<std::mutex> hold(m_dataLock);
-    m_gsensorBlock.clear();
-    m_gsensorBlock.shrink_to_fit();
+    m_previousGSensorBlock = std::move(m_gsensorBlock);
+    m_gsensorBlock = {};
     m_gsensorInfo = GSensorInfo{};
     int32_t length = 0;
     GsensorChunkHeader header{};

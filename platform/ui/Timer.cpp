@@ -70,6 +70,17 @@ bool KillTimer(HWND hwnd, uintptr_t id)
     return true;
 }
 
+uint32_t TimerPeriod(HWND hwnd, uintptr_t id)
+{
+    auto queue = OwnerQueue(hwnd);
+    if (!queue)
+        return 0;
+    std::lock_guard<std::mutex> guard(queue->lock);
+    auto it = std::find_if(queue->timers.begin(), queue->timers.end(),
+                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id && t.message == WM_TIMER; });
+    return it == queue->timers.end() ? 0 : it->period;
+}
+
 namespace detail {
 
 void ArmHover(HWND hwnd, uint32_t periodMs, LPARAM lParam)

@@ -12,5 +12,8 @@ namespace platform {
 // id, or 1 for id 0), 0 for an unknown window.
 uintptr_t SetTimer(HWND hwnd, uintptr_t id, uint32_t periodMs);
 bool KillTimer(HWND hwnd, uintptr_t id);
+// The period of the window's running timer of that id as it was set (after the minimum),
+// 0 when it has none.
+uint32_t TimerPeriod(HWND hwnd, uintptr_t id);
 
 }  // namespace platform

@@ -18,9 +18,9 @@ void WindowBacking::Resize(Size window, const Rect& client)
         return;
     PixelBuffer resized(width, height);
     const int keepW = std::min(width, m_pixels.width);
-    const int keepH = std::min(height, m_pixels.height);
-    // A window that had no width (or gets none) keeps nothing: its rows may not exist.
-    for (int y = 0; keepW > 0 && y < keepH; ++y)
+    // A side of 0 keeps no pixels (and an empty buffer has no rows to copy from).
+    const int keepH = keepW > 0 ? std::min(height, m_pixels.height) : 0;
+    for (int y = 0; y < keepH; ++y)
         std::memcpy(resized.Row(y), m_pixels.Row(y), static_cast<size_t>(keepW) * sizeof(uint32_t));
     m_pixels = std::move(resized);
 }

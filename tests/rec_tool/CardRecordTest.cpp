@@ -140,6 +140,14 @@ TEST_F(CardRecord, InfoListsTheRecordingsAndTheirLocks)
         EXPECT_TRUE(Contains(info.output, line)) << line << "\n" << info.output;
 }
 
+TEST_F(CardRecord, RecordingsTakeTheAskedPictureSize)
+{
+    const ToolRun record = RunTool("ondra-card", "record " + card + " --count 1 --seconds 1 --size 1280x720");
+    ASSERT_EQ(record.status, 0) << record.output;
+    const ToolRun info = RunTool("ondra-card", "info " + card);
+    EXPECT_TRUE(Contains(info.output, "30 frames at 30 fps, 1280x720")) << info.output;
+}
+
 TEST_F(CardRecord, RecordingsReadBackThroughTheCardCodec)
 {
     const ToolRun record = RunTool("ondra-card", "record " + card + " --count 3 --lock 1 --seconds 2");
@@ -218,6 +226,8 @@ TEST_F(CardRecord, RefusesWhatTheCardCannotHold)
         {"--count 2 --lock 3", 2, "--lock 3 is more than the 2 recordings"},
         {"--seconds 0", 2, "is not a usable value for --seconds"},
         {"--speed 3", 2, "unknown option"},
+        {"--size 641x480", 2, "is not a usable value for --size"},
+        {"--size 640", 2, "is not a usable value for --size"},
     };
     for (const Case& c : cases) {
         const ToolRun run = RunTool("ondra-card", "record " + card + " " + c.arguments);

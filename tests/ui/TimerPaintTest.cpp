@@ -1,6 +1,7 @@
 #include "UiFixtures.h"
 
 #include "platform/gfx/PngFile.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/Timer.h"
@@ -53,6 +54,23 @@ TEST_F(TimerTest, SettingAnIdAgainReplacesItsTimer)
     EXPECT_EQ(Ticks(7), 0u);
     EXPECT_TRUE(KillTimer(hwnd, 7));
     EXPECT_FALSE(KillTimer(hwnd, 7));  // there was only one timer of that id
+}
+
+TEST_F(TimerTest, PeriodOfARunningTimerIsReadable)
+{
+    HWND hwnd = Make(nullptr, {0, 0, 10, 10}, 0);
+    EXPECT_EQ(TimerPeriod(hwnd, 3), 0u);
+    ASSERT_EQ(SetTimer(hwnd, 3, 198), 3u);
+    ASSERT_EQ(SetTimer(hwnd, 4, 1), 4u);
+    EXPECT_EQ(TimerPeriod(hwnd, 3), 198u);
+    EXPECT_EQ(TimerPeriod(hwnd, 4), 10u);  // raised to the minimum period
+    ASSERT_EQ(SetTimer(hwnd, 3, 1200), 3u);
+    EXPECT_EQ(TimerPeriod(hwnd, 3), 1200u);
+    TrackMouseEvent({TME_HOVER, hwnd, 400});  // the hover wait is not a timer of the window
+    EXPECT_EQ(TimerPeriod(hwnd, 0), 0u);
+    KillTimer(hwnd, 3);
+    EXPECT_EQ(TimerPeriod(hwnd, 3), 0u);
+    EXPECT_EQ(TimerPeriod(reinterpret_cast<HWND>(0x4444), 3), 0u);
 }
 
 TEST_F(TimerTest, IdsZeroAndOneAreTwoTimers)

@@ -1,4 +1,4 @@
-// ondra-card record CARD [--count N] [--seconds S] [--lock K]: test recordings written into the
+// ondra-card record CARD [--count N] [--seconds S] [--lock K] [--size WxH]: test recordings written into the
 // card's preallocated recording files as the recorder writes them.
 
 #include <cerrno>
@@ -15,6 +15,7 @@
 #include "Commands.h"
 #include "GpsLogImage.h"
 #include "GpsRoute.h"
+#include "RecArguments.h"
 #include "RecordingClock.h"
 #include "Report.h"
 #include "SourceCtx/CardLayout.h"
@@ -27,12 +28,28 @@ namespace {
 constexpr uint8_t kLockedByte = 0x02;
 // The recordings follow each other from this moment, along one route.
 constexpr RecordingStart kFirstStart{2026, 1, 1, 12, 0, 0};
+// The vendor value the recorder writes into its headers; the viewer lists only its recordings.
+constexpr uint32_t kRecorderVendor = 0x2000;
 
 struct RecordRequest {
     int count = 3;
     int seconds = 10;
     int lock = 0;
+    int width = RecordingOptions().width;
+    int height = RecordingOptions().height;
 };
+
+// A picture size the recording tool accepts.
+bool ParseSize(const std::string& text, RecordRequest* request)
+{
+    std::string error;
+    const std::optional<RecordingOptions> sized = ParseRecordingOptions({"--size", text}, &error);
+    if (!sized)
+        return false;
+    request->width = sized->width;
+    request->height = sized->height;
+    return true;
+}
 
 bool ParseCount(const std::string& text, int min, int max, int* value)
 {
@@ -61,6 +78,8 @@ bool ParseRequest(const std::vector<std::string>& arguments, RecordRequest* requ
             ok = ParseCount(value, 1, 300, &request->seconds);
         else if (name == "--lock")
             ok = ParseCount(value, 0, static_cast<int>(kMaxRecordings), &request->lock);
+        else if (name == "--size")
+            ok = ParseSize(value, request);
         else {
             std::fprintf(stderr, "ondra-card: unknown option \"%s\"\n", name.c_str());
             return false;
@@ -136,6 +155,9 @@ RecordingOptions OptionsOf(const RecordRequest& request, int k)
 {
     RecordingOptions options;
     options.seconds = request.seconds;
+    options.vendorId = kRecorderVendor;
+    options.width = request.width;
+    options.height = request.height;
     const int64_t offset = static_cast<int64_t>(k) * request.seconds;
     uint8_t time[6];
     RecorderTimeBytes(kFirstStart, offset, time);

@@ -1,11 +1,12 @@
 #include "MainWindowRun.h"
 
-#include "CardPasswordPrompt.h"
-#include "SourceDialog.h"
+#include "RunClock.h"
+#include "WZPLAYDlg.h"
 
-#include "platform/core/Tick.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/controls/NotifyRecords.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WindowStyles.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,18 +15,8 @@
 namespace {
 
 constexpr char kQuitAfterOption[] = "--quit-after-ms";
-constexpr uint32_t kIdleSliceMs = 10;
-
-void StayFor(int32_t milliseconds)
-{
-    const uint64_t end = platform::TickCount64() + static_cast<uint64_t>(milliseconds);
-    platform::MSG msg;
-    while (platform::TickCount64() < end) {
-        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
-            platform::DispatchMessage(msg);
-        platform::SleepMs(kIdleSliceMs);
-    }
-}
+constexpr char kShotsOption[] = "--shots";
+constexpr char kPlayOption[] = "--play";
 
 }  // namespace
 
@@ -36,6 +27,10 @@ StartOptions TakeStartOptions(int& argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], kQuitAfterOption) == 0 && i + 1 < argc)
             options.quitAfterMs = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], kShotsOption) == 0 && i + 1 < argc)
+            options.shotsDir = argv[++i];
+        else if (std::strcmp(argv[i], kPlayOption) == 0)
+            options.play = true;
         else
             argv[kept++] = argv[i];
     }
@@ -46,16 +41,18 @@ StartOptions TakeStartOptions(int& argc, char** argv)
 
 int RunMainWindow(ViewerApp& app, const StartOptions& options)
 {
-    app.ReadUiLanguage();
-    if (options.quitAfterMs >= 0) {
-        StayFor(options.quitAfterMs);
-        return EXIT_SUCCESS;
-    }
-    SourceChoice choice(ExportTable());
-    choice.slots.Ensure(0);
-    SourceDialog dialog(app, ExportTable(), choice, &choice.m_srcChosen);
-    if (dialog.DoModal(app.m_pMainDlg) == platform::IDOK && choice.m_cSourceKind == SourceChoice::kCard &&
-        choice.m_bNeedPassword)
-        PromptCardPassword(app, ExportTable(), choice);
+    CWZPLAYDlg::RegisterWindowClasses();
+    CWZPLAYDlg dialog(app, ExportTable());
+    if (!dialog.Create())
+        return EXIT_FAILURE;
+    app.m_pMainDlg = dialog.Handle();
+    platform::ShowWindow(dialog.Handle(), platform::SW_SHOWNORMAL);
+    // Behind the start-up card's opening in the queue, so the press finds the card listed.
+    if (options.play)
+        platform::PostMessage(dialog.Handle(), platform::WM_COMMAND,
+                              platform::MakeCommandWParam(CWZPLAYDlg::kPlayButton, 0), 0);
+    const RunClock clock(dialog.Handle(), options.shotsDir, options.quitAfterMs);
+    dialog.RunModalLoop();
+    app.m_pMainDlg = nullptr;
     return EXIT_SUCCESS;
 }

@@ -3,16 +3,20 @@
 #include "ViewerApp.h"
 
 #include <cstdint>
+#include <string>
 
 // What the command line asks of a run besides the platform's own options.
 struct StartOptions {
-    // "--quit-after-ms N": no window; the program stays N milliseconds after start-up, then ends.
+    // "--quit-after-ms N": the main window's run ends N milliseconds after it is shown.
     int32_t quitAfterMs = -1;
+    // "--shots DIR": without a screen, a picture of the main window each second into DIR.
+    std::string shotsDir;
+    // "--play": the Play button is pressed once the window has opened its source.
+    bool play = false;
 };
 // Takes the viewer's options out of the arguments.
 StartOptions TakeStartOptions(int& argc, char** argv);
 
-// The main window's run, called once the library is bound; the exit status. Until the main
-// window exists this reads the UI language, shows the source dialog and, for a card that wants
-// a password, the password prompt.
+// The main window's run, called once the library is bound: creates the main window, shows it
+// and runs it until it ends; the exit status.
 int RunMainWindow(ViewerApp& app, const StartOptions& options);

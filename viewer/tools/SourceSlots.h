@@ -24,10 +24,12 @@ public:
     // the index on; false, with nothing changed, past the last slot or without a controller.
     bool AddSourceObject(size_t* index, const std::u16string& source);
 
+    // Deletes every controller, first slot to last, and empties the slots.
+    void DestroyAll();
+
     int32_t m_nSourceSlotCount = 0;
 
 private:
-    void DestroyAll();
 
     const LibraryExportTable& m_library;
     std::array<WZCtrl*, kSlotCount> m_slots{};

@@ -1,0 +1,85 @@
+#include "ViewerSession.h"
+
+#include <cstdio>
+
+namespace gtktest {
+
+namespace {
+
+// Big enough for any card image the sessions make; sparse, so it costs only what is written.
+constexpr char kCardSize[] = "4G";
+
+}  // namespace
+
+ViewerSession::ViewerSession(const std::string& binDir, int screenWidth, int screenHeight)
+    : m_binDir(binDir), m_display(screenWidth, screenHeight)
+{
+    if (m_display.Name().empty())
+        return;
+    m_manager = std::make_unique<WindowManager>(m_display.Name());
+    m_screen = std::make_unique<XScreen>(m_display.Name());
+}
+
+ViewerSession::~ViewerSession()
+{
+    // The viewer goes before its display does.
+    m_viewer.reset();
+}
+
+bool ViewerSession::RunTool(const std::string& tool, const std::string& arguments, std::string* output) const
+{
+    output->clear();
+    const std::string command = m_binDir + "/" + tool + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        *output = tool + " cannot be started";
+        return false;
+    }
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output->append(buffer, got);
+    return pclose(pipe) == 0;
+}
+
+std::string ViewerSession::MakeCard(int count, int seconds, const std::string& recordOptions, std::string* error)
+{
+    const std::string image = m_dir.File("card" + std::to_string(++m_cards) + ".img");
+    const bool ok = RunTool("ondra-card", "make " + image + " " + kCardSize, error) &&
+                    RunTool("ondra-card",
+                            "record " + image + " --count " + std::to_string(count) + " --seconds " +
+                                std::to_string(seconds) + " " + recordOptions,
+                            error);
+    return ok ? image : std::string();
+}
+
+void ViewerSession::StartViewer(const std::string& cardImage, const std::vector<std::string>& moreArguments)
+{
+    std::vector<std::string> arguments{"--card-image", cardImage};
+    arguments.insert(arguments.end(), moreArguments.begin(), moreArguments.end());
+    m_viewer = StartOnDisplay(m_binDir + "/OndraViewer", arguments);
+}
+
+std::unique_ptr<ChildProcess> ViewerSession::StartOnDisplay(const std::string& program,
+                                                            const std::vector<std::string>& arguments)
+{
+    return std::make_unique<ChildProcess>(
+        program, arguments,
+        std::vector<std::string>{"DISPLAY=" + m_display.Name(), "GDK_BACKEND=x11", "LANG=en_US.UTF-8",
+                                 "LC_ALL=en_US.UTF-8", "LANGUAGE=en", "GSETTINGS_BACKEND=memory",
+                                 "HOME=" + m_dir.Path(), "XDG_CONFIG_HOME=" + m_dir.File("config")});
+}
+
+std::optional<TopWindow> ViewerSession::WaitForMainWindow(int minWidth, int minHeight, std::chrono::milliseconds timeout)
+{
+    if (!m_viewer || !DisplayReady())
+        return std::nullopt;
+    return m_screen->WaitForWindow(
+        m_viewer->Pid(),
+        [minWidth, minHeight](const TopWindow& window) {
+            return window.rect.Width() >= minWidth && window.rect.Height() >= minHeight;
+        },
+        timeout);
+}
+
+}  // namespace gtktest

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/PixelBuffer.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// Xlib's display, kept out of the header.
+struct _XDisplay;
+
+namespace gtktest {
+
+// A top-level window another program shows: its X id, title and place on the screen.
+struct TopWindow {
+    unsigned long id = 0;
+    std::string title;
+    platform::Rect rect;  // in screen coordinates, the client area without the manager's frame
+};
+
+// A connection of its own to an X display, for tests that drive another program's windows:
+// finds them by the program's process id, reads back what the screen shows, and gives a person's
+// pointer and keyboard input through the X server's test extension.
+class XScreen {
+public:
+    explicit XScreen(const std::string& display);
+    ~XScreen();
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    bool Open() const { return m_display != nullptr; }
+    platform::Rect Bounds() const;
+
+    // The viewable top-level windows of the process, found by the _NET_WM_PID it sets on them.
+    std::vector<TopWindow> WindowsOf(pid_t pid);
+    // Waits until the process shows a window that `wanted` accepts.
+    std::optional<TopWindow> WaitForWindow(pid_t pid, const std::function<bool(const TopWindow&)>& wanted,
+                                           std::chrono::milliseconds timeout);
+
+    // What the screen shows in the rectangle (0x00RRGGBB pixels); empty when it cannot be read.
+    platform::PixelBuffer Shot(const platform::Rect& rect);
+
+    void MovePointer(int x, int y);
+    void Click(int x, int y);
+    // Presses the first button at `from`, moves to `to` in `steps` steps and lets go.
+    void Drag(platform::Point from, platform::Point to, int steps);
+    void TypeKey(const char* keyName);
+
+private:
+    void CollectWindows(unsigned long window, pid_t pid, int depth, std::vector<TopWindow>* found);
+    std::string Title(unsigned long window);
+
+    _XDisplay* m_display = nullptr;
+};
+
+}  // namespace gtktest

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "../ui/UiFixtures.h"
+#include "HostStrings.h"
+#include "LibraryLoader.h"
+#include "RecordingContent.h"
+#include "RecordingWriter.h"
+#include "ViewerApp.h"
+#include "WZPLAYDlg.h"
+#include "card/SparseCardImage.h"
+#include "support/TempDir.h"
+#include "support/ToolRun.h"
+
+#include "platform/controls/StandardControls.h"
+#include "platform/core/StringTable.h"
+#include "platform/core/Text.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/TranslateMessage.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace viewermain {
+
+// The library loaded once for the whole program, as the viewer loads it.
+inline const LibraryExportTable& Library()
+{
+    static LibraryLoader loader;
+    static bool loaded = [] {
+        std::ifstream in(WZPLAYLIB_PATH, std::ios::binary);
+        const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), {}};
+        std::string error;
+        return loader.Load(image.data(), image.size(), &ExportTable(), &error);
+    }();
+    (void)loaded;
+    return ExportTable();
+}
+
+// The vendor value of the recorder whose recordings the viewer lists.
+constexpr uint32_t kViewerVendor = 0x2000;
+
+// A test recording of `seconds` at `fps`, written to a host file, as the recorder writes it.
+inline RecordingOptions RecordingAt(int seconds, int fps, RecordingStart start = {}, uint32_t vendor = kViewerVendor)
+{
+    RecordingOptions options;
+    options.seconds = seconds;
+    options.fps = fps;
+    options.width = 320;
+    options.height = 240;
+    options.start = start;
+    options.vendorId = vendor;
+    return options;
+}
+
+inline bool WriteRecordingFile(const std::string& path, const RecordingOptions& options)
+{
+    RecordingContent content(options);
+    std::string error;
+    return WriteRecording(content, path, true, &error);
+}
+
+// A card image registered as a drive, formatted by the card tool and holding `count`
+// recordings of `seconds` each (the first `locked` of them locked).
+class RecordedCard {
+public:
+    RecordedCard(int count, int seconds, int locked = 0, const std::string& name = "card.img")
+        : m_image(kSize, name)
+    {
+        // The card tool makes its image itself: the registered drive gets the tool's file.
+        std::filesystem::remove(m_image.Path());
+        const testsupport::ToolRun made = testsupport::RunTool("ondra-card", "make " + m_image.Path() + " 4G");
+        m_ok = made.status == 0;
+        if (m_ok && count > 0) {
+            const testsupport::ToolRun recorded = testsupport::RunTool(
+                "ondra-card", "record " + m_image.Path() + " --count " + std::to_string(count) + " --seconds " +
+                                  std::to_string(seconds) + " --lock " + std::to_string(locked));
+            m_ok = recorded.status == 0;
+        }
+    }
+    bool Ok() const { return m_ok; }
+    const cardtest::SparseCardImage& Image() const { return m_image; }
+
+private:
+    static constexpr uint64_t kSize = 4ull << 30;
+    cardtest::SparseCardImage m_image;
+    bool m_ok = false;
+};
+
+// A headless screen with the viewer's controls, texts, dialogs, pictures and menus, the
+// library bound, the application's language English and its settings file in a temporary
+// folder. CreateMainWindow makes the main window modeless so that a test can pump its messages
+// and look at it.
+class MainWindowTest : public uitest::HeadlessTest {
+protected:
+    static constexpr platform::Size kScreen{1600, 1200};
+
+    void SetUp() override
+    {
+        m_backend = platform::InstallHeadlessBackend(kScreen);
+        platform::RegisterStandardControls();
+        platform::StringTable::Instance().Clear();
+        RegisterHostStringTables();
+        ASSERT_TRUE(CWZPLAYDlg::RegisterWindowClasses());
+        ASSERT_NE(Library().WZ_GetObject_IF, nullptr);
+        m_app = &TheApp();
+        m_app->m_wLangID = 1033;
+        m_app->m_settingsPath = platform::ToUtf16(m_dir.File("Default_Folder.ini"));
+        std::ofstream(m_dir.File("Default_Folder.ini")) << "[System]\nLanguageID=1033\n";
+    }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        Pump();
+        m_app->m_pMainDlg = nullptr;
+        platform::StringTable::Instance().Clear();
+        HeadlessTest::TearDown();
+    }
+
+    // Creates and shows the main window, as the program's run does, and handles what it posted.
+    CWZPLAYDlg& CreateMainWindow()
+    {
+        m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
+        EXPECT_TRUE(m_dialog->Create());
+        m_app->m_pMainDlg = m_dialog->Handle();
+        platform::ShowWindow(m_dialog->Handle(), platform::SW_SHOWNORMAL);
+        Pump();
+        return *m_dialog;
+    }
+    // Closes the main window as the person would (its window is destroyed).
+    void DestroyMainWindow()
+    {
+        platform::DestroyWindow(m_dialog->Handle());
+        Pump();
+    }
+
+    static void Pump()
+    {
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+            if (!platform::PreTranslateMessage(msg)) {
+                platform::TranslateMessage(msg);
+                platform::DispatchMessage(msg);
+            }
+        }
+    }
+    static bool PumpUntil(const std::function<bool()>& done) { return uitest::PumpUntil(done); }
+
+    // A folder with one recording file per entry.
+    std::string FolderOfRecordings(const std::vector<RecordingOptions>& recordings, const std::string& name = "rec")
+    {
+        const std::string folder = m_dir.File(name);
+        std::filesystem::create_directories(folder);
+        for (size_t i = 0; i < recordings.size(); ++i) {
+            const std::string path = folder + "/" + std::to_string(100 + i) + ".avi";
+            EXPECT_TRUE(WriteRecordingFile(path, recordings[i])) << path;
+        }
+        return folder;
+    }
+
+    // The main window (and its visible children) as a PNG under the build's shots folder.
+    void Shot(const std::string& name)
+    {
+        std::filesystem::create_directories(SHOTS_DIR);
+        EXPECT_TRUE(m_backend->WritePng(m_dialog->Handle(), std::string(SHOTS_DIR) + "/" + name + ".png"));
+    }
+
+    // The texts of the message boxes shown so far.
+    std::vector<std::u16string> Messages() const
+    {
+        std::vector<std::u16string> texts;
+        for (const auto& box : m_backend->MessageBoxes())
+            texts.push_back(box.request.text);
+        return texts;
+    }
+
+    testsupport::TempDir m_dir;
+    ViewerApp* m_app = nullptr;
+    std::unique_ptr<CWZPLAYDlg> m_dialog;
+};
+
+}  // namespace viewermain

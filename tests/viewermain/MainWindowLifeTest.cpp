@@ -1,0 +1,164 @@
+#include "MainWindowFixture.h"
+
+#include "ColorCStatic/ColorCStatic.h"
+#include "GridCtrl/GridCtrl.h"
+#include "InfoView.h"
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
+
+#include <cstring>
+
+namespace viewermain {
+namespace {
+
+class MainWindowLifeTest : public MainWindowTest {
+protected:
+    // Loads recordings through the window's player as the list loader does: the library asks
+    // the window's event callback about each one.
+    int32_t LoadFolder(const std::vector<std::string>& paths)
+    {
+        const LibraryExportTable& lib = Library();
+        VectStrComp* list = lib.VectStrComp_Create();
+        for (const std::string& path : paths) {
+            const std::u16string wide = platform::ToUtf16(path);
+            lib.VectStrComp_Append(list, wide.c_str(), static_cast<int32_t>((wide.size() + 1) * sizeof(char16_t)));
+        }
+        lib.WZ_Media_SetMediaSourceMode_IF(m_dialog->m_pMedia, 1);
+        const int32_t loaded = lib.WZ_Media_LoadFileList_IF2(m_dialog->m_pMedia, list);
+        lib.VectStrComp_Delete(list);
+        return loaded;
+    }
+};
+
+TEST_F(MainWindowLifeTest, StartsWithTheLibraryHandlesAndTheInitialState)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    EXPECT_NE(window.m_pSourceSlot.At(0), nullptr);
+    EXPECT_NE(window.m_pMedia, nullptr);
+    EXPECT_EQ(window.m_cSourceKind, CWZPLAYDlg::kKindCard);
+    EXPECT_EQ(window.m_nViewMode, 2);
+    EXPECT_EQ(window.m_nSpeed, 4);
+    EXPECT_EQ(window.m_nCurFile, 0);
+    EXPECT_EQ(window.m_nCurListRow, -1);
+    EXPECT_EQ(window.m_nLastRecord, -1);
+    EXPECT_EQ(window.m_nPlayPos, -1);
+    EXPECT_EQ(window.m_nStepMul, 1);
+    EXPECT_EQ(window.m_bPaused, 0);
+    EXPECT_EQ(window.m_bKeepAspect, 1);
+    EXPECT_EQ(window.m_bFullScreen, 0);
+    EXPECT_EQ(window.m_bGridRowLayout, 1);
+    EXPECT_EQ(window.m_gpsCur.time, -1);
+    EXPECT_EQ(window.m_gpsCur.valid, 0);
+    EXPECT_EQ(platform::GetWindowText(window.Handle()), u"OndraViewer");
+    // The sixteen tool buttons exist; the ones the start hides are hidden.
+    for (int id = CWZPLAYDlg::kFirstToolButton; id <= CWZPLAYDlg::kLastToolButton; ++id)
+        EXPECT_NE(window.GetDlgItem(id), nullptr) << id;
+    for (int id : {1116, 1117, 1118, 1119, 1120, 1095, 1127})
+        EXPECT_FALSE(platform::IsWindowVisible(window.GetDlgItem(id))) << id;
+    // The group list has its five columns, in the UI language.
+    ASSERT_NE(window.GroupList(), nullptr);
+    EXPECT_EQ(window.GroupList()->GetColumnCount(), 5);
+    EXPECT_NE(window.InfoView(), nullptr);
+    Shot("start-empty");
+}
+
+TEST_F(MainWindowLifeTest, TheLibraryListsOnlyRecordingsOfTheViewersVendor)
+{
+    const std::string folder = FolderOfRecordings({RecordingAt(2, 5, {2026, 1, 1, 12, 0, 0}),
+                                                   RecordingAt(2, 5, {2026, 1, 1, 12, 0, 2}, 0x1000),
+                                                   RecordingAt(2, 5, {2026, 1, 1, 12, 0, 4})});
+    CreateMainWindow();
+    EXPECT_EQ(LoadFolder({folder + "/100.avi", folder + "/101.avi", folder + "/102.avi"}), 2);
+}
+
+TEST_F(MainWindowLifeTest, TheRecordingFilterReadsTheVendorAtByte36)
+{
+    struct Case {
+        int32_t key;
+        int32_t vendor;
+        bool kept;
+    };
+    const Case cases[] = {
+        {1, 0x2000, true}, {1, 0x1000, false}, {1, 0, false}, {1, 0x12000, false}, {0, 0x2000, false}, {7, 0x2000, false},
+    };
+    for (const Case& c : cases) {
+        uint8_t header[72] = {};
+        std::memcpy(header + 36, &c.vendor, sizeof c.vendor);
+        EXPECT_EQ(CWZPLAYDlg::MediaEventCallback(c.key, header, 0) != 0, c.kept) << c.key << " " << c.vendor;
+    }
+    EXPECT_EQ(CWZPLAYDlg::MediaEventCallback(1, nullptr, 0), 0);
+}
+
+TEST_F(MainWindowLifeTest, ClosingStopsThePlayerAndReleasesTheLibraryObjects)
+{
+    const std::string folder = FolderOfRecordings({RecordingAt(2, 5)});
+    CWZPLAYDlg& window = CreateMainWindow();
+    ASSERT_EQ(LoadFolder({folder + "/100.avi"}), 1);
+    window.m_cSourceKind = CWZPLAYDlg::kKindList;
+    window.m_pSourceSlot.Ensure(3);
+    DestroyMainWindow();
+    EXPECT_EQ(window.m_pMedia, nullptr);
+    for (size_t slot = 0; slot < SourceSlots::kSlotCount; ++slot)
+        EXPECT_EQ(window.m_pSourceSlot.At(slot), nullptr) << slot;
+    // The library's one player is gone: a new one is made for a new controller.
+    WZCtrl* controller = Library().WZ_GetObject_IF();
+    MediaPlayCtrl* player = Library().WZ_Media_NewObject_IF(controller);
+    EXPECT_NE(player, nullptr);
+    EXPECT_FALSE(Library().WZ_Media_IsOpen_IF(player));
+    Library().WZ_Mdeia_DeleteObject_IF(player);
+    Library().WZ_DelObject_IF(controller);
+}
+
+// Keys as the person presses them while the main window has the focus.
+TEST_F(MainWindowLifeTest, KeyboardFilterLeavesFullScreenSwallowsEnterAndEndsOnEscape)
+{
+    struct Case {
+        const char* name;
+        bool fullScreen;
+        int key;
+        bool stillShown;
+        bool fullScreenAfter;
+    };
+    const Case cases[] = {
+        {"Escape in full screen", true, platform::VK_ESCAPE, true, false},
+        {"Enter", false, platform::VK_RETURN, true, false},
+        {"Enter in full screen", true, platform::VK_RETURN, true, true},
+        {"Escape", false, platform::VK_ESCAPE, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWZPLAYDlg& window = CreateMainWindow();
+        window.m_nFileCount = 1;
+        if (c.fullScreen) {
+            window.Video1()->OnLButtonDblClk(0, {0, 0});
+            ASSERT_EQ(window.m_bFullScreen, 1);
+        }
+        platform::SetFocus(window.GetDlgItem(CWZPLAYDlg::kOpenButton));
+        m_backend->Key(c.key, true);
+        m_backend->Key(c.key, false);
+        Pump();
+        EXPECT_EQ(platform::IsWindowVisible(window.Handle()), c.stillShown);
+        EXPECT_EQ(window.m_bFullScreen != 0, c.fullScreenAfter);
+        if (window.m_bFullScreen)
+            window.Video1()->ExitFullScreen();
+        m_dialog.reset();
+        Pump();
+    }
+}
+
+TEST_F(MainWindowLifeTest, SecondEscapeAfterLeavingFullScreenEndsTheWindow)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    window.m_nFileCount = 1;
+    window.Video1()->OnLButtonDblClk(0, {0, 0});
+    for (int press = 0; press < 2; ++press) {
+        m_backend->Key(platform::VK_ESCAPE, true);
+        m_backend->Key(platform::VK_ESCAPE, false);
+        Pump();
+        EXPECT_EQ(platform::IsWindowVisible(window.Handle()), press == 0);
+    }
+}
+
+}  // namespace
+}  // namespace viewermain

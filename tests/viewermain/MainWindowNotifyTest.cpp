@@ -1,0 +1,284 @@
+#include "MainWindowFixture.h"
+
+#include "BitmapSlider/BitmapSlider.h"
+#include "InfoView.h"
+#include "TextProgressCtrl/TextProgressCtrl.h"
+
+#include "platform/ui/Window.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace viewermain {
+namespace {
+
+// The library's notifications, posted as the library posts them: WPARAM the controller.
+class MainWindowNotifyTest : public MainWindowTest {
+protected:
+    void Post(uint32_t message, platform::LPARAM value)
+    {
+        platform::PostMessage(m_dialog->Handle(), message,
+                              reinterpret_cast<platform::WPARAM>(m_dialog->m_pSourceSlot.At(0)), value);
+    }
+    void PostAndPump(uint32_t message, platform::LPARAM value)
+    {
+        Post(message, value);
+        Pump();
+    }
+    // A GPS sample from the library's heap, which WZ_Delete releases.
+    static _GpsValEntry* NewSample(int32_t time, uint8_t valid)
+    {
+        auto* sample = static_cast<_GpsValEntry*>(std::malloc(sizeof(_GpsValEntry)));
+        *sample = _GpsValEntry{time, valid, 35.5, 139.7, 40.0, 90.0};
+        return sample;
+    }
+    static platform::LPARAM Pointer(const void* record) { return reinterpret_cast<platform::LPARAM>(record); }
+};
+
+TEST_F(MainWindowNotifyTest, FileChangeSetsTheSliderRangeFromTheFrameCount)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    struct Case {
+        platform::LPARAM frames;
+        int expectedMax;
+    };
+    for (const Case& c : {Case{300, 299}, Case{1, 0}, Case{0, 0}}) {
+        SCOPED_TRACE(c.frames);
+        window.m_bSeekPending = 1;
+        Post(WM_WZ_FILE_CHANGED, c.frames);
+        Post(WM_WZ_REDRAW_SLIDER, 0);
+        Post(WM_WZ_PLAY_TIME, 0);
+        Pump();
+        EXPECT_EQ(window.m_nSliderMax, c.expectedMax);
+        EXPECT_EQ(window.m_bSeekPending, 0);
+        EXPECT_EQ(window.PositionSlider()->GetRangeMin(), 0);
+        EXPECT_EQ(window.PositionSlider()->GetRangeMax(), c.expectedMax);
+    }
+}
+
+TEST_F(MainWindowNotifyTest, PlayTimeMovesThePositionForwardOnlyUnlessForced)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    PostAndPump(WM_WZ_FILE_CHANGED, 600);
+    PostAndPump(WM_WZ_REDRAW_SLIDER, 0);
+    struct Case {
+        int lastTime;
+        int forced;
+        int time;
+        int expectedPosition;
+    };
+    const Case cases[] = {
+        {100, 0, 150, 150},  // forward
+        {300, 0, 120, 300},  // backward: ignored
+        {300, 1, 120, 120},  // backward after a stop: shown
+        {200, 0, 200, 200},  // the same time again: nothing moves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        window.m_nLastTime = c.lastTime;
+        window.m_bForcePos = c.forced;
+        window.SetPlayPosition(c.lastTime);
+        PostAndPump(WM_WZ_PLAY_TIME, c.time);
+        EXPECT_EQ(window.m_nPlayPos, c.expectedPosition);
+        EXPECT_EQ(window.PositionSlider()->GetPos(), c.expectedPosition);
+        EXPECT_EQ(window.m_nLastTime, c.time) << "the last time always follows the library";
+    }
+}
+
+TEST_F(MainWindowNotifyTest, PlayStoppedResetsThePlayDisplayOnlyWithASource)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    PostAndPump(WM_WZ_FILE_CHANGED, 600);
+    PostAndPump(WM_WZ_REDRAW_SLIDER, 0);
+    for (const char kind : {CWZPLAYDlg::kKindCard, CWZPLAYDlg::kKindList, CWZPLAYDlg::kKindFile, '\0'}) {
+        SCOPED_TRACE(kind);
+        window.m_cSourceKind = kind;
+        window.SetPlayPosition(250);
+        window.m_nSliderPos = 250;
+        window.m_bForcePos = 0;
+        window.m_nSpeed = 7;
+        PostAndPump(WM_WZ_PLAY_STOPPED, 0);
+        const bool reset = kind != '\0';
+        EXPECT_EQ(window.m_nPlayPos, reset ? 0 : 250);
+        EXPECT_EQ(window.PositionSlider()->GetPos(), reset ? 0 : 250);
+        EXPECT_EQ(window.m_nSliderPos, reset ? 0 : 250);
+        EXPECT_EQ(window.m_bForcePos, reset ? 1 : 0);
+        EXPECT_EQ(window.m_nSpeed, reset ? 4 : 7);
+    }
+    Shot("notify-stopped");
+}
+
+TEST_F(MainWindowNotifyTest, GpsSamplesAreFreedOnEveryPath)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    window.m_nMapShowInfo = CWZPLAYDlg::kShowView;
+
+    window.m_bOpening = 1;
+    PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(10, 1)));
+    EXPECT_EQ(window.m_gpsCur.time, -1) << "a sample while a source opens changes nothing";
+
+    window.m_bOpening = 0;
+    window.InfoView()->SetLoading(true);
+    PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(11, 1)));
+    EXPECT_EQ(window.m_gpsCur.time, -1) << "nor one while the panel loads";
+
+    window.InfoView()->SetLoading(false);
+    PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(12, 1)));
+    PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(13, 1)));
+    PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(14, 1)));
+    EXPECT_EQ(window.m_gpsCur.time, 14);
+    EXPECT_DOUBLE_EQ(window.m_gpsCur.latitude, 35.5);
+    EXPECT_EQ(window.m_nValidFixCount, 2) << "the first-fix count stops at two";
+
+    window.m_nValidFixCount = 0;
+    PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(15, 0)));
+    EXPECT_EQ(window.m_gpsCur.valid, 0);
+    EXPECT_EQ(window.m_nValidFixCount, 1);
+    EXPECT_EQ(window.m_mapView.placeholder, 1);
+
+    PostAndPump(WM_WZ_GPS_DATA, 0);  // no sample at all: nothing to free, nothing read
+    EXPECT_EQ(window.m_gpsCur.time, 15);
+
+    // Samples still queued when the window closes: the sanitizer's leak check holds the test.
+    Post(WM_WZ_GPS_DATA, Pointer(NewSample(16, 1)));
+    Post(WM_WZ_GPS_DATA, Pointer(NewSample(17, 0)));
+    DestroyMainWindow();
+}
+
+TEST_F(MainWindowNotifyTest, GSensorBlockIsKeptOnlyWhenItsSizeMatchesThePlayersRecord)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    const GSENSOR_VALENTRY samples[3] = {{0, 1, 2, 512}, {15, -3, 4, 500}, {30, 5, -6, 520}};
+    GSensorInfo record{static_cast<int32_t>(sizeof samples), {1, 2, 3}};
+
+    PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(samples));
+    EXPECT_TRUE(window.m_pGSensorData.empty()) << "a block without an information record";
+
+    PostAndPump(WM_WZ_GSENSOR_INFO, Pointer(&record));
+    EXPECT_EQ(window.m_gsensorInfo.length, record.length);
+    EXPECT_EQ(window.m_gsensorInfo.gain[2], 3);
+    window.m_bSeekPending = 1;  // as a selection leaves it
+    window.m_bGDataEarly = 0;
+    PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(samples));
+    ASSERT_EQ(window.m_pGSensorData.size(), sizeof samples);
+    EXPECT_EQ(std::memcmp(window.m_pGSensorData.data(), samples, sizeof samples), 0);
+    EXPECT_EQ(window.m_bSeekPending, 0);
+    EXPECT_EQ(window.m_bGDataEarly, 0) << "the data came for the recording asked for";
+
+    // The player has moved to a recording with another amount of samples before the block
+    // arrived: the block is not the one the kept record describes.
+    const GSENSOR_VALENTRY one[1] = {{0, 7, 7, 7}};
+    record.length = static_cast<int32_t>(sizeof one);
+    PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(one));
+    EXPECT_TRUE(window.m_pGSensorData.empty());
+    EXPECT_EQ(window.m_bGDataEarly, 1) << "no recording was being selected";
+
+    record.length = 0;
+    PostAndPump(WM_WZ_GSENSOR_INFO, Pointer(&record));
+    PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(samples));
+    EXPECT_TRUE(window.m_pGSensorData.empty()) << "a recording without samples";
+}
+
+TEST_F(MainWindowNotifyTest, JobProgressAdvancesByItsStepAndNeverByAnEndlessOne)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    struct Case {
+        double step;
+        double startProgress;
+        double expectedProgress;
+        int expectedBar;
+    };
+    const double nothingTicked = std::numeric_limits<double>::infinity();  // 1 / 0 groups
+    const Case cases[] = {
+        {0.25, 0.0, 25.0, 25},
+        {0.25, 90.0, 115.0, 7},  // past the end: the bar stays where it was
+        {nothingTicked, 40.0, 40.0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        window.Progress()->SetPos(7);
+        window.m_dJobStep = c.step;
+        window.m_dJobProgress = c.startProgress;
+        PostAndPump(WM_WZ_JOB_PROGRESS, 0);
+        EXPECT_DOUBLE_EQ(window.m_dJobProgress, c.expectedProgress);
+        EXPECT_EQ(window.Progress()->GetPos(), c.expectedBar);
+        EXPECT_FALSE(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kExitButton)));
+    }
+}
+
+TEST_F(MainWindowNotifyTest, JobErrorsShowTheirMessageAndEndTheJob)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    struct Case {
+        platform::LPARAM code;
+        const char16_t* message;  // none: the notification is ignored
+    };
+    const Case cases[] = {
+        {-9, u"Please make sure your SD Card is UNLocked !!"},
+        {-10, u"Initialization failed.\n\nPossibly display resolution too low."},
+        {-12, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const size_t before = Messages().size();
+        window.m_bJobRunning = 1;
+        window.m_pJobGroups.resize(2);
+        window.m_dJobProgress = 50.0;
+        platform::EnableWindow(window.GetDlgItem(CWZPLAYDlg::kExitButton), false);
+        PostAndPump(WM_WZ_JOB_ERROR, c.code);
+        if (!c.message) {
+            EXPECT_EQ(Messages().size(), before);
+            EXPECT_EQ(window.m_bJobRunning, 1);
+            EXPECT_EQ(window.m_pJobGroups.size(), 2u);
+            continue;
+        }
+        ASSERT_EQ(Messages().size(), before + 1);
+        EXPECT_EQ(Messages().back(), c.message);
+        EXPECT_EQ(window.m_bJobRunning, 0);
+        EXPECT_TRUE(window.m_pJobGroups.empty());
+        EXPECT_EQ(window.m_dJobProgress, 0.0);
+        EXPECT_TRUE(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kExitButton)));
+        EXPECT_FALSE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kProgressBar)));
+    }
+}
+
+TEST_F(MainWindowNotifyTest, RepairDoneIsSilentOnceWhenAskedTo)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    window.m_bSuppressRepairMsg = 1;
+    PostAndPump(WM_WZ_REPAIR_DONE, 0);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(window.m_bSuppressRepairMsg, 0);
+    PostAndPump(WM_WZ_REPAIR_DONE, 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages().back(), u"Repair complete!!");
+}
+
+TEST_F(MainWindowNotifyTest, DiskChangedEndsTheProgramWhenTheStartFolderIsGone)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    const platform::HWND handle = window.Handle();
+    window.m_szStartDir = platform::ToUtf16(m_dir.File("present"));
+    std::filesystem::create_directories(m_dir.File("present"));
+    PostAndPump(WM_WZ_DISK_CHANGED, 0);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(platform::IsWindow(handle));
+
+    std::filesystem::remove(m_dir.File("present"));
+    PostAndPump(WM_WZ_DISK_CHANGED, 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages().back(), u"Current folder has removed. This program will close.");
+    EXPECT_FALSE(platform::IsWindow(handle));
+}
+
+TEST_F(MainWindowNotifyTest, TimedValueClearsTheRO1StateWithoutAGraph)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    window.m_nRO1State = 1;
+    PostAndPump(WM_WZ_TIMED_VALUE, 1234);
+    EXPECT_EQ(window.m_nRO1State, -1);
+}
+
+}  // namespace
+}  // namespace viewermain

@@ -1,0 +1,372 @@
+#include "MainWindowFixture.h"
+
+#include "BitmapSlider/BitmapSlider.h"
+#include "GridCtrl/GridCtrl.h"
+#include "InfoView.h"
+#include "PlayStepping.h"
+
+#include "platform/controls/ToolTip.h"
+#include "platform/gfx/PngFile.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Window.h"
+
+namespace viewermain {
+namespace {
+
+// A VGA recording (the resolution type that carries the on-video label) of a few frames.
+RecordingOptions VgaRecording(int seconds, int fps)
+{
+    RecordingOptions options = RecordingAt(seconds, fps);
+    options.width = 640;
+    options.height = 480;
+    return options;
+}
+
+class MainWindowPlayTest : public MainWindowTest {
+protected:
+    // The recordings listed in the window as a list of files, as opening them does.
+    CWZPLAYDlg& WindowWith(const std::vector<RecordingOptions>& recordings)
+    {
+        CWZPLAYDlg& window = CreateMainWindow();
+        const std::string folder = FolderOfRecordings(recordings);
+        const LibraryExportTable& lib = Library();
+        VectStrComp* list = lib.VectStrComp_Create();
+        window.m_vecFiles.clear();
+        for (size_t i = 0; i < recordings.size(); ++i) {
+            const std::u16string path = platform::ToUtf16(folder + "/" + std::to_string(100 + i) + ".avi");
+            lib.VectStrComp_Append(list, path.c_str(), static_cast<int32_t>((path.size() + 1) * sizeof(char16_t)));
+            window.m_vecFiles.push_back(path);
+        }
+        window.m_cSourceKind = CWZPLAYDlg::kKindList;
+        window.m_nFileCount = lib.WZ_Media_LoadFileList_IF2(window.m_pMedia, list);
+        lib.VectStrComp_Delete(list);
+        int32_t index = 0;
+        const WZFileInfo* first = lib.WZ_Media_GetFirstRecord_IF(window.m_pMedia, &index);
+        const auto next = [&](const WZFileInfo* record) { return lib.WZ_Media_GetNextRecord_IF(window.m_pMedia, record); };
+        EXPECT_EQ(window.m_pRecords.Load(first, next), RecordTable::LoadResult::Loaded);
+        EXPECT_EQ(window.m_pRecords.Count(), static_cast<int>(recordings.size()));
+        window.m_nLastRecord = window.m_pRecords.Count() - 1;
+        window.m_bGridRowLayout = 1;
+        window.Grid()->SetRowCount(window.m_pRecords.Count() + 1);
+        window.Grid()->SetColumnCount(2);
+        window.Grid()->SetFixedRowCount(1);
+        return window;
+    }
+    // Recording n (from 1) current and open in the player at its first frame, paused.
+    static void OpenRecording(CWZPLAYDlg& window, int n)
+    {
+        window.m_nCurFile = n;
+        ASSERT_GE(Library().WZ_Media_SeekList_IF(window.m_pMedia, n - 1), 0);
+        window.m_nSliderMax = window.m_pRecords[n - 1].frameCount - 1;
+        window.m_nPlayPos = 0;
+        window.m_bPaused = 1;
+    }
+    static uint32_t Period(const CWZPLAYDlg& window, uintptr_t id) { return platform::TimerPeriod(window.Handle(), id); }
+    static std::u16string TipOf(const CWZPLAYDlg& window, int id)
+    {
+        char16_t buffer[64] = {};
+        platform::TOOLINFO tool;
+        tool.hwnd = window.Handle();
+        tool.uId = reinterpret_cast<uintptr_t>(window.GetDlgItem(id));
+        tool.lpszText = buffer;
+        platform::SendMessage(window.m_hToolTip, platform::TTM_GETTEXT, 64, reinterpret_cast<platform::LPARAM>(&tool));
+        return buffer;
+    }
+};
+
+TEST_F(MainWindowPlayTest, FastAndSlowPressesSetTheLabelAndTheStepTimerForTheFrameRate)
+{
+    struct Press {
+        int mode;
+        const char16_t* label;
+        uintptr_t timer;  // the step timer running afterwards; none when playback is normal again
+        uint32_t periods;  // frame periods per tick
+    };
+    constexpr uintptr_t kNone = 99;
+    const Press presses[] = {
+        {kStepModeFast, u"2X", kFastStepTimer, 1},    {kStepModeFast, u"4X", kFastStepTimer, 1},
+        {kStepModeFast, u"4X", kFastStepTimer, 1},    {kStepModeSlow, u"2X", kFastStepTimer, 1},
+        {kStepModeSlow, u"", kNone, 0},               {kStepModeSlow, u"frame forward", kSlowStepTimer, 6},
+        {kStepModeSlow, u"frame forward", kSlowStepTimer, 6}, {kStepModeFast, u"", kNone, 0},
+    };
+    for (const int fps : {30, 5}) {
+        SCOPED_TRACE(fps);
+        CWZPLAYDlg& window = WindowWith({VgaRecording(1, fps)});
+        OpenRecording(window, 1);
+        const uint32_t frame = 1000 / static_cast<uint32_t>(fps);
+        for (const Press& press : presses) {
+            SCOPED_TRACE(static_cast<int>(&press - presses));
+            window.StartStepping(press.mode);
+            EXPECT_EQ(window.OsdText(), press.label);
+            EXPECT_EQ(Period(window, kFastStepTimer), press.timer == kFastStepTimer ? frame : 0u);
+            EXPECT_EQ(Period(window, kSlowStepTimer), press.timer == kSlowStepTimer ? 6 * frame : 0u);
+            if (press.timer == kNone) {
+                EXPECT_EQ(window.m_nStepMode, kStepModeNone);
+                EXPECT_EQ(window.m_nStepMul, kStepMulNormal);
+                EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));  // the library plays again
+            }
+            EXPECT_EQ(window.m_bPaused, 0);
+            EXPECT_EQ(window.PlayButtonPicture(), 152);  // the button offers Pause while stepping
+        }
+        window.OnStop();
+        DestroyMainWindow();
+    }
+}
+
+TEST_F(MainWindowPlayTest, SlowStepAt30And5FramesASecond)
+{
+    CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 5)});
+    OpenRecording(window, 1);
+    window.StartStepping(kStepModeSlow);
+    EXPECT_EQ(Period(window, kSlowStepTimer), 198u);
+    // A switch while stepping slowly restarts the slow timer for the new recording's frame rate.
+    window.m_nCurFile = 2;
+    window.ChangeFile(1);
+    EXPECT_EQ(Period(window, kSlowStepTimer), 1200u);
+    EXPECT_EQ(Period(window, kFastStepTimer), 0u);
+    EXPECT_EQ(window.m_nStepMul, kStepMulSlow);
+    EXPECT_EQ(window.OsdText(), u"frame forward");
+}
+
+TEST_F(MainWindowPlayTest, SwitchingWhileFastSteppingKeepsTheMultiplierAndTheLabel)
+{
+    CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 5)});
+    OpenRecording(window, 1);
+    window.StartStepping(kStepModeFast);
+    window.StartStepping(kStepModeFast);
+    ASSERT_EQ(window.OsdText(), u"4X");
+    window.m_nCurFile = 2;
+    window.ChangeFile(1);
+    EXPECT_EQ(Period(window, kFastStepTimer), 200u);
+    EXPECT_EQ(window.m_nStepMul, kStepMulQuadruple);
+    EXPECT_EQ(window.m_nStepMode, kStepModeFast);
+    EXPECT_EQ(window.OsdText(), u"4X");
+    EXPECT_EQ(window.PlayButtonPicture(), 152);
+
+    // The same recording again is no switch: the running timer is left alone.
+    platform::SetTimer(window.Handle(), kFastStepTimer, 777);
+    window.ChangeFile(2);
+    EXPECT_EQ(Period(window, kFastStepTimer), 777u);
+}
+
+TEST_F(MainWindowPlayTest, StepsClampAtTheLastFrameAndStopAtTheEndOfTheLastRecording)
+{
+    CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 30)});
+    OpenRecording(window, 2);
+    ASSERT_GT(window.m_nSliderMax, 4);
+    window.StartStepping(kStepModeFast);
+    window.StartStepping(kStepModeFast);
+    window.m_nPlayPos = window.m_nSliderMax - 6;
+    window.StepTick(kFastStepTimer);
+    EXPECT_EQ(window.m_nPlayPos, window.m_nSliderMax - 2);
+    window.m_nPlayPos = window.m_nSliderMax + 2;
+    EXPECT_TRUE(window.StepAtFileEnd());
+    EXPECT_EQ(window.m_nPlayPos, window.m_nSliderMax);
+
+    window.m_nPlayPos = window.m_nSliderMax - 2;
+    window.StepTick(kFastStepTimer);  // 4X from two frames before the end of the last recording
+    EXPECT_EQ(window.m_nCurFile, 2);
+    EXPECT_EQ(window.m_nPlayPos, 0);
+    EXPECT_EQ(window.m_nStepMode, kStepModeNone);
+    EXPECT_EQ(window.m_nStepMul, kStepMulNormal);
+    EXPECT_EQ(window.OsdText(), u"");
+    EXPECT_EQ(Period(window, kFastStepTimer), 0u);
+    EXPECT_EQ(Period(window, kSlowStepTimer), 0u);
+    EXPECT_EQ(window.m_bPaused, 1);
+    EXPECT_EQ(window.PlayButtonPicture(), 153);
+    EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    Pump();
+    Shot("play-stopped-at-end");
+}
+
+TEST_F(MainWindowPlayTest, TicksDuringASliderDragChangeNothing)
+{
+    CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30)});
+    OpenRecording(window, 1);
+    window.StartStepping(kStepModeFast);
+    window.m_bSliderDrag = 1;
+    window.m_nPlayPos = 3;
+    EXPECT_TRUE(window.StepTick(kFastStepTimer));
+    EXPECT_EQ(window.m_nPlayPos, 3);
+    window.SetPlayButtonState(1);  // the state is kept, the picture is not changed during a drag
+    EXPECT_EQ(window.m_bPaused, 1);
+    EXPECT_EQ(window.PlayButtonPicture(), 152);
+}
+
+TEST_F(MainWindowPlayTest, ThePlayerFollowedToTheNextRecordingWrapsPastTheLastRow)
+{
+    CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 30), VgaRecording(1, 30)});
+    OpenRecording(window, 1);
+    EXPECT_TRUE(window.OnPlayNext(1));
+    EXPECT_EQ(window.m_nCurFile, 2);
+    EXPECT_EQ(window.Grid()->GetFocusCell(), CCellID(2, 1));
+    EXPECT_EQ(window.m_nPlayPos, 0);
+    window.m_nCurFile = 3;
+    EXPECT_TRUE(window.OnPlayNext(3));  // past the last row: the first recording
+    EXPECT_EQ(window.m_nCurFile, 1);
+    EXPECT_EQ(window.Grid()->GetFocusCell(), CCellID(1, 1));
+    EXPECT_FALSE(window.OnPlayNext(-1));
+    EXPECT_EQ(window.m_nCurFile, 1);
+}
+
+TEST_F(MainWindowPlayTest, PlayPauseAndStopDriveThePlayerAndTheButton)
+{
+    CWZPLAYDlg& window = WindowWith({VgaRecording(2, 30)});
+    OpenRecording(window, 1);
+    window.OnPlayPause();
+    EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    EXPECT_EQ(window.m_bPaused, 0);
+    EXPECT_EQ(window.PlayButtonPicture(), 152);
+    EXPECT_EQ(TipOf(window, CWZPLAYDlg::kPlayButton), u"Pause");
+    Pump();
+    Shot("play-playing");
+    window.OnPlayPause();
+    EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    EXPECT_EQ(window.m_bPaused, 1);
+    EXPECT_EQ(window.PlayButtonPicture(), 153);
+    EXPECT_EQ(TipOf(window, CWZPLAYDlg::kPlayButton), u"Play");
+    Pump();
+    Shot("play-paused");
+
+    window.StartStepping(kStepModeFast);
+    window.m_bRepeat = 1;
+    window.m_nPlayPos = 7;
+    window.OnStop();
+    EXPECT_EQ(window.m_nPlayPos, 0);
+    EXPECT_EQ(window.m_bRepeat, 0);
+    EXPECT_EQ(window.m_nStepMode, kStepModeNone);
+    EXPECT_EQ(window.OsdText(), u"");
+    EXPECT_EQ(Period(window, kFastStepTimer), 0u);
+    EXPECT_EQ(window.m_bPaused, 1);
+    EXPECT_EQ(window.PlayButtonPicture(), 153);
+}
+
+TEST_F(MainWindowPlayTest, SelectingTheHeaderTheSameRowOrNothingIsNoSwitchButEndsRepeat)
+{
+    CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 30)});
+    OpenRecording(window, 1);
+    struct Case {
+        const char* what;
+        int focusRow;
+        int oldFile;
+        int lastRecord;
+    };
+    const Case cases[] = {
+        {"header row", 0, 1, 1},
+        {"the current recording", 1, 1, 1},
+        {"past the last recording", 2, 1, 0},
+        {"empty table", 2, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.m_bRepeat = 1;
+        window.m_nLastRecord = c.lastRecord;
+        window.PositionSlider()->SetRange(0, 100);
+        window.PositionSlider()->SetPos(40);
+        window.Grid()->SetFocusCell(c.focusRow, 1);
+        EXPECT_FALSE(window.SelectGridFile(true, c.oldFile));
+        EXPECT_EQ(window.m_bRepeat, 0);
+        EXPECT_EQ(window.PositionSlider()->GetPos(), 0);
+        EXPECT_EQ(window.m_nCurFile, 1);
+    }
+}
+
+TEST_F(MainWindowPlayTest, ASwitchDropsThePlayersStaleNextNoticeAndKeepsAQuitRequest)
+{
+    CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 30)});
+    OpenRecording(window, 1);
+    window.Grid()->SetFocusCell(2, 1);
+    window.m_nFileChange = 1;  // the grid's file check finds a new recording
+    platform::PostMessage(window.Handle(), WM_WZ_PLAY_NEXT, 0, 1);
+    platform::PostQuitMessage(3);
+    EXPECT_TRUE(window.SelectGridFile(true, 1));
+    EXPECT_EQ(window.m_nPlayPos, 0);
+    EXPECT_TRUE(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kGrid)));
+    platform::MSG msg;
+    EXPECT_FALSE(platform::PeekMessage(&msg, window.Handle(), WM_WZ_PLAY_NEXT, WM_WZ_PLAY_NEXT, platform::PM_REMOVE));
+    ASSERT_TRUE(platform::PeekMessage(&msg, nullptr, platform::WM_QUIT, platform::WM_QUIT, platform::PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(MainWindowPlayTest, UiStatesEnableTheirControls)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    struct Case {
+        int state;
+        bool open, play, save, deleteTool, kmlTool, grid, video;
+    };
+    // Every control enabled first, so that "unchanged" shows as enabled.
+    const Case cases[] = {
+        {CWZPLAYDlg::kUiStart, true, false, false, false, false, true, true},
+        {CWZPLAYDlg::kUiNoSource, true, false, false, false, false, true, true},
+        {CWZPLAYDlg::kUiCardOpen, true, true, true, true, true, true, true},
+        {CWZPLAYDlg::kUiJobRunning, false, false, false, false, false, false, false},
+        {CWZPLAYDlg::kUiOpening, true, true, true, true, true, true, true},
+    };
+    const int ids[] = {CWZPLAYDlg::kOpenButton, CWZPLAYDlg::kPlayButton, CWZPLAYDlg::kSaveButton,
+                       CWZPLAYDlg::kGrid, CWZPLAYDlg::kVideo1, CWZPLAYDlg::kNextButton};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        for (const int id : ids)
+            platform::EnableWindow(window.GetDlgItem(id), true);
+        for (const CVxSkinButton& tool : window.m_toolButtons)
+            platform::EnableWindow(tool.Handle(), true);
+        window.SetUiState(c.state);
+        EXPECT_EQ(window.m_nUiState, c.state);
+        EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kOpenButton)), c.open);
+        EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kPlayButton)), c.play);
+        EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kNextButton)), c.play);
+        EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kSaveButton)), c.save);
+        EXPECT_EQ(platform::IsWindowEnabled(window.m_toolButtons[0].Handle()), c.deleteTool);
+        EXPECT_EQ(platform::IsWindowEnabled(window.m_toolButtons[1124 - 1112].Handle()), c.kmlTool);
+        EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kGrid)), c.grid);
+        EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kVideo1)), c.video);
+    }
+    // The position slider follows the view windows: off while a job runs, on with a card.
+    EXPECT_FALSE(window.PositionSlider()->IsEnabled());
+    window.SetUiState(CWZPLAYDlg::kUiCardOpen);
+    EXPECT_TRUE(window.PositionSlider()->IsEnabled());
+}
+
+TEST_F(MainWindowPlayTest, TimeStripShowsPositionAndLengthOnItsDarkBar)
+{
+    CWZPLAYDlg& window = WindowWith({VgaRecording(2, 5)});
+    OpenRecording(window, 1);
+    window.m_nPlayPos = 7;  // 1 s at 5 frames a second
+    platform::Rect client;
+    platform::GetClientRect(window.Handle(), &client);
+    platform::DeviceContext dc;
+    dc.SelectBitmap(platform::Bitmap::CreateColor(client.Width(), client.Height()));
+    dc.FillSolidRect(client, 0x0000FF);
+    window.DrawTimeStrip(dc);
+    const int top = client.Height() - 22;
+    EXPECT_EQ(dc.GetPixel(11, top), 0xFFFFFFu);                      // the white frame
+    EXPECT_EQ(dc.GetPixel(11 + client.Width() - 22 - 1, top + 11), 0xFFFFFFu);  // its right edge
+    EXPECT_EQ(dc.GetPixel(client.Width() - 14, top + 11), 0x3F3F3Fu);  // the bar
+    EXPECT_EQ(dc.GetPixel(5, top + 11), 0x0000FFu);                  // the corners stay free
+    bool lit = false;  // the text is drawn in white within the first part
+    for (int x = 11 + 15; x < 11 + 120 && !lit; ++x)
+        for (int y = top + 3; y < top + 19 && !lit; ++y)
+            lit = dc.GetPixel(x, y) == 0xFFFFFFu;
+    EXPECT_TRUE(lit);
+    std::filesystem::create_directories(SHOTS_DIR);
+    EXPECT_TRUE(platform::WritePngFile(dc.CurrentBitmap()->Pixels(), std::string(SHOTS_DIR) + "/play-time-strip.png"));
+}
+
+TEST_F(MainWindowPlayTest, OneShotTimersEndTheirState)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerInfoLoading, 3000);
+    window.InfoView()->SetLoading(true);
+    window.OnTimer(CWZPLAYDlg::kTimerInfoLoading);
+    EXPECT_FALSE(window.InfoView()->IsLoading());
+    EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerInfoLoading), 0u);
+
+    platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerRelayout, 1000);
+    window.OnTimer(CWZPLAYDlg::kTimerRelayout);
+    EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerRelayout), 0u);
+    EXPECT_EQ(window.m_bResumeAfter, 0);
+}
+
+}  // namespace
+}  // namespace viewermain

@@ -1,0 +1,406 @@
+#include "CardRecordings.h"
+#include "MainWindowFixture.h"
+
+#include "FirstVolumeTemplate.h"
+#include "PasswordDialog.h"
+#include "SourceDialog.h"
+#include "GridCtrl/GridCtrl.h"
+
+#include "platform/controls/listview/ListViewControl.h"
+#include "platform/controls/Button.h"
+#include "platform/ui/DialogItems.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ScrollBar.h"
+
+#include <sys/stat.h>
+
+using namespace platform;
+using viewermain::CardRecordingSpec;
+using viewermain::Library;
+using viewermain::MainWindowTest;
+using viewermain::RecordingAt;
+
+namespace {
+
+constexpr uint32_t kOtherVendor = 0x1234;
+constexpr uint64_t kFourGiB = 4ull << 30;
+constexpr RecordingStart kAt(int second) { return {2026, 1, 1, 12, 0, second}; }
+
+// The case every source is tried with: two recordings 1 s apart that join, a locked third, and
+// a fourth of another recorder that is not listed.
+std::vector<RecordingOptions> JoinedThenLocked()
+{
+    return {RecordingAt(2, 10, kAt(0)), RecordingAt(2, 10, kAt(3)), RecordingAt(2, 10, kAt(6)),
+            RecordingAt(2, 10, kAt(9), kOtherVendor)};
+}
+constexpr size_t kLockedRecording = 2;
+
+// A formatted card image, with a password when one is given.
+class FormattedCard {
+public:
+    explicit FormattedCard(const char16_t* password = u"", const std::string& name = "card.img")
+        : m_image(kFourGiB, name)
+    {
+        WZCtrl* controller = Library().WZ_GetObject_IF();
+        int32_t error = 1;
+        m_ok = Library().WZ_DoFormat_IF(controller, m_image.Drive(), kFirstVolumeTemplate, kFirstVolumeTemplateSize,
+                                        nullptr, 0, &error) &&
+               error == 0;
+        if (m_ok && *password)
+            m_ok = Library().WZ_SetPasswd_IF(controller, m_image.Drive(), u"", password) == 0;
+        Library().WZ_DelObject_IF(controller);
+    }
+    bool Record(const std::vector<RecordingOptions>& recordings, size_t locked)
+    {
+        std::vector<CardRecordingSpec> specs;
+        for (size_t i = 0; i < recordings.size(); ++i)
+            specs.push_back({recordings[i], i == locked});
+        std::string error;
+        const bool recorded = viewermain::RecordOnCard(m_image.Letter(), specs, &error);
+        EXPECT_TRUE(recorded) << error;
+        return recorded;
+    }
+    bool Ok() const { return m_ok; }
+    const cardtest::SparseCardImage& Image() const { return m_image; }
+
+private:
+    cardtest::SparseCardImage m_image;
+    bool m_ok = false;
+};
+
+class MainWindowSourceTest : public MainWindowTest {
+protected:
+    std::vector<std::u16string> ListLabels() const
+    {
+        std::vector<std::u16string> labels;
+        ListViewControl* list = m_dialog->GroupList();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            labels.push_back(list->GetItemText(row, 0));
+        return labels;
+    }
+    // The grid's text of a recording's row (1 on) in a column, in whichever layout it has.
+    std::u16string GridText(int row, int column) const
+    {
+        const bool rowLayout = m_dialog->m_bGridRowLayout != 0;
+        return m_dialog->Grid()->GetItemText(rowLayout ? row : column, rowLayout ? column : row);
+    }
+    std::vector<std::u16string> FileNumbers() const
+    {
+        std::vector<std::u16string> numbers;
+        for (int row = 1; row <= m_dialog->m_nLastRecord + 1; ++row)
+            numbers.push_back(GridText(row, 0));
+        return numbers;
+    }
+    std::string FolderWithLockedThird()
+    {
+        const std::string folder = FolderOfRecordings(JoinedThenLocked());
+        const std::string locked = folder + "/" + std::to_string(100 + kLockedRecording) + ".avi";
+        EXPECT_EQ(chmod(locked.c_str(), 0444), 0);
+        return folder;
+    }
+    // Opens paths as dropped files do: without the source dialog.
+    void OpenPaths(const std::vector<std::u16string>& paths)
+    {
+        m_dialog->m_cSourceKind = CWZPLAYDlg::kKindList;
+        m_dialog->m_vecFiles = paths;
+        m_dialog->OpenSource(true);
+        Pump();
+    }
+    // The texts of the message boxes shown after the first `seen`.
+    std::vector<std::u16string> MessagesSince(size_t seen) const
+    {
+        const std::vector<std::u16string> all = Messages();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(seen, all.size())), all.end()};
+    }
+    // Answers the dialogs the Open command shows, in turn, as the person would: the source
+    // dialog takes the first card drive, the password prompt each password given.
+    void AnswerDialogs(std::vector<std::u16string> passwords)
+    {
+        const HWND main = m_dialog->Handle();
+        m_answers = std::move(passwords);
+        SetPreTranslateHook(main, [this, main](MSG& msg) {
+            if (msg.hwnd != main || msg.message != WM_NULL)
+                return false;
+            const HWND shown = GetActiveWindow();
+            if (GetDlgItem(shown, SourceDialog::kDriveList)) {
+                Press(shown, SourceDialog::kApply);
+            } else if (GetDlgItem(shown, PasswordDialog::kPasswordEdit) && !m_answers.empty()) {
+                SetDlgItemText(shown, PasswordDialog::kPasswordEdit, m_answers.front());
+                m_answers.erase(m_answers.begin());
+                Press(shown, IDOK);
+            } else {
+                return true;  // no dialog of the command is up any more
+            }
+            // The next dialog comes up once this one has ended.
+            PostMessage(main, WM_NULL, 0, 0);
+            return true;
+        });
+        PostMessage(main, WM_NULL, 0, 0);
+    }
+    static void Press(HWND dialog, int id)
+    {
+        SendMessage(dialog, WM_COMMAND, MakeCommandWParam(id, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+    void ExpectClosed() const
+    {
+        EXPECT_EQ(m_dialog->m_nLastRecord, -1);
+        EXPECT_EQ(m_dialog->m_nCurFile, 0);
+        EXPECT_EQ(m_dialog->GroupList()->GetItemCount(), 0);
+        EXPECT_EQ(m_dialog->Grid()->GetRowCount() * m_dialog->Grid()->GetColumnCount(), 8)
+            << "the header alone";
+        EXPECT_EQ(m_dialog->GetCheckedSizeText(), u"?MB");
+        EXPECT_TRUE(m_dialog->m_strLoadText.empty());
+    }
+    void ExpectJoinedThenLockedListed() const
+    {
+        EXPECT_EQ(ListLabels(), (std::vector<std::u16string>{u"001", u"002 -Locked"}));
+        EXPECT_EQ(FileNumbers(), (std::vector<std::u16string>{u"01-001", u"01-002", u"02-001"}));
+        EXPECT_EQ(m_dialog->m_nCurFile, 1);
+        EXPECT_EQ(m_dialog->m_bPaused, 1);
+        EXPECT_EQ(m_dialog->m_strLoadText, u"Working");
+        EXPECT_EQ(m_dialog->GetCurGroup(), 0);
+        EXPECT_EQ(m_dialog->Grid()->GetItemBkColour(m_dialog->m_bGridRowLayout ? 3 : 0,
+                                                    m_dialog->m_bGridRowLayout ? 0 : 3),
+                  m_dialog->m_p_ui_set->m_clrMarkBk1)
+            << "the locked recording's row";
+    }
+
+    std::vector<std::u16string> m_answers;
+};
+
+TEST_F(MainWindowSourceTest, StartupCardListsJoinedGroupsAndLeavesOtherRecordersOut)
+{
+    FormattedCard card;
+    ASSERT_TRUE(card.Ok());
+    ASSERT_TRUE(card.Record(JoinedThenLocked(), kLockedRecording));
+    CWZPLAYDlg& dialog = CreateMainWindow();
+    EXPECT_EQ(dialog.m_cSourceKind, CWZPLAYDlg::kKindCard);
+    EXPECT_EQ(dialog.m_strDrive, card.Image().Drive());
+    ExpectJoinedThenLockedListed();
+    EXPECT_EQ(dialog.GroupList()->GetItemText(1, 1), dialog.GroupList()->GetItemText(0, 1)) << "one resolution";
+    EXPECT_TRUE(Messages().empty());
+    Shot("card_grid_filled");
+}
+
+TEST_F(MainWindowSourceTest, FolderListsJoinedGroupsWithTheLockAsTheFileMarksIt)
+{
+    CreateMainWindow();
+    OpenPaths({ToUtf16(FolderWithLockedThird())});
+    ExpectJoinedThenLockedListed();
+    EXPECT_TRUE(Messages().empty());
+    Shot("folder_grid_filled");
+
+    // Closing empties every list again.
+    m_dialog->CloseSource();
+    Pump();
+    ExpectClosed();
+}
+
+TEST_F(MainWindowSourceTest, FailedOpeningsTellWhyAndLeaveNothingOpen)
+{
+    FormattedCard empty;
+    ASSERT_TRUE(empty.Ok());
+    cardtest::SparseCardImage unformatted(kFourGiB, "raw.img");
+    struct Case {
+        const char* what;
+        char kind;
+        std::u16string path;
+        std::u16string message;
+    };
+    const std::u16string missingRoot = u"Q:\\";
+    const Case cases[] = {
+        {"a folder without recordings", CWZPLAYDlg::kKindList, ToUtf16(m_dir.File("")), u"File not found"},
+        {"a file that is not there", CWZPLAYDlg::kKindFile, ToUtf16(m_dir.File("none.avi")), u"File not found"},
+        {"a card with no drive", CWZPLAYDlg::kKindCard, u"", u"Disk data error or no video data!!"},
+        {"a card drive that is not there", CWZPLAYDlg::kKindCard, missingRoot, u"Please make sure your disk is Q:\\ ."},
+        // The card's password check finds nothing to read on it.
+        {"a card not formatted", CWZPLAYDlg::kKindCard, unformatted.Drive(),
+         u"Please make sure your disk is " + std::u16string(1, unformatted.Drive()[0]) + u":\\ ."},
+        {"a card without recordings", CWZPLAYDlg::kKindCard, empty.Image().Drive(),
+         u"Disk data error or no video data!!"},
+    };
+    CWZPLAYDlg& dialog = CreateMainWindow();
+    for (const Case& c : cases) {
+        const size_t seen = Messages().size();
+        dialog.m_cSourceKind = c.kind;
+        dialog.m_vecFiles = {c.path};
+        dialog.m_strFile = c.path;
+        dialog.m_vecDriver.clear();
+        if (c.kind == CWZPLAYDlg::kKindCard && !c.path.empty()) {
+            driver root;
+            std::copy(c.path.begin(), c.path.end(), root.path);
+            dialog.m_vecDriver.push_back(root);
+        }
+        dialog.OpenSource(true);
+        Pump();
+        EXPECT_EQ(MessagesSince(seen), std::vector<std::u16string>{c.message}) << c.what;
+        ExpectClosed();
+    }
+}
+
+TEST_F(MainWindowSourceTest, MoreRecordingsThanTheListHoldsAreRefused)
+{
+    const std::string folder = FolderOfRecordings({RecordingAt(1, 10, kAt(0))});
+    const std::u16string one = ToUtf16(folder + "/100.avi");
+    CWZPLAYDlg& dialog = CreateMainWindow();
+
+    OpenPaths(std::vector<std::u16string>(RecordTable::kCapacity + 1, one));
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"The source holds more recordings than the list can show "
+                                                       u"(at most 256)."});
+    EXPECT_EQ(dialog.m_nLastRecord, -1);
+    EXPECT_EQ(dialog.GroupList()->GetItemCount(), 0);
+
+    const size_t seen = Messages().size();
+    OpenPaths(std::vector<std::u16string>(RecordTable::kCapacity, one));
+    EXPECT_TRUE(MessagesSince(seen).empty());
+    EXPECT_EQ(dialog.m_nLastRecord, RecordTable::kCapacity - 1) << "a full list still loads";
+}
+
+TEST_F(MainWindowSourceTest, StartupOpensTheFirstCardThatTheEmptyPasswordOpens)
+{
+    struct Case {
+        const char* what;
+        const char16_t* firstPassword;
+        const char16_t* secondPassword;
+        int opened;  // which card, 0 none
+    };
+    const Case cases[] = {
+        {"both open: the first", u"", u"", 1},
+        {"the first wants a password: the second", u"secret", u"", 2},
+        {"both want one: none", u"secret", u"other", 0},
+    };
+    for (const Case& c : cases) {
+        FormattedCard first(c.firstPassword, "first.img");
+        FormattedCard second(c.secondPassword, "second.img");
+        ASSERT_TRUE(first.Ok() && second.Ok()) << c.what;
+        ASSERT_TRUE(first.Record({RecordingAt(1, 10, kAt(0))}, SIZE_MAX)) << c.what;
+        ASSERT_TRUE(second.Record({RecordingAt(1, 10, kAt(0)), RecordingAt(1, 10, kAt(30))}, SIZE_MAX)) << c.what;
+        CWZPLAYDlg& dialog = CreateMainWindow();
+        EXPECT_TRUE(Messages().empty()) << c.what;
+        switch (c.opened) {
+        case 1:
+            EXPECT_EQ(dialog.m_strDrive, first.Image().Drive()) << c.what;
+            EXPECT_EQ(dialog.m_nLastRecord, 0) << c.what;
+            break;
+        case 2:
+            EXPECT_EQ(dialog.m_strDrive, second.Image().Drive()) << c.what;
+            EXPECT_EQ(dialog.m_nLastRecord, 1) << c.what;
+            break;
+        default:
+            EXPECT_EQ(dialog.m_nLastRecord, -1) << c.what;
+            EXPECT_EQ(dialog.GroupList()->GetItemCount(), 0) << c.what;
+            break;
+        }
+        DestroyMainWindow();
+        m_dialog.reset();
+    }
+}
+
+TEST_F(MainWindowSourceTest, CurrentRecordingMovesTheListAndGridSelection)
+{
+    CWZPLAYDlg& dialog = CreateMainWindow();
+    OpenPaths({ToUtf16(FolderWithLockedThird())});
+    ListViewControl* list = dialog.GroupList();
+    const auto selected = [list](int row) { return list->GetItemState(row, LVIS_SELECTED) != 0; };
+    ASSERT_EQ(dialog.m_nCurFile, 1);
+    EXPECT_TRUE(selected(0));
+
+    dialog.CheckGridFileIndx(3);
+    EXPECT_EQ(dialog.m_nFileChange, 3);
+    EXPECT_EQ(dialog.GetCurGroup(), 1);
+    EXPECT_FALSE(selected(0));
+    EXPECT_TRUE(selected(1));
+    dialog.CheckGridFileIndx(2);
+    EXPECT_EQ(dialog.m_nFileChange, 2);
+    dialog.CheckGridFileIndx(2);
+    EXPECT_EQ(dialog.m_nFileChange, 1);
+
+    dialog.UpdateFileFocus(true);
+    EXPECT_EQ(dialog.m_nCurFile, 3);
+    EXPECT_EQ(dialog.m_nCurListRow, 1);
+    EXPECT_EQ(dialog.Grid()->GetFocusCell().row, 3);
+    dialog.UpdateFileFocus(true);
+    EXPECT_EQ(dialog.m_nCurFile, 1) << "past the last recording comes the first";
+    EXPECT_TRUE(selected(0));
+    EXPECT_FALSE(selected(1));
+
+    EXPECT_EQ(dialog.GetCheckedSizeText(), u"0MB") << "groups, none ticked";
+}
+
+TEST_F(MainWindowSourceTest, LanguageChangeRetextsTheListAndRebuildsItsRows)
+{
+    FormattedCard card;
+    ASSERT_TRUE(card.Ok());
+    ASSERT_TRUE(card.Record(JoinedThenLocked(), kLockedRecording));
+    CWZPLAYDlg& dialog = CreateMainWindow();
+    ASSERT_EQ(dialog.GroupList()->GetItemCount(), 2);
+    // The first recording is open, as selecting it leaves it; the GPS sample of the frame it
+    // shows is freed here, playback's notifications being another test's concern.
+    SetPreTranslateHook(dialog.Handle(), [](MSG& msg) {
+        if (msg.message != WM_WZ_GPS_DATA)
+            return false;
+        Library().WZ_Delete(reinterpret_cast<void*>(msg.lParam));
+        return true;
+    });
+    Library().WZ_Media_SeekList_IF(dialog.m_pMedia, 0);
+    ASSERT_TRUE(Library().WZ_Media_IsOpen_IF(dialog.m_pMedia));
+
+    m_app->m_wLangID = 1041;
+    dialog.ReloadGroupListTexts();
+    Pump();
+    LVCOLUMN column;
+    char16_t text[64] = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = text;
+    column.cchTextMax = 64;
+    ASSERT_TRUE(dialog.GroupList()->GetColumn(1, &column));
+    EXPECT_EQ(std::u16string(text), u"解像度");
+    EXPECT_EQ(ListLabels(), (std::vector<std::u16string>{u"001", u"002" + m_app->LoadLangString(174)}));
+    SetPreTranslateHook(dialog.Handle(), nullptr);
+}
+
+TEST_F(MainWindowSourceTest, OpenCommandAsksForTheCardPasswordAndOpensOnlyWithTheRightOne)
+{
+    FormattedCard card(u"pw12");
+    ASSERT_TRUE(card.Ok());
+    ASSERT_TRUE(card.Record({RecordingAt(1, 10, kAt(0))}, SIZE_MAX));
+    CWZPLAYDlg& dialog = CreateMainWindow();
+    ASSERT_EQ(dialog.m_nLastRecord, -1) << "the card stays closed at start-up";
+
+    AnswerDialogs({u"nope"});
+    dialog.OpenSource(false);
+    Pump();
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"Wrong password !!\""});
+    ExpectClosed();
+
+    AnswerDialogs({u"pw12"});
+    dialog.OpenSource(false);
+    Pump();
+    SetPreTranslateHook(dialog.Handle(), nullptr);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(dialog.m_strPassword, u"pw12");
+    EXPECT_EQ(dialog.m_nLastRecord, 0);
+    EXPECT_EQ(ListLabels(), std::vector<std::u16string>{u"001"});
+}
+
+TEST_F(MainWindowSourceTest, GridScrollsTheCurrentRecordingIntoView)
+{
+    const std::string folder = FolderOfRecordings({RecordingAt(1, 10, kAt(0))});
+    CWZPLAYDlg& dialog = CreateMainWindow();
+    constexpr int kRecordings = 40;
+    OpenPaths(std::vector<std::u16string>(kRecordings, ToUtf16(folder + "/100.avi")));
+    ASSERT_EQ(dialog.m_nLastRecord, kRecordings - 1);
+    CGridCtrl* grid = dialog.Grid();
+    ASSERT_TRUE(grid->IsCellVisible(1, 0));
+    ASSERT_FALSE(grid->IsCellVisible(kRecordings, 0)) << "the list is longer than the grid";
+
+    dialog.UpdateGridScroll(kRecordings - 1, true);
+    EXPECT_TRUE(grid->IsCellVisible(kRecordings, 0));
+    EXPECT_EQ(grid->GetFocusCell().row, kRecordings);
+    dialog.UpdateGridScroll(0, true);
+    EXPECT_EQ(grid->GetScrollPos32(SB_VERT), 0);
+    EXPECT_TRUE(grid->IsCellVisible(1, 0));
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "MainWindowFixture.h"
+
+#include "BitmapSlider/BitmapSlider.h"
+#include "InfoView.h"
+
+namespace viewermain {
+namespace {
+
+class MainWindowViewsTest : public MainWindowTest {};
+
+TEST_F(MainWindowViewsTest, SeekToFileRefusesARecordingBeforeTheFirst)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    window.m_bSeekPending = 0;
+    window.m_bGDataEarly = 1;
+    window.SeekToFile(-1);
+    EXPECT_EQ(window.m_bSeekPending, 0);
+    EXPECT_EQ(window.m_bGDataEarly, 1);
+    EXPECT_FALSE(window.InfoView()->IsLoading());
+
+    window.SeekToFile(0);
+    EXPECT_EQ(window.m_bSeekPending, 1) << "waits for the recording's G-sensor data";
+    EXPECT_EQ(window.m_bGDataEarly, 0);
+    EXPECT_TRUE(window.InfoView()->IsLoading());
+}
+
+TEST_F(MainWindowViewsTest, SetPlayPositionFollowsPlaybackButNotStepping)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    window.PositionSlider()->SetRange(0, 500);
+    window.SetPlayPosition(120);
+    EXPECT_EQ(window.m_nPlayPos, 120);
+    EXPECT_EQ(window.PositionSlider()->GetPos(), 120);
+
+    window.m_nStepMode = 1;  // the window advances the position itself while it steps
+    window.SetPlayPosition(140);
+    EXPECT_EQ(window.m_nPlayPos, 120);
+    EXPECT_EQ(window.PositionSlider()->GetPos(), 140);
+
+    window.m_nStepMode = 0;
+    window.SyncViewsToPosition(300);
+    EXPECT_EQ(window.m_nPlayPos, 300);
+    EXPECT_EQ(window.m_bPositionSet, 1);
+    EXPECT_EQ(window.PositionSlider()->GetPos(), 300);
+}
+
+TEST_F(MainWindowViewsTest, ViewModeChangesKeepTheMapAndGraphSwitches)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    window.m_nMapShowInfo = 0;
+    window.ShowMapView(CWZPLAYDlg::kShowView, 0);
+    EXPECT_EQ(window.m_nMapShowInfo, CWZPLAYDlg::kShowView);
+    EXPECT_EQ(window.m_mapView.mapShown, 1);
+    window.ShowMapView(CWZPLAYDlg::kShowView, 0);
+    EXPECT_EQ(window.m_nMapShowInfo, 0) << "showing a shown map only clears its show-info state";
+    EXPECT_EQ(window.m_mapView.mapShown, 1);
+
+    window.m_nPrevViewMode = 7;
+    window.OnViewSizeChange(window.m_nViewMode);
+    EXPECT_EQ(window.m_nPrevViewMode, 7) << "the current mode again changes nothing";
+
+    window.OnViewSizeChange(0);
+    EXPECT_EQ(window.m_nViewMode, 0);
+    EXPECT_EQ(window.m_nPrevViewMode, 2);
+    EXPECT_EQ(window.m_nMapShowInfo, 0);
+    EXPECT_EQ(window.m_mapView.positionShown, 0);
+
+    window.m_bGSensorEnable = 0;
+    window.OnViewSizeChange(2);
+    EXPECT_EQ(window.m_nViewMode, 2);
+    EXPECT_EQ(window.m_nPrevViewMode, 0);
+    EXPECT_EQ(window.m_nMapShowInfo, CWZPLAYDlg::kShowView) << "the map the person had on comes back";
+    EXPECT_EQ(window.m_mapView.placeholder, 1) << "with its placeholder: there is no map runtime";
+    EXPECT_EQ(window.m_bGSensorEnable, 1);
+    Shot("views-mode2-again");
+}
+
+}  // namespace
+}  // namespace viewermain

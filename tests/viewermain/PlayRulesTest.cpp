@@ -1,0 +1,159 @@
+#include "OsdPlacement.h"
+#include "PlayStepping.h"
+#include "TimeStripText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct PressCase {
+    const char* what;
+    int mode;
+    int multiplierBefore;
+    int multiplierAfter;
+    StepLabel label;
+    StepTimer timer;
+    bool resumesNormal;
+};
+
+TEST(StepRules, FastClimbsAndSlowDescendsTheMultipliers)
+{
+    const PressCase cases[] = {
+        {"fast from slow", kStepModeFast, kStepMulSlow, kStepMulNormal, StepLabel::Empty, StepTimer::None, true},
+        {"fast from normal", kStepModeFast, kStepMulNormal, kStepMulDouble, StepLabel::Double, StepTimer::Fast, false},
+        {"fast from 2X", kStepModeFast, kStepMulDouble, kStepMulQuadruple, StepLabel::Quadruple, StepTimer::Fast,
+         false},
+        {"fast from 4X", kStepModeFast, kStepMulQuadruple, kStepMulQuadruple, StepLabel::Keep, StepTimer::Fast, false},
+        {"slow from slow", kStepModeSlow, kStepMulSlow, kStepMulSlow, StepLabel::Keep, StepTimer::Slow, false},
+        {"slow from normal", kStepModeSlow, kStepMulNormal, kStepMulSlow, StepLabel::FrameForward, StepTimer::Slow,
+         false},
+        {"slow from 2X", kStepModeSlow, kStepMulDouble, kStepMulNormal, StepLabel::Empty, StepTimer::None, true},
+        {"slow from 4X", kStepModeSlow, kStepMulQuadruple, kStepMulDouble, StepLabel::Double, StepTimer::Fast, false},
+    };
+    for (const PressCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StepChange change = StepPress(c.mode, c.multiplierBefore);
+        EXPECT_TRUE(change.known);
+        EXPECT_EQ(change.multiplier, c.multiplierAfter);
+        EXPECT_EQ(change.label, c.label);
+        EXPECT_EQ(change.timer, c.timer);
+        EXPECT_EQ(change.resumesNormal, c.resumesNormal);
+    }
+}
+
+TEST(StepRules, UnknownModesAndMultipliersChangeNothing)
+{
+    EXPECT_FALSE(StepPress(kStepModeNone, kStepMulNormal).known);
+    EXPECT_FALSE(StepPress(3, kStepMulNormal).known);
+    EXPECT_FALSE(StepPress(kStepModeFast, 3).known);
+    EXPECT_FALSE(StepPress(kStepModeSlow, 0).known);
+}
+
+TEST(StepRules, ReapplyAfterASwitchKeepsTheMultiplierAndTheLabel)
+{
+    const StepChange slow = StepReapply(kStepModeFast, kStepMulSlow);
+    EXPECT_EQ(slow.timer, StepTimer::Slow);
+    EXPECT_EQ(slow.multiplier, kStepMulSlow);
+    for (const int multiplier : {kStepMulDouble, kStepMulQuadruple}) {
+        const StepChange fast = StepReapply(kStepModeFast, multiplier);
+        EXPECT_EQ(fast.timer, StepTimer::Fast);
+        EXPECT_EQ(fast.multiplier, multiplier);
+        EXPECT_EQ(fast.label, StepLabel::Keep);
+        EXPECT_FALSE(fast.resumesNormal);
+    }
+    EXPECT_TRUE(StepReapply(kStepModeFast, kStepMulNormal).resumesNormal);
+    const StepChange normal = StepReapply(kStepModeNone, kStepMulNormal);
+    EXPECT_FALSE(normal.resumesNormal);
+    EXPECT_EQ(normal.timer, StepTimer::None);
+}
+
+TEST(StepRules, TimerIdsAndPeriodsFollowTheFrameRate)
+{
+    struct Case {
+        int fps;
+        uint32_t slow;
+        uint32_t fast;
+    };
+    for (const Case& c : {Case{30, 198, 33}, Case{5, 1200, 200}, Case{25, 240, 40}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(c.fps);
+        EXPECT_EQ(StepTimerPeriodMs(StepTimer::Slow, c.fps), c.slow);
+        EXPECT_EQ(StepTimerPeriodMs(StepTimer::Fast, c.fps), c.fast);
+    }
+    EXPECT_EQ(StepTimerId(StepTimer::Slow), 0u);
+    EXPECT_EQ(StepTimerId(StepTimer::Fast), 1u);
+    EXPECT_EQ(FramesPerTick(kStepMulSlow), 1);
+    EXPECT_EQ(FramesPerTick(kStepMulQuadruple), 4);
+}
+
+TEST(OsdPlacementTest, LetterboxMarginsFollowTheWiderSide)
+{
+    struct Case {
+        platform::Size pane;
+        int a, b;
+        int x, y;
+    };
+    const Case cases[] = {
+        {{800, 300}, 16, 9, 800 - 300 * 16 / 9, 0},  // wider than 16:9: bars left and right
+        {{400, 400}, 16, 9, 0, 400 - 400 * 9 / 16},  // taller: bars above and below
+        {{640, 480}, 4, 3, 0, 0},                    // exactly 4:3
+        {{0, 0}, 16, 9, 0, 0},                       // an empty pane divides by nothing
+        {{100, 0}, 4, 3, 100, 0},
+    };
+    for (const Case& c : cases) {
+        const LetterboxMargins margins = ComputeLetterboxMargins(c.pane, c.a, c.b);
+        EXPECT_EQ(margins.x, c.x) << c.pane.cx << "x" << c.pane.cy;
+        EXPECT_EQ(margins.y, c.y) << c.pane.cx << "x" << c.pane.cy;
+    }
+}
+
+TEST(OsdPlacementTest, LabelPointByResolutionViewModeAndFullScreen)
+{
+    struct Case {
+        const char* what;
+        int resolution;
+        platform::Size pane;
+        bool fullScreen;
+        int viewMode;
+        platform::Point point;
+    };
+    const Case cases[] = {
+        {"HD letterboxed", 1, {640, 480}, false, 2, {640 - 120, 360 - 40}},
+        {"VGA fills", 2, {640, 480}, false, 2, {520, 440}},
+        {"SD like HD", 6, {640, 480}, false, 2, {520, 320}},
+        {"SD halved in view mode 0", 6, {640, 480}, false, 0, {320 - 120, 180 - 40}},
+        {"HD full screen", 1, {300, 200}, true, 0, {1280 - 120, 720 - 40}},
+        {"VGA full screen", 2, {300, 200}, true, 2, {520, 440}},
+        {"SD full screen is not halved", 6, {300, 200}, true, 0, {624 - 120, 351 - 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto point = OsdLabelPoint(c.resolution, c.pane, c.fullScreen, c.viewMode);
+        ASSERT_TRUE(point.has_value());
+        EXPECT_EQ(*point, c.point);
+    }
+    for (const int resolution : {0, 3, 4, 5, 7})
+        EXPECT_FALSE(OsdLabelPoint(resolution, {640, 480}, false, 2).has_value()) << resolution;
+}
+
+TEST(TimeStripTextTest, PositionAndLengthOrBlanks)
+{
+    const std::u16string blanks(19, u' ');
+    TimeStripInput none;
+    EXPECT_EQ(TimeStripText(none), blanks);
+
+    TimeStripInput input;
+    input.hasRecording = true;
+    input.frameRate = 30;
+    input.start = 1000;
+    input.end = 1000 + 3723;  // 1 h 2 min 3 s
+    input.playPos = 30 * 65 + 29;  // whole seconds only
+    EXPECT_EQ(TimeStripText(input), u"00:01:05\uFF0F01:02:03");
+    input.playPos = -1;
+    EXPECT_EQ(TimeStripText(input), u"00:00:00\uFF0F01:02:03");
+    input.frameRate = 0;
+    EXPECT_EQ(TimeStripText(input), blanks);
+}
+
+}  // namespace

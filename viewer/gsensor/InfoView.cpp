@@ -1,0 +1,207 @@
+#include "InfoView.h"
+
+#include "platform/gfx/PenBrush.h"
+#include "platform/gfx/RasterOps.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/WindowStyles.h"
+
+#include <ctime>
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kFrameColor = 0xCCCCCC;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kDateBack = 0x3F3F3F;
+constexpr int kButtonPicture = 310;
+constexpr int kButtonLeft = 30;
+constexpr int kButtonTop = 81;
+constexpr int kButtonPitch = 22;
+constexpr int kButtonEdge = 16;
+constexpr uint32_t kButtonStyle = 2;
+constexpr int kGpsPicture = 200;
+constexpr int kRo1Off = 308;
+constexpr int kRo1On = 309;
+constexpr char16_t kFace[] = u"メイリオ";
+constexpr int kTextTenths = 140;
+constexpr int kButtonTenths = 105;
+
+struct ValueLine {
+    int y;
+    uint32_t labelId;
+    const char16_t* letter;
+    uint32_t color;
+};
+// forward/back (X), left/right (Y), up/down (Z).
+constexpr ValueLine kValueLines[] = {
+    {75, 230, u"X", 0x00FF00},
+    {97, 231, u"Y", 0x0000FF},
+    {119, 232, u"Z", 0xFF8080},
+};
+constexpr int kValueRight = 245;
+
+void Blit(DeviceContext& dc, int pictureId, int x, int y, int width, int height)
+{
+    const auto picture = LoadBitmapResource(pictureId);
+    if (!picture)
+        return;
+    DeviceContext source;
+    source.SelectBitmap(picture);
+    dc.BitBlt(x, y, width, height, &source, 0, 0, SRCCOPY);
+}
+
+std::u16string Format(const char* pattern, const std::tm& when)
+{
+    char text[32];
+    const size_t length = std::strftime(text, sizeof text, pattern, &when);
+    return std::u16string(text, text + length);
+}
+
+}  // namespace
+
+CInfoView::CInfoView(HWND hwnd, const CreateStruct&) : Control(hwnd)
+{
+    const int dpi = 96;
+    m_textFont = Font::CreatePointFont(kTextTenths, kFace, dpi);
+    m_buttonFont = MakeFontHandle(Font::CreatePointFont(kButtonTenths, kFace, dpi));
+}
+
+CInfoView::~CInfoView() { DeleteFontHandle(m_buttonFont); }
+
+bool CInfoView::RegisterWindowClass() { return RegisterClassOf<CInfoView>(kWindowClass); }
+
+void CInfoView::CreateButtons()
+{
+    for (int i = 0; i < kButtonCount; ++i) {
+        const int top = kButtonTop + kButtonPitch * i;
+        CSkinButton& button = m_buttons[static_cast<size_t>(i)];
+        if (!button.Create(kButtonPicture, kButtonStyle, {kButtonLeft, top, kButtonLeft + kButtonEdge, top + kButtonEdge},
+                           Handle(), kFirstButtonId + i))
+            continue;
+        SendMessage(button.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_buttonFont), 0);
+        ShowWindow(button.Handle(), SW_HIDE);
+        button.SetChecked(true);
+    }
+}
+
+void CInfoView::EnableButtons(bool enable)
+{
+    for (CSkinButton& button : m_buttons)
+        if (button.Handle())
+            EnableWindow(button.Handle(), enable);
+}
+
+void CInfoView::SetNoData(bool noData) { m_bNoData = noData; }
+
+void CInfoView::SetReaders(SourceReader source, TextReader text)
+{
+    m_source = std::move(source);
+    m_text = std::move(text);
+}
+
+void CInfoView::DrawDateTime(DeviceContext& dc, int x, int y)
+{
+    const InfoViewSource source = m_source ? m_source() : InfoViewSource{};
+    std::time_t when = static_cast<std::time_t>(source.start);
+    if (source.frameRate > 0)
+        when += source.playPos / source.frameRate;
+    std::tm local{};
+    const bool known = localtime_r(&when, &local) != nullptr;
+    m_strDate = known ? Format("%Y/%m/%d", local) : std::u16string();
+    m_strTime = known ? Format("%H:%M:%S", local) : std::u16string();
+    const auto previous = dc.SelectFont(m_textFont);
+    dc.SetBkColor(kDateBack);
+    dc.SetTextColor(kWhite);
+    dc.TextOut(x, y, m_strDate + u"    " + m_strTime);
+    dc.SelectFont(previous);
+}
+
+bool CInfoView::HandleMessage(uint32_t message, WPARAM wParam, LPARAM, LRESULT* result)
+{
+    if (message == WM_COMMAND) {
+        OnButton(static_cast<int>(wParam & 0xFFFF));
+        *result = 0;
+        return true;
+    }
+    return false;
+}
+
+bool CInfoView::OnEraseBackground(DeviceContext&) { return true; }
+
+void CInfoView::OnButton(int id)
+{
+    const int index = id - kFirstButtonId;
+    if (index < 0 || index >= kButtonCount)
+        return;
+    CSkinButton& button = m_buttons[static_cast<size_t>(index)];
+    button.SetChecked(!button.IsChecked());
+    PostMessage(Parent(), WM_APP, static_cast<WPARAM>(index), button.IsChecked() ? 1 : 0);
+}
+
+void CInfoView::ShowButtons()
+{
+    const std::u16string* texts[kButtonCount] = {&m_strLeftRight, &m_strForwardBack, &m_strUpDown};
+    for (int i = 0; i < kButtonCount; ++i) {
+        const bool show = !m_bNoData && !texts[i]->empty();
+        auto index = static_cast<size_t>(i);
+        if (show != m_bButtonShown[index] && m_buttons[index].Handle())
+            ShowWindow(m_buttons[index].Handle(), show ? SW_SHOWNORMAL : SW_HIDE);
+        m_bButtonShown[index] = show;
+    }
+}
+
+void CInfoView::OnPaint(DeviceContext& dc)
+{
+    Rect client;
+    GetClientRect(Handle(), &client);
+    dc.SelectPen(Pen::Solid(kFrameColor));
+    dc.SelectBrush(Brush::Solid(0));
+    dc.Rectangle(client);
+    ShowButtons();
+    if (m_bNoData)
+        return;
+    dc.SetTextColor(kWhite);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_RIGHT);
+    const auto previous = dc.SelectFont(m_textFont);
+    if (m_nHighlight) {
+        Blit(dc, kGpsPicture, 168, 10, m_nBmpWidth, m_nBmpHeight);
+        const bool noSpeed = m_strSpeed.empty() || m_strSpeed == u"-";
+        dc.TextOut(client.Width() / 2, 15, noSpeed ? u"--- km/h" : m_strSpeed + u" km/h");
+    }
+    PaintRecordingLines(dc, client);
+    PaintValueLines(dc);
+    dc.SelectFont(previous);
+}
+
+void CInfoView::PaintRecordingLines(DeviceContext& dc, const Rect& client)
+{
+    const InfoViewSource source = m_source ? m_source() : InfoViewSource{};
+    if (source.currentFile <= 0)
+        return;
+    if (source.ro1State == 0 || source.ro1State == 1)
+        Blit(dc, source.ro1State == 1 ? kRo1On : kRo1Off, 232, 10, m_nBmpWidth, m_nBmpHeight + 15);
+    DrawDateTime(dc, client.Width() - 30, 45);
+}
+
+void CInfoView::PaintValueLines(DeviceContext& dc)
+{
+    const std::u16string* texts[] = {&m_strForwardBack, &m_strLeftRight, &m_strUpDown};
+    for (size_t i = 0; i < std::size(kValueLines); ++i) {
+        if (texts[i]->empty())
+            continue;
+        const ValueLine& line = kValueLines[i];
+        const std::u16string label = m_text ? m_text(line.labelId) : std::u16string();
+        dc.SetTextColor(kWhite);
+        dc.TextOut(kValueRight - 137, line.y, label + u"(");
+        dc.SetTextColor(line.color);
+        dc.TextOut(kValueRight - 122, line.y, line.letter);
+        dc.SetTextColor(kWhite);
+        dc.TextOut(kValueRight - 102, line.y, u"):");
+        dc.SetTextColor(line.color);
+        dc.TextOut(kValueRight + 8, line.y, *texts[i]);
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "VxSkin/SkinButton.h"
+
+#include "platform/controls/Control.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/GdiHandles.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+// What the information panel reads of the main window when it paints: the current recording's
+// start (seconds since 1970, local) and frame rate, the play position in frames, the user-data
+// tag of the current G-sensor row and texts of the string table.
+struct InfoViewSource {
+    int32_t currentFile = 0;  // 1-based, 0 none
+    int64_t start = 0;
+    int32_t frameRate = 0;
+    int32_t playPos = 0;
+    int32_t ro1State = -1;
+};
+
+// The information panel, control 1160 (window class "InfoView"): speed, date and time of the
+// frame shown, the three acceleration lines with a check button each, on black. A click on a
+// button posts WM_APP (the panel's button message) to the parent with the axis and its state.
+class CInfoView : public platform::Control {
+public:
+    static constexpr const char16_t* kWindowClass = u"InfoView";
+    static constexpr int kFirstButtonId = 38000;
+    static constexpr int kButtonCount = 3;
+
+    CInfoView(platform::HWND hwnd, const platform::CreateStruct& create);
+    ~CInfoView() override;
+
+    static bool RegisterWindowClass();
+
+    // Makes the three axis buttons, hidden and checked.
+    void CreateButtons();
+    void EnableButtons(bool enable);
+    void SetNoData(bool noData);
+    bool IsNoData() const { return m_bNoData; }
+    void SetLoading(bool loading) { m_bLoading = loading; }
+    bool IsButtonShown(int index) const { return m_bButtonShown.at(static_cast<size_t>(index)); }
+    bool IsLoading() const { return m_bLoading; }
+    // Draws "date    time" of the frame shown at (x, y) with the dc's alignment.
+    void DrawDateTime(platform::DeviceContext& dc, int x, int y);
+
+    // What the panel shows of the main window, asked at every paint.
+    using SourceReader = std::function<InfoViewSource()>;
+    using TextReader = std::function<std::u16string(uint32_t id)>;
+    void SetReaders(SourceReader source, TextReader text);
+
+    std::u16string m_strSpeed;
+    std::u16string m_strDate;
+    std::u16string m_strTime;
+    std::u16string m_strLeftRight;
+    std::u16string m_strForwardBack;
+    std::u16string m_strUpDown;
+    int32_t m_nHighlight = 0;
+    int32_t m_nBmpWidth = 0;
+    int32_t m_nBmpHeight = 0;
+
+protected:
+    bool HandleMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
+                       platform::LRESULT* result) override;
+    void OnPaint(platform::DeviceContext& dc) override;
+    bool OnEraseBackground(platform::DeviceContext& dc) override;
+
+private:
+    bool m_bNoData = false;
+    bool m_bLoading = false;
+    std::array<CSkinButton, kButtonCount> m_buttons;
+    std::array<bool, kButtonCount> m_bButtonShown{};
+    SourceReader m_source;
+    TextReader m_text;
+    std::shared_ptr<platform::Font> m_textFont;
+    platform::HFONT m_buttonFont = nullptr;
+
+    void OnButton(int id);
+    void ShowButtons();
+    void PaintRecordingLines(platform::DeviceContext& dc, const platform::Rect& client);
+    void PaintValueLines(platform::DeviceContext& dc);
+};

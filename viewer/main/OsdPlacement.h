@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+
+#include <optional>
+
+// Where the on-video label goes: the library draws it at a point of the picture, 120 pixels
+// left of and 40 above the picture's bottom-right corner.
+
+// The black bars around a picture of aspect a:b shown in a pane of the given size: the width
+// (x) or height (y) the picture leaves free.
+struct LetterboxMargins {
+    int x = 0;
+    int y = 0;
+};
+LetterboxMargins ComputeLetterboxMargins(platform::Size pane, int a, int b);
+
+// The label's point for a recording of the resolution type (1 HD, 2 VGA, 6 SD) in the pane; none
+// for the other types, which show no label. Full screen uses the picture's own size; view mode 0
+// shows an SD picture at half size.
+std::optional<platform::Point> OsdLabelPoint(int resolution, platform::Size pane, bool fullScreen, int viewMode);

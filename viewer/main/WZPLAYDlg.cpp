@@ -1,0 +1,257 @@
+#include "WZPLAYDlg.h"
+
+#include "InfoView.h"
+#include "ViewerApp.h"
+
+#include "BitmapSlider/BitmapSlider.h"
+#include "ColorCStatic/ColorCStatic.h"
+#include "ColorCStatic/LabelHyperLink.h"
+#include "GridCtrl/GridCtrl.h"
+#include "TextProgressCtrl/TextProgressCtrl.h"
+
+#include "platform/controls/Button.h"
+#include "platform/controls/listview/ListViewRecords.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+using namespace platform;
+
+namespace {
+
+// Where the recording filter finds the vendor value in the recorder header.
+constexpr size_t kVendorOffset = 36;
+constexpr int32_t kKeyRecordingFilter = 1;
+
+using CommandHandler = void (CWZPLAYDlg::*)();
+struct CommandRoute {
+    int id;
+    CommandHandler handler;
+};
+
+// The buttons and menu items, with the aliases the context menu does not carry.
+constexpr CommandRoute kCommandRoutes[] = {
+    {32786, &CWZPLAYDlg::OnBnClickedOpen},      {32862, &CWZPLAYDlg::OnBnClickedOpen},
+    {1001, &CWZPLAYDlg::OnBnClickedStop},       {32861, &CWZPLAYDlg::OnBnClickedStop},
+    {1002, &CWZPLAYDlg::OnBnClickedPlay},       {32860, &CWZPLAYDlg::OnBnClickedPlay},
+    {32819, &CWZPLAYDlg::OnBnClickedPlay},      {1012, &CWZPLAYDlg::OnBnClickedNext},
+    {1013, &CWZPLAYDlg::OnBnClickedLast},       {1096, &CWZPLAYDlg::OnBnClickedFast},
+    {32864, &CWZPLAYDlg::OnBnClickedFast},      {32838, &CWZPLAYDlg::OnBnClickedFast},
+    {1095, &CWZPLAYDlg::OnBnClickedRewind},     {1031, &CWZPLAYDlg::OnBnClickedSlow},
+    {32865, &CWZPLAYDlg::OnBnClickedSlow},      {32839, &CWZPLAYDlg::OnBnClickedSlow},
+    {1127, &CWZPLAYDlg::OnBnClickedFrameBack},  {1003, &CWZPLAYDlg::OnBnClickedSave},
+    {1004, &CWZPLAYDlg::OnSnapshot},            {32863, &CWZPLAYDlg::OnSnapshot},
+    {1014, &CWZPLAYDlg::OnToolBox},             {32866, &CWZPLAYDlg::OnToolBox},
+    {1011, &CWZPLAYDlg::OnExit},                {1015, &CWZPLAYDlg::OnMinimize},
+    {1000, &CWZPLAYDlg::OnToggleViewSize},      {1032, &CWZPLAYDlg::OnSelectAll},
+    {32815, &CWZPLAYDlg::OnGoogleMap},          {32867, &CWZPLAYDlg::OnGSensor},
+    {32871, &CWZPLAYDlg::OnViewSize0},          {32835, &CWZPLAYDlg::OnViewSize0},
+    {32870, &CWZPLAYDlg::OnViewSize1},          {32834, &CWZPLAYDlg::OnViewSize1},
+    {32872, &CWZPLAYDlg::OnViewSize2},          {32836, &CWZPLAYDlg::OnViewSize2},
+    {32822, &CWZPLAYDlg::OnToggleAspect},
+};
+// The tool-button range the dispatcher hears (1127 is matched above first).
+constexpr int kToolRangeFirst = 1112;
+constexpr int kToolRangeLast = 1128;
+
+using NotificationHandler = LRESULT (CWZPLAYDlg::*)(WPARAM, LPARAM);
+constexpr NotificationHandler kNotificationRoutes[] = {
+    &CWZPLAYDlg::OnWzPlayStopped, &CWZPLAYDlg::OnWzJobDone,      &CWZPLAYDlg::OnWzJobProgress,
+    &CWZPLAYDlg::OnWzPlayNext,    &CWZPLAYDlg::OnWzTogglePlay,   &CWZPLAYDlg::OnWzUiShow,
+    &CWZPLAYDlg::OnWzUiHide,      &CWZPLAYDlg::OnWzGpsData,      &CWZPLAYDlg::OnWzJobError,
+    &CWZPLAYDlg::OnWzRepairDone,  &CWZPLAYDlg::OnWzGpsClear,     &CWZPLAYDlg::OnWzGSensorData,
+    &CWZPLAYDlg::OnWzGSensorInfo, &CWZPLAYDlg::OnWzPlayTime,     &CWZPLAYDlg::OnWzFileChanged,
+    &CWZPLAYDlg::OnWzRedrawSlider, &CWZPLAYDlg::OnWzGSensorClosed, &CWZPLAYDlg::OnWzMapRefresh,
+    &CWZPLAYDlg::OnWzToggleWindow, &CWZPLAYDlg::OnWzDiskChanged, &CWZPLAYDlg::OnWzMapUpdate,
+    &CWZPLAYDlg::OnWzTimedValue,
+};
+static_assert(std::size(kNotificationRoutes) == WM_WZ_TIMED_VALUE - WM_WZ_PLAY_STOPPED + 1,
+              "one handler per library notification");
+
+using NotifyHandler = LRESULT (CWZPLAYDlg::*)(const NMHDR&);
+struct NotifyRoute {
+    int id;
+    int code;
+    NotifyHandler handler;
+};
+constexpr NotifyRoute kNotifyRoutes[] = {
+    {CWZPLAYDlg::kGrid, NM_CLICK, &CWZPLAYDlg::OnLButtonDownGrid},
+    {CWZPLAYDlg::kGrid, NM_DBLCLK, &CWZPLAYDlg::OnLDButtonDownGrid},
+    {CWZPLAYDlg::kGrid, GVN_SELCHANGING, &CWZPLAYDlg::OnGridSelChanging},
+    {CWZPLAYDlg::kGrid, GVN_SELCHANGED, &CWZPLAYDlg::OnGridSelChanged},
+    {CWZPLAYDlg::kGroupList, NM_CLICK, &CWZPLAYDlg::OnClickList},
+    {CWZPLAYDlg::kGroupList, NM_DBLCLK, &CWZPLAYDlg::OnDblClkList},
+    {CWZPLAYDlg::kGroupList, LVN_ITEMCHANGED, &CWZPLAYDlg::OnListItemChanged},
+};
+
+bool IsCtlColor(uint32_t message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+
+}  // namespace
+
+UiLayoutTable& TheUiLayoutTable()
+{
+    static UiLayoutTable table;
+    return table;
+}
+
+CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND parent)
+    : CVxSkinDialog(kTemplateId, parent),
+      m_app(app),
+      m_lib(library),
+      m_source(library),
+      m_pSourceSlot(m_source.slots),
+      m_nSourceSlotCount(m_source.slots.m_nSourceSlotCount),
+      m_cSourceKind(m_source.m_cSourceKind),
+      m_srcChosen(m_source.m_srcChosen),
+      m_strPassword(m_source.m_strPassword),
+      m_strDevice(m_source.m_strDevice),
+      m_strFile(m_source.m_strFile),
+      m_vecFiles(m_source.m_vecFiles),
+      m_vecDriver(m_source.m_vecDriver),
+      m_p_ui_set(&TheUiLayoutTable()),
+      m_userData(library)
+{
+    m_source.setPlayPosition = [this](int32_t frame) { SetPlayPosition(frame); };
+}
+
+CWZPLAYDlg::~CWZPLAYDlg()
+{
+    // Destroyed here, while this object still hears its WM_DESTROY and releases the library.
+    if (Handle())
+        DestroyWindow(Handle());
+    for (HFONT font : m_fonts)
+        DeleteFontHandle(font);
+    if (m_mapPicture)
+        DeleteBitmapHandle(m_mapPicture);
+}
+
+CGridCtrl* CWZPLAYDlg::Grid() const { return Control::Get<CGridCtrl>(GetDlgItem(kGrid)); }
+// The pane leaves this window while it fills the screen, so it is kept by handle.
+CColorCStatic* CWZPLAYDlg::Video1() const { return Control::Get<CColorCStatic>(m_videoPane); }
+CColorCStatic* CWZPLAYDlg::Video2() const { return Control::Get<CColorCStatic>(GetDlgItem(kVideo2)); }
+CTextProgressCtrl* CWZPLAYDlg::Progress() const { return Control::Get<CTextProgressCtrl>(GetDlgItem(kProgressBar)); }
+CBitmapSlider* CWZPLAYDlg::PositionSlider() const { return Control::Get<CBitmapSlider>(GetDlgItem(kPositionSlider)); }
+CBitmapSlider* CWZPLAYDlg::VolumeSlider() const { return Control::Get<CBitmapSlider>(GetDlgItem(kVolumeSlider)); }
+CLabelHyperLink* CWZPLAYDlg::HyperLink() const { return Control::Get<CLabelHyperLink>(GetDlgItem(kHyperLink)); }
+CInfoView* CWZPLAYDlg::InfoView() const { return Control::Get<CInfoView>(GetDlgItem(kInfoPanel)); }
+
+LRESULT CWZPLAYDlg::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (RouteLibraryNotification(message, wParam, lParam, &result) || RouteWindowMessage(message, wParam, lParam, &result))
+        return result;
+    return CVxSkinDialog::WindowProc(message, wParam, lParam);
+}
+
+bool CWZPLAYDlg::RouteLibraryNotification(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message < WM_WZ_PLAY_STOPPED || message > WM_WZ_TIMED_VALUE)
+        return false;
+    const NotificationHandler handler = kNotificationRoutes[message - WM_WZ_PLAY_STOPPED];
+    *result = (this->*handler)(wParam, lParam);
+    return true;
+}
+
+bool CWZPLAYDlg::RouteWindowMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (message) {
+    case WM_TIMER:
+        OnTimer(wParam);
+        return true;
+    case WM_NOTIFY:
+        return RouteNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
+    case WM_SLIDER_PRESSED:
+        *result = OnSliderPressed(wParam, lParam);
+        return true;
+    case WM_SLIDER_MOVING:
+        *result = OnSliderMoving(wParam, lParam);
+        return true;
+    case WM_SLIDER_MOVED:
+        *result = OnSliderMoved(wParam, lParam);
+        return true;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return true;
+    case WM_APP:
+        *result = OnInfoViewButton(wParam, lParam);
+        return true;
+    case WM_MOVE:
+        OnMove(static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF));
+        return false;
+    case WM_EXITSIZEMOVE:
+        OnExitSizeMove();
+        return true;
+    case WM_DISPLAYCHANGE:
+        *result = OnDisplayChange(wParam, lParam);
+        return true;
+    case WM_ERASEBKGND:
+        *result = OnEraseBkgnd(*reinterpret_cast<DeviceContext*>(wParam)) ? 1 : 0;
+        return true;
+    case WM_QUERYDRAGICON:
+        *result = reinterpret_cast<LRESULT>(m_hIcon);
+        return true;
+    case WM_DESTROY:
+        OnDestroy();
+        return false;
+    default:
+        if (!IsCtlColor(message))
+            return false;
+        *result = reinterpret_cast<LRESULT>(
+            OnCtlColor(*reinterpret_cast<DeviceContext*>(wParam), reinterpret_cast<HWND>(lParam), message));
+        return *result != 0;
+    }
+}
+
+bool CWZPLAYDlg::RouteNotify(const NMHDR& header, LRESULT* result)
+{
+    const int id = static_cast<int>(header.idFrom);
+    for (const NotifyRoute& route : kNotifyRoutes) {
+        if (route.id == id && route.code == header.code) {
+            *result = (this->*route.handler)(header);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CWZPLAYDlg::OnCommand(int id, unsigned code, HWND control)
+{
+    if (code != BN_CLICKED)
+        return CVxSkinDialog::OnCommand(id, code, control);
+    for (const CommandRoute& route : kCommandRoutes) {
+        if (route.id == id) {
+            (this->*route.handler)();
+            return true;
+        }
+    }
+    if (id >= kToolRangeFirst && id <= kToolRangeLast) {
+        OnToolButton(id);
+        return true;
+    }
+    return CVxSkinDialog::OnCommand(id, code, control);
+}
+
+int CWZPLAYDlg::MediaEventCallback(int32_t key, void* record, uintptr_t)
+{
+    if (key != kKeyRecordingFilter || !record)
+        return 0;
+    int32_t vendor = 0;
+    std::memcpy(&vendor, static_cast<const uint8_t*>(record) + kVendorOffset, sizeof vendor);
+    return vendor == kVendorId ? 1 : 0;
+}
+
+HWND CWZPLAYDlg::OwnerWindow() const { return Handle(); }
+void* CWZPLAYDlg::MediaObject() const { return m_pMedia; }
+bool CWZPLAYDlg::IsFullScreen() const { return m_bFullScreen != 0; }
+void CWZPLAYDlg::SetFullScreen(bool fullScreen) { m_bFullScreen = fullScreen ? 1 : 0; }
+int CWZPLAYDlg::FileCount() const { return m_nFileCount; }
+int CWZPLAYDlg::PreviousViewMode() const { return m_nPrevViewMode; }
+int CWZPLAYDlg::UiState() const { return m_nUiState; }
+bool CWZPLAYDlg::IsPaused() const { return m_bPaused != 0; }
+bool CWZPLAYDlg::KeepsAspect() const { return m_bKeepAspect != 0; }
+std::u16string CWZPLAYDlg::LangString(uint32_t id) const { return m_app.LoadLangString(id); }
+
+// The axis buttons switch the G-sensor graph's traces; without a graph window they change
+// nothing here.
+LRESULT CWZPLAYDlg::OnInfoViewButton(WPARAM, LPARAM) { return 0; }

@@ -1,0 +1,22 @@
+#include "WZPLAYDlg.h"
+
+#include "InfoView.h"
+#include "ViewerPictures.h"
+#include "ondra_viewer_dialogs.h"
+#include "ondra_viewer_menus.h"
+
+#include "BitmapSlider/BitmapSlider.h"
+#include "ColorCStatic/ColorCStatic.h"
+#include "ColorCStatic/LabelHyperLink.h"
+#include "GridCtrl/GridCtrl.h"
+#include "TextProgressCtrl/TextProgressCtrl.h"
+
+bool CWZPLAYDlg::RegisterWindowClasses()
+{
+    Register_ondra_viewer_dialogs();
+    RegisterMenus_ondra_viewer_menus();
+    const bool pictures = pictures::RegisterViewerPictures();
+    return pictures && CColorCStatic::RegisterWindowClass() && CGridCtrl::RegisterWindowClass() &&
+           CBitmapSlider::RegisterWindowClass() && CTextProgressCtrl::RegisterWindowClass() &&
+           CLabelHyperLink::RegisterWindowClass() && CInfoView::RegisterWindowClass();
+}

@@ -1,0 +1,43 @@
+#include "WZPLAYDlg.h"
+
+#include "GridCtrl/GridCtrl.h"
+
+#include "platform/gfx/GdiHandles.h"
+#include "platform/ui/MessageQueue.h"
+
+// The current recording and the grid rows as the play state reads them.
+
+const RecordEntry* CWZPLAYDlg::RecordOf(int recording) const
+{
+    if (recording < 1 || recording > m_pRecords.Count())
+        return nullptr;
+    return &m_pRecords[recording - 1];
+}
+
+const RecordEntry* CWZPLAYDlg::CurrentRecord() const { return RecordOf(m_nCurFile); }
+
+int CWZPLAYDlg::CurrentFrameRate() const
+{
+    const RecordEntry* record = CurrentRecord();
+    return record ? record->frameRate : 0;
+}
+
+int CWZPLAYDlg::GridRows() const
+{
+    const CGridCtrl* grid = Grid();
+    return grid ? grid->GetRowCount() : 0;
+}
+
+CVxSkinButton& CWZPLAYDlg::PlayButton()
+{
+    constexpr size_t kPlayIndex = 2;
+    static_assert(kSkinButtonIds[kPlayIndex] == kPlayButton, "the play button's place among the skin buttons");
+    return m_skinButtons[kPlayIndex];
+}
+
+// The window's 10.5-point font (the window's own font once the fonts are made).
+std::shared_ptr<platform::Font> CWZPLAYDlg::TimeStripFont() const
+{
+    const auto handle = platform::SendMessage(Handle(), platform::WM_GETFONT, 0, 0);
+    return platform::FontFromHandle(reinterpret_cast<platform::HFONT>(handle));
+}

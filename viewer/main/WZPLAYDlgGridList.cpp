@@ -1,0 +1,201 @@
+#include "WZPLAYDlg.h"
+
+#include "GridCtrl/GridCtrl.h"
+#include "GridCtrl/GridDefs.h"
+#include "WzNotifications.h"
+
+#include "platform/controls/listview/ListViewRecords.h"
+#include "platform/core/Tick.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/TranslateMessage.h"
+#include "platform/ui/Window.h"
+
+using namespace platform;
+
+// The recording grid picks the current recording; the group list jumps to a group's first
+// recording; the list's check boxes choose groups for the jobs.
+
+namespace {
+
+constexpr uint32_t kListPauseMs = 500;
+constexpr uint32_t kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
+// Where the "Sel All" caption sits against its box.
+constexpr int kCaptionOffsetX = -12;
+constexpr int kCaptionOffsetY = -20;
+
+int ClickedItem(const NMHDR& header) { return reinterpret_cast<const NMITEMACTIVATE&>(header).iItem; }
+
+}  // namespace
+
+bool CWZPLAYDlg::IsSkipped(int recordIndex) const
+{
+    return recordIndex >= 0 && recordIndex < m_pRecords.Count() && m_pRecords[recordIndex].repairable == 1;
+}
+
+int CWZPLAYDlg::GridFocusRecordRow() const
+{
+    const CGridCtrl* grid = Grid();
+    if (!grid)
+        return 0;
+    const CCellID focus = grid->GetFocusCell();
+    return m_bGridRowLayout ? focus.row : focus.col;
+}
+
+LRESULT CWZPLAYDlg::OnLButtonDownGrid(const NMHDR&) { return SelectGridFile(true, m_nCurFile) ? 1 : 0; }
+
+LRESULT CWZPLAYDlg::OnLDButtonDownGrid(const NMHDR&)
+{
+    const int row = GridFocusRecordRow();
+    if (m_nLastRecord < 0 || m_bGridSelChanging || row < 1 || row >= m_nLastRecord + 2)
+        return 0;
+    m_bPaused = 1;
+    OnPlayPause();
+    if (SelectGridFile(true, m_nCurFile)) {
+        m_nCurListRow = GetCurGroup();
+        if (ListViewControl* list = GroupList())
+            list->EnsureVisible(m_nCurListRow, false);
+    }
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnGridSelChanging(const NMHDR& header)
+{
+    m_bGridSelChanging = reinterpret_cast<const GridNotifyRecord&>(header).iRow == 0 ? 1 : 0;
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnGridSelChanged(const NMHDR& header)
+{
+    const int row = reinterpret_cast<const GridNotifyRecord&>(header).iRow;
+    if (row < 1 || row > m_pRecords.Count())
+        return 0;
+    const int previous = m_nCurFile;
+    if (!IsSkipped(row - 1)) {
+        m_nCurFile = row;
+        ChangeFile(previous);
+        return 0;
+    }
+    if (!PlayerPlaying() && m_nStepMode == 0)
+        return 0;
+    if (row + 1 < GridRowCount()) {
+        m_nCurFile = row + 1;
+        ChangeFile(row);
+    } else {
+        OnStop();
+    }
+    return 0;
+}
+
+// The first recording of a group: group 0 starts the table, every further group starts at a
+// record that carries a group mark.
+int CWZPLAYDlg::FirstRecordOfGroup(int group) const
+{
+    int remaining = group;
+    for (int index = 0; remaining > 0 && index < m_pRecords.Count(); ++index) {
+        if (m_pRecords[index].groupMark != 0 && --remaining == 0)
+            return index;
+    }
+    return 0;
+}
+
+// The group row the person acted on, or -1 when there is no current recording or the row is not
+// one of the list's.
+int CWZPLAYDlg::ActedGroupRow(const NMHDR& header) const
+{
+    const ListViewControl* list = GroupList();
+    const int group = ClickedItem(header);
+    if (m_nCurFile < 1 || !list || group < 0 || group >= list->GetItemCount())
+        return -1;
+    return group;
+}
+
+void CWZPLAYDlg::SelectCurrentGroupRow()
+{
+    ListViewControl* list = GroupList();
+    const int row = GetCurGroup();
+    if (list && row >= 0)
+        list->SetItemState(row, kSelectedAndFocused, kSelectedAndFocused);
+}
+
+void CWZPLAYDlg::ReopenAfterListJump()
+{
+    m_nSpeed = kNormalSpeed;
+    m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
+    EnableWindow(GetDlgItem(kSnapshotButton), true);
+    SetRecordingListsEnabled(false);
+    if (m_cSourceKind == kKindFile) {
+        OnStop();
+        OnPlayPause();
+        SetRecordingListsEnabled(true);
+        return;
+    }
+    m_bForcePos = 1;
+    m_bGSensorRestart = 1;
+    SetPlayPosition(m_nSliderPos);
+    m_lib.WZ_Media_Stop_IF(m_pMedia);
+    SeekPlayer(m_nPlayPos);
+    SeekToFile(m_nCurFile - 1);
+    SetPlayButtonState(1);
+    SetRecordingListsEnabled(true);
+    DrainMessagesDroppingPlayNext();
+}
+
+LRESULT CWZPLAYDlg::OnClickList(const NMHDR& header)
+{
+    if (m_bRepeat)
+        RepeatOff();
+    const int group = ActedGroupRow(header);
+    if (group < 0)
+        return 0;
+    const int first = FirstRecordOfGroup(group);
+    UpdateGridScroll(first, false);
+    CheckGridFileIndx(first + 1);
+    m_gpsCur = _GpsValEntry{-1, 0, -1.0, -1.0, -1.0, -1.0};
+    if (m_nFileChange != 0 && HasPlaybackSource())
+        ReopenAfterListJump();
+    EnableWindow(GetDlgItem(kGroupList), true);
+    SelectCurrentGroupRow();
+    UpdateWindow(Handle());
+    InvalidateRect(GetDlgItem(kGrid), nullptr, false);
+    SetFocus(GetDlgItem(kGrid));
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnDblClkList(const NMHDR& header)
+{
+    const HWND list = GetDlgItem(kGroupList);
+    EnableWindow(list, false);
+    const int group = ActedGroupRow(header);
+    if (group >= 0) {
+        UpdateGridScroll(FirstRecordOfGroup(group), false);
+        m_bPaused = 1;
+        OnPlayPause();
+        SelectCurrentGroupRow();
+        SleepMs(kListPauseMs);
+    }
+    EnableWindow(list, true);
+    return 0;
+}
+
+void CWZPLAYDlg::UpdateSelectAllCaption()
+{
+    m_selectAll.UpdateCaption(Handle(), GetCheckedSizeText(), kCaptionOffsetX, kCaptionOffsetY, m_nViewMode);
+}
+
+LRESULT CWZPLAYDlg::OnListItemChanged(const NMHDR&)
+{
+    UpdateSelectAllCaption();
+    return 0;
+}
+
+void CWZPLAYDlg::OnSelectAll()
+{
+    ListViewControl* list = GroupList();
+    if (list) {
+        const bool checked = m_selectAll.GetCheck(Handle()) != 0;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            list->SetCheck(row, checked);
+    }
+    UpdateSelectAllCaption();
+}

@@ -1,0 +1,200 @@
+#include "WZPLAYDlg.h"
+
+#include "ColorListCtrl/ColorListCtrl.h"
+#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "ViewerApp.h"
+#include "WaitDialog/WaitDialog.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The library's notifications about group jobs: their progress, their end (with the reload of
+// the recordings a job changed) and their failure.
+
+using platform::LPARAM;
+using platform::LRESULT;
+using platform::WPARAM;
+
+namespace {
+
+constexpr int kUiStateOpen = 3;
+constexpr double kPercent = 100.0;
+constexpr int kWaitTotal = 100;
+constexpr LPARAM kJobErrorNotCard = -9;
+constexpr LPARAM kJobErrorDisplay = -10;
+constexpr uint32_t kStringNotUnlocked = 184;
+constexpr uint32_t kStringInitFailed = 333;
+constexpr uint32_t kStringRepairDone = 336;
+
+// The controls a running job disables and its end gives back.
+constexpr int kJobLockedControls[] = {CWZPLAYDlg::kMinimizeButton, CWZPLAYDlg::kExitButton, CWZPLAYDlg::kSizeButton};
+constexpr int kJobSourceControls[] = {CWZPLAYDlg::kOpenButton, CWZPLAYDlg::kToolBoxButton, CWZPLAYDlg::kGroupList,
+                                      CWZPLAYDlg::kGrid};
+
+}  // namespace
+
+void CWZPLAYDlg::EnableControls(const int* ids, size_t count, bool enable)
+{
+    for (size_t i = 0; i < count; ++i)
+        platform::EnableWindow(GetDlgItem(ids[i]), enable);
+}
+
+void CWZPLAYDlg::ResetJobControls()
+{
+    SetUiState(kUiStateOpen);
+    EnableControls(kJobSourceControls, std::size(kJobSourceControls), true);
+    platform::ShowWindow(GetDlgItem(kProgressBar), platform::SW_HIDE);
+    EnableControls(kJobLockedControls, std::size(kJobLockedControls), true);
+    m_dJobProgress = 0.0;
+    if (CTextProgressCtrl* bar = Progress())
+        bar->SetPos(0);
+    m_pJobGroups.clear();
+}
+
+LRESULT CWZPLAYDlg::OnWzJobProgress(WPARAM, LPARAM)
+{
+    const platform::HWND bar = GetDlgItem(kProgressBar);
+    if (m_bJobProgressFirst != 0) {
+        m_bJobProgressFirst = 0;
+        platform::ShowWindow(bar, platform::SW_HIDE);
+        platform::ShowWindow(bar, platform::SW_SHOW);
+    }
+    EnableControls(kJobLockedControls, std::size(kJobLockedControls), false);
+    // A job over no recording has an endless step: the bar then stays where it is.
+    if (!std::isfinite(m_dJobStep))
+        return 0;
+    m_dJobProgress += m_dJobStep * kPercent;
+    if (m_dJobProgress <= kPercent && Progress())
+        Progress()->SetPos(static_cast<int>(m_dJobProgress));
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzJobDone(WPARAM wParam, LPARAM)
+{
+    if (auto* controller = reinterpret_cast<WZCtrl*>(wParam))
+        m_lib.WZ_Stop_IF(controller);
+    m_dJobProgress = 0.0;
+    ResetJobControls();
+    m_bJobProgressFirst = 0;
+    if (m_bJobKml == 1) {
+        if (m_cSourceKind == kKindFile || m_cSourceKind == kKindList)
+            DisableKmlButtons();
+        m_bJobKml = 0;
+    }
+    if (m_bJobDelete == 1 || m_bJobUnlock == 1 || m_bJobRepaired == 1)
+        ReloadAfterJob(m_bJobDelete == 1);
+    m_bJobRunning = 0;
+    return 0;
+}
+
+void CWZPLAYDlg::DisableKmlButtons()
+{
+    for (const int id : {static_cast<int>(kSaveButton), 1112, 1113, 1121})
+        platform::EnableWindow(GetDlgItem(id), false);
+}
+
+void CWZPLAYDlg::ReloadAfterJob(bool afterDelete)
+{
+    ForgetRecordsForReload();
+    m_lib.WZ_DiskSystem_LoadFileEntry_IF();
+    m_lib.WZ_Media_CloseFile_IF(m_pMedia);
+    if (!HasPlayableSource())
+        return;
+    if (JobReloadSourceList() < 1) {
+        OnWzDiskChanged(0, 0);
+        return;
+    }
+    JobReloadRecords();
+    SetGridDate();
+    if (afterDelete)
+        ShowKeptRow();
+    else
+        SeekToFile(0);
+}
+
+void CWZPLAYDlg::ForgetRecordsForReload()
+{
+    m_pRecords.Clear();
+    m_strLoadText.clear();
+    m_bFirstSelect = 0;
+    platform::InvalidateRect(Handle(), nullptr, true);
+    m_nCurFile = 0;
+    m_nFileChange = 0;
+    m_bGridSelChanging = 0;
+    m_nLastRecord = -1;
+    if (platform::ListViewControl* list = GroupList())
+        list->DeleteAllItems();
+    m_bJobDelete = m_bJobUnlock = m_bJobRepaired = m_bJobKml = 0;
+}
+
+int CWZPLAYDlg::JobReloadSourceList()
+{
+    switch (m_cSourceKind) {
+    case kKindFile:
+        m_nFileCount = m_lib.WZ_Media_LoadFile_IF(m_pMedia, m_strFile.c_str());
+        break;
+    case kKindList:
+        m_nFileCount = LoadFileListOf(m_vecFiles);
+        break;
+    default:
+        m_nFileCount = m_lib.WZ_Media_LoadFileList_IF(m_pMedia, nullptr);
+        break;
+    }
+    return m_nFileCount;
+}
+
+int CWZPLAYDlg::LoadFileListOf(const std::vector<std::u16string>& paths)
+{
+    VectStrComp* carrier = m_lib.VectStrComp_Create();
+    for (const std::u16string& path : paths)
+        m_lib.VectStrComp_Append(carrier, path.c_str(), static_cast<int32_t>((path.size() + 1) * sizeof(char16_t)));
+    const int count = m_lib.WZ_Media_LoadFileList_IF2(m_pMedia, carrier);
+    m_lib.VectStrComp_Delete(carrier);
+    return count;
+}
+
+void CWZPLAYDlg::JobReloadRecords()
+{
+    const platform::HWND toolBox = GetDlgItem(kToolBoxButton);
+    const bool toolBoxWasDisabled = platform::EnableWindow(toolBox, false);
+    CWaitDialog wait(Handle(), m_app.m_wLangID);
+    wait.Run(LoadRecordsJob, this, kWaitTotal, false);
+    platform::EnableWindow(toolBox, !toolBoxWasDisabled);
+}
+
+void CWZPLAYDlg::ShowKeptRow()
+{
+    const int row = std::clamp(m_nKeepRow, 0, std::max(m_nFileCount - 1, 0));
+    UpdateGridScroll(row, false);
+    CheckGridFileIndx(row + 1);
+    SeekToFile(row);
+    CheckGridFileIndx(row + 1);
+    m_nCurListRow = GetCurGroup();
+    if (platform::ListViewControl* list = GroupList(); list && m_nCurListRow >= 0)
+        list->EnsureVisible(m_nCurListRow, false);
+    m_nKeepRow = 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzJobError(WPARAM, LPARAM lParam)
+{
+    if (lParam != kJobErrorNotCard && lParam != kJobErrorDisplay)
+        return 0;
+    m_app.DoMessageBoxId(lParam == kJobErrorNotCard ? kStringNotUnlocked : kStringInitFailed);
+    ResetJobControls();
+    m_bJobRunning = 0;
+    platform::UpdateWindow(Handle());
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzRepairDone(WPARAM, LPARAM)
+{
+    if (m_bSuppressRepairMsg == 0)
+        m_app.DoMessageBoxId(kStringRepairDone, platform::MB_ICONINFORMATION);
+    else
+        m_bSuppressRepairMsg = 0;
+    return 1;
+}

@@ -1,0 +1,235 @@
+#include "WZPLAYDlg.h"
+
+#include "BitmapSlider/BitmapSlider.h"
+#include "ColorCStatic/ColorCStatic.h"
+#include "InfoView.h"
+#include "ViewerApp.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Window.h"
+
+#include <cstring>
+#include <filesystem>
+
+// The library's notifications about playback, files and sensors. Each handler runs on the UI
+// thread in the order the library posted; pointers other than the GPS sample point into the
+// player's own records and are read only while the handler runs.
+
+using platform::LPARAM;
+using platform::LRESULT;
+using platform::WPARAM;
+
+namespace {
+
+constexpr int kStoppedPaused = 1;
+constexpr int kUiStateOpen = 3;
+constexpr int kUiStateBusy = 2;
+constexpr LPARAM kTogglePause = 1;
+
+}  // namespace
+
+bool CWZPLAYDlg::HasPlayableSource() const
+{
+    return m_cSourceKind == kKindCard || m_cSourceKind == kKindFile || m_cSourceKind == kKindList;
+}
+
+LRESULT CWZPLAYDlg::OnWzPlayStopped(WPARAM, LPARAM)
+{
+    if (!HasPlayableSource())
+        return 0;
+    SetPlayButtonState(kStoppedPaused);
+    m_nSliderPos = 0;
+    m_bForcePos = 1;
+    m_bGSensorRestart = 1;
+    SetPlayPosition(0);
+    m_nSpeed = kNormalSpeed;
+    m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
+    platform::EnableWindow(GetDlgItem(kSnapshotButton), true);
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzPlayNext(WPARAM, LPARAM lParam)
+{
+    OnPlayNext(static_cast<int>(lParam));
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzTogglePlay(WPARAM, LPARAM lParam)
+{
+    if (lParam == kTogglePause ? m_bPaused != 1 : (m_bPaused == 1 && m_bPausedAtPress == 0))
+        OnPlayPause();
+    EnableRecordingLists(true);
+    platform::InvalidateRect(Handle(), nullptr, true);
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzUiShow(WPARAM, LPARAM)
+{
+    SetUiState(kUiStateOpen);
+    EnableRecordingLists(true);
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzUiHide(WPARAM, LPARAM)
+{
+    SetUiState(kUiStateBusy);
+    EnableRecordingLists(false);
+    return 0;
+}
+
+void CWZPLAYDlg::EnableRecordingLists(bool enable)
+{
+    platform::EnableWindow(GetDlgItem(kGroupList), enable);
+    platform::EnableWindow(GetDlgItem(kGrid), enable);
+}
+
+LRESULT CWZPLAYDlg::OnWzGpsData(WPARAM, LPARAM lParam)
+{
+    auto* sample = reinterpret_cast<_GpsValEntry*>(lParam);
+    if (sample)
+        TakeGpsSample(*sample);
+    // The sample is the one block the library allocates for the window: freed on every path.
+    m_lib.WZ_Delete(sample);
+    return 0;
+}
+
+void CWZPLAYDlg::TakeGpsSample(const _GpsValEntry& sample)
+{
+    const CInfoView* panel = InfoView();
+    if ((panel && (panel->IsLoading() || panel->IsNoData())) || m_bOpening)
+        return;
+    m_gpsCur = sample;
+    if (m_nMapShowInfo == 0)
+        return;
+    if (sample.valid != 0) {
+        if (m_nValidFixCount == 0 || m_nValidFixCount == 1)
+            ++m_nValidFixCount;
+    } else if (m_nValidFixCount == 0) {
+        // No map can show a position yet: the first sample without a fix counts as the one
+        // that decides the map shows its placeholder.
+        ++m_nValidFixCount;
+        m_mapView.placeholder = 1;
+        m_mapView.positionShown = 0;
+    }
+}
+
+void CWZPLAYDlg::FreeQueuedGpsSamples()
+{
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, Handle(), WM_WZ_GPS_DATA, WM_WZ_GPS_DATA, platform::PM_REMOVE))
+        m_lib.WZ_Delete(reinterpret_cast<void*>(msg.lParam));
+}
+
+LRESULT CWZPLAYDlg::OnWzGpsClear(WPARAM, LPARAM) { return 0; }
+
+LRESULT CWZPLAYDlg::OnWzGSensorInfo(WPARAM, LPARAM lParam)
+{
+    if (CBitmapSlider* slider = PositionSlider()) {
+        slider->SetPos(0);
+        platform::InvalidateRect(slider->Handle(), nullptr, false);
+        platform::UpdateWindow(slider->Handle());
+    }
+    m_pGSensorInfoRecord = reinterpret_cast<const GSensorInfo*>(lParam);
+    if (m_pGSensorInfoRecord)
+        std::memcpy(&m_gsensorInfo, m_pGSensorInfoRecord, sizeof m_gsensorInfo);
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzGSensorData(WPARAM, LPARAM lParam)
+{
+    platform::KillTimer(Handle(), kTimerInfoLoading);
+    CInfoView* panel = InfoView();
+    if (panel) {
+        panel->SetNoData(false);
+        panel->SetLoading(false);
+    }
+    if (m_bSeekPending == 0)
+        m_bGDataEarly = 1;
+    m_bSeekPending = 0;
+    if (panel && m_nCurFile > 0 && m_nCurFile <= m_pRecords.Count()) {
+        panel->SetNoData(m_pRecords[m_nCurFile - 1].repairable == 1);
+        panel->SetLoading(false);
+    }
+    KeepGSensorBlock(reinterpret_cast<const uint8_t*>(lParam));
+    return 0;
+}
+
+void CWZPLAYDlg::KeepGSensorBlock(const uint8_t* block)
+{
+    m_pGSensorData.clear();
+    // The block carries no length of its own: its size is the one the player's information
+    // record gives now. When that is not the size kept from the last information message,
+    // the block belongs to another recording and nothing of it is copied.
+    const int32_t length = m_gsensorInfo.length;
+    if (!block || !m_pGSensorInfoRecord || length <= 0 || m_pGSensorInfoRecord->length != length)
+        return;
+    m_pGSensorData.assign(block, block + length);
+}
+
+LRESULT CWZPLAYDlg::OnWzPlayTime(WPARAM, LPARAM lParam)
+{
+    const int time = static_cast<int>(lParam);
+    if (m_bForcePos != 0 || m_nLastTime < time)
+        SetPlayPosition(time);
+    m_nLastTime = time;
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzFileChanged(WPARAM, LPARAM lParam)
+{
+    m_nSliderMax = lParam > 0 ? static_cast<int32_t>(lParam - 1) : 0;
+    m_bSeekPending = 0;
+    ShowMapView(kShowView, m_nMapShowInfo);
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzRedrawSlider(WPARAM, LPARAM)
+{
+    ReadCurrentUserData();
+    if (CBitmapSlider* slider = PositionSlider())
+        slider->SetRange(m_nSliderMin, m_nSliderMax, false);
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzGSensorClosed(WPARAM, LPARAM)
+{
+    ToggleGSensorView();
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzMapRefresh(WPARAM, LPARAM) { return 0; }
+
+LRESULT CWZPLAYDlg::OnWzToggleWindow(WPARAM, LPARAM) { return 0; }
+
+LRESULT CWZPLAYDlg::OnWzDiskChanged(WPARAM, LPARAM)
+{
+    if (CColorCStatic* video = Video1())
+        video->ExitFullScreen();
+    CloseSource();
+    if (!StartFolderExists()) {
+        m_app.DoMessageBoxId(kStringFolderRemoved, platform::MB_ICONINFORMATION);
+        platform::DestroyWindow(Handle());
+    }
+    return 0;
+}
+
+bool CWZPLAYDlg::StartFolderExists() const
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(m_szStartDir), error);
+}
+
+LRESULT CWZPLAYDlg::OnWzMapUpdate(WPARAM, LPARAM)
+{
+    RefreshMapWindow();
+    return 0;
+}
+
+LRESULT CWZPLAYDlg::OnWzTimedValue(WPARAM, LPARAM)
+{
+    m_nRO1State = -1;
+    return 0;
+}

@@ -1,0 +1,168 @@
+#include "WZPLAYDlg.h"
+
+
+#include "platform/controls/ToolTip.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Window.h"
+
+// Play, pause and stop of the library's player, and the look of the Play/Pause button.
+
+namespace {
+
+constexpr int kPausedPicture = 153;  // the button offers Play
+constexpr int kPlayingPicture = 152;  // the button offers Pause
+constexpr uint32_t kPlayTip = 108;
+constexpr uint32_t kPauseTip = 107;
+constexpr uint32_t kRepeatTip = 150;
+
+}  // namespace
+
+bool CWZPLAYDlg::IsPlayableKind() const
+{
+    return m_cSourceKind == kKindCard || m_cSourceKind == kKindFile || m_cSourceKind == kKindList;
+}
+
+void CWZPLAYDlg::SilencedCall(const std::function<void()>& call)
+{
+    m_lib.WZ_Media_SetVolume_IF(m_pMedia, 0);
+    call();
+    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_nVolume);
+}
+
+void CWZPLAYDlg::OnPlayPause()
+{
+    if (!IsPlayableKind() || !m_lib.WZ_Media_IsOpen_IF(m_pMedia))
+        return;
+    if (!m_lib.WZ_Media_IsPlaying_IF(m_pMedia) && m_nStepMode == kStepModeNone)
+        StartPlaying();
+    else
+        PausePlaying();
+    const RecordEntry* record = CurrentRecord();
+    if (record && record->repairable == 1)
+        SkipBrokenRecording();
+    else
+        SetPlayButtonState(m_bPaused);
+}
+
+void CWZPLAYDlg::StartPlaying()
+{
+    m_nStepMul = kStepMulNormal;
+    m_nStepMode = kStepModeNone;
+    platform::KillTimer(Handle(), kTimerGpsHighlight);
+    SilencedCall([this] { m_lib.WZ_Media_Play_IF(m_pMedia); });
+    m_bPaused = 0;
+}
+
+void CWZPLAYDlg::PausePlaying()
+{
+    m_lib.WZ_Media_SetVolume_IF(m_pMedia, 0);
+    m_lib.WZ_Media_Pause_IF(m_pMedia);
+    if (m_nStepMode != kStepModeNone) {
+        SetOsdText(u"");
+        DrawOsdText();
+        m_nStepMode = kStepModeNone;
+        m_nStepMul = kStepMulNormal;
+        StopStepTimers();
+    }
+    m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_nPlayPos);
+    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_nVolume);
+    m_bPaused = 1;
+    m_bPausedAtPress = 0;
+}
+
+// A recording that cannot be played hands over to the next one, or stops at the end.
+void CWZPLAYDlg::SkipBrokenRecording()
+{
+    if (m_nCurFile + 1 < GridRows()) {
+        const int old = m_nCurFile;
+        m_nCurFile = m_nCurFile + 1;
+        ChangeFile(old);
+    } else {
+        OnStop();
+    }
+}
+
+void CWZPLAYDlg::OnStop()
+{
+    m_nPlayPos = 0;
+    SetOsdText(u"");
+    DrawOsdText();
+    m_nStepMode = kStepModeNone;
+    m_nStepMul = kStepMulNormal;
+    StopStepTimers();
+    if (m_bRepeat)
+        ClearRepeat();
+    if (IsPlayableKind()) {
+        m_bForcePos = 1;
+        SetPlayPosition(m_nSliderPos);
+    }
+    if (m_bJobRunning)
+        StopJob();
+    else
+        StopPlayer();
+}
+
+void CWZPLAYDlg::StopJob()
+{
+    SilencedCall([this] { m_lib.WZ_Stop_IF(m_pSourceSlot.At(0)); });
+    platform::InvalidateRect(Handle(), nullptr, true);
+    m_bJobRunning = 0;
+}
+
+void CWZPLAYDlg::StopPlayer()
+{
+    m_nSpeed = kNormalSpeed;
+    m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
+    platform::EnableWindow(GetDlgItem(kSnapshotButton), true);
+    if (!m_lib.WZ_Media_IsOpen_IF(m_pMedia))
+        return;
+    SilencedCall([this] {
+        m_lib.WZ_Media_Stop_IF(m_pMedia);
+        m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_nPlayPos);
+    });
+    SetPlayButtonState(1);
+}
+
+void CWZPLAYDlg::ClearRepeat()
+{
+    m_bRepeat = 0;
+    UpdateButtonTip(ToolButtonWindow(kLastToolButton), kRepeatTip);
+    m_lib.WZ_Media_SetRecurrent_IF(m_pMedia, -1, -1);
+}
+
+void CWZPLAYDlg::SetPlayButtonState(int paused)
+{
+    m_bPaused = paused;
+    if (!m_bSliderDrag)
+        ShowPlayButtonLook(paused != 0);
+    InvalidatePlayButton();
+}
+
+void CWZPLAYDlg::RefreshPlayButton() { ShowPlayButtonLook(m_bPaused != 0); }
+
+void CWZPLAYDlg::ShowPlayButtonLook(bool paused)
+{
+    UpdateButtonTip(GetDlgItem(kPlayButton), paused ? kPlayTip : kPauseTip);
+    PlayButton().LoadBitmaps(paused ? kPausedPicture : kPlayingPicture, 0, 0, 0, false);
+    m_nPlayButtonPicture = paused ? kPausedPicture : kPlayingPicture;
+}
+
+void CWZPLAYDlg::InvalidatePlayButton()
+{
+    platform::InvalidateRect(GetDlgItem(kPlayButton), nullptr, true);
+}
+
+void CWZPLAYDlg::UpdateButtonTip(platform::HWND control, uint32_t stringId)
+{
+    if (!m_hToolTip || !control)
+        return;
+    std::u16string text = LangString(stringId);
+    platform::TOOLINFO tool;
+    tool.uFlags = platform::TTF_IDISHWND;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<uintptr_t>(control);
+    tool.lpszText = text.data();
+    platform::SendMessage(m_hToolTip, platform::TTM_UPDATETIPTEXT, 0, reinterpret_cast<platform::LPARAM>(&tool));
+}

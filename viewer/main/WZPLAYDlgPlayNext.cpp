@@ -1,0 +1,107 @@
+#include "WZPLAYDlg.h"
+
+#include "GridCtrl/GridCtrl.h"
+#include "InfoView.h"
+#include "PlayStepping.h"
+#include "RecorderTime.h"
+
+#include "platform/ui/Paint.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Window.h"
+
+// The library's player moved on to the next recording by itself: the window follows it.
+
+namespace {
+
+constexpr int kFirstDataColumn = 1;
+constexpr int kFirstDataRow = 1;
+constexpr uint32_t kChosenItem = platform::LVIS_SELECTED | platform::LVIS_FOCUSED;
+
+}  // namespace
+
+bool CWZPLAYDlg::OnPlayNext(int index)
+{
+    const int rows = GridRows();
+    if (index < 0 || rows <= kFirstDataRow)
+        return false;
+    m_nValidFixCount = 0;
+    const int multiplier = m_nStepMul;
+    m_nPlayPos = 0;
+    m_bForcePos = 0;
+    m_bGSensorRestart = 0;
+    const RecordEntry* record = RecordOf(index + 1);
+    const bool broken = record && record->repairable == 1;
+    if (index + 1 == rows - 1 && broken) {
+        OnStop();
+        ChangeFile(index - 1);
+        return true;
+    }
+    StopStepTimers();
+    if (m_nCurFile >= 1) {
+        if (m_bFirstSelect && m_nCurFile == 1) {
+            m_bFirstSelect = 0;
+            return true;
+        }
+        FollowPlayerTo(index, rows);
+    }
+    ReadCurrentUserData();
+    if (m_nCurFile > 0)
+        ShowNewRecordingOnPanel();
+    m_nStepMul = multiplier;
+    if (!broken)
+        SetSpeedMode(m_nStepMode, false);
+    else if (index + 2 < rows) {
+        m_nCurFile = index + 2;
+        ChangeFile(index + 1);
+    } else {
+        OnStop();
+    }
+    return true;
+}
+
+// The grid's focus and mark and the group list's selection move to the recording the player
+// went to; past the end of the grid the count starts again at the first recording.
+void CWZPLAYDlg::FollowPlayerTo(int index, int rows)
+{
+    const int oldGroupRow = GetCurGroup();
+    m_nCurFile = index + 1;
+    if (CGridCtrl* grid = Grid()) {
+        const int cells = m_bGridRowLayout ? rows : grid->GetColumnCount();
+        if (m_nCurFile >= cells && cells > kFirstDataRow)
+            m_nCurFile %= cells - 1;
+        const int row = m_bGridRowLayout ? m_nCurFile : kFirstDataRow;
+        const int col = m_bGridRowLayout ? kFirstDataColumn : m_nCurFile;
+        grid->SetFocusCell(row, col);
+        grid->SetMarkCell(row, col);
+    }
+    UpdateGridScroll(index, false);
+    if (CGridCtrl* grid = Grid())
+        platform::InvalidateRect(grid->Handle(), nullptr, false);
+    MoveGroupSelection(oldGroupRow, GetCurGroup());
+}
+
+void CWZPLAYDlg::MoveGroupSelection(int from, int to)
+{
+    platform::ListViewControl* list = GroupList();
+    if (!list)
+        return;
+    if (from >= 0)
+        list->SetItemState(from, 0, kChosenItem);
+    if (to >= 0)
+        list->SetItemState(to, kChosenItem, kChosenItem);
+    platform::SetFocus(m_listGroups.Handle());
+    m_nCurListRow = to;
+    if (to >= 0)
+        list->EnsureVisible(to, false);
+}
+
+void CWZPLAYDlg::ShowNewRecordingOnPanel()
+{
+    ShowRecordingStartOnPanel();
+    platform::KillTimer(Handle(), kTimerInfoLoading);
+    if (CInfoView* panel = InfoView()) {
+        panel->SetNoData(m_bGDataEarly == 0);
+        panel->SetLoading(false);
+    }
+    m_bGDataEarly = 0;
+}

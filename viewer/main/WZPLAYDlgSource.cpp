@@ -1,0 +1,388 @@
+#include "WZPLAYDlg.h"
+
+#include "CardPasswordPrompt.h"
+#include "GroupListMessages.h"
+#include "InfoView.h"
+#include "PasswordChecks.h"
+#include "SourceDialog.h"
+#include "TimeZoneOffset.h"
+#include "ViewerApp.h"
+
+#include "BitmapSlider/BitmapSlider.h"
+#include "GridCtrl/GridCtrl.h"
+#include "WaitDialog/WaitDialog.h"
+
+#include "platform/controls/ToolTip.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/ThreadQueue.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/WindowStyles.h"
+
+#include <ctime>
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kDiskNotFormattedMessage = 301;
+constexpr uint32_t kNoRecordingsMessage = 302;
+constexpr uint32_t kCheckDiskMessage = 314;
+constexpr uint32_t kFileNotFoundMessage = 355;
+constexpr uint32_t kNoPrivilegeMessage = 357;
+constexpr uint32_t kWarningCaption = 147;
+constexpr uint32_t kRepeatToolTip = 150;
+
+constexpr int32_t kHostSourceMode = 1;
+constexpr int32_t kCardSourceMode = 2;
+constexpr int32_t kCardOpened = 0;
+constexpr int32_t kCardAccessDenied = -8;
+constexpr int32_t kCardUnreadableFrom = -3;
+constexpr int kClosedUiState = 2;
+constexpr int kLoadingUiState = 10;
+constexpr int kCardOpenUiState = 3;
+constexpr int kWaitTotal = 100;
+constexpr int kWaitWidth = 450;
+constexpr int kWaitHeight = 200;
+constexpr char16_t kLoadingText[] = u"Working";
+
+bool IsPlayableKind(char kind)
+{
+    return kind == CWZPLAYDlg::kKindCard || kind == CWZPLAYDlg::kKindFile || kind == CWZPLAYDlg::kKindList;
+}
+
+// The wait dialog at its size, centred on the main window.
+void PlaceWaitDialog(HWND wait, HWND main)
+{
+    Rect frame;
+    GetWindowRect(main, &frame);
+    const int left = frame.left + (frame.Width() - kWaitWidth) / 2;
+    const int top = frame.top + (frame.Height() - kWaitHeight) / 2;
+    MoveWindow(wait, left, top, kWaitWidth, kWaitHeight, true);
+}
+
+}  // namespace
+
+WZCtrl* CWZPLAYDlg::FirstController() const
+{
+    return m_pSourceSlot.At(0);
+}
+
+void CWZPLAYDlg::WriteCardTimeZone(const std::u16string& root)
+{
+    m_lib.WZ_TimeZoneSetting_IF(FirstController(), root.c_str(), UtcOffsetHours(std::time(nullptr)));
+}
+
+void CWZPLAYDlg::RunDiskChanged()
+{
+    OnWzDiskChanged(reinterpret_cast<WPARAM>(FirstController()), 0);
+}
+
+void CWZPLAYDlg::RefreshSizeCaption()
+{
+    m_selectAll.UpdateCaption(Handle(), GetCheckedSizeText(), kSizeCaptionX, kSizeCaptionY, m_nViewMode);
+}
+
+void CWZPLAYDlg::ShowWarning(uint32_t id)
+{
+    MessageBox(Handle(), m_app.LoadLangString(id), m_app.LoadLangString(kWarningCaption), MB_ICONEXCLAMATION);
+}
+
+void CWZPLAYDlg::ShowCardOpenFailure(int32_t result, bool reportOthers)
+{
+    if (result < 0 && result >= kCardUnreadableFrom) {
+        const char16_t letter = m_vecDriver.empty() ? u' ' : m_vecDriver.front().path[0];
+        m_app.DoMessageBox(NameDrive(m_app.LoadLangString(kCheckDiskMessage), letter), MB_ICONEXCLAMATION);
+    } else if (result == kCardAccessDenied) {
+        ShowWarning(kNoPrivilegeMessage);
+    } else if (reportOthers) {
+        ShowWarning(kDiskNotFormattedMessage);
+    }
+}
+
+void CWZPLAYDlg::OpenSource(bool bSkipDialog)
+{
+    CloseSource();
+    if (!bSkipDialog)
+        PrecheckCardPassword();
+    if (m_strLoadText.empty() && !ChooseAndLoadSource(bSkipDialog))
+        return;
+    RefreshSizeCaption();
+    if (m_nViewMode == 0) {
+        WindowDC dc(Handle());
+        DrawTimeStrip(dc.Dc());
+    }
+}
+
+void CWZPLAYDlg::PrecheckCardPassword()
+{
+    SourceDialog scan(m_app, m_lib, m_source, &m_srcChosen);
+    scan.RefreshDrives();
+    for (const STRUCT_SOURCE& drive : scan.UsableDrives()) {
+        m_bPasswordOk = CheckCardPassword(m_app, PasswordCheck::Valid, m_lib, FirstController(), drive.path,
+                                          m_strPassword);
+        m_source.m_bNeedPassword = !m_bPasswordOk;
+        if (m_bPasswordOk)
+            break;
+    }
+}
+
+bool CWZPLAYDlg::ChooseAndLoadSource(bool bSkipDialog)
+{
+    SourceDialog dialog(m_app, m_lib, m_source, &m_srcChosen);
+    RefreshSizeCaption();
+    if (CGridCtrl* grid = Grid())
+        grid->SetScrollPos32(SB_VERT, 0, false);
+    // A dialog closed without a choice leaves everything closed and skips the final repaint.
+    if (!bSkipDialog && dialog.DoModal(Handle()) != IDOK)
+        return false;
+    const bool hostFiles = m_cSourceKind == kKindList || m_cSourceKind == kKindFile;
+    if (hostFiles) {
+        if (CBitmapSlider* slider = PositionSlider())
+            slider->Enable(true);
+        if (CBitmapSlider* slider = VolumeSlider())
+            slider->Enable(true);
+    } else {
+        EnableWindow(GetDlgItem(kToolBoxButton), true);
+    }
+    m_lib.WZ_Media_SetMediaSourceMode_IF(m_pMedia, hostFiles ? kHostSourceMode : kCardSourceMode);
+    // A card without a known drive goes straight to the load, which says so.
+    if (m_cSourceKind == kKindCard && !m_vecDriver.empty() && !AcceptCardPasswordForOpening())
+        return true;
+    if (LoadSourceList())
+        LoadRecordsOnWaitDialog(true);
+    return true;
+}
+
+bool CWZPLAYDlg::AcceptCardPasswordForOpening()
+{
+    if (m_source.m_bNeedPassword && !PromptCardPassword(m_app, m_lib, m_source))
+        return false;
+    m_bPasswordOk = CheckCardPassword(m_app, PasswordCheck::Verify, m_lib, FirstController(),
+                                      m_vecDriver.front().path, m_strPassword);
+    return m_bPasswordOk != 0;
+}
+
+bool CWZPLAYDlg::LoadSourceList()
+{
+    switch (m_cSourceKind) {
+    case kKindFile: return LoadSingleFile();
+    case kKindList: return LoadPathList();
+    case kKindCard: return LoadCard();
+    default: return true;
+    }
+}
+
+bool CWZPLAYDlg::LoadSingleFile()
+{
+    if (m_lib.WZ_Media_LoadFile_IF(m_pMedia, m_strFile.c_str()) != 0)
+        return true;
+    m_app.DoMessageBoxId(kFileNotFoundMessage, MB_ICONINFORMATION);
+    RunDiskChanged();
+    return false;
+}
+
+bool CWZPLAYDlg::LoadPathList()
+{
+    m_nFileCount = 0;
+    if (VectStrComp* carrier = m_lib.VectStrComp_Create()) {
+        for (const std::u16string& path : m_vecFiles)
+            m_lib.VectStrComp_Append(carrier, path.c_str(),
+                                     static_cast<int32_t>((path.size() + 1) * sizeof(char16_t)));
+        m_nFileCount = m_lib.WZ_Media_LoadFileList_IF2(m_pMedia, carrier);
+        m_lib.VectStrComp_Delete(carrier);
+    }
+    if (m_nFileCount != 0)
+        return true;
+    m_app.DoMessageBoxId(kFileNotFoundMessage, MB_ICONINFORMATION);
+    RunDiskChanged();
+    return false;
+}
+
+bool CWZPLAYDlg::LoadCard()
+{
+    if (m_vecDriver.empty()) {
+        ShowWarning(kNoRecordingsMessage);
+        RunDiskChanged();
+        return false;
+    }
+    const std::u16string root = m_vecDriver.front().path;
+    const int32_t result = m_lib.WZ_DiskSystem_Init_IF(root.c_str(), m_strPassword.c_str());
+    if (result != kCardOpened) {
+        m_strLoadText.clear();
+        ShowCardOpenFailure(result, true);
+        RunDiskChanged();
+        return false;
+    }
+    m_lib.WZ_Media_CloseFile_IF(m_pMedia);
+    m_nFileCount = m_lib.WZ_Media_LoadFileList_IF(m_pMedia, nullptr);
+    if (m_nFileCount != 0)
+        return true;
+    WriteCardTimeZone(root);
+    ShowWarning(kNoRecordingsMessage);
+    RunDiskChanged();
+    return false;
+}
+
+void CWZPLAYDlg::LoadRecordsOnWaitDialog(bool fromOpenCommand)
+{
+    if (fromOpenCommand) {
+        if (m_cSourceKind == kKindCard)
+            WriteCardTimeZone(m_vecDriver.front().path);
+        SetUiState(kLoadingUiState, 1);
+    }
+    m_lib.WZ_SetDiskName_IF(FirstController(), m_strDevice.c_str());
+    if (RunRecordLoad())
+        SelectFirstRecording(fromOpenCommand);
+}
+
+bool CWZPLAYDlg::RunRecordLoad()
+{
+    // No card tool may start while the records load.
+    const HWND toolBox = GetDlgItem(kToolBoxButton);
+    const bool toolBoxEnabled = IsWindowEnabled(toolBox);
+    EnableWindow(toolBox, false);
+    bool loaded;
+    {
+        CWaitDialog wait(nullptr, m_app.m_wLangID);
+        loaded = wait.Run(LoadRecordsJob, this, kWaitTotal, false) != 0;
+    }
+    EnableWindow(toolBox, toolBoxEnabled);
+    return loaded;
+}
+
+void CWZPLAYDlg::SelectFirstRecording(bool fromOpenCommand)
+{
+    m_bFirstSelect = 1;
+    if (!fromOpenCommand)
+        OnBnClickedPlay();
+    m_strLoadText = kLoadingText;
+    m_nSpeed = kNormalSpeed;
+    m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
+    if (::IsPlayableKind(m_cSourceKind)) {
+        int32_t index = 0;
+        m_lib.WZ_Media_GetFirstRecord_IF(m_pMedia, &index);
+        if (m_cSourceKind != kKindFile)
+            SeekToFile(0);
+        m_bPaused = 1;
+        m_bFirstSelect = 0;
+    }
+    SetPlayButtonState(m_bPaused);
+    if (m_cSourceKind == kKindCard)
+        SetUiState(kCardOpenUiState, 0);
+    EnableWindow(GetDlgItem(kGroupList), true);
+    EnableWindow(GetDlgItem(kGrid), true);
+    SetGridDate();
+}
+
+int CWZPLAYDlg::LoadRecordsJob(CWaitDialog* wait)
+{
+    auto* main = static_cast<CWZPLAYDlg*>(wait->GetUserData());
+    LRESULT ignored = 0;
+    detail::RunOnThread(
+        detail::UiThreadId(),
+        [wait, main] {
+            PlaceWaitDialog(wait->Handle(), main->Handle());
+            return LRESULT{0};
+        },
+        &ignored);
+    wait->SetResult(main->LoadRecordList(main->m_strLoadText));
+    return 0;
+}
+
+void CWZPLAYDlg::CloseSource()
+{
+    StopSteppingForClose();
+    m_selectAll.SetCheck(Handle(), 0);
+    m_gpsCur = _GpsValEntry{-1, 0, -1.0, -1.0, -1.0, -1.0};
+    if (::IsPlayableKind(m_cSourceKind))
+        ClosePlayerSource();
+    m_pGSensorData.clear();
+    m_gsensorInfo.length = 0;
+    m_lib.WZ_Stop_IF(FirstController());
+    m_strPassword.clear();
+    m_strLoadText.clear();
+    m_bFirstSelect = 0;
+    InvalidateRect(GetDlgItem(kVideo1), nullptr, true);
+    ClearInfoPanelTexts();
+    m_nFileChange = 0;
+    m_nCurFile = 0;
+    m_bGridSelChanging = 0;
+    m_nLastRecord = -1;
+    m_pRecords.Clear();
+    EmptyLists();
+    m_nLastTime = 0;
+    m_nPlayPos = 0;
+    ShowWindow(GetDlgItem(kProgressBar), SW_HIDE);
+    EnableWindow(GetDlgItem(kOpenButton), true);
+    SetUiState(kClosedUiState, 0);
+    SetGridDate();
+    if (m_nViewMode == 0)
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CWZPLAYDlg::StopSteppingForClose()
+{
+    m_strOsdText.clear();
+    DrawOsdText();
+    m_nStepMode = 0;
+    m_nStepMul = 1;
+    KillTimer(Handle(), kTimerFastStep);
+    KillTimer(Handle(), kTimerSlowStep);
+}
+
+void CWZPLAYDlg::ClosePlayerSource()
+{
+    m_bRotated = 0;
+    m_lib.WZ_Media_SetRotation_IF(FirstController(), 0);
+    m_bRepeat = 0;
+    SetRepeatToolTip();
+    m_lib.WZ_Media_SetRecurrent_IF(m_pMedia, -1, -1);
+    StopSteppingForClose();
+    m_lib.WZ_Media_Stop_IF(m_pMedia);
+    m_lib.WZ_Media_CloseFile_IF(m_pMedia);
+    m_lib.WZ_DiskSystem_Release_IF();
+    SetPlayButtonState(1);
+    if (CBitmapSlider* slider = PositionSlider())
+        slider->SetRange(0, 1, false);
+    m_bForcePos = 1;
+    m_bGSensorRestart = 1;
+    SetPlayPosition(0);
+}
+
+void CWZPLAYDlg::SetRepeatToolTip()
+{
+    if (!m_hToolTip)
+        return;
+    std::u16string text = m_app.LoadLangString(kRepeatToolTip);
+    TOOLINFO tool;
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<uintptr_t>(GetDlgItem(kFrameBackButton));
+    tool.lpszText = text.data();
+    SendMessage(m_hToolTip, TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void CWZPLAYDlg::ClearInfoPanelTexts()
+{
+    CInfoView* panel = InfoView();
+    if (!panel)
+        return;
+    for (std::u16string* text : {&panel->m_strSpeed, &panel->m_strDate, &panel->m_strTime, &panel->m_strLeftRight,
+                                 &panel->m_strForwardBack, &panel->m_strUpDown})
+        text->clear();
+    InvalidateRect(panel->Handle(), nullptr, true);
+}
+
+void CWZPLAYDlg::EmptyLists()
+{
+    const HWND list = GetDlgItem(kGroupList);
+    grouplist::DeleteAll(list);
+    SetFocus(list);
+    if (CGridCtrl* grid = Grid()) {
+        grid->DeleteAllItems();
+        grid->Refresh();
+    }
+}

@@ -1,0 +1,130 @@
+#include "WZPLAYDlg.h"
+
+#include "GroupListMessages.h"
+#include "PasswordChecks.h"
+#include "SourceDialog.h"
+#include "ViewerApp.h"
+
+#include "GridCtrl/GridCtrl.h"
+
+#include "platform/core/Text.h"
+#include "platform/ui/Paint.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace platform;
+
+namespace {
+
+constexpr char16_t kCardSourcePrefix[] = u"car2://";
+constexpr char16_t kDevicePrefix[] = u"\\\\.\\";
+constexpr int32_t kCardSourceMode = 2;
+constexpr int32_t kCardOpened = 0;
+constexpr int kClosedUiState = 2;
+constexpr uint32_t kSelectAllText = 161;
+constexpr int kSelectAllCaptionX = 2;
+constexpr int kSelectAllCaptionY = -2;
+constexpr std::array<uint32_t, 5> kGroupListHeadings = {102, 171, 103, 170, 169};
+
+driver DriverRecord(const std::u16string& root)
+{
+    driver record;
+    const size_t count = std::min(root.size(), std::size(record.path) - 1);
+    std::copy_n(root.begin(), count, record.path);
+    return record;
+}
+
+}  // namespace
+
+void CWZPLAYDlg::OpenStartupCard()
+{
+    SourceDialog scan(m_app, m_lib, m_source, &m_srcChosen);
+    scan.RefreshDrives();
+    SetGridDate();
+    for (const STRUCT_SOURCE& drive : scan.UsableDrives()) {
+        m_bPasswordOk = CheckCardPassword(m_app, PasswordCheck::Valid, m_lib, FirstController(), drive.path,
+                                          m_strPassword);
+        if (!m_bPasswordOk)
+            continue;
+        m_strDrive = drive.path;
+        m_cSourceKind = kKindCard;
+        const DeviceNumber number = GetDeviceNumber(drive.path[0]);
+        if (number.state != VolumeOpen::Opened)
+            return;
+        size_t slot = 0;
+        m_pSourceSlot.AddSourceObject(&slot, kCardSourcePrefix + ToUtf16(std::to_string(number.device)));
+        m_vecDriver.assign(1, DriverRecord(m_strDrive));
+        m_strDevice = std::u16string(kDevicePrefix) + drive.path[0] + u':';
+        OpenCardSource();
+        return;
+    }
+}
+
+void CWZPLAYDlg::OpenCardSource()
+{
+    ResetForCardOpening();
+    m_lib.WZ_Media_SetMediaSourceMode_IF(m_pMedia, kCardSourceMode);
+    if (m_vecDriver.empty()) {
+        RunDiskChanged();
+        return;
+    }
+    const int32_t result = m_lib.WZ_DiskSystem_Init_IF(m_strDrive.c_str(), m_strPassword.c_str());
+    if (result != kCardOpened) {
+        m_strLoadText.clear();
+        ShowCardOpenFailure(result, false);
+        RunDiskChanged();
+        return;
+    }
+    m_lib.WZ_Media_CloseFile_IF(m_pMedia);
+    m_nFileCount = m_lib.WZ_Media_LoadFileList_IF(m_pMedia, nullptr);
+    WriteCardTimeZone(m_strDrive);
+    if (m_nFileCount == 0) {
+        RunDiskChanged();
+        return;
+    }
+    LoadRecordsOnWaitDialog(false);
+}
+
+void CWZPLAYDlg::ResetForCardOpening()
+{
+    if (m_cSourceKind == kKindFile || m_cSourceKind == kKindList || m_cSourceKind == kKindCard) {
+        m_lib.WZ_Media_Stop_IF(m_pMedia);
+        m_lib.WZ_Media_CloseFile_IF(m_pMedia);
+        m_lib.WZ_DiskSystem_Release_IF();
+        SetPlayButtonState(1);
+    }
+    m_pGSensorData.clear();
+    m_gsensorInfo.length = 0;
+    m_lib.WZ_Stop_IF(FirstController());
+    // The card opens with the empty password, the one the start-up scan tried it with.
+    m_strPassword.clear();
+    m_strLoadText.clear();
+    m_bFirstSelect = 0;
+    InvalidateRect(GetDlgItem(kVideo1), nullptr, true);
+    m_nFileChange = 0;
+    m_nCurFile = 0;
+    m_bGridSelChanging = 0;
+    m_nLastRecord = -1;
+    m_pRecords.Clear();
+    EmptyLists();
+    ShowWindow(GetDlgItem(kProgressBar), SW_HIDE);
+    EnableWindow(GetDlgItem(kOpenButton), true);
+    SetUiState(kClosedUiState, 0);
+    EnableWindow(GetDlgItem(kToolBoxButton), true);
+}
+
+void CWZPLAYDlg::ReloadGroupListTexts()
+{
+    const HWND list = GetDlgItem(kGroupList);
+    for (size_t column = 0; column < kGroupListHeadings.size(); ++column)
+        grouplist::SetColumnHeading(list, static_cast<int>(column), m_app.LoadLangString(kGroupListHeadings[column]));
+    m_selectAll.UpdateCaption(Handle(), m_app.LoadLangString(kSelectAllText), kSelectAllCaptionX, kSelectAllCaptionY,
+                              m_nViewMode);
+    if (!m_lib.WZ_Media_IsOpen_IF(m_pMedia) || !m_bPasswordOk)
+        return;
+    m_nLastRecord = -1;
+    grouplist::DeleteAll(list);
+    SetFocus(list);
+    RunRecordLoad();
+}

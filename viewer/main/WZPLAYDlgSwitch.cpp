@@ -1,0 +1,172 @@
+#include "WZPLAYDlg.h"
+
+#include "BitmapSlider/BitmapSlider.h"
+#include "ColorCStatic/ColorCStatic.h"
+#include "GridCtrl/GridCtrl.h"
+#include "InfoView.h"
+#include "PlayStepping.h"
+#include "RecorderTime.h"
+
+#include "platform/gfx/PenBrush.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/TranslateMessage.h"
+#include "platform/ui/Window.h"
+
+// Making another recording the current one: the grid's focus, the player, the group list and
+// the information panel follow, and stepping or playback goes on as it was.
+
+namespace {
+
+constexpr uint32_t kRedrawNow = platform::RDW_INVALIDATE | platform::RDW_ERASE | platform::RDW_UPDATENOW;
+constexpr int kFirstDataColumn = 1;
+
+}  // namespace
+
+bool CWZPLAYDlg::SelectGridFile(bool bStopPlayer, int nOldFile)
+{
+    if (CBitmapSlider* slider = PositionSlider()) {
+        slider->SetPos(0);
+        platform::RedrawWindow(slider->Handle(), nullptr, nullptr, kRedrawNow);
+    }
+    if (m_bRepeat)
+        ClearRepeat();
+    if (m_nLastRecord == -1 || m_bGridSelChanging)
+        return false;
+    const int target = GridFocusRecording();
+    if (target < 1 || target >= m_nLastRecord + 2 || target == nOldFile)
+        return false;
+    CheckGridFileIndx(target);
+    m_gpsCur = _GpsValEntry{-1, 0, -1.0, -1.0, -1.0, -1.0};
+    m_bGridSelChanging = 0;
+    if (m_nFileChange != 0)
+        OpenChosenRecording(bStopPlayer);
+    m_nCurListRow = GetCurGroup();
+    if (platform::ListViewControl* list = GroupList())
+        list->EnsureVisible(m_nCurListRow, false);
+    platform::UpdateWindow(Handle());
+    if (CGridCtrl* grid = Grid()) {
+        platform::InvalidateRect(grid->Handle(), nullptr, false);
+        platform::SetFocus(grid->Handle());
+    }
+    if (m_nCurFile > 0)
+        ShowRecordingStartOnPanel();
+    return true;
+}
+
+// The recording the grid's focus cell names: its row, or its column while the grid shows the
+// recordings as columns. 0 when there is no focus cell.
+int CWZPLAYDlg::GridFocusRecording() const
+{
+    const CGridCtrl* grid = Grid();
+    if (!grid)
+        return 0;
+    const CCellID focus = grid->GetFocusCell();
+    return m_bGridRowLayout ? focus.row : focus.col;
+}
+
+void CWZPLAYDlg::OpenChosenRecording(bool bStopPlayer)
+{
+    SetRecordingListsEnabled(false);
+    m_nSpeed = kNormalSpeed;
+    m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
+    platform::EnableWindow(GetDlgItem(kSnapshotButton), true);
+    switch (m_cSourceKind) {
+    case kKindCard:
+    case kKindList: SeekChosenRecording(bStopPlayer); break;
+    case kKindFile:
+        OnStop();
+        OnPlayPause();
+        SetRecordingListsEnabled(true);
+        break;
+    default: break;
+    }
+}
+
+void CWZPLAYDlg::SeekChosenRecording(bool bStopPlayer)
+{
+    m_bForcePos = 1;
+    m_bGSensorRestart = 1;
+    SetPlayPosition(m_nSliderPos);
+    if (bStopPlayer) {
+        m_lib.WZ_Media_Stop_IF(m_pMedia);
+        SetPlayButtonState(1);
+        StopStepping(true);
+    }
+    m_nValidFixCount = 0;
+    BlackenVideo();
+    SeekToFile(m_nCurFile - 1);
+    m_nPlayPos = 0;
+    SetRecordingListsEnabled(true);
+    DrainMessagesDroppingPlayNext();
+}
+
+void CWZPLAYDlg::SetRecordingListsEnabled(bool enable)
+{
+    platform::EnableWindow(GetDlgItem(kGrid), enable);
+    platform::EnableWindow(GetDlgItem(kGroupList), enable);
+}
+
+void CWZPLAYDlg::BlackenVideo()
+{
+    const platform::HWND video = GetDlgItem(kVideo1);
+    platform::Rect client;
+    if (!platform::GetClientRect(video, &client))
+        return;
+    platform::WindowDC dc(video);
+    dc.Dc().FillSolidRect(client, 0);
+}
+
+// The library may have queued the move to the next recording of the one just left: that notice
+// is stale now. Everything else is handled as the message loop would; a request to quit is left
+// for the loop, which ends on it.
+void CWZPLAYDlg::DrainMessagesDroppingPlayNext()
+{
+    platform::MSG msg;
+    while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+        if (msg.message == platform::WM_QUIT) {
+            platform::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (msg.message == WM_WZ_PLAY_NEXT)
+            continue;
+        platform::TranslateMessage(msg);
+        platform::DispatchMessage(msg);
+    }
+}
+
+void CWZPLAYDlg::ShowRecordingStartOnPanel()
+{
+    CInfoView* panel = InfoView();
+    const RecordEntry* record = CurrentRecord();
+    if (!panel || !record)
+        return;
+    panel->m_strDate = LocalTimeText(record->start, "%Y/%m/%d");
+    panel->m_strTime = LocalTimeText(record->start, "%H:%M:%S");
+    platform::RedrawWindow(panel->Handle(), nullptr, nullptr, kRedrawNow);
+}
+
+void CWZPLAYDlg::ChangeFile(int nOldFile)
+{
+    if (nOldFile == m_nCurFile)
+        return;
+    if (CGridCtrl* grid = Grid()) {
+        grid->SetFocusCell(m_nCurFile, kFirstDataColumn);
+        grid->SetMarkCell(m_nCurFile, kFirstDataColumn);
+    }
+    UpdateGridScroll(m_nCurFile - 1, false);
+    const int multiplier = m_nStepMul;
+    const int mode = m_nStepMode;
+    StopStepTimers();
+    const bool wasPlaying = m_lib.WZ_Media_IsPlaying_IF(m_pMedia);
+    if (!SelectGridFile(mode == kStepModeNone, nOldFile))
+        return;
+    m_nStepMul = multiplier;
+    if (mode != kStepModeNone) {
+        SetPlayButtonState(0);
+        SetSpeedMode(mode, false);
+    } else if (wasPlaying) {
+        m_bPaused = 0;
+        OnPlayPause();
+    }
+}

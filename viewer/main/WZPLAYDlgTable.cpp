@@ -1,0 +1,289 @@
+#include "WZPLAYDlg.h"
+
+#include "GroupListMessages.h"
+#include "InfoView.h"
+#include "RecordTexts.h"
+#include "RecorderTime.h"
+#include "ViewerApp.h"
+
+#include "GridCtrl/GridCtrl.h"
+
+#include "platform/core/Text.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/SystemMetrics.h"
+#include "platform/ui/ThreadQueue.h"
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+constexpr uint32_t kNoRecordingsMessage = 302;
+constexpr uint32_t kWarningCaption = 147;
+constexpr uint32_t kTooManyRecordingsMessage = 460;
+
+enum GroupColumn : int { kLabelColumn, kResolutionColumn, kStartColumn, kLengthColumn, kSizeColumn };
+
+constexpr int kHeaderRowHeight = 21;
+constexpr int kRecordRowHeight = 24;
+constexpr int kGridHeaderExtent = 23;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0;
+
+bool ListsRecordings(char kind)
+{
+    return kind == CWZPLAYDlg::kKindCard || kind == CWZPLAYDlg::kKindFile || kind == CWZPLAYDlg::kKindList;
+}
+
+std::u16string TooManyText(const std::u16string& pattern)
+{
+    const size_t at = pattern.find(u"%d");
+    if (at == std::u16string::npos)
+        return pattern;
+    std::u16string text = pattern;
+    text.replace(at, 2, ToUtf16(std::to_string(RecordTable::kCapacity)));
+    return text;
+}
+
+}  // namespace
+
+int CWZPLAYDlg::LoadRecordList(const std::u16string&)
+{
+    m_bJobRunning = 0;
+    // The library's list is read here, on the caller's thread (the wait dialog's worker); what
+    // the window shows of it is set on the window's own thread.
+    auto loaded = std::make_unique<RecordTable>();
+    RecordTable::LoadResult result = RecordTable::LoadResult::NoRecords;
+    if (ListsRecordings(m_cSourceKind)) {
+        int32_t index = 0;
+        const WZFileInfo* first = m_lib.WZ_Media_GetFirstRecord_IF(m_pMedia, &index);
+        result = loaded->Load(first, [this](const WZFileInfo* record) {
+            return m_lib.WZ_Media_GetNextRecord_IF(m_pMedia, record);
+        });
+    }
+    LRESULT shown = 0;
+    detail::RunOnThread(
+        detail::UiThreadId(), [&] { return static_cast<LRESULT>(ShowLoadedRecords(result, *loaded)); }, &shown);
+    return static_cast<int>(shown);
+}
+
+int CWZPLAYDlg::ShowLoadedRecords(RecordTable::LoadResult result, const RecordTable& loaded)
+{
+    if (result != RecordTable::LoadResult::Loaded) {
+        m_pRecords.Clear();
+        m_nLastRecord = -1;
+        m_strLoadText.clear();
+        const std::u16string text = result == RecordTable::LoadResult::TooMany
+                                        ? TooManyText(m_app.LoadLangString(kTooManyRecordingsMessage))
+                                        : m_app.LoadLangString(kNoRecordingsMessage);
+        MessageBox(Handle(), text, m_app.LoadLangString(kWarningCaption), MB_ICONEXCLAMATION);
+        return 0;
+    }
+    m_pRecords = loaded;
+    m_nLastRecord = m_pRecords.Count() - 1;
+    FillGroupList();
+    EnableWindow(GetDlgItem(kPositionSlider), true);
+    EnableWindow(GetDlgItem(kVolumeSlider), true);
+    m_nFileChange = 0;
+    m_nCurFile = 1;
+    if (CInfoView* panel = InfoView()) {
+        panel->m_strDate = LocalTimeText(m_pRecords[0].start, "%Y/%m/%d");
+        panel->m_strTime = LocalTimeText(m_pRecords[0].start, "%H:%M:%S");
+    }
+    return 1;
+}
+
+void CWZPLAYDlg::FillGroupList()
+{
+    const HWND list = GetDlgItem(kGroupList);
+    const Strings strings = [this](uint32_t id) { return m_app.LoadLangString(id); };
+    int number = 0;
+    for (int k = 0; k < m_pRecords.Count(); ++k) {
+        const RecordEntry& record = m_pRecords[k];
+        if (record.group != number)
+            continue;
+        const GroupLabel label = GroupRowLabel(strings, ++number, record);
+        const int row = grouplist::AppendRow(list, label.text, static_cast<int>(label.image));
+        grouplist::SetText(list, row, kResolutionColumn, ResolutionText(record.resolution));
+        grouplist::SetText(list, row, kStartColumn, LocalTimeText(record.timelineStart, "%Y/%m/%d %H:%M:%S"));
+    }
+    const std::vector<RecordTable::GroupTotal> totals = m_pRecords.GroupTotals();
+    for (size_t row = 0; row < totals.size(); ++row) {
+        const RecordTable::GroupTotal& total = totals[row];
+        grouplist::SetText(list, static_cast<int>(row), kLengthColumn, GroupLengthText(total.duration));
+        grouplist::SetText(list, static_cast<int>(row), kSizeColumn, GroupSizeText(total.duration, total.sizeMiB));
+    }
+}
+
+int CWZPLAYDlg::ComputeGroupTotals(double durations[], double sizes[], int count) const
+{
+    for (int i = 0; i < count; ++i)
+        durations[i] = sizes[i] = 0.0;
+    const std::vector<RecordTable::GroupTotal> totals = m_pRecords.GroupTotals();
+    const int rows = std::min(static_cast<int>(totals.size()), count);
+    for (int row = 0; row < rows; ++row) {
+        durations[row] = totals[static_cast<size_t>(row)].duration;
+        sizes[row] = totals[static_cast<size_t>(row)].sizeMiB;
+    }
+    return rows;
+}
+
+std::u16string CWZPLAYDlg::GetCheckedSizeText() const
+{
+    const HWND list = GetDlgItem(kGroupList);
+    std::vector<bool> ticked(static_cast<size_t>(std::max(grouplist::RowCount(list), 0)));
+    for (size_t row = 0; row < ticked.size(); ++row)
+        ticked[row] = grouplist::IsTicked(list, static_cast<int>(row));
+    return CheckedSizeText(m_nLastRecord < 0 ? std::vector<RecordTable::GroupTotal>{} : m_pRecords.GroupTotals(),
+                           ticked);
+}
+
+int CWZPLAYDlg::GroupOf(int file) const
+{
+    return file >= 1 && file <= m_pRecords.Count() ? m_pRecords[file - 1].group : -1;
+}
+
+int CWZPLAYDlg::GetCurGroup() const
+{
+    return GroupOf(m_nCurFile);
+}
+
+void CWZPLAYDlg::SetGridDate()
+{
+    CGridCtrl* grid = Grid();
+    if (!grid)
+        return;
+    grid->DeleteAllItems();
+    EnableWindow(grid->Handle(), false);
+    grid->ResetSelectedRange();
+    const bool rowLayout = m_bGridRowLayout != 0;
+    const int rows = m_nLastRecord + 2;
+    // Until the grid is first shown its rows and columns stand exchanged.
+    grid->SetRowCount(rowLayout ? rows : kGridColumns);
+    grid->SetColumnCount(rowLayout ? kGridColumns : rows);
+    grid->SetFixedRowCount(1);
+    grid->SetFixedColumnCount(rowLayout ? 0 : 1);
+    if (rowLayout)
+        SizeGridColumns(*grid);
+    FillGrid(*grid, rows, rowLayout);
+    grid->Refresh();
+    if (m_nLastRecord < 0)
+        return;
+    grid->SetFocusCell(1, 1);
+    grid->SetMarkCell(1, 1);
+    const HWND list = GetDlgItem(kGroupList);
+    grouplist::MarkRow(list, 0, true);
+    SetFocus(list);
+    m_nCurListRow = GetCurGroup();
+    EnableWindow(grid->Handle(), true);
+}
+
+void CWZPLAYDlg::SizeGridColumns(CGridCtrl& grid) const
+{
+    Rect client;
+    GetClientRect(grid.Handle(), &client);
+    const int scrollBar = GetSystemMetrics(SM_CXVSCROLL);
+    for (int column = 0; column < kGridColumns; ++column)
+        grid.SetColumnWidth(column, GridColumnWidth(column, client.Width(), scrollBar));
+}
+
+void CWZPLAYDlg::FillGrid(CGridCtrl& grid, int rows, bool rowLayout) const
+{
+    const Strings strings = [this](uint32_t id) { return m_app.LoadLangString(id); };
+    const std::vector<std::u16string> numbers = FileNumbers(m_pRecords);
+    const auto put = [&](int row, int column, const std::u16string& text, COLORREF fore, COLORREF back) {
+        const int cellRow = rowLayout ? row : column;
+        const int cellColumn = rowLayout ? column : row;
+        grid.SetItemText(cellRow, cellColumn, text);
+        grid.SetItemFgColour(cellRow, cellColumn, fore);
+        grid.SetItemBkColour(cellRow, cellColumn, back);
+    };
+    for (int column = 0; column < kGridColumns; ++column) {
+        put(0, column, GridHeading(strings, column), m_p_ui_set->m_clrCellText, m_p_ui_set->m_clrCellBk);
+        for (int row = 1; row < rows && row - 1 < m_pRecords.Count(); ++row) {
+            const RecordEntry& record = m_pRecords[row - 1];
+            COLORREF back = kWhite;
+            COLORREF fore = m_p_ui_set->m_clrListText;
+            if (record.repairable) {
+                back = m_p_ui_set->m_clrMarkBk2;
+                fore = kBlack;
+            } else if (IsLocked(record)) {
+                back = m_p_ui_set->m_clrMarkBk1;
+                fore = kBlack;
+            }
+            put(row, column, GridCellText(strings, column, record, numbers[static_cast<size_t>(row - 1)]), fore, back);
+        }
+    }
+    if (!rowLayout)
+        return;
+    grid.SetRowHeight(0, kHeaderRowHeight);
+    for (int row = 1; row < rows; ++row)
+        grid.SetRowHeight(row, kRecordRowHeight);
+}
+
+void CWZPLAYDlg::CheckGridFileIndx(int n)
+{
+    if (m_nCurFile == 0 || n < 0)
+        return;
+    const HWND list = GetDlgItem(kGroupList);
+    grouplist::MarkRow(list, GetCurGroup(), false);
+    m_nFileChange = n == m_nCurFile ? 1 : n > m_nCurFile ? 3 : 2;
+    m_nCurFile = n;
+    grouplist::MarkRow(list, GroupOf(n), true);
+}
+
+void CWZPLAYDlg::UpdateFileFocus(bool bAdvance)
+{
+    if (m_nCurFile < 1)
+        return;
+    int next = bAdvance ? m_nCurFile + 1 : m_nCurFile;
+    if (next > m_nLastRecord + 1)
+        next = 1;
+    const HWND list = GetDlgItem(kGroupList);
+    m_nCurListRow = GetCurGroup();
+    grouplist::MarkRow(list, m_nCurListRow, false);
+    // The row of the recording that becomes current is the one kept and brought into view.
+    m_nCurListRow = GroupOf(next);
+    grouplist::MarkRow(list, m_nCurListRow, true);
+    SetFocus(list);
+    if (m_nCurListRow >= 0)
+        SendMessage(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(m_nCurListRow), 0);
+    m_nCurFile = next;
+    UpdateGridScroll(m_nCurFile, false);
+    if (CGridCtrl* grid = Grid()) {
+        grid->SetFocusCell(m_nCurFile, 1);
+        grid->SetMarkCell(m_nCurFile, 1);
+        InvalidateRect(grid->Handle(), nullptr, true);
+    }
+}
+
+void CWZPLAYDlg::UpdateGridScroll(int n, bool bFocus)
+{
+    CGridCtrl* grid = Grid();
+    if (!grid)
+        return;
+    if (bFocus) {
+        grid->SetFocusCell(n + 1, 1);
+        grid->SetMarkCell(n + 1, 1);
+    }
+    if (n == 0) {
+        grid->SetScrollPos32(SB_VERT, 0, false);
+        grid->SendVScroll(SB_LINEDOWN);
+        grid->SendVScroll(SB_LINEUP);
+    } else if (n > 0) {
+        Rect window;
+        GetWindowRect(grid->Handle(), &window);
+        const int visible = (window.Height() - kGridHeaderExtent) / kRecordRowHeight;
+        const int excess = n - visible;
+        const int top = grid->GetScrollPos32(SB_VERT) / kRecordRowHeight;
+        if (excess > 0 && (top > n - 1 || top <= excess)) {
+            grid->SetScrollPos32(SB_VERT, excess * kRecordRowHeight, false);
+            grid->SendVScroll(SB_LINEDOWN);
+        }
+    }
+    grid->Refresh();
+}

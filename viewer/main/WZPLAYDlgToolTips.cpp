@@ -1,0 +1,101 @@
+#include "WZPLAYDlg.h"
+
+#include "ViewerApp.h"
+
+#include "platform/controls/ToolTip.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowStyles.h"
+
+using namespace platform;
+
+// The tips of the window's buttons, in the UI language; reloaded after a language change.
+
+namespace {
+
+enum class TipReload { OnLanguageChange, Never };
+
+struct ToolTipText {
+    int controlId;
+    uint32_t stringId;
+    TipReload reload;
+};
+
+constexpr uint32_t kTipMapOn = 32793;
+constexpr uint32_t kTipGraphOn = 32792;
+constexpr TipReload kReload = TipReload::OnLanguageChange;
+
+// Every button's tip; the slow button keeps the tip it was given first. The map and graph tips
+// name what the button does next: show the view, since neither view is shown yet.
+constexpr ToolTipText kToolTipTexts[] = {
+    {CWZPLAYDlg::kPlayButton, 107, kReload},
+    {CWZPLAYDlg::kStopButton, 246, kReload},
+    {CWZPLAYDlg::kOpenButton, 106, kReload},
+    {CWZPLAYDlg::kSnapshotButton, 110, kReload},
+    {CWZPLAYDlg::kSaveButton, 111, kReload},
+    {CWZPLAYDlg::kFastButton, 112, kReload},
+    {CWZPLAYDlg::kRewindButton, 113, kReload},
+    {CWZPLAYDlg::kSlowButton, 247, TipReload::Never},
+    {CWZPLAYDlg::kLastButton, 245, kReload},
+    {CWZPLAYDlg::kNextButton, 244, kReload},
+    {CWZPLAYDlg::kToolBoxButton, 114, kReload},
+    {CWZPLAYDlg::kToolDelete, 349, kReload},
+    {CWZPLAYDlg::kToolUnlock, 32791, kReload},
+    {CWZPLAYDlg::kFrameBackButton, CWZPLAYDlg::kTipRepeat, kReload},
+    {CWZPLAYDlg::kToolCsv, 258, kReload},
+    {CWZPLAYDlg::kToolKml, 188, kReload},
+    {CWZPLAYDlg::kToolRotation, 148, kReload},
+    {CWZPLAYDlg::kToolRepair, 450, kReload},
+    {CWZPLAYDlg::kToolViewSize0, 32796, kReload},
+    {CWZPLAYDlg::kToolViewSize1, 32796, kReload},
+    {CWZPLAYDlg::kToolViewSize2, 32794, kReload},
+    {CWZPLAYDlg::kToolMap, kTipMapOn, kReload},
+    {CWZPLAYDlg::kToolGSensor, kTipGraphOn, kReload},
+};
+
+}  // namespace
+
+void CWZPLAYDlg::SetToolTipText(int controlId, uint32_t stringId)
+{
+    const HWND control = GetDlgItem(controlId);
+    if (!control || !m_hToolTip)
+        return;
+    std::u16string text = m_app.LoadLangString(stringId);
+    TOOLINFO tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<uintptr_t>(control);
+    tool.lpszText = text.data();
+    const bool known = SendMessage(m_hToolTip, TTM_GETTOOLINFO, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+    tool.lpszText = text.data();
+    SendMessage(m_hToolTip, known ? TTM_UPDATETIPTEXT : TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+std::u16string CWZPLAYDlg::ToolTipTextOf(int controlId) const
+{
+    const ToolTip* tip = Control::Get<ToolTip>(m_hToolTip);
+    const ToolTip::Tool* tool = tip ? tip->FindTool(Handle(), reinterpret_cast<uintptr_t>(GetDlgItem(controlId))) : nullptr;
+    return tool ? tool->text : std::u16string();
+}
+
+void CWZPLAYDlg::CreateToolTips()
+{
+    WindowCreate create;
+    create.className = kToolTipClass;
+    create.style = WS_POPUP;
+    create.parent = Handle();
+    m_hToolTip = CreateWindowEx(create);
+    if (!m_hToolTip)
+        return;
+    for (const ToolTipText& entry : kToolTipTexts)
+        SetToolTipText(entry.controlId, entry.stringId);
+    SendMessage(m_hToolTip, TTM_ACTIVATE, 1, 0);
+}
+
+void CWZPLAYDlg::UpdateUiTexts()
+{
+    for (const ToolTipText& entry : kToolTipTexts) {
+        if (entry.reload == TipReload::OnLanguageChange)
+            SetToolTipText(entry.controlId, entry.stringId);
+    }
+}

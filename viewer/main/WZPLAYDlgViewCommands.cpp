@@ -1,0 +1,146 @@
+#include "WZPLAYDlg.h"
+
+#include "ColorCStatic/ColorCStatic.h"
+
+#include "platform/ui/Paint.h"
+
+using namespace platform;
+
+// The commands that change how the picture and the window look: view modes, aspect, rotation,
+// channel, repeat, speed unit, and the tool-button dispatcher.
+
+namespace {
+
+// The size button's pictures: the way back to the small window, and the way to the large one.
+constexpr int kSizeButtonToSmall = 281;
+constexpr int kSizeButtonToLarge = 280;
+constexpr int kChannelCount = 3;
+constexpr int kSpeedUnitMph = 1;
+constexpr int kSpeedUnitKmh = 0;
+constexpr int kPlainDrawing = 0;
+
+}  // namespace
+
+void CWZPLAYDlg::PauseForViewChange()
+{
+    if (!PlayerPlaying())
+        return;
+    m_bResumeAfter = 1;
+    OnPlayPause();
+}
+
+void CWZPLAYDlg::ResumeAfterViewChange()
+{
+    if (!m_bResumeAfter)
+        return;
+    OnPlayPause();
+    m_bResumeAfter = 0;
+}
+
+void CWZPLAYDlg::ChangeViewMode(int viewMode)
+{
+    if (m_nViewMode == viewMode)
+        return;
+    PauseForViewChange();
+    OnViewSizeChange(viewMode);
+    ResumeAfterViewChange();
+}
+
+void CWZPLAYDlg::OnViewSize0() { ChangeViewMode(0); }
+
+void CWZPLAYDlg::OnViewSize1() { ChangeViewMode(1); }
+
+void CWZPLAYDlg::OnViewSize2() { ChangeViewMode(2); }
+
+void CWZPLAYDlg::OnToggleViewSize()
+{
+    PauseForViewChange();
+    const bool toSmall = m_nViewMode != 0;
+    OnViewSizeChange(toSmall ? 0 : 2);
+    if (CVxSkinButton* button = SkinButton(kSizeButton))
+        button->LoadBitmaps(toSmall ? kSizeButtonToSmall : kSizeButtonToLarge, kPlainDrawing, 0, 0, false);
+    InvalidateRect(GetDlgItem(kSizeButton), nullptr, false);
+    ResumeAfterViewChange();
+}
+
+// Redraws the paused picture after a change the player applies only to the next frame it shows.
+void CWZPLAYDlg::RedrawPausedPicture(bool stepBackTwice)
+{
+    if (PlayerPlaying() || m_nStepMode != 0 || !PlaybackSourceOpen())
+        return;
+    if (stepBackTwice) {
+        SeekPlayer(m_nPlayPos == 1 ? m_nPlayPos : m_nPlayPos - 2);
+        SeekPlayer(m_nPlayPos - 1);
+        return;
+    }
+    SeekPlayer(m_nPlayPos);
+}
+
+void CWZPLAYDlg::OnToggleAspect()
+{
+    m_bKeepAspect = m_bKeepAspect ? 0 : 1;
+    m_lib.WZ_Media_SetRatio_IF(m_pSourceSlot.At(0), m_bKeepAspect);
+    RedrawPausedPicture(false);
+}
+
+void CWZPLAYDlg::ToggleRotation()
+{
+    m_bRotated = m_bRotated ? 0 : 1;
+    m_lib.WZ_Media_SetRotation_IF(m_pSourceSlot.At(0), m_bRotated);
+    InvalidateRect(GetDlgItem(kVideo1), nullptr, false);
+    RedrawPausedPicture(true);
+}
+
+void CWZPLAYDlg::CycleChannel()
+{
+    m_nChannel = (m_nChannel + 1) % kChannelCount;
+    m_lib.WZ_Media_SetChannel_IF(m_pMedia, m_nChannel);
+    InvalidateRect(Handle(), nullptr, false);
+}
+
+// Repeat is only ever switched off from the window: nothing in it switches repeat on.
+void CWZPLAYDlg::ToggleRepeat()
+{
+    if (m_bRepeat)
+        RepeatOff();
+}
+
+void CWZPLAYDlg::RepeatOff()
+{
+    m_bRepeat = 0;
+    SetToolTipText(kFrameBackButton, kTipRepeat);
+    m_lib.WZ_Media_SetRecurrent_IF(m_pMedia, -1, -1);
+    InvalidateRect(GetDlgItem(kToolRotation), nullptr, false);
+}
+
+void CWZPLAYDlg::SetSpeedUnit(int unit)
+{
+    if (unit == kSpeedUnitKmh && m_nSpeedUnit != kSpeedUnitMph)
+        return;
+    m_nSpeedUnit = unit;
+}
+
+// The map, the acceleration graph and their windows come with their own views; until then
+// these commands leave everything as it is.
+void CWZPLAYDlg::OnGoogleMap() {}
+
+void CWZPLAYDlg::OnGSensor() {}
+
+void CWZPLAYDlg::OnToolButton(int id)
+{
+    switch (id) {
+    case kToolDelete: OnDeleteRecordings(); break;
+    case kToolUnlock: OnUnlockRecordings(); break;
+    case kToolGSensor: OnGSensor(); break;
+    case kToolMap: OnGoogleMap(); break;
+    case kToolViewSize0: OnViewSize0(); break;
+    case kToolViewSize1: OnViewSize1(); break;
+    case kToolViewSize2: OnViewSize2(); break;
+    case kToolSpeedMph: SetSpeedUnit(kSpeedUnitMph); break;
+    case kToolSpeedKmh: SetSpeedUnit(kSpeedUnitKmh); break;
+    case kToolKml: OnExportKml(); break;
+    case kToolRotation: ToggleRotation(); break;
+    case kFrameBackButton: ToggleRepeat(); break;
+    default: break;
+    }
+}

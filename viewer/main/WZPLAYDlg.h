@@ -376,6 +376,9 @@ public:
     static constexpr int kUiCardOpen = 3;
     static constexpr int kUiJobRunning = 7;
     static constexpr int kUiOpening = 10;
+    // The library's source mode of a card, and its answer when a card opened.
+    static constexpr int32_t kCardSourceMode = 2;
+    static constexpr int32_t kCardOpened = 0;
     static constexpr uint32_t kFrameForwardText = 247;
     // The on-video label, kept with video 1078 for the window's life.
     const std::u16string& OsdText() const;

@@ -21,7 +21,6 @@ using platform::WPARAM;
 
 namespace {
 
-constexpr int kUiStateOpen = 3;
 constexpr double kPercent = 100.0;
 constexpr int kWaitTotal = 100;
 constexpr LPARAM kJobErrorNotCard = -9;
@@ -45,7 +44,7 @@ void CWZPLAYDlg::EnableControls(const int* ids, size_t count, bool enable)
 
 void CWZPLAYDlg::ResetJobControls()
 {
-    SetUiState(kUiStateOpen);
+    SetUiState(kUiCardOpen);
     EnableControls(kJobSourceControls, std::size(kJobSourceControls), true);
     platform::ShowWindow(GetDlgItem(kProgressBar), platform::SW_HIDE);
     EnableControls(kJobLockedControls, std::size(kJobLockedControls), true);

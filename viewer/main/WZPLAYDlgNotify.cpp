@@ -25,8 +25,6 @@ using platform::WPARAM;
 namespace {
 
 constexpr int kStoppedPaused = 1;
-constexpr int kUiStateOpen = 3;
-constexpr int kUiStateBusy = 2;
 constexpr LPARAM kTogglePause = 1;
 
 }  // namespace
@@ -68,14 +66,14 @@ LRESULT CWZPLAYDlg::OnWzTogglePlay(WPARAM, LPARAM lParam)
 
 LRESULT CWZPLAYDlg::OnWzUiShow(WPARAM, LPARAM)
 {
-    SetUiState(kUiStateOpen);
+    SetUiState(kUiCardOpen);
     EnableRecordingLists(true);
     return 0;
 }
 
 LRESULT CWZPLAYDlg::OnWzUiHide(WPARAM, LPARAM)
 {
-    SetUiState(kUiStateBusy);
+    SetUiState(kUiNoSource);
     EnableRecordingLists(false);
     return 0;
 }

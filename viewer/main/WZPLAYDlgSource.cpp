@@ -36,13 +36,8 @@ constexpr uint32_t kWarningCaption = 147;
 constexpr uint32_t kRepeatToolTip = 150;
 
 constexpr int32_t kHostSourceMode = 1;
-constexpr int32_t kCardSourceMode = 2;
-constexpr int32_t kCardOpened = 0;
 constexpr int32_t kCardAccessDenied = -8;
 constexpr int32_t kCardUnreadableFrom = -3;
-constexpr int kClosedUiState = 2;
-constexpr int kLoadingUiState = 10;
-constexpr int kCardOpenUiState = 3;
 constexpr int kWaitTotal = 100;
 constexpr int kWaitWidth = 450;
 constexpr int kWaitHeight = 200;
@@ -231,7 +226,7 @@ void CWZPLAYDlg::LoadRecordsOnWaitDialog(bool fromOpenCommand)
     if (fromOpenCommand) {
         if (m_cSourceKind == kKindCard)
             WriteCardTimeZone(m_vecDriver.front().path);
-        SetUiState(kLoadingUiState, 1);
+        SetUiState(kUiOpening, 1);
     }
     m_lib.WZ_SetDiskName_IF(FirstController(), m_strDevice.c_str());
     if (RunRecordLoad())
@@ -271,7 +266,7 @@ void CWZPLAYDlg::SelectFirstRecording(bool fromOpenCommand)
     }
     SetPlayButtonState(m_bPaused);
     if (m_cSourceKind == kKindCard)
-        SetUiState(kCardOpenUiState, 0);
+        SetUiState(kUiCardOpen, 0);
     EnableWindow(GetDlgItem(kGroupList), true);
     EnableWindow(GetDlgItem(kGrid), true);
     SetGridDate();
@@ -317,7 +312,7 @@ void CWZPLAYDlg::CloseSource()
     m_nPlayPos = 0;
     ShowWindow(GetDlgItem(kProgressBar), SW_HIDE);
     EnableWindow(GetDlgItem(kOpenButton), true);
-    SetUiState(kClosedUiState, 0);
+    SetUiState(kUiNoSource, 0);
     SetGridDate();
     if (m_nViewMode == 0)
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

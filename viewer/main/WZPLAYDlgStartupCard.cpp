@@ -19,9 +19,6 @@ namespace {
 
 constexpr char16_t kCardSourcePrefix[] = u"car2://";
 constexpr char16_t kDevicePrefix[] = u"\\\\.\\";
-constexpr int32_t kCardSourceMode = 2;
-constexpr int32_t kCardOpened = 0;
-constexpr int kClosedUiState = 2;
 constexpr uint32_t kSelectAllText = 161;
 constexpr int kSelectAllCaptionX = 2;
 constexpr int kSelectAllCaptionY = -2;
@@ -110,7 +107,7 @@ void CWZPLAYDlg::ResetForCardOpening()
     EmptyLists();
     ShowWindow(GetDlgItem(kProgressBar), SW_HIDE);
     EnableWindow(GetDlgItem(kOpenButton), true);
-    SetUiState(kClosedUiState, 0);
+    SetUiState(kUiNoSource, 0);
     EnableWindow(GetDlgItem(kToolBoxButton), true);
 }
 

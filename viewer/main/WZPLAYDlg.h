@@ -128,7 +128,7 @@ public:
     CInfoView* InfoView() const;
     platform::ListViewControl* GroupList() const { return m_listGroups.List(); }
 
-    // --- shared state (H1) ---
+    // --- shared state ---
     ViewerApp& m_app;
     const LibraryExportTable& m_lib;
     // The source the window opens: its controllers (m_pSourceSlot) and the choice the source
@@ -172,6 +172,9 @@ public:
     int32_t m_nMapSelect = 0;
     int32_t m_nMapShowInfo = 0;
     int32_t m_bGSensorEnable = 0;
+    // The settings file's map switch and backup folder while the window runs.
+    int32_t m_bMapEnable = 0;
+    std::u16string m_strFolderPath;
     GSensorInfo m_gsensorInfo{0, {0, 0, 0}};
     std::vector<uint8_t> m_pGSensorData;
     int32_t m_nRO1State = -1;
@@ -219,13 +222,18 @@ public:
     std::array<CVxSkinButton, kToolButtonCount> m_toolButtons;
     CStaticCheck m_selectAll;
 
-    // --- life cycle, keyboard, placement, information panel (H1) ---
+    // --- life cycle, keyboard, placement, information panel ---
     // The library's event callback for keys 0 (password) and 1 (recording filter).
     static int MediaEventCallback(int32_t key, void* record, uintptr_t user);
     void FitToScreen();
     void GetBitmapSize(int bitmapId, int* width, int* height) const;
     platform::Size GetBitmapSizeGdiplus(int bitmapId) const;
     platform::LRESULT OnInfoViewButton(platform::WPARAM wParam, platform::LPARAM lParam);
+    // The view switches and the backup folder from the settings file; an empty or unknown
+    // switch is written back as the value it is taken as.
+    void LoadSettings();
+    void SaveMapEnable(int flag);
+    void SaveGSensorEnable(int flag);
 
     // VideoPaneOwner.
     platform::HWND OwnerWindow() const override;
@@ -239,7 +247,7 @@ public:
     bool KeepsAspect() const override;
     std::u16string LangString(uint32_t id) const override;
 
-    // --- library notifications and view coordination (H2) ---
+    // --- library notifications and view coordination ---
     platform::LRESULT OnWzPlayStopped(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzJobDone(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzJobProgress(platform::WPARAM wParam, platform::LPARAM lParam);
@@ -298,7 +306,7 @@ public:
     // The player's G-sensor information record as the last information message gave it.
     const GSensorInfo* m_pGSensorInfoRecord = nullptr;
 
-    // --- opening a source, the recording table and the grid (H3) ---
+    // --- opening a source, the recording table and the grid ---
     void OpenSource(bool bSkipDialog);
     void CloseSource();
     static int LoadRecordsJob(CWaitDialog* wait);
@@ -349,7 +357,7 @@ private:
 
 public:
 
-    // --- switching, play state, stepping and timers (H4) ---
+    // --- switching, play state, stepping and timers ---
     bool SelectGridFile(bool bStopPlayer, int nOldFile);
     void ChangeFile(int nOldFile);
     void OnPlayPause();
@@ -426,7 +434,7 @@ public:
     void UpdateButtonTip(platform::HWND control, uint32_t stringId);
     int m_nPlayButtonPicture = 0;
 
-    // --- main window commands (H5) ---
+    // --- main window commands ---
     void OnBnClickedOpen();
     void OnBnClickedStop();
     void OnBnClickedPlay();
@@ -500,13 +508,13 @@ public:
     std::u16string ToolTipTextOf(int controlId) const;
 
 protected:
-    // --- life cycle (H1) ---
+    // --- life cycle ---
     bool OnInitDialog() override;
     bool OnCommand(int id, unsigned code, platform::HWND control) override;
     void OnDestroy();
 
 private:
-    // --- life cycle (H1) ---
+    // --- life cycle ---
     bool RouteLibraryNotification(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
                                   platform::LRESULT* result);
     bool RouteWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
@@ -541,7 +549,7 @@ private:
     std::unique_ptr<platform::ImageList> m_imageList;
     std::unique_ptr<GridImageList> m_gridImages;
 
-    // --- library notifications and view coordination (H2) ---
+    // --- library notifications and view coordination ---
     bool HasPlayableSource() const;
     void EnableRecordingLists(bool enable);
     void TakeGpsSample(const _GpsValEntry& sample);
@@ -558,7 +566,7 @@ private:
     void ShowKeptRow();
     void SetMapHighlight(int highlight);
 
-    // --- main window commands (H5) ---
+    // --- main window commands ---
     bool HasPlaybackSource() const;
     bool PlaybackSourceOpen() const;
     bool PlayerPlaying() const;

@@ -37,6 +37,7 @@ bool CWZPLAYDlg::OnInitDialog()
     SetBitmap(kSkinBackground);
     CreateToolTips();
     CreateMapPlaceholder();
+    LoadSettings();
     SetUpInfoView();
     m_bPaused = 0;
     SetUpSliders();

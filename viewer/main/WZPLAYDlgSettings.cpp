@@ -1,0 +1,81 @@
+#include "WZPLAYDlg.h"
+
+#include "ViewerApp.h"
+
+#include "platform/core/CurrentDirectory.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Text.h"
+
+#include <filesystem>
+
+// The main window's own reading and writing of the settings file: the map and G-sensor view
+// switches, the map choice and its show-info state, and the backup folder.
+
+namespace {
+
+constexpr char16_t kMapSection[] = u"GoogleMap";
+constexpr char16_t kGSensorSection[] = u"GSensor";
+constexpr char16_t kFolderSection[] = u"FolderPath";
+constexpr char16_t kEnableKey[] = u"Enable";
+constexpr char16_t kSelectKey[] = u"Select";
+constexpr char16_t kShowInfoKey[] = u"ShowInfo";
+constexpr char16_t kPathKey[] = u"Path";
+constexpr char16_t kOn[] = u"1";
+constexpr char16_t kOff[] = u"0";
+
+enum class SwitchText { Empty, On, Other };
+
+SwitchText ClassifySwitch(const std::u16string& text)
+{
+    if (text.empty())
+        return SwitchText::Empty;
+    return text == kOn ? SwitchText::On : SwitchText::Other;
+}
+
+bool PathExists(const std::u16string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(platform::ToUtf8(path), error);
+}
+
+}  // namespace
+
+void CWZPLAYDlg::LoadSettings()
+{
+    const std::u16string& file = m_app.m_settingsPath;
+    const std::u16string mapText = platform::GetPrivateProfileString(kMapSection, kEnableKey, kOn, file);
+    const std::u16string selectText = platform::GetPrivateProfileString(kMapSection, kSelectKey, kOff, file);
+    m_nMapShowInfo = platform::GetPrivateProfileInt(kMapSection, kShowInfoKey, 0, file);
+
+    switch (ClassifySwitch(mapText)) {
+    case SwitchText::Empty: m_bMapEnable = m_p_ui_set->m_bMapDef == 1; SaveMapEnable(m_bMapEnable); break;
+    case SwitchText::On: m_bMapEnable = 1; break;
+    case SwitchText::Other: m_bMapEnable = 0; SaveMapEnable(0); break;
+    }
+    if (selectText == kOff || selectText == kOn)
+        m_nMapSelect = selectText == kOn ? 1 : 0;
+
+    const std::u16string gsensorText = platform::GetPrivateProfileString(kGSensorSection, kEnableKey, kOn, file);
+    switch (ClassifySwitch(gsensorText)) {
+    case SwitchText::Empty: m_bGSensorEnable = m_p_ui_set->m_bGsensorDef == 1; SaveGSensorEnable(m_bGSensorEnable); break;
+    case SwitchText::On: m_bGSensorEnable = 1; break;
+    case SwitchText::Other: m_bGSensorEnable = 0; SaveGSensorEnable(0); break;
+    }
+
+    const std::u16string current = platform::GetCurrentDirectory();
+    m_strFolderPath = platform::GetPrivateProfileString(kFolderSection, kPathKey, current.c_str(), file);
+    if (!PathExists(m_strFolderPath)) {
+        m_strFolderPath.clear();
+        platform::WritePrivateProfileString(kFolderSection, kPathKey, u"", file);
+    }
+}
+
+void CWZPLAYDlg::SaveMapEnable(int flag)
+{
+    platform::WritePrivateProfileString(kMapSection, kEnableKey, flag != 0 ? kOn : kOff, m_app.m_settingsPath);
+}
+
+void CWZPLAYDlg::SaveGSensorEnable(int flag)
+{
+    platform::WritePrivateProfileString(kGSensorSection, kEnableKey, flag != 0 ? kOn : kOff, m_app.m_settingsPath);
+}

@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include <chrono>
+
 #include "BitmapSlider/BitmapSlider.h"
 #include "GridCtrl/GridCtrl.h"
 #include "PlayStepping.h"
@@ -164,6 +166,8 @@ TEST_F(MainWindowDriveTest, FrameBackAtFrameZeroShowsThePreviousRecordingsLastFr
 
 // Playback runs off the end of the last recording: the player stops, the slider returns to the
 // start and the button offers Play again.
+constexpr std::chrono::milliseconds kStopSettling{1000};
+
 TEST_F(MainWindowDriveTest, PlaybackStopsAtTheEndOfTheLastRecording)
 {
     CWZPLAYDlg& window = WindowWithDroppedFolder({Vga(1, 10), Vga(1, 10)});
@@ -175,7 +179,10 @@ TEST_F(MainWindowDriveTest, PlaybackStopsAtTheEndOfTheLastRecording)
     ASSERT_TRUE(PumpUntil([&] { return window.m_nPlayPos > 0; }));
 
     ASSERT_TRUE(PumpUntil([&] { return !Playing() && window.PlayButtonPicture() == kPlayLook; }));
-    Pump();
+    // After its stop the player shows the first frame again and reports the times of what it
+    // shows on the way; the window follows them to the end, where the slider must rest.
+    const auto settled = std::chrono::steady_clock::now() + kStopSettling;
+    ASSERT_TRUE(PumpUntil([&] { return std::chrono::steady_clock::now() >= settled; }));
     EXPECT_EQ(window.m_nCurFile, 2);
     EXPECT_EQ(SliderPos(), 0);
     EXPECT_EQ(window.m_bPaused, 1);

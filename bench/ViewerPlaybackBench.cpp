@@ -26,13 +26,14 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kSeconds = 60;
 constexpr char kSize[] = "--size 1280x720";
-constexpr int kPlayButton = 1002;
 constexpr auto kMinute = std::chrono::seconds(kSeconds);
 constexpr auto kStartLimit = 60s;
 constexpr auto kEndLimit = 3min;
 constexpr auto kPictureGap = 300ms;
-// A moving picture changes much of the video area from one shot to the next.
-constexpr double kMovingShare = 0.05;
+// A still picture changes nothing from one shot to the next; in a moving one the test
+// picture's square alone changes about 3 % of the area (and its frame number some more).
+constexpr double kMovingShare = 0.01;
+constexpr int kChangesOfMotion = 2;
 
 struct Sides {
     double viewer = -1;
@@ -48,11 +49,16 @@ bool PictureMoves(gtktest::XScreen& screen, const platform::Rect& area)
     return gtktest::ChangedShare(first, whole, second, whole) > kMovingShare;
 }
 
+// A picture that keeps changing: one change alone is the first frame being shown on a blank
+// area, not playback.
 bool WaitForMovingPicture(gtktest::XScreen& screen, const platform::Rect& area, Clock::time_point deadline)
 {
-    while (Clock::now() < deadline)
-        if (PictureMoves(screen, area))
+    int changesInARow = 0;
+    while (Clock::now() < deadline) {
+        changesInARow = PictureMoves(screen, area) ? changesInARow + 1 : 0;
+        if (changesInARow == kChangesOfMotion)
             return true;
+    }
     return false;
 }
 
@@ -60,15 +66,12 @@ bool WaitForMovingPicture(gtktest::XScreen& screen, const platform::Rect& area, 
 double ViewerMinute(gtktest::ViewerSession& session, const std::string& card)
 {
     const platform::Rect size = gtktest::ViewerLayout::ClientSize();
-    session.StartViewer(card);
+    // The viewer presses its own Play once the card is listed: a click could come before that.
+    session.StartViewer(card, {"--play"});
     const auto window = session.WaitForMainWindow(size.Width(), size.Height(), kStartLimit);
     if (!window)
         return -1;
     const gtktest::ViewerLayout layout(window->rect);
-    if (!PictureMoves(session.Screen(), layout.Video())) {
-        const platform::Point play = layout.ButtonCentre(kPlayButton);
-        session.Screen().Click(play.x, play.y);
-    }
     if (!WaitForMovingPicture(session.Screen(), layout.Video(), Clock::now() + kStartLimit))
         return -1;
     const pid_t pid = session.Viewer()->Pid();

@@ -52,6 +52,13 @@ uint32_t PixelOf(XImage* image, int x, int y)
     return channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask);
 }
 
+// Windows come and go while the tree is walked (a program's passing dialog closes): a window
+// gone between listing and asking about it is skipped, not the end of the test program.
+int IgnoreVanishedWindow(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 }  // namespace
 
 XScreen::XScreen(const std::string& display) : m_display(XOpenDisplay(display.c_str())) {}
@@ -114,8 +121,13 @@ void XScreen::CollectWindows(unsigned long window, pid_t pid, int depth, std::ve
 std::vector<TopWindow> XScreen::WindowsOf(pid_t pid)
 {
     std::vector<TopWindow> found;
-    if (m_display)
-        CollectWindows(DefaultRootWindow(m_display), pid, 0, &found);
+    if (!m_display)
+        return found;
+    XSync(m_display, False);
+    const XErrorHandler previous = XSetErrorHandler(&IgnoreVanishedWindow);
+    CollectWindows(DefaultRootWindow(m_display), pid, 0, &found);
+    XSync(m_display, False);
+    XSetErrorHandler(previous);
     return found;
 }
 

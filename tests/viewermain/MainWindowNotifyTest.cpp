@@ -2,8 +2,11 @@
 
 #include "BitmapSlider/BitmapSlider.h"
 #include "InfoView.h"
+#include "GridCtrl/GridCtrl.h"
 #include "TextProgressCtrl/TextProgressCtrl.h"
 
+#include "platform/controls/listview/ListViewControl.h"
+#include "platform/core/DriveTable.h"
 #include "platform/ui/Window.h"
 
 #include <cstdlib>
@@ -270,6 +273,39 @@ TEST_F(MainWindowNotifyTest, DiskChangedEndsTheProgramWhenTheStartFolderIsGone)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages().back(), u"Current folder has removed. This program will close.");
     EXPECT_FALSE(platform::IsWindow(handle));
+}
+
+// The card the window opened at start is pulled out: its image goes and its drive with it, then
+// the library's card monitor says so. The window closes the source as if nothing were open.
+TEST_F(MainWindowNotifyTest, DiskChangedAfterTheCardIsTakenAwayClosesTheCardSource)
+{
+    RecordedCard card(3, 2);
+    ASSERT_TRUE(card.Ok());
+    CWZPLAYDlg& window = CreateMainWindow();
+    ASSERT_EQ(window.m_cSourceKind, CWZPLAYDlg::kKindCard);
+    ASSERT_EQ(window.m_nFileCount, 3);
+    ASSERT_EQ(window.UiState(), CWZPLAYDlg::kUiCardOpen);
+    ASSERT_EQ(window.m_nLastRecord, 2);
+    ASSERT_GT(window.GroupList()->GetItemCount(), 0);
+    const int headerCells = window.Grid()->GetFixedRowCount() * window.Grid()->GetColumnCount();
+    ASSERT_GT(window.Grid()->GetRowCount() * window.Grid()->GetColumnCount(), headerCells);
+
+    std::filesystem::remove(card.Image().Path());
+    platform::DriveTable::Instance().UnregisterImage(card.Image().Path());
+    PostAndPump(WM_WZ_DISK_CHANGED, 0);
+
+    ASSERT_TRUE(platform::IsWindow(window.Handle())) << "the start folder is still there";
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(window.m_nFileCount, 0) << "a closed source has no recordings to go full screen on";
+    EXPECT_EQ(window.UiState(), CWZPLAYDlg::kUiNoSource);
+    EXPECT_EQ(window.m_nLastRecord, -1);
+    EXPECT_EQ(window.m_nCurFile, 0);
+    EXPECT_TRUE(window.m_strLoadText.empty());
+    EXPECT_EQ(window.GroupList()->GetItemCount(), 0);
+    EXPECT_EQ(window.Grid()->GetRowCount() * window.Grid()->GetColumnCount(), headerCells) << "the header alone";
+    EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    EXPECT_TRUE(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kOpenButton)));
+    Shot("disk-changed-card-taken-away");
 }
 
 TEST_F(MainWindowNotifyTest, TimedValueClearsTheRO1StateWithoutAGraph)

@@ -304,6 +304,8 @@ void CWZPLAYDlg::CloseSource()
     ClearInfoPanelTexts();
     m_nFileChange = 0;
     m_nCurFile = 0;
+    // Nothing is left to play: the video pane must not go full screen on a closed source.
+    m_nFileCount = 0;
     m_bGridSelChanging = 0;
     m_nLastRecord = -1;
     m_pRecords.Clear();

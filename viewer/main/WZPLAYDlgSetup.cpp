@@ -38,11 +38,11 @@ constexpr uint32_t kGroupListExStyle = 0x226;
 constexpr uint32_t kGroupListTextColor = 0x80;
 constexpr uint32_t kHeaderTop = 0xACA0A0;
 constexpr uint32_t kHeaderBottom = 0x646060;
-struct ColumnSpec {
+struct GroupColumn {
     uint32_t textId;
     int width;
 };
-constexpr ColumnSpec kGroupColumns[] = {{102, 180}, {171, 80}, {103, 172}, {170, 120}, {169, 120}};
+constexpr GroupColumn kGroupColumns[] = {{102, 180}, {171, 80}, {103, 172}, {170, 120}, {169, 120}};
 
 constexpr uint32_t kFixedGradientFrom = 0x806060;
 constexpr uint32_t kFixedGradientTo = 0x202020;
@@ -167,8 +167,8 @@ void CWZPLAYDlg::SetUpListAndGrid()
     list->SetTextColor(kGroupListTextColor);
     m_listGroups.SetHeaderGradient(kHeaderTop, kHeaderBottom);
     int column = 0;
-    for (const ColumnSpec& spec : kGroupColumns)
-        list->InsertColumn(column++, m_app.LoadLangString(spec.textId), LVCFMT_LEFT, spec.width);
+    for (const GroupColumn& heading : kGroupColumns)
+        list->InsertColumn(column++, m_app.LoadLangString(heading.textId), LVCFMT_LEFT, heading.width);
     m_listGroups.InitHeader();
 }
 

@@ -22,7 +22,7 @@ std::string LineText(std::u16string_view text)
     for (char16_t& c : flat)
         if (c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029)
             c = u' ';
-    return ToUtf8(flat);
+    return ToValidUtf8(flat);
 }
 
 void SetFontOptions(cairo_t* cr)
@@ -53,8 +53,8 @@ PangoLayout* MakeLayout(cairo_t* cr, const Font& font, std::u16string_view text,
         const size_t at = static_cast<size_t>(underlineAt);
         const size_t length = (at + 1 < text.size() && text[at] >= 0xD800 && text[at] < 0xDC00) ? 2 : 1;
         PangoAttribute* mark = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
-        mark->start_index = static_cast<guint>(ToUtf8(text.substr(0, at)).size());
-        mark->end_index = static_cast<guint>(ToUtf8(text.substr(0, at + length)).size());
+        mark->start_index = static_cast<guint>(ToValidUtf8(text.substr(0, at)).size());
+        mark->end_index = static_cast<guint>(ToValidUtf8(text.substr(0, at + length)).size());
         pango_attr_list_insert(attrs, mark);
     }
     pango_layout_set_attributes(layout, attrs);

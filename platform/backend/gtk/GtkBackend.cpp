@@ -213,7 +213,7 @@ void GtkBackend::Apply(HWND hwnd)
         gtk_window_resize(GTK_WINDOW(top->window), width, height);
         gtk_window_move(GTK_WINDOW(top->window), rect.left, rect.top);
     }
-    gtk_window_set_title(GTK_WINDOW(top->window), ToUtf8(GetWindowText(hwnd)).c_str());
+    gtk_window_set_title(GTK_WINDOW(top->window), ToValidUtf8(GetWindowText(hwnd)).c_str());
     ApplyShape(top);
     ApplyWindowIcon(hwnd);
     const uint32_t exStyle = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));

@@ -24,7 +24,7 @@ GtkClipboard* DesktopClipboard()
 
 bool GtkBackend::SetClipboardText(std::u16string_view text)
 {
-    const std::string utf8 = ToUtf8(text);
+    const std::string utf8 = ToValidUtf8(text);
     return OnUiThread([&utf8]() -> LRESULT {
                gtk_clipboard_set_text(DesktopClipboard(), utf8.c_str(), static_cast<gint>(utf8.size()));
                return 1;

@@ -73,8 +73,8 @@ int GtkBackend::ShowMessageBox(const MessageBoxRequest& request)
 {
     GtkWidget* dialog = gtk_message_dialog_new(ParentFor(request.owner), GTK_DIALOG_MODAL,
                                                MessageTypeOf(request.type), GTK_BUTTONS_NONE, "%s",
-                                               ToUtf8(request.text).c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), ToUtf8(request.caption).c_str());
+                                               ToValidUtf8(request.text).c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), ToValidUtf8(request.caption).c_str());
     std::vector<int> buttons;
     switch (request.type & MB_TYPEMASK) {
     case MB_OKCANCEL:

@@ -11,7 +11,9 @@ namespace {
 
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr size_t kUtf8MarkSize = 3;
-constexpr unsigned char kUtf16LeMark[] = {0xFF, 0xFE};
+constexpr char kUtf16LeMark[] = "\xFF\xFE";
+constexpr size_t kUtf16LeMarkSize = 2;
+constexpr char16_t kNewFileLineEnd[] = u"\n";
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
@@ -33,61 +35,91 @@ bool SameName(std::u16string_view a, std::u16string_view b)
            });
 }
 
-std::u16string DecodeText(const std::string& bytes)
+bool StartsWith(const std::string& bytes, const char* mark, size_t size) { return bytes.compare(0, size, mark) == 0; }
+
+std::u16string FromUtf16Le(std::string_view bytes)
 {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == kUtf16LeMark[0] &&
-        static_cast<unsigned char>(bytes[1]) == kUtf16LeMark[1]) {
-        std::u16string text;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                 (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-        return text;
+    std::u16string text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    return text;
+}
+
+std::string ToUtf16Le(std::u16string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
     }
-    const bool marked = bytes.compare(0, kUtf8MarkSize, kUtf8Mark) == 0;
-    return ToUtf16(std::string_view(bytes).substr(marked ? kUtf8MarkSize : 0));
+    return bytes;
 }
 
 }  // namespace
 
-IniDocument::Line IniDocument::ParseLine(std::u16string text)
+IniDocument::Line IniDocument::ParseLine(std::u16string text, std::u16string end)
 {
     Line line;
+    line.end = std::move(end);
     const std::u16string trimmed = Trim(text);
     line.text = std::move(text);
     if (trimmed.empty() || trimmed[0] == u';' || trimmed[0] == u'#')
         return line;
     if (trimmed[0] == u'[') {
         const size_t close = trimmed.find(u']');
+        const size_t length = close == std::u16string::npos ? std::u16string::npos : close - 1;
         line.kind = LineKind::Section;
-        line.name = Trim(std::u16string_view(trimmed).substr(1, close == std::u16string::npos ? std::u16string::npos : close - 1));
+        line.name = Trim(std::u16string_view(trimmed).substr(1, length));
         return line;
     }
-    const size_t equals = trimmed.find(u'=');
+    const size_t equals = line.text.find(u'=');
     if (equals == std::u16string::npos)
         return line;
     line.kind = LineKind::Entry;
-    line.name = Trim(std::u16string_view(trimmed).substr(0, equals));
-    line.value = Trim(std::u16string_view(trimmed).substr(equals + 1));
+    line.name = Trim(std::u16string_view(line.text).substr(0, equals));
+    line.valueBegin = equals + 1;
+    line.valueEnd = line.text.size();
+    while (line.valueBegin < line.valueEnd && IsBlank(line.text[line.valueBegin]))
+        ++line.valueBegin;
+    while (line.valueEnd > line.valueBegin && IsBlank(line.text[line.valueEnd - 1]))
+        --line.valueEnd;
     return line;
+}
+
+std::vector<IniDocument::Line> IniDocument::SplitLines(const std::u16string& text)
+{
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t stop = text.find_first_of(u"\r\n", start);
+        if (stop == std::u16string::npos) {
+            lines.push_back(ParseLine(text.substr(start), u""));
+            break;
+        }
+        const size_t endLength = text.compare(stop, 2, u"\r\n") == 0 ? 2 : 1;
+        lines.push_back(ParseLine(text.substr(start, stop - start), text.substr(stop, endLength)));
+        start = stop + endLength;
+    }
+    return lines;
 }
 
 IniDocument IniDocument::Parse(const std::string& bytes)
 {
     IniDocument document;
-    const std::u16string text = DecodeText(bytes);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos)
-            end = text.size();
-        std::u16string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == u'\r') {
-            line.pop_back();
-            document.m_crlf = document.m_crlf || start == 0;
-        }
-        document.m_lines.push_back(ParseLine(std::move(line)));
-        start = end + 1;
+    if (StartsWith(bytes, kUtf16LeMark, kUtf16LeMarkSize)) {
+        document.m_encoding = Encoding::Utf16Le;
+        const std::string_view units = std::string_view(bytes).substr(kUtf16LeMarkSize);
+        if (units.size() % 2 != 0)
+            document.m_oddByte = units.substr(units.size() - 1);
+        document.m_lines = SplitLines(FromUtf16Le(units));
+        return document;
     }
+    const bool marked = StartsWith(bytes, kUtf8Mark, kUtf8MarkSize);
+    document.m_encoding = marked ? Encoding::Utf8WithMark : Encoding::Utf8;
+    document.m_lines = SplitLines(ToUtf16(std::string_view(bytes).substr(marked ? kUtf8MarkSize : 0)));
     return document;
 }
 
@@ -96,7 +128,12 @@ std::string IniDocument::Serialize() const
     std::u16string text;
     for (const Line& line : m_lines) {
         text += line.text;
-        text += m_crlf ? u"\r\n" : u"\n";
+        text += line.end;
+    }
+    switch (m_encoding) {
+    case Encoding::Utf16Le: return kUtf16LeMark + ToUtf16Le(text) + m_oddByte;
+    case Encoding::Utf8WithMark: return kUtf8Mark + ToUtf8(text);
+    case Encoding::Utf8: break;
     }
     return ToUtf8(text);
 }
@@ -129,12 +166,31 @@ std::optional<size_t> IniDocument::FindKey(std::u16string_view section, std::u16
     return std::nullopt;
 }
 
+std::u16string IniDocument::LineEndAfter(size_t before) const
+{
+    if (before < m_lines.size() && !m_lines[before].end.empty())
+        return m_lines[before].end;
+    if (!m_lines.empty() && !m_lines.front().end.empty())
+        return m_lines.front().end;
+    return kNewFileLineEnd;
+}
+
+void IniDocument::InsertLine(size_t at, std::u16string text)
+{
+    const size_t before = at > 0 ? at - 1 : m_lines.size();
+    std::u16string end = LineEndAfter(before);
+    if (before < m_lines.size() && m_lines[before].end.empty())
+        m_lines[before].end = end;  // the file's last line had no end; a line now follows it
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), ParseLine(std::move(text), std::move(end)));
+}
+
 std::optional<std::u16string> IniDocument::Get(std::u16string_view section, std::u16string_view key) const
 {
     const std::optional<size_t> at = FindKey(section, key);
     if (!at)
         return std::nullopt;
-    const std::u16string& value = m_lines[*at].value;
+    const Line& line = m_lines[*at];
+    const std::u16string value = line.text.substr(line.valueBegin, line.valueEnd - line.valueBegin);
     const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
                         value.back() == value.front();
     return quoted ? value.substr(1, value.size() - 2) : value;
@@ -143,13 +199,15 @@ std::optional<std::u16string> IniDocument::Get(std::u16string_view section, std:
 void IniDocument::Set(std::u16string_view section, std::u16string_view key, std::u16string_view value)
 {
     if (const std::optional<size_t> at = FindKey(section, key)) {
-        const std::u16string name = m_lines[*at].name;
-        m_lines[*at] = ParseLine(name + u"=" + std::u16string(value));
+        Line& line = m_lines[*at];
+        std::u16string text = line.text;
+        text.replace(line.valueBegin, line.valueEnd - line.valueBegin, value);
+        line = ParseLine(std::move(text), std::move(line.end));
         return;
     }
     std::optional<size_t> header = FindSection(section);
     if (!header) {
-        m_lines.push_back(ParseLine(u"[" + std::u16string(section) + u"]"));
+        InsertLine(m_lines.size(), u"[" + std::u16string(section) + u"]");
         header = m_lines.size() - 1;
     }
     // After the section's last entry, so that blank lines and comments before the next
@@ -159,8 +217,7 @@ void IniDocument::Set(std::u16string_view section, std::u16string_view key, std:
     for (size_t i = *header + 1; i < end; ++i)
         if (m_lines[i].kind == LineKind::Entry)
             insertAt = i + 1;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                   ParseLine(std::u16string(key) + u"=" + std::u16string(value)));
+    InsertLine(insertAt, std::u16string(key) + u"=" + std::u16string(value));
 }
 
 bool IniDocument::RemoveKey(std::u16string_view section, std::u16string_view key)

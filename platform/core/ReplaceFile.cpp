@@ -1,7 +1,9 @@
 #include "platform/core/ReplaceFile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +15,9 @@ namespace {
 
 constexpr mode_t kFolderMode = 0755;
 constexpr mode_t kFileMode = 0644;
+// As many links in a row as the system itself follows before it gives up.
+constexpr int kMaxLinkHops = 40;
+constexpr size_t kReadChunk = 64 * 1024;
 
 std::string FolderOf(const std::string& path)
 {
@@ -33,6 +38,26 @@ bool MakeFolders(const std::string& folder)
     return mkdir(folder.c_str(), kFolderMode) == 0 || errno == EEXIST;
 }
 
+// The path that a chain of symbolic links ends at (the path itself when it is no link; a
+// missing file ends the chain). False for a chain that does not end.
+bool FinalTarget(std::string path, std::string* target)
+{
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *target = path;
+            return true;
+        }
+        std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<size_t>(length) >= link.size())
+            return false;
+        const std::string next(link.data(), static_cast<size_t>(length));
+        path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    return false;
+}
+
 bool WriteAll(int fd, const std::string& bytes)
 {
     size_t done = 0;
@@ -47,42 +72,74 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
+// Reads up to `limit` + 1 bytes, so that a file that grew past the limit is seen to.
+bool ReadUpTo(int fd, size_t limit, std::string* bytes)
+{
+    bytes->clear();
+    char chunk[kReadChunk];
+    while (bytes->size() <= limit) {
+        const size_t wanted = std::min(sizeof chunk, limit + 1 - bytes->size());
+        const ssize_t got = read(fd, chunk, wanted);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        bytes->append(chunk, static_cast<size_t>(got));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ReplaceFileContents(const std::string& utf8Path, const std::string& bytes)
 {
-    if (!MakeFolders(FolderOf(utf8Path)))
+    std::string target;
+    if (!FinalTarget(utf8Path, &target) || !MakeFolders(FolderOf(target)))
         return false;
-    std::string pattern = utf8Path + ".XXXXXX";
+    struct stat existing {};
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return false;
+    std::string pattern = target + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
     if (fd < 0)
         return false;
-    struct stat existing {};
-    fchmod(fd, stat(utf8Path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : kFileMode);
+    fchmod(fd, exists ? existing.st_mode & 07777 : kFileMode);
     const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
-    if (!written || !closed || rename(name.data(), utf8Path.c_str()) != 0) {
+    if (!written || !closed || rename(name.data(), target.c_str()) != 0) {
         unlink(name.data());
         return false;
     }
     return true;
 }
 
-bool ReadWholeFile(const std::string& utf8Path, std::string* bytes)
+FileRead ReadWholeFile(const std::string& utf8Path, size_t limit, std::string* bytes)
 {
-    FILE* file = std::fopen(utf8Path.c_str(), "rb");
-    if (!file)
-        return false;
     bytes->clear();
-    char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes->append(chunk, got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    const int fd = open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable;
+    struct stat st {};
+    FileRead result = FileRead::Read;
+    if (fstat(fd, &st) != 0)
+        result = FileRead::Unreadable;
+    else if (!S_ISREG(st.st_mode))
+        result = FileRead::NotAFile;
+    else if (static_cast<uint64_t>(st.st_size) > limit)
+        result = FileRead::TooLarge;
+    else if (!ReadUpTo(fd, limit, bytes))
+        result = FileRead::Unreadable;
+    else if (bytes->size() > limit)
+        result = FileRead::TooLarge;
+    close(fd);
+    if (result != FileRead::Read)
+        bytes->clear();
+    return result;
 }
 
 }  // namespace platform

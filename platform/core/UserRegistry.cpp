@@ -35,13 +35,21 @@ std::string StorePath()
     return std::string(home ? home : ".") + "/.config/OndraViewer/registry.txt";
 }
 
-RegistryFile LoadStore()
+// The keys as the file holds them. A file that is there but cannot be used (not a regular file,
+// too large, unreadable) reads as empty and is never replaced, so that it stays as it is.
+struct Store {
+    RegistryFile keys;
+    bool usable = true;
+};
+
+Store LoadStore()
 {
     std::string bytes;
-    return ReadWholeFile(StorePath(), &bytes) ? RegistryFile::Parse(bytes) : RegistryFile();
+    const FileRead read = ReadWholeFile(StorePath(), kMaxSettingsFileBytes, &bytes);
+    return {RegistryFile::Parse(bytes), read == FileRead::Read || read == FileRead::Missing};
 }
 
-bool SaveStore(const RegistryFile& file) { return ReplaceFileContents(StorePath(), file.Serialize()); }
+bool SaveStore(const Store& store) { return store.usable && ReplaceFileContents(StorePath(), store.keys.Serialize()); }
 
 // The full path of a root or open key; false for an unknown handle. Hold the lock.
 bool PathOf(HKEY key, std::u16string* path)
@@ -89,8 +97,8 @@ long ChangeKey(HKEY key, Change change)
     std::u16string path;
     if (!PathOf(key, &path))
         return ERROR_INVALID_HANDLE;
-    RegistryFile store = LoadStore();
-    RegistryKeyData* data = store.Find(path);
+    Store store = LoadStore();
+    RegistryKeyData* data = store.keys.Find(path);
     if (!data)
         return ERROR_KEY_DELETED;
     const long result = change(*data);
@@ -106,8 +114,8 @@ long ReadValue(HKEY key, std::u16string_view name, Read read)
     std::u16string path;
     if (!PathOf(key, &path))
         return ERROR_INVALID_HANDLE;
-    RegistryFile store = LoadStore();
-    RegistryKeyData* data = store.Find(path);
+    Store store = LoadStore();
+    RegistryKeyData* data = store.keys.Find(path);
     RegistryValue* value = data ? FindValue(*data, std::u16string(name)) : nullptr;
     return value ? read(*value) : ERROR_FILE_NOT_FOUND;
 }
@@ -131,12 +139,12 @@ long RegCreateKeyEx(HKEY parent, std::u16string_view subKey, HKEY* result)
     std::u16string path;
     if (!result || !PathOf(parent, &path))
         return ERROR_INVALID_HANDLE;
-    RegistryFile store = LoadStore();
+    Store store = LoadStore();
     bool created = false;
     for (const std::u16string& part : PartsOf(subKey)) {
         path += u"\\" + part;
-        if (!store.Find(path)) {
-            store.Create(path);
+        if (!store.keys.Find(path)) {
+            store.keys.Create(path);
             created = true;
         }
     }
@@ -154,7 +162,7 @@ long RegOpenKeyEx(HKEY parent, std::u16string_view subKey, HKEY* result)
         return ERROR_INVALID_HANDLE;
     for (const std::u16string& part : PartsOf(subKey))
         path += u"\\" + part;
-    if (path.find(u'\\') != std::u16string::npos && !LoadStore().Find(path))
+    if (path.find(u'\\') != std::u16string::npos && !LoadStore().keys.Find(path))
         return ERROR_FILE_NOT_FOUND;
     *result = NewHandle(path);
     return ERROR_SUCCESS;
@@ -232,12 +240,12 @@ long RegDeleteKey(HKEY parent, std::u16string_view subKey)
         return ERROR_ACCESS_DENIED;
     for (const std::u16string& part : parts)
         path += u"\\" + part;
-    RegistryFile store = LoadStore();
-    if (!store.Find(path))
+    Store store = LoadStore();
+    if (!store.keys.Find(path))
         return ERROR_FILE_NOT_FOUND;
-    if (store.HasSubkeys(path))
+    if (store.keys.HasSubkeys(path))
         return ERROR_ACCESS_DENIED;
-    store.Erase(path);
+    store.keys.Erase(path);
     return SaveStore(store) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 

@@ -1,10 +1,14 @@
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/UserRegistry.h"
+#include "support/EndsInTime.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -35,7 +39,7 @@ protected:
     std::string Stored() const
     {
         std::string bytes;
-        ReadWholeFile(m_folder + "/OndraViewer/registry.txt", &bytes);
+        ReadWholeFile(m_folder + "/OndraViewer/registry.txt", kMaxSettingsFileBytes, &bytes);
         return bytes;
     }
 
@@ -111,6 +115,40 @@ TEST_F(RegistryTest, KeysWithSubkeysStayAndClosedOrDeletedHandlesAreRefused)
     EXPECT_EQ(RegCloseKey(sub), ERROR_INVALID_HANDLE);
     EXPECT_EQ(RegSetDwordValue(sub, u"x", 1), ERROR_INVALID_HANDLE);
     EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, u"Software\\Client"), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryTest, AStoreThatIsNoFileOrTooLargeIsNeitherWaitedForNorReplaced)
+{
+    constexpr unsigned kWatchdogSeconds = 20;
+    const std::string folder = m_folder + "/OndraViewer";
+    const std::string store = folder + "/registry.txt";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string tooLarge = "[HKEY_CURRENT_USER\\Software]\n" + std::string(kMaxSettingsFileBytes, ';');
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(store.c_str(), 0644), 0); }},
+        {"a link to /dev/zero", [&] { ASSERT_EQ(symlink("/dev/zero", store.c_str()), 0); }},
+        {"a file over the limit", [&] { ASSERT_TRUE(ReplaceFileContents(store, tooLarge)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlink(store.c_str());
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(lstat(store.c_str(), &before), 0);
+        HKEY key = nullptr;
+        ASSERT_TRUE(testsupport::EndsInTime(kWatchdogSeconds, [&key] {
+            RegCreateKeyEx(HKEY_CURRENT_USER, kStyles, &key);
+        })) << "waits for ever or runs out of memory";
+        EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kStyles, &key), ERROR_CANTWRITE);
+        EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, u"Software\\Microsoft", &key), ERROR_FILE_NOT_FOUND);
+        struct stat after {};
+        ASSERT_EQ(lstat(store.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "left in its place";
+        EXPECT_EQ(after.st_size, before.st_size);
+    }
 }
 
 }  // namespace

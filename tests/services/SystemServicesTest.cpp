@@ -105,7 +105,7 @@ TEST(ShellOpenTest, TheDesktopHandlerGetsTheTargetAsOneArgumentWithoutAShell)
         unlink((base + "/args").c_str());
         EXPECT_GT(ShellExecute(nullptr, u"OPEN", c.target), 32);
         std::string args;
-        for (int i = 0; i < 1000 && !ReadWholeFile(base + "/args", &args); ++i)
+        for (int i = 0; i < 1000 && ReadWholeFile(base + "/args", kMaxSettingsFileBytes, &args) != FileRead::Read; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(args, std::string("1\n") + c.received + "\n");
     }

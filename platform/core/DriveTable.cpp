@@ -130,10 +130,21 @@ void DriveTable::Rebuild()
     }
 }
 
+bool CanHoldACard(unsigned mode)
+{
+    return S_ISREG(mode) || S_ISBLK(mode);
+}
+
 std::optional<DriveInfo> DriveTable::RegisterImage(const std::string& path)
 {
     char resolved[4096];
     const std::string absolute = realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    struct stat st {};
+    if (stat(absolute.c_str(), &st) == 0 && !CanHoldACard(st.st_mode)) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_refusedImages.push_back(path);
+        return std::nullopt;
+    }
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (std::find(m_images.begin(), m_images.end(), absolute) == m_images.end()) {
@@ -142,6 +153,12 @@ std::optional<DriveInfo> DriveTable::RegisterImage(const std::string& path)
         }
     }
     return ByDevicePath(absolute);
+}
+
+std::vector<std::string> DriveTable::RefusedImages() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_refusedImages;
 }
 
 void DriveTable::UnregisterImage(const std::string& path)

@@ -32,14 +32,22 @@ struct DriveInfo {
     std::string mountPoint;  // where the first partition is mounted; empty when it is not
 };
 
+// Whether a file of this kind (a stat mode) can hold a card: an image file or a block device.
+// Anything else (a FIFO, a character device such as /dev/zero, a folder) would make an open or
+// a read wait for ever or run without end.
+bool CanHoldACard(unsigned mode);
+
 class DriveTable {
 public:
     static DriveTable& Instance();
 
     // Registers a card image (a file standing for a whole card); it gets the next letter and
     // physical number after the drives known so far. Registering the same path again returns
-    // the drive it already has.
+    // the drive it already has. A path that names something that cannot hold a card (see
+    // CanHoldACard) is refused: none, and it is kept among RefusedImages.
     std::optional<DriveInfo> RegisterImage(const std::string& path);
+    // The paths given as card images that were refused, in the order they came.
+    std::vector<std::string> RefusedImages() const;
     void UnregisterImage(const std::string& path);
     // Takes "--card-image PATH" (also "--card-image=PATH") out of the arguments and registers them.
     void TakeArguments(int& argc, char** argv);
@@ -62,6 +70,7 @@ private:
     mutable std::mutex m_lock;
     std::vector<DriveInfo> m_blockDevices;
     std::vector<std::string> m_images;
+    std::vector<std::string> m_refusedImages;
     std::vector<DriveInfo> m_drives;
 };
 

@@ -65,6 +65,20 @@ std::unique_ptr<RawDevice> RawDevice::Open(std::u16string_view name, unsigned ac
 
 namespace {
 
+// The descriptor, back in blocking mode, when it holds a card; else closed and -1. It was opened
+// without waiting so that a path that came to name a FIFO cannot hold the opener up.
+int KeepIfCard(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !CanHoldACard(st.st_mode)) {
+        ::close(fd);
+        SetLastError(kErrorInvalidFunction);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 int OpenBacking(const std::string& path, unsigned access)
 {
     if (const int gone = WriteFaultInjection::BeforeAccess()) {
@@ -72,9 +86,9 @@ int OpenBacking(const std::string& path, unsigned access)
         return -1;
     }
     const int flags = (access & RawDevice::kWrite) ? O_RDWR : O_RDONLY;
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     SetLastError(fd >= 0 ? kErrorNone : ErrorFromErrno(errno));
-    return fd;
+    return fd >= 0 ? KeepIfCard(fd) : fd;
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ DeviceNumber GetDeviceNumber(char16_t letter)
     const auto drive = platform::DriveTable::Instance().ByLetter(static_cast<char>(letter));
     if (!drive)
         return result;
-    const int fd = open(drive->volumePath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(drive->volumePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.state = VolumeOpenFromError(errno);
         return result;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <utility>
 
 namespace platform {
 
@@ -155,10 +156,10 @@ std::optional<DriveInfo> DriveTable::RegisterImage(const std::string& path)
     return ByDevicePath(absolute);
 }
 
-std::vector<std::string> DriveTable::RefusedImages() const
+std::vector<std::string> DriveTable::TakeRefusedImages()
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return m_refusedImages;
+    return std::exchange(m_refusedImages, {});
 }
 
 void DriveTable::UnregisterImage(const std::string& path)

@@ -44,10 +44,11 @@ public:
     // Registers a card image (a file standing for a whole card); it gets the next letter and
     // physical number after the drives known so far. Registering the same path again returns
     // the drive it already has. A path that names something that cannot hold a card (see
-    // CanHoldACard) is refused: none, and it is kept among RefusedImages.
+    // CanHoldACard) is refused: none, and it is kept for TakeRefusedImages.
     std::optional<DriveInfo> RegisterImage(const std::string& path);
-    // The paths given as card images that were refused, in the order they came.
-    std::vector<std::string> RefusedImages() const;
+    // The paths given as card images that were refused since the last call, in the order they
+    // came (each is told about once).
+    std::vector<std::string> TakeRefusedImages();
     void UnregisterImage(const std::string& path);
     // Takes "--card-image PATH" (also "--card-image=PATH") out of the arguments and registers them.
     void TakeArguments(int& argc, char** argv);

@@ -19,7 +19,7 @@ constexpr unsigned kWatchdogSeconds = 20;
 
 bool IsRefused(const std::string& path)
 {
-    const std::vector<std::string> refused = DriveTable::Instance().RefusedImages();
+    const std::vector<std::string> refused = DriveTable::Instance().TakeRefusedImages();
     return std::find(refused.begin(), refused.end(), path) != refused.end();
 }
 

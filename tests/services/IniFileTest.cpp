@@ -164,8 +164,9 @@ std::string Utf16Le(const std::u16string& text)
 TEST_F(IniFileTest, AWriteChangesOnlyItsLineAndKeepsEveryOtherByte)
 {
     const KeptBytesCase cases[] = {
-        {"bytes that are not UTF-8 anywhere", "; caf\xE9\n[FolderPath]\nPath=/media/\xE9t\xE9/\n[GoogleMap]\nEnable=1\n",
-         u"GoogleMap", u"Enable", "0", "; caf\xE9\n[FolderPath]\nPath=/media/\xE9t\xE9/\n[GoogleMap]\nEnable=0\n"},
+        {"bytes that are not UTF-8 anywhere",
+         "; caf\xE9\n[FolderPath]\nPath=/media/\xE9t\xE9/\n[GoogleMap]\nEnable=1\n", u"GoogleMap", u"Enable", "0",
+         "; caf\xE9\n[FolderPath]\nPath=/media/\xE9t\xE9/\n[GoogleMap]\nEnable=0\n"},
         {"a value that is not UTF-8 is written as its bytes", "[FolderPath]\nPath=/tmp/\n", u"FolderPath", u"Path",
          "/media/\xE9t\xE9\xFF/", "[FolderPath]\nPath=/media/\xE9t\xE9\xFF/\n"},
         {"a byte-order mark and CR LF", "\xEF\xBB\xBF[GoogleMap]\r\nEnable=1\r\n", u"GoogleMap", u"Enable", "0",

@@ -1,6 +1,7 @@
 #include "WZPLAYDlg.h"
 
 #include "InfoView.h"
+#include "StartFileMessages.h"
 #include "ViewerApp.h"
 
 #include "platform/core/Tick.h"
@@ -29,6 +30,7 @@ bool CWZPLAYDlg::OnInitDialog()
     BindControls();
     SetWindowIcons();
     m_app.ReadUiLanguage();
+    ReportUnusedStartFiles(m_app);
     CreateToolButtons();
     CreateLibraryHandles();
     SetUpListAndGrid();

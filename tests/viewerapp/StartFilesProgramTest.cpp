@@ -1,0 +1,94 @@
+#include "gtk/ChildProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Far more than a start and a quit take, even under the sanitizers: the limit only turns a
+// hang into a failure.
+constexpr auto kRunLimit = std::chrono::seconds(120);
+
+// A copy of the viewer in a folder of its own, so that its settings file (beside the program)
+// is the test's. The copy is made once for all the tests here.
+class StartFilesProgramTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = new testsupport::TempDir;
+        std::filesystem::copy_file(std::string(ONDRA_BIN_DIR) + "/OndraViewer", Program());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_folder;
+        s_folder = nullptr;
+    }
+    void TearDown() override { std::filesystem::remove(SettingsFile()); }
+
+    static std::string Program() { return s_folder->File("OndraViewer"); }
+    static std::string SettingsFile() { return s_folder->File("Default_Folder.ini"); }
+
+    // Runs the viewer headless for a moment; its exit status (-1: it had to be stopped).
+    int Run(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> all{"--headless", "--quit-after-ms", "500"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        m_viewer = std::make_unique<gtktest::ChildProcess>(
+            Program(), all,
+            std::vector<std::string>{"LC_ALL=en_US.UTF-8", "XDG_CONFIG_HOME=" + m_home.Path(),
+                                     "XDG_STATE_HOME=" + m_home.Path()});
+        return m_viewer->WaitForExit(kRunLimit);
+    }
+    std::string Output() const { return m_viewer->Output(); }
+
+    static testsupport::TempDir* s_folder;
+    testsupport::TempDir m_home;
+    std::unique_ptr<gtktest::ChildProcess> m_viewer;
+};
+
+testsupport::TempDir* StartFilesProgramTest::s_folder = nullptr;
+
+TEST_F(StartFilesProgramTest, ASettingsFileThatIsNoFileIsToldAboutAndTheViewerRunsAndEnds)
+{
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a FIFO", [] { ASSERT_EQ(mkfifo(SettingsFile().c_str(), 0644), 0); }},
+        {"a link to /dev/zero", [] { ASSERT_EQ(symlink("/dev/zero", SettingsFile().c_str()), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SettingsFile());
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(lstat(SettingsFile().c_str(), &before), 0);
+        EXPECT_EQ(Run({}), 0) << Output();
+        EXPECT_NE(Output().find("Pavoviewer: The settings file " + SettingsFile() + " is not a regular file."),
+                  std::string::npos)
+            << Output();
+        struct stat after {};
+        ASSERT_EQ(lstat(SettingsFile().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "left as it was";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+}
+
+TEST_F(StartFilesProgramTest, AFifoAsTheCardImageIsToldAboutAndTheViewerRunsAndEnds)
+{
+    const std::string fifo = m_home.File("card.img");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(Run({"--card-image", fifo}), 0) << Output();
+    EXPECT_NE(Output().find("Pavoviewer: " + fifo + " cannot be opened as a card"), std::string::npos) << Output();
+}
+
+}  // namespace

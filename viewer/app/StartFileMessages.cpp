@@ -1,0 +1,49 @@
+#include "StartFileMessages.h"
+
+#include "ViewerApp.h"
+
+#include "platform/core/DriveTable.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Text.h"
+#include "platform/ui/MessageBox.h"
+
+#include <optional>
+
+namespace {
+
+constexpr uint32_t kSettingsNotAFileMessage = 9140;
+constexpr uint32_t kSettingsTooLargeMessage = 9141;
+constexpr uint32_t kSettingsUnreadableMessage = 9142;
+constexpr uint32_t kNotACardMessage = 9143;
+constexpr char16_t kNamePlace[] = u"%s";
+
+std::optional<uint32_t> SettingsMessage(platform::FileRead state)
+{
+    switch (state) {
+    case platform::FileRead::NotAFile: return kSettingsNotAFileMessage;
+    case platform::FileRead::TooLarge: return kSettingsTooLargeMessage;
+    case platform::FileRead::Unreadable: return kSettingsUnreadableMessage;
+    case platform::FileRead::Read:
+    case platform::FileRead::Missing: break;
+    }
+    return std::nullopt;
+}
+
+void ShowWithName(const ViewerApp& app, uint32_t id, const std::u16string& name)
+{
+    std::u16string text = app.LoadLangString(id);
+    const size_t at = text.find(kNamePlace);
+    if (at != std::u16string::npos)
+        text.replace(at, std::char_traits<char16_t>::length(kNamePlace), name);
+    app.DoMessageBox(text, platform::MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+void ReportUnusedStartFiles(const ViewerApp& app)
+{
+    if (const std::optional<uint32_t> id = SettingsMessage(platform::GetPrivateProfileFileState(app.m_settingsPath)))
+        ShowWithName(app, *id, app.m_settingsPath);
+    for (const std::string& image : platform::DriveTable::Instance().TakeRefusedImages())
+        ShowWithName(app, kNotACardMessage, platform::ToUtf16(image));
+}

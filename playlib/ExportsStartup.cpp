@@ -4,6 +4,7 @@
 #include "AVICtx/CDiskSystem.h"
 #include "AVICtx/PWDInfo.h"
 #include "AVICtx/QDiskSystem.h"
+#include "CodecLog.h"
 #include "EventCallbacks.h"
 #include "LibGlobals.h"
 #include "VideoCtx/LibPlayerAudio.h"
@@ -26,6 +27,7 @@ struct LibraryObjects {
         PWDInfo_CreateTable();
         LibGlobals::Get();
         CDiskSystem::SetSpeedReport(&ShowSpeeds);
+        RouteCodecMessagesToTrace();
     }
 };
 

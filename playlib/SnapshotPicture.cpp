@@ -2,6 +2,7 @@
 
 #include "AVICtx/FFCodec.h"
 #include "LibTrace.h"
+#include "VideoCtx/FullRangeScaler.h"
 #include "VideoCtx/PictureStamp.h"
 
 extern "C" {
@@ -44,8 +45,8 @@ FramePtr DoubleLines(const AVFrame& picture)
         return nullptr;
     }
     std::unique_ptr<SwsContext, ScaleFree> scale(
-        sws_getContext(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format), doubled->width,
-                       doubled->height, AV_PIX_FMT_YUVJ422P, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        CreateScaler(picture.width, picture.height, static_cast<AVPixelFormat>(picture.format), doubled->width,
+                     doubled->height, AV_PIX_FMT_YUVJ422P, SWS_BICUBIC));
     if (!scale)
         return nullptr;
     sws_scale(scale.get(), picture.data, picture.linesize, 0, picture.height, doubled->data, doubled->linesize);

@@ -1,5 +1,6 @@
 #include "platform/av/SdlSoundDevice.h"
 
+#include "platform/av/AlsaMessages.h"
 #include "platform/av/SdlSoundBuffer.h"
 #include "platform/core/Trace.h"
 
@@ -11,6 +12,7 @@ namespace platform {
 
 std::shared_ptr<SdlSoundDevice> SdlSoundDevice::Open()
 {
+    RouteAlsaMessagesToTrace();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Trace("SDL audio: %s\n", SDL_GetError());
         return nullptr;

@@ -3,11 +3,24 @@
 #include "platform/av/NullSoundDevice.h"
 #include "platform/av/SdlSoundDevice.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 namespace platform {
+
+namespace {
+
+// Silence that nobody asked for (with ONDRA_AUDIO=null) is explained once per process, so that
+// a person does not look for a fault in the recording.
+void SayPlayingInSilence()
+{
+    static std::once_flag said;
+    std::call_once(said, [] { std::fputs("no sound output found: playing without sound\n", stderr); });
+}
+
+}  // namespace
 
 std::shared_ptr<SoundDevice> OpenSoundDevice()
 {
@@ -18,10 +31,14 @@ std::shared_ptr<SoundDevice> OpenSoundDevice()
         return device;
     const char* choice = std::getenv("ONDRA_AUDIO");
     std::shared_ptr<SoundDevice> device;
-    if (!choice || std::strcmp(choice, "null") != 0)
+    const bool nullAskedFor = choice && std::strcmp(choice, "null") == 0;
+    if (!nullAskedFor)
         device = SdlSoundDevice::Open();
-    if (!device)
+    if (!device) {
+        if (!nullAskedFor)
+            SayPlayingInSilence();
         device = std::make_shared<NullSoundDevice>();
+    }
     current = device;
     return device;
 }

@@ -29,7 +29,7 @@ bool DisplayNamed()
 
 }  // namespace
 
-BackendKind InstallBackend(int* argc, char*** argv)
+BackendKind InstallBackend(int* argc, char*** argv, WithoutDisplay withoutDisplay)
 {
     const bool headless = AskedForHeadless(argc ? *argc : 0, argv ? *argv : nullptr);
     if (!headless && DisplayNamed()) {
@@ -38,6 +38,8 @@ BackendKind InstallBackend(int* argc, char*** argv)
             return BackendKind::Gtk;
         }
     }
+    if (!headless && withoutDisplay == WithoutDisplay::None)
+        return BackendKind::None;
     InstallHeadlessBackend(kHeadlessScreen);
     return BackendKind::Headless;
 }

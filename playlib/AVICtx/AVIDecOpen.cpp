@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -24,7 +23,7 @@ std::unique_ptr<avi_reader_t> AVIDec::avi_open_read(const char16_t* path, bool p
     ctx->openResult = m_file->Open(path, u"rb");
     if (!ctx->openResult) {
         const int error = errno;
-        std::fprintf(stderr, "open %s: %s\n", platform::ToUtf8(path).c_str(), std::strerror(error));
+        LibTrace("AVIDec::avi_open_read - open %s: %s\n", platform::ToUtf8(path).c_str(), std::strerror(error));
         return nullptr;
     }
     auto fail = [this]() -> std::unique_ptr<avi_reader_t> {

@@ -5,6 +5,7 @@
 
 #include "LibTrace.h"
 #include "SnapshotPicture.h"
+#include "VideoCtx/FullRangeScaler.h"
 #include "VideoCtx/PictureStamp.h"
 
 extern "C" {
@@ -144,8 +145,8 @@ size_t BackupPictureEncoder::Encode(const uint8_t* data, uint32_t size, int32_t 
             return 0;
     }
     // A recording of another size later in the file is scaled to the file's size.
-    m_scale = sws_getCachedContext(m_scale, sourceWidth, source->height, static_cast<AVPixelFormat>(source->format),
-                                   m_width, m_height, AV_PIX_FMT_YUVJ422P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    m_scale = CachedScaler(m_scale, sourceWidth, source->height, static_cast<AVPixelFormat>(source->format), m_width,
+                           m_height, AV_PIX_FMT_YUVJ422P, SWS_BICUBIC);
     if (!m_scale || av_frame_make_writable(m_output) < 0)
         return 0;
     sws_scale(m_scale, source->data, source->linesize, 0, source->height, m_output->data, m_output->linesize);

@@ -3,6 +3,7 @@
 #include "LibTrace.h"
 #include "SnapshotPicture.h"
 #include "VideoCtx/ColourValues.h"
+#include "VideoCtx/FullRangeScaler.h"
 #include "VideoCtx/PictureFit.h"
 #include "VideoCtx/PictureStamp.h"
 #include "VideoCtx/PresentGeometry.h"
@@ -298,8 +299,8 @@ bool CVideoCtx::Init_FFM_Buf(const AVFrame& decoded)
         return false;
     }
     if (m_scaled.cx > 0 && m_scaled.cy > 0)
-        m_conversion = sws_getContext(decoded.width, decoded.height, static_cast<AVPixelFormat>(decoded.format),
-                                      m_scaled.cx, m_scaled.cy, AV_PIX_FMT_BGRA, SWS_AREA, nullptr, nullptr, nullptr);
+        m_conversion = CreateScaler(decoded.width, decoded.height, static_cast<AVPixelFormat>(decoded.format),
+                                    m_scaled.cx, m_scaled.cy, AV_PIX_FMT_BGRA, SWS_AREA);
     m_lpDDS7.Unlock();
     if (!m_conversion) {
         LibTrace("CVideoCtx: Cannot init context!\n");

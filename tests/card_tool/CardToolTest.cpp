@@ -18,6 +18,7 @@ TEST(CardTool, MakeAndUnformatAsAPersonWould)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("30 recordings laid out"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("100%"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("drive"), std::string::npos) << "no Windows drive letter: " << run.output;
 
     run = RunTool("ondra-card", "make " + card + " 4G");
     EXPECT_NE(run.status, 0) << "an existing image is never overwritten: " << run.output;
@@ -55,5 +56,32 @@ TEST(CardTool, RefusesWhatItCannotDo)
         const ToolRun run = RunTool("ondra-card", c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
         EXPECT_FALSE(run.output.empty()) << c.arguments;
+    }
+}
+
+// The library's messages name a Windows drive ("E:\"); a person at a shell also reads which
+// file that is, and the system's reason when the file cannot be opened.
+TEST(CardTool, SaysWhichFileAMessageIsAboutAndWhy)
+{
+    testsupport::TempDir dir;
+    const std::string empty = dir.File("empty.img");
+    ASSERT_TRUE(testsupport::MakeSparseFile(empty, 0));
+    const struct {
+        std::string arguments;
+        const char* library;
+        std::string facts;
+    } cases[] = {
+        {"info /nonexistent.img", "Please select the disk. (code -1",
+         "cannot open /nonexistent.img: No such file or directory"},
+        {"timezone " + dir.File("gone/card.img") + " 3", "Please select the disk.",
+         "cannot open " + dir.File("gone/card.img") + ": No such file or directory"},
+        {"info " + dir.Path(), "Please select the disk.", "cannot use " + dir.Path() + " as a card: Is a directory"},
+        {"info " + empty, "Please make sure your disk is", ": is " + empty + " (an empty file)"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool("ondra-card", c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments << ": " << run.output;
+        EXPECT_NE(run.output.find(c.library), std::string::npos) << c.arguments << ": " << run.output;
+        EXPECT_NE(run.output.find(c.facts), std::string::npos) << c.arguments << ": " << run.output;
     }
 }

@@ -8,17 +8,13 @@ namespace testsupport {
 
 struct ToolRun {
     int status = -1;
-    std::string output;  // standard output and standard error together
+    std::string output;  // what the run printed; which streams, the function that ran it says
 };
 
-// Runs a built tool ("ondra-rec", "ondra-card") with the arguments, as a person would from a
-// shell; input, when given, is what the person types.
-inline ToolRun RunTool(const std::string& tool, const std::string& arguments, const std::string& input = "")
+// Runs a shell command line; its output is what it writes on standard output.
+inline ToolRun RunCommandLine(const std::string& command)
 {
     ToolRun run;
-    // What the person types comes through a pipe; without input, standard input is empty.
-    const std::string command =
-        "printf '" + input + "' | " + std::string(ONDRA_BIN_DIR) + "/" + tool + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -29,6 +25,23 @@ inline ToolRun RunTool(const std::string& tool, const std::string& arguments, co
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs a built tool ("ondra-rec", "ondra-card") with the arguments, as a person would from a
+// shell; input, when given, is what the person types.
+inline ToolRun RunTool(const std::string& tool, const std::string& arguments, const std::string& input = "")
+{
+    // What the person types comes through a pipe; without input, standard input is empty.
+    return RunCommandLine("printf '" + input + "' | " + std::string(ONDRA_BIN_DIR) + "/" + tool + " " + arguments +
+                          " 2>&1");
+}
+
+// Runs a built tool with the environment changed as env(1) takes it ("-u NAME NAME=value ...");
+// the output is what it writes on standard error alone.
+inline ToolRun RunToolForErrors(const std::string& tool, const std::string& arguments, const std::string& environment)
+{
+    return RunCommandLine("env " + environment + " " + std::string(ONDRA_BIN_DIR) + "/" + tool + " " + arguments +
+                          " </dev/null 2>&1 >/dev/null");
 }
 
 }  // namespace testsupport

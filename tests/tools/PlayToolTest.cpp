@@ -88,7 +88,7 @@ TEST_F(PlayTool, EndsWhenAskedAndRefusesWhatItCannotPlay)
         {folder + " --png", 2, "needs a value"},
         {folder + " --loud 1", 2, "unknown option"},
         {empty + " --headless", 1, "no recording"},
-        {dir.File("missing.img") + " --headless", 1, "Please select the disk."},
+        {dir.File("missing.img") + " --headless", 1, "missing.img: No such file or directory"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool("ondra-play", c.arguments);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 extern char** environ;
 
@@ -100,6 +101,52 @@ TEST(ViewerProgram, ALibraryLackingAnExportGivesOneMessageAndAFailedExit)
     const std::string messages = ReadAll(dir.File("stderr"));
     EXPECT_EQ(Count(messages, "Pavoviewer: "), 1u) << messages;
     EXPECT_NE(messages.find("WZ_Stop_IF"), std::string::npos) << messages;
+}
+
+// The viewer run from a shell with the environment changed as env(1) takes it; standard output
+// and standard error together. A minute's limit keeps a viewer that would not end from holding
+// the test (a safety net, not a timing check).
+testsupport::ToolRun RunViewer(const std::string& environment, const std::string& arguments)
+{
+    return testsupport::RunCommandLine("env " + environment + " timeout 60 " + std::string(ONDRA_BIN_DIR) +
+                                       "/OndraViewer " + arguments + " </dev/null 2>&1");
+}
+
+TEST(ViewerProgram, ChecksItsCommandLineBeforeAnythingStarts)
+{
+    testsupport::TempDir dir;
+    const std::string noDisplay =
+        "-u DISPLAY -u WAYLAND_DISPLAY XDG_STATE_HOME=" + dir.Path() + " XDG_CONFIG_HOME=" + dir.Path();
+    // A later good value ends the run should a bad one be taken after all.
+    const std::string ends = " --quit-after-ms 0";
+    const struct {
+        std::string arguments;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"--help", 0, "--quit-after-ms N"},
+        {"-h", 0, "--card-image FILE"},
+        {"--headless --bogus" + ends, 2, "unknown option \"--bogus\""},
+        {"--headless card.img" + ends, 2, "unexpected argument \"card.img\""},
+        {"--headless --quit-after-ms -5" + ends, 2, "not \"-5\""},
+        {"--headless --quit-after-ms abc" + ends, 2, "not \"abc\""},
+        {"--headless --quit-after-ms" + ends, 2, "--quit-after-ms needs a value"},
+        {"--headless --shots=" + ends, 2, "--shots needs a value"},
+        {"--headless --card-image /nonexistent" + ends, 2,
+         "cannot open card image /nonexistent: No such file or directory"},
+        {"--headless --card-image " + dir.Path() + ends, 2, "Is a directory"},
+        {"--headless --shots /proc/nope" + ends, 2, "cannot write pictures into /proc/nope: "},
+        {"--quit-after-ms 0", 1, "no display"},
+    };
+    for (const auto& c : cases) {
+        const testsupport::ToolRun run = RunViewer(noDisplay, c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << ": " << run.output;
+        if (c.status == 2) {
+            EXPECT_NE(run.output.find("usage: OndraViewer"), std::string::npos) << c.arguments << ": " << run.output;
+        }
+        EXPECT_EQ(run.output.find("Pavoviewer"), std::string::npos) << "no window, no message box: " << run.output;
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "MainWindowRun.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
@@ -16,12 +17,17 @@ TEST(MainWindowRun, ViewerOptionsAreTakenOutAndTheRestKept)
         std::vector<std::string> arguments;
         int32_t quitAfterMs;
         std::string shots;
+        std::vector<std::string> images;
         std::vector<std::string> kept;
     };
     const Case cases[] = {
-        {{"viewer"}, -1, "", {"viewer"}},
-        {{"viewer", "--shots", "out", "--quit-after-ms", "2500", "--headless"}, 2500, "out", {"viewer", "--headless"}},
-        {{"viewer", "--card-image", "c.img", "--shots"}, -1, "", {"viewer", "--card-image", "c.img", "--shots"}},
+        {{"viewer"}, -1, "", {}, {"viewer"}},
+        {{"viewer", "--shots", "out", "--quit-after-ms", "2500", "--headless"}, 2500, "out", {}, {"viewer", "--headless"}},
+        {{"viewer", "--card-image", "c.img", "--display", ":1", "--card-image=d.img", "--quit-after-ms=0"},
+         0,
+         "",
+         {"c.img", "d.img"},
+         {"viewer", "--display", ":1"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> storage = c.arguments;
@@ -30,9 +36,11 @@ TEST(MainWindowRun, ViewerOptionsAreTakenOutAndTheRestKept)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
         int argc = static_cast<int>(storage.size());
-        const StartOptions options = TakeStartOptions(argc, argv.data());
-        EXPECT_EQ(options.quitAfterMs, c.quitAfterMs);
-        EXPECT_EQ(options.shotsDir, c.shots);
+        const CommandLine line = TakeCommandLine(argc, argv.data());
+        EXPECT_EQ(line.verdict, CommandLine::Verdict::Run) << line.problem;
+        EXPECT_EQ(line.start.quitAfterMs, c.quitAfterMs);
+        EXPECT_EQ(line.start.shotsDir, c.shots);
+        EXPECT_EQ(line.cardImages, c.images);
         ASSERT_EQ(argc, static_cast<int>(c.kept.size()));
         for (int i = 0; i < argc; ++i)
             EXPECT_EQ(argv[static_cast<size_t>(i)], c.kept[static_cast<size_t>(i)]);

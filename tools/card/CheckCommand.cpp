@@ -14,10 +14,8 @@
 int RunCheck(const std::vector<std::string>& arguments)
 {
     const auto drive = ResolveCard(arguments[0]);
-    if (!drive) {
-        platform::SetLastError(platform::kErrorFileNotFound);
-        return ReportFailure("Please select the disk.", kCardToolFailed);
-    }
+    if (!drive)
+        return ReportNoCard(arguments[0], kCardToolFailed);
     const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;
@@ -26,7 +24,7 @@ int RunCheck(const std::vector<std::string>& arguments)
     platform::SetLastError(platform::kErrorNone);
     const int result = (*library)->WZ_CheckPassword_IF(controller, DriveText(*drive).c_str(), password.c_str());
     if (result != kCardToolOk)
-        return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
+        return ReportCardFailure(CardToolMessage(result, drive->letter), result, *drive);
     std::printf("%s: password accepted\n", arguments[0].c_str());
     return 0;
 }

@@ -78,10 +78,8 @@ int RunFirmware(const std::vector<std::string>& arguments)
     image.resize((image.size() + 511) / 512 * 512, 0);
 
     const auto drive = ResolveCard(arguments[0]);
-    if (!drive) {
-        platform::SetLastError(platform::kErrorFileNotFound);
-        return ReportFailure("Please select the disk.", kCardToolFailed);
-    }
+    if (!drive)
+        return ReportNoCard(arguments[0], kCardToolFailed);
     const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;
@@ -90,7 +88,7 @@ int RunFirmware(const std::vector<std::string>& arguments)
     const int result = (*library)->WZ_FWUpdate_IF(controller, DriveText(*drive).c_str(), image.data(),
                                                  static_cast<uint32_t>(image.size()), whole, partial, slot);
     if (result != kCardToolOk)
-        return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
+        return ReportCardFailure(CardToolMessage(result, drive->letter), result, *drive);
     std::printf("%s: Firmware upload finished !!\n", arguments[0].c_str());
     return 0;
 }

@@ -164,15 +164,13 @@ void PrintFirstVolumeRoot(char letter)
 int RunInfo(const std::vector<std::string>& arguments)
 {
     const auto drive = ResolveCard(arguments[0]);
-    if (!drive) {
-        platform::SetLastError(platform::kErrorFileNotFound);
-        return ReportFailure("Please select the disk.", kDiskInitNoDrive);
-    }
+    if (!drive)
+        return ReportNoCard(arguments[0], kDiskInitNoDrive);
     QDiskSystem card;
     platform::SetLastError(platform::kErrorNone);
     const int opened = card.Init(static_cast<char16_t>(drive->letter), 1);
     if (opened != kDiskInitOk)
-        return ReportFailure(CardOpenMessage(opened, drive->letter).c_str(), opened);
+        return ReportCardFailure(CardOpenMessage(opened, drive->letter), opened, *drive);
     // A card with a password is listed only for that password, as the viewer opens it.
     const std::u16string driveText = DriveText(*drive);
     const std::u16string password = platform::ToUtf16(arguments.size() > 1 ? arguments[1] : std::string());
@@ -185,7 +183,7 @@ int RunInfo(const std::vector<std::string>& arguments)
     if (check == kCardToolWrongPassword) {
         card.Release();
         platform::SetLastError(platform::kErrorNone);
-        return ReportFailure(CardToolMessage(check, drive->letter).c_str(), check);
+        return ReportCardFailure(CardToolMessage(check, drive->letter), check, *drive);
     }
     std::printf("%s: recorder card\n", arguments[0].c_str());
     PrintLayout(card);

@@ -104,10 +104,10 @@ int RunMake(const std::vector<std::string>& arguments)
                                    DrawProgress, reinterpret_cast<uintptr_t>(&bar), &error)) {
         bar.Finish(false);
         if (error == -8)
-            return ReportFailure("The card capacity can't be less than 2G !!", error);
-        return ReportFailure("Please make sure your SD Card is UNLocked !!", error);
+            return ReportCardFailure("The card capacity can't be less than 2G !!", error, *drive);
+        return ReportCardFailure("Please make sure your SD Card is UNLocked !!", error, *drive);
     }
-    std::printf("%s: %s card image, drive %c:\n", path.c_str(), arguments[1].c_str(), drive->letter);
+    std::printf("%s: %s card image with the recorder's layout\n", path.c_str(), arguments[1].c_str());
     const size_t recordings = RecordingFiles(drive->letter);
     std::printf("%zu recordings laid out (PICT0001.AVI to PICT%04zu.AVI)\n", recordings, recordings);
     const std::string program = platform::ProgramPath();

@@ -14,10 +14,8 @@
 int RunPasswd(const std::vector<std::string>& arguments)
 {
     const auto drive = ResolveCard(arguments[0]);
-    if (!drive) {
-        platform::SetLastError(platform::kErrorFileNotFound);
-        return ReportFailure("Please select the disk.", kCardToolFailed);
-    }
+    if (!drive)
+        return ReportNoCard(arguments[0], kCardToolFailed);
     const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;
@@ -28,7 +26,7 @@ int RunPasswd(const std::vector<std::string>& arguments)
     const int result = (*library)->WZ_SetPasswd_IF(controller, DriveText(*drive).c_str(), oldPassword.c_str(),
                                                      newPassword.c_str());
     if (result != kCardToolOk)
-        return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
+        return ReportCardFailure(CardToolMessage(result, drive->letter), result, *drive);
     std::printf("%s: %s\n", arguments[0].c_str(), newPassword.empty() ? "password removed" : "password set");
     return 0;
 }

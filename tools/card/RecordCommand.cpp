@@ -177,15 +177,13 @@ int RunRecord(const std::vector<std::string>& arguments)
     if (!ParseRequest(arguments, &request))
         return 2;
     const auto drive = ResolveCard(arguments[0]);
-    if (!drive) {
-        platform::SetLastError(platform::kErrorFileNotFound);
-        return ReportFailure("Please select the disk.", kDiskInitNoDrive);
-    }
+    if (!drive)
+        return ReportNoCard(arguments[0], kDiskInitNoDrive);
     QDiskSystem card;
     platform::SetLastError(platform::kErrorNone);
     const int opened = card.Init(static_cast<char16_t>(drive->letter), 1);
     if (opened != kDiskInitOk)
-        return ReportFailure(CardOpenMessage(opened, drive->letter).c_str(), opened);
+        return ReportCardFailure(CardOpenMessage(opened, drive->letter), opened, *drive);
     // Recordings go into the first files, the GPS log into the last one.
     std::vector<DirFileEntry> files;
     for (const DirFileEntry& entry : card.GetFileEntryList())

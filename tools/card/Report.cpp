@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CardArgument.h"
 #include "platform/core/SystemError.h"
 
 int ReportFailure(const char* message, int code)
@@ -11,5 +12,20 @@ int ReportFailure(const char* message, int code)
         std::fprintf(stderr, "ondra-card: %s (code %d, system error %u)\n", message, code, system);
     else
         std::fprintf(stderr, "ondra-card: %s (code %d)\n", message, code);
+    return 1;
+}
+
+int ReportNoCard(const std::string& path, int code)
+{
+    const std::string reason = NoCardReason(path);
+    ReportFailure("Please select the disk.", code);
+    std::fprintf(stderr, "ondra-card: %s\n", reason.c_str());
+    return 1;
+}
+
+int ReportCardFailure(const std::string& message, int code, const platform::DriveInfo& drive)
+{
+    ReportFailure(message.c_str(), code);
+    std::fprintf(stderr, "ondra-card: %s\n", DriveFacts(drive).c_str());
     return 1;
 }

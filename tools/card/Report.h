@@ -1,8 +1,17 @@
 #pragma once
 
 #include "ProgressBar.h"
+#include "platform/core/DriveTable.h"
+
+#include <string>
 
 // What the tool tells a person when a step fails: the message the system shows for that
 // result, the code itself, and the platform's last error when it has one. Returns the exit
 // status for a failure (1).
 int ReportFailure(const char* message, int code);
+
+// The same, followed by a line with the facts a person at a shell needs: for a CARD argument
+// that names no card, the path and the system's reason; for a step on a card, what the drive
+// letter in the message stands for.
+int ReportNoCard(const std::string& path, int code);
+int ReportCardFailure(const std::string& message, int code, const platform::DriveInfo& drive);

@@ -14,10 +14,8 @@
 int RunSpeedTest(const std::vector<std::string>& arguments)
 {
     const auto drive = ResolveCard(arguments[0]);
-    if (!drive) {
-        platform::SetLastError(platform::kErrorFileNotFound);
-        return ReportFailure("Please select the disk.", kCardToolFailed);
-    }
+    if (!drive)
+        return ReportNoCard(arguments[0], kCardToolFailed);
     const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;
@@ -28,7 +26,7 @@ int RunSpeedTest(const std::vector<std::string>& arguments)
                                                         reinterpret_cast<uintptr_t>(&bar));
     if (result != kCardToolOk) {
         bar.Finish(false);
-        return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
+        return ReportCardFailure(CardToolMessage(result, drive->letter), result, *drive);
     }
     // The library shows the speeds in a message box.
     library->PrintMessageBoxes();

@@ -24,10 +24,8 @@ int RunTimeZone(const std::vector<std::string>& arguments)
         return 2;
     }
     const auto drive = ResolveCard(arguments[0]);
-    if (!drive) {
-        platform::SetLastError(platform::kErrorFileNotFound);
-        return ReportFailure("Please select the disk.", kCardToolFailed);
-    }
+    if (!drive)
+        return ReportNoCard(arguments[0], kCardToolFailed);
     const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;
@@ -35,7 +33,7 @@ int RunTimeZone(const std::vector<std::string>& arguments)
     platform::SetLastError(platform::kErrorNone);
     const int result = (*library)->WZ_TimeZoneSetting_IF(controller, DriveText(*drive).c_str(), static_cast<int8_t>(hours));
     if (result < 0)
-        return ReportFailure(CardToolMessage(result, drive->letter).c_str(), result);
+        return ReportCardFailure(CardToolMessage(result, drive->letter), result, *drive);
     std::printf("%s: time zone UTC%+d\n", arguments[0].c_str(), static_cast<int>(hours));
     return 0;
 }

@@ -13,10 +13,8 @@ int RunUnformat(const std::vector<std::string>& arguments)
 {
     const std::string& path = arguments[0];
     const auto drive = ResolveCard(path);
-    if (!drive) {
-        platform::SetLastError(platform::kErrorFileNotFound);
-        return ReportFailure("Please select the disk.", -1);
-    }
+    if (!drive)
+        return ReportNoCard(path, -1);
     const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;

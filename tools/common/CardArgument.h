@@ -9,5 +9,13 @@
 // image file, registered as a drive for this run. Nothing when the path does not exist.
 std::optional<platform::DriveInfo> ResolveCard(const std::string& path);
 
+// Why ResolveCard found no card at PATH, for a person at a shell: "cannot open PATH: No such
+// file or directory", "cannot use PATH as a card: Is a directory". Sets the system's last error.
+std::string NoCardReason(const std::string& path);
+
+// What the drive letter in the library's messages stands for here: "E: is card.img (an empty
+// file)", "E: is card.img (4294967296 bytes)", "E: is /dev/sdb".
+std::string DriveFacts(const platform::DriveInfo& drive);
+
 // The drive's root as the library's card tools take it ("E:\").
 std::u16string DriveText(const platform::DriveInfo& drive);

@@ -96,7 +96,7 @@ bool LibrarySession::OpenCard(const std::string& source, std::string* error)
     m_kind = SourceKind::Card;
     const auto drive = ResolveCard(source);
     if (!drive) {
-        *error = "Please select the disk.";
+        *error = "Please select the disk. (" + NoCardReason(source) + ")";
         return false;
     }
     const std::u16string driveText = DriveText(*drive);
@@ -105,7 +105,8 @@ bool LibrarySession::OpenCard(const std::string& source, std::string* error)
     platform::SetLastError(platform::kErrorNone);
     const int32_t check = m_library.WZ_CheckPassword_IF(m_controller, driveText.c_str(), password.c_str());
     if (check != 0) {
-        *error = CardToolMessage(check, drive->letter) + " (code " + std::to_string(check) + ")";
+        *error = CardToolMessage(check, drive->letter) + " (code " + std::to_string(check) + "; " +
+                 DriveFacts(*drive) + ")";
         return false;
     }
     const std::u16string sourceText = platform::ToUtf16("car2://" + std::to_string(drive->physicalNumber));
@@ -115,7 +116,8 @@ bool LibrarySession::OpenCard(const std::string& source, std::string* error)
     m_library.WZ_Media_SetMediaSourceMode_IF(m_player, kSourceModeCard);
     const int32_t opened = m_library.WZ_DiskSystem_Init_IF(driveText.c_str(), password.c_str());
     if (opened != 0) {
-        *error = CardOpenMessage(opened, drive->letter) + " (code " + std::to_string(opened) + ")";
+        *error = CardOpenMessage(opened, drive->letter) + " (code " + std::to_string(opened) + "; " +
+                 DriveFacts(*drive) + ")";
         return false;
     }
     m_card = drive;

@@ -1,37 +1,77 @@
 #include "ToolCommand.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+constexpr char kHelp[] = "--help";
+constexpr char kShortHelp[] = "-h";
+constexpr char kVerbose[] = "--verbose";
+// The variable the trace reads once, at its first text.
+constexpr char kTraceVariable[] = "ONDRA_TRACE";
 
 void Usage(FILE* out, const char* program, const ToolCommand* commands, size_t count)
 {
     std::fprintf(out, "usage:\n");
     for (size_t i = 0; i < count; ++i)
         std::fprintf(out, "  %s %s %s\n", program, commands[i].name, commands[i].usage);
+    std::fprintf(out, "Every command takes --verbose (the library's traces on standard error) and --help.\n");
+}
+
+const ToolCommand* FindCommand(const char* name, const ToolCommand* commands, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (std::strcmp(name, commands[i].name) == 0)
+            return &commands[i];
+    return nullptr;
 }
 
 }  // namespace
 
+bool TakeCommonOptions(int& argc, char** argv)
+{
+    bool help = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], kVerbose) == 0) {
+            setenv(kTraceVariable, "1", 1);
+            continue;
+        }
+        help = help || std::strcmp(argv[i], kHelp) == 0 || std::strcmp(argv[i], kShortHelp) == 0;
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return help;
+}
+
 int RunToolCommand(const char* program, const ToolCommand* commands, size_t count, int argc, char** argv)
 {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        Usage(argc < 2 ? stderr : stdout, program, commands, count);
-        return argc < 2 ? 2 : 0;
+    const bool help = TakeCommonOptions(argc, argv);
+    const ToolCommand* command = argc < 2 ? nullptr : FindCommand(argv[1], commands, count);
+    if (help && command) {
+        std::printf("usage: %s %s %s\n", program, command->name, command->usage);
+        return 0;
     }
-    for (size_t i = 0; i < count; ++i) {
-        const ToolCommand& command = commands[i];
-        if (std::strcmp(argv[1], command.name) != 0)
-            continue;
-        const std::vector<std::string> arguments(argv + 2, argv + argc);
-        if (arguments.size() < command.minArguments) {
-            std::fprintf(stderr, "usage: %s %s %s\n", program, command.name, command.usage);
-            return 2;
-        }
-        return command.run(arguments);
+    if (help) {
+        Usage(stdout, program, commands, count);
+        return 0;
     }
-    std::fprintf(stderr, "%s: unknown command \"%s\"\n", program, argv[1]);
-    Usage(stderr, program, commands, count);
-    return 2;
+    if (argc < 2) {
+        Usage(stderr, program, commands, count);
+        return 2;
+    }
+    if (!command) {
+        std::fprintf(stderr, "%s: unknown command \"%s\"\n", program, argv[1]);
+        Usage(stderr, program, commands, count);
+        return 2;
+    }
+    const std::vector<std::string> arguments(argv + 2, argv + argc);
+    if (arguments.size() < command->minArguments) {
+        std::fprintf(stderr, "usage: %s %s %s\n", program, command->name, command->usage);
+        return 2;
+    }
+    return command->run(arguments);
 }

@@ -14,6 +14,12 @@ struct ToolCommand {
     int (*run)(const std::vector<std::string>& arguments);
 };
 
+// What every tool takes wherever it stands on the line: "--verbose" is taken out of the
+// arguments and turns the traces (the library's and the codecs' messages) on for the whole
+// process; true when "--help" or "-h" is among the arguments.
+bool TakeCommonOptions(int& argc, char** argv);
+
 // Runs the command that argv[1] names with the arguments after it, or prints the usage:
-// exit status 2 for a missing or unknown command or too few arguments, 0 for --help.
+// exit status 2 for a missing or unknown command or too few arguments, 0 for --help or -h
+// (the command's own usage when one is named).
 int RunToolCommand(const char* program, const ToolCommand* commands, size_t count, int argc, char** argv);

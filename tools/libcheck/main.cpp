@@ -7,6 +7,7 @@
 
 #include "ExportNames.h"
 #include "LibraryBinding.h"
+#include "ToolCommand.h"
 #include "WZPlayLib.h"
 
 namespace {
@@ -50,6 +51,12 @@ bool SelfCheck(void* library)
 
 int main(int argc, char** argv)
 {
+    const bool help = TakeCommonOptions(argc, argv);
+    if (help || argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        std::fprintf(help ? stdout : stderr, "usage: ondra-libcheck [LIBRARY]  (default: %s)\n",
+                     LibraryBinding::DefaultPath().c_str());
+        return help ? 0 : 2;
+    }
     const std::string path = argc > 1 ? argv[1] : LibraryBinding::DefaultPath();
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,4 +79,13 @@ bool ParsePlayArguments(const std::vector<std::string>& arguments, PlayArguments
         return false;
     }
     return true;
+}
+
+bool SourceIsThere(const std::string& source, std::string* problem)
+{
+    struct stat status {};
+    if (stat(source.c_str(), &status) == 0)
+        return true;
+    *problem = "cannot open " + source + ": " + std::strerror(errno);
+    return false;
 }

@@ -15,3 +15,7 @@ struct PlayArguments {
 // Reads SOURCE [--seconds S] [--png DIR] [--speed N] [--password P]; "--headless" is the
 // backend's and passes. False with a message on standard error.
 bool ParsePlayArguments(const std::vector<std::string>& arguments, PlayArguments* parsed);
+
+// Whether SOURCE names something there to open (a file, a folder or a device); false with the
+// path and the system's reason.
+bool SourceIsThere(const std::string& source, std::string* problem);

@@ -9,17 +9,34 @@
 #include "LibraryBinding.h"
 #include "PlayArguments.h"
 #include "PlayRun.h"
+#include "ToolCommand.h"
 #include "platform/backend/BackendChoice.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: ondra-play SOURCE [--seconds S] [--png DIR] [--speed 0-8] [--password P] [--headless] [--verbose]\n";
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    if (TakeCommonOptions(argc, argv)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     platform::InstallBackend(&argc, &argv);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     PlayArguments parsed;
     if (arguments.empty() || !ParsePlayArguments(arguments, &parsed)) {
-        std::fprintf(stderr, "usage: ondra-play SOURCE [--seconds S] [--png DIR] [--speed 0-8] [--password P] "
-                             "[--headless]\n");
+        std::fputs(kUsage, stderr);
         return 2;
+    }
+    // A source that is not there is said before the library or the sound opens.
+    std::string problem;
+    if (!SourceIsThere(parsed.source, &problem)) {
+        std::fprintf(stderr, "ondra-play: %s\n", problem.c_str());
+        return 1;
     }
     RegisterHostStringTables();
     std::string error;

@@ -9,35 +9,6 @@
 #include "platform/ui/WindowStyles.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <string>
-
-namespace {
-
-constexpr char kQuitAfterOption[] = "--quit-after-ms";
-constexpr char kShotsOption[] = "--shots";
-constexpr char kPlayOption[] = "--play";
-
-}  // namespace
-
-StartOptions TakeStartOptions(int& argc, char** argv)
-{
-    StartOptions options;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], kQuitAfterOption) == 0 && i + 1 < argc)
-            options.quitAfterMs = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], kShotsOption) == 0 && i + 1 < argc)
-            options.shotsDir = argv[++i];
-        else if (std::strcmp(argv[i], kPlayOption) == 0)
-            options.play = true;
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    return options;
-}
 
 int RunMainWindow(ViewerApp& app, const StartOptions& options)
 {

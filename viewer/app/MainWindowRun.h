@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// What the command line asks of a run besides the platform's own options.
+// What the command line asks of the main window's run.
 struct StartOptions {
     // "--quit-after-ms N": the main window's run ends N milliseconds after it is shown.
     int32_t quitAfterMs = -1;
@@ -14,8 +14,6 @@ struct StartOptions {
     // "--play": the Play button is pressed once the window has opened its source.
     bool play = false;
 };
-// Takes the viewer's options out of the arguments.
-StartOptions TakeStartOptions(int& argc, char** argv);
 
 // The main window's run, called once the library is bound: creates the main window, shows it
 // and runs it until it ends; the exit status.

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int kExitLibraryRefused = 2;
+// The viewer cannot start without every export it calls.
+constexpr int kExitLibraryRefused = 1;
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "EmbeddedLibrary.h"
 #include "HostStrings.h"
 #include "MainWindowRun.h"
@@ -9,12 +10,40 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/core/DriveTable.h"
 
+#include <cstdio>
+
+namespace {
+
+int RefuseCommandLine(const CommandLine& line)
+{
+    std::fprintf(stderr, "OndraViewer: %s\n%s", line.problem.c_str(), ViewerUsage());
+    return kExitBadCommandLine;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    platform::DriveTable::Instance().TakeArguments(argc, argv);
-    platform::DriveTable::Instance().TakeEnvironment();
-    const StartOptions options = TakeStartOptions(argc, argv);
-    const platform::BackendKind backend = platform::InstallBackend(&argc, &argv);
+    // Every option is checked before a window, a card or the library is touched.
+    CommandLine line = TakeCommandLine(argc, argv);
+    if (line.verdict == CommandLine::Verdict::Help) {
+        std::fputs(ViewerUsage(), stdout);
+        return EXIT_SUCCESS;
+    }
+    if (line.verdict == CommandLine::Verdict::Refused)
+        return RefuseCommandLine(line);
+    const platform::BackendKind backend = platform::InstallBackend(&argc, &argv, platform::WithoutDisplay::None);
+    RefuseLeftOvers(argc, argv, &line);
+    CheckPaths(&line);
+    if (line.verdict == CommandLine::Verdict::Refused)
+        return RefuseCommandLine(line);
+    if (backend == platform::BackendKind::None) {
+        std::fprintf(stderr, "OndraViewer: no display to show the viewer on (DISPLAY and WAYLAND_DISPLAY name "
+                             "none that opens); --headless runs it without one\n");
+        return kExitCannotStart;
+    }
+    for (const std::string& image : line.cardImages)
+        platform::DriveTable::Instance().RegisterImage(image);
     platform::RegisterStandardControls();
     RegisterHostStringTables();
     Register_ondra_viewer_dialogs();
@@ -23,5 +52,6 @@ int main(int argc, char** argv)
     app.SetEchoMessages(backend == platform::BackendKind::Headless);
     app.m_settingsPath = SettingsFilePath();
     const EmbeddedLibrary image = EmbeddedLibraryImage();
+    const StartOptions options = line.start;
     return app.Run(image.data, image.size, [&options](ViewerApp& self) { return RunMainWindow(self, options); });
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "MainWindowRun.h"
+
+#include <string>
+#include <vector>
+
+// The viewer's exit statuses besides success: the program could not start (no display, the
+// library it carries refused), or the command line asked for something it cannot do.
+constexpr int kExitCannotStart = 1;
+constexpr int kExitBadCommandLine = 2;
+
+// What the command line asks of the viewer, read before anything starts.
+struct CommandLine {
+    enum class Verdict { Run, Help, Refused };
+
+    Verdict verdict = Verdict::Run;
+    // Why the line was refused, for the person who typed it.
+    std::string problem;
+    StartOptions start;
+    std::vector<std::string> cardImages;
+    bool headless = false;
+};
+
+// Takes the viewer's own options out of the arguments ("--headless" stays: the backend reads
+// it) and checks their values; what is left is for the backend. "--verbose" turns the traces
+// on for the whole process at once.
+CommandLine TakeCommandLine(int& argc, char** argv);
+
+// After the backend took its own options: an argument left over is refused.
+void RefuseLeftOvers(int argc, char** argv, CommandLine* line);
+
+// The paths the options name must be usable: card images readable, the pictures' folder made
+// and writable. Refuses the line with the path and the system's reason when one is not.
+void CheckPaths(CommandLine* line);
+
+// The options, as --help prints them and a refused line shows them.
+const char* ViewerUsage();

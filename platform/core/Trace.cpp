@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
+
+constexpr mode_t kLogMode = 0644;
 
 std::mutex& LogLock()
 {
@@ -61,12 +65,30 @@ std::string TraceLogPath()
     return StateDirectory() + "/debug.txt";
 }
 
+namespace {
+
+// Opened without waiting: a FIFO without a reader where the log goes must not hold the program
+// up (there is no log then); the writes themselves block as usual.
+FILE* OpenForWriting(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kLogMode);
+    if (fd < 0)
+        return nullptr;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = fdopen(fd, "w");
+    if (!file)
+        close(fd);
+    return file;
+}
+
+}  // namespace
+
 bool OpenTraceLog()
 {
     const std::string path = TraceLogPath();
     std::lock_guard<std::mutex> guard(LogLock());
     if (!LogFile())
-        LogFile() = std::fopen(path.c_str(), "w");
+        LogFile() = OpenForWriting(path);
     return LogFile() != nullptr;
 }
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -104,12 +106,18 @@ TEST_F(SettingsFileTest, OutputFolderRoundTripsWithATrailingSeparator)
 {
     EXPECT_EQ(ReadOutputFolder(m_path), platform::GetCurrentDirectory());
     const struct {
-        std::u16string chosen;
-        std::u16string stored;
-    } cases[] = {{u"/media/rec", u"/media/rec/"}, {u"/media/rec/", u"/media/rec/"}, {u"/", u"/"}};
+        std::string chosen;  // as the file system names it
+        std::string stored;
+    } cases[] = {{"/media/rec", "/media/rec/"},
+                 {"/media/rec/", "/media/rec/"},
+                 {"/media/r\xE9serve", "/media/r\xE9serve/"},  // a name that is not UTF-8
+                 {"/", "/"}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(WriteOutputFolder(m_path, c.chosen));
-        EXPECT_EQ(ReadOutputFolder(m_path), c.stored);
+        ASSERT_TRUE(WriteOutputFolder(m_path, ToUtf16(c.chosen)));
+        EXPECT_EQ(platform::ToUtf8(ReadOutputFolder(m_path)), c.stored);
+        std::ifstream file(m_dir.File("Default_Folder.ini"), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_NE(bytes.find("Path=" + c.stored + "\n"), std::string::npos) << "the name's own bytes";
     }
     WriteLanguage(u"1041");
     EXPECT_EQ(ReadOutputFolder(m_path), u"/");  // other sections leave the folder alone

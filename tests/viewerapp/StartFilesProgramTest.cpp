@@ -83,6 +83,14 @@ TEST_F(StartFilesProgramTest, ASettingsFileThatIsNoFileIsToldAboutAndTheViewerRu
     }
 }
 
+TEST_F(StartFilesProgramTest, AFifoWhereTheLogGoesDoesNotHoldTheStartUp)
+{
+    const std::string folder = m_home.File("OndraViewer");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    ASSERT_EQ(mkfifo((folder + "/debug.txt").c_str(), 0644), 0);
+    EXPECT_EQ(Run({}), 0) << Output();
+}
+
 TEST_F(StartFilesProgramTest, AFifoAsTheCardImageIsToldAboutAndTheViewerRunsAndEnds)
 {
     const std::string fifo = m_home.File("card.img");

@@ -61,4 +61,22 @@ TEST(MainWindowRun, HeadlessRunWritesPicturesAndEndsByItself)
     EXPECT_TRUE(std::filesystem::exists(shots + "/main-0001.png"));
 }
 
+// Playing a card where no sound output opens: standard error holds the one line that says so,
+// none of ALSA's or FFmpeg's own. SDL is sent to an ALSA card that no machine has.
+TEST(MainWindowRun, PlayingWithoutASoundOutputSaysSoInOneLine)
+{
+    testsupport::TempDir dir;
+    const std::string card = dir.File("card.img");
+    testsupport::ToolRun run = testsupport::RunTool("ondra-card", "make " + card + " 4G");
+    ASSERT_EQ(run.status, 0) << run.output;
+    run = testsupport::RunTool("ondra-card", "record " + card + " --count 2 --seconds 2 --size 320x240");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string environment = "-u ONDRA_AUDIO -u ONDRA_TRACE SDL_AUDIODRIVER=alsa AUDIODEV=hw:99 XDG_STATE_HOME=" +
+                                    dir.Path() + " XDG_CONFIG_HOME=" + dir.Path();
+    run = testsupport::RunToolForErrors("OndraViewer", "--headless --card-image " + card + " --play --quit-after-ms 3000",
+                                        environment);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "no sound output found: playing without sound\n");
+}
+
 }  // namespace

@@ -5,11 +5,6 @@
 #include <string>
 #include <vector>
 
-// The viewer's exit statuses besides success: the program could not start (no display, the
-// library it carries refused), or the command line asked for something it cannot do.
-constexpr int kExitCannotStart = 1;
-constexpr int kExitBadCommandLine = 2;
-
 // What the command line asks of the viewer, read before anything starts.
 struct CommandLine {
     enum class Verdict { Run, Help, Refused };

@@ -1,5 +1,6 @@
 #include "ViewerApp.h"
 
+#include "ExitStatus.h"
 #include "LangStrings.h"
 #include "SettingsFile.h"
 
@@ -8,13 +9,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <cstdio>
-
-namespace {
-
-// The viewer cannot start without every export it calls.
-constexpr int kExitLibraryRefused = 1;
-
-}  // namespace
 
 std::u16string ViewerApp::LoadLangString(uint32_t id) const
 {
@@ -51,7 +45,7 @@ int ViewerApp::Run(const uint8_t* image, size_t size, const MainWindowRunner& ru
 {
     m_wLangID = platform::GetUserDefaultLangID();
     if (!LoadLibraryImage(image, size))
-        return kExitLibraryRefused;
+        return kExitCannotStart;
     const int status = runMainWindow(*this);
     m_pMainDlg = nullptr;
     UnloadLibraryImage();

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "EmbeddedLibrary.h"
+#include "ExitStatus.h"
 #include "HostStrings.h"
 #include "MainWindowRun.h"
 #include "SettingsFile.h"

@@ -111,7 +111,7 @@ struct DataPartition {
 // partition on the device and the file table's cluster inside it.
 bool DataPartitionSound(const uint8_t* sector, uint64_t deviceSectors, DataPartition* partition)
 {
-    if (!HasBootSignature(sector) || DataPartitionKind(sector) != FatKind::Fat32)
+    if (deviceSectors <= kVbrStartSector || !HasBootSignature(sector) || DataPartitionKind(sector) != FatKind::Fat32)
         return false;
     Fat32BootSector boot;
     std::memcpy(&boot, sector, sizeof boot);
@@ -176,7 +176,7 @@ CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceByt
 {
     const uint64_t deviceSectors = deviceBytes / kSector;
     Sector sector{};
-    if (deviceSectors <= kVbrStartSector || !read(0, sector.data()) || !HasBootSignature(sector.data()))
+    if (!read(0, sector.data()) || !HasBootSignature(sector.data()))
         return CardLayoutFault::PartitionTable;
     const bool masterBootRecord = Le32(sector.data() + kMbrProbeOffset) == 0;
     if (masterBootRecord && !PartitionTableSound(sector.data(), deviceSectors))

@@ -11,9 +11,12 @@ int32_t WZ_DiskSystem_Init_IF(const char16_t* drive, const char16_t* password)
     WZCtrl* controller = GlobalController();
     if (!controller)
         return kDiskInitRefused;
-    // A card is opened only with its password; every reason the check fails looks the same.
-    if (controller->CardTools().CheckPassword(drive, password) != kCardToolOk)
-        return kDiskInitRefused;
+    // A card is opened only with its password; every reason the check fails looks the same,
+    // except a damaged layout, which the caller names to the user.
+    CDiskSystem& tools = controller->CardTools();
+    if (tools.CheckPassword(drive, password) != kCardToolOk)
+        return tools.LastLayoutFault() != CardLayoutFault::None ? DiskInitCodeOf(tools.LastLayoutFault())
+                                                                 : kDiskInitRefused;
     InstallDiskChangeNotice();
     return LibDiskSystem().Init(drive[0], 1);
 }

@@ -32,9 +32,9 @@ bool CDiskSystem::LookupDrive(char letter, int* physicalNumber, int* partitionNu
     return true;
 }
 
-bool CDiskSystem::WriteAt(uint64_t address, const void* buffer, uint32_t bytes)
+bool CDiskSystem::WriteAt(uint64_t address, const void* buffer, uint32_t bytes, CardWritePurpose purpose)
 {
-    return SeekDevice(static_cast<int64_t>(address), kSeekFromBegin) && WriteDevice(buffer, bytes);
+    return SeekDevice(static_cast<int64_t>(address), kSeekFromBegin) && WriteDevice(buffer, bytes, purpose);
 }
 
 bool CDiskSystem::ReadAt(uint64_t address, void* buffer, uint32_t bytes)

@@ -67,21 +67,25 @@ public:
     uint8_t SectorsPerTrack() const { return m_sectorsPerTrack; }
     uint16_t Cylinders() const { return m_cylinders; }
     uint32_t DataStart() const { return m_dataStart; }
+    // What the last tool that opened the card found damaged in its layout; None when it passed
+    // or was not reached.
+    CardLayoutFault LastLayoutFault() const { return m_layoutFault; }
 
 protected:
     // Writes a FAT32 volume over `sectorCount` sectors of the card (kRecorderVolume: the data
     // partition from sector 0x40000 on). The device must be open.
     bool FormatFat32(uint64_t sectorCount, int kind, ProgressCallback callback, uintptr_t user);
-    bool WriteAt(uint64_t address, const void* buffer, uint32_t bytes);
+    bool WriteAt(uint64_t address, const void* buffer, uint32_t bytes, CardWritePurpose purpose);
     bool ReadAt(uint64_t address, void* buffer, uint32_t bytes);
 
 private:
-    // Lookup (cards of 2 GiB or less refused), the drive opened for reading and writing, and
-    // with `dismount` the volume dismounted and held until CloseTool. A CardToolResult code.
+    // Lookup (cards of 2 GiB or less refused), the drive opened for reading and writing, its
+    // layout checked (a damaged card fails), and with `dismount` the volume dismounted and held
+    // until CloseTool. A CardToolResult code.
     int OpenForTool(const char16_t* drive, bool dismount, uint64_t* sectorCount);
     // False when the drive's final flush failed.
     bool CloseTool();
-    bool ReadSettings(uint64_t sectorCount, CardSettingSector* settings, uint64_t* address);
+    bool ReadSettings(CardSettingSector* settings, uint64_t* address);
     // The opening of a settings tool: the card opened, its volume dismounted and its settings
     // sector read, with the sector's address. False, with everything closed, when any step fails.
     bool OpenSettings(const char16_t* drive, CardSettingSector* settings, uint64_t* address);
@@ -92,4 +96,5 @@ private:
     uint8_t m_sectorsPerTrack = 0;
     uint16_t m_cylinders = 0;
     uint32_t m_dataStart = 0;
+    CardLayoutFault m_layoutFault = CardLayoutFault::None;
 };

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint32_t kFatRunSectors = 64;
-constexpr uint32_t kFatEntriesPerSector = kCardSectorSize / 4;
 
 void PutLe32(uint8_t* at, uint32_t value)
 {
@@ -44,7 +43,7 @@ bool CDiskSystem::FormatFat32(uint64_t sectorCount, int kind, ProgressCallback c
 
     const uint32_t spc = kind == kRecorderVolume ? kCardSectorsPerCluster : 8;
     const uint32_t fatCount = kind == kRecorderVolume ? 1 : 2;
-    const uint32_t fatSize = (total / spc) / kFatEntriesPerSector + 1;
+    const uint32_t fatSize = (total / spc) / kFat32EntriesPerSector + 1;
     const uint32_t reserved = FatReservedSectors(spc, fatCount * fatSize);
     m_dataStart = reserved + fatCount * fatSize;
 
@@ -92,7 +91,7 @@ bool CDiskSystem::FormatFat32(uint64_t sectorCount, int kind, ProgressCallback c
     std::memcpy(area.data() + 1 * kCardSectorSize, &info, sizeof info);
     std::memcpy(area.data() + 6 * kCardSectorSize, &boot, sizeof boot);
     std::memcpy(area.data() + 7 * kCardSectorSize, &info, sizeof info);
-    if (!WriteAt(volumeStart, area.data(), static_cast<uint32_t>(area.size()))) {
+    if (!WriteAt(volumeStart, area.data(), static_cast<uint32_t>(area.size()), CardWritePurpose::Format)) {
         LibTrace("CDiskSystem::FormatFat32 - writing the reserved sectors failed\n");
         return false;
     }
@@ -111,7 +110,7 @@ bool CDiskSystem::FormatFat32(uint64_t sectorCount, int kind, ProgressCallback c
                 PutLe32(run.data() + 8, kFat32EndOfChain);
             }
             if (!WriteAt(fatStart + static_cast<uint64_t>(sector) * kCardSectorSize, run.data(),
-                         count * kCardSectorSize)) {
+                         count * kCardSectorSize, CardWritePurpose::Format)) {
                 LibTrace("CDiskSystem::FormatFat32 - writing FAT %u failed\n", copy);
                 return false;
             }
@@ -124,7 +123,7 @@ bool CDiskSystem::FormatFat32(uint64_t sectorCount, int kind, ProgressCallback c
     // The root directory cluster, empty.
     std::memset(run.data(), 0, static_cast<size_t>(spc) * kCardSectorSize);
     if (!WriteAt(volumeStart + static_cast<uint64_t>(m_dataStart) * kCardSectorSize, run.data(),
-                 spc * kCardSectorSize)) {
+                 spc * kCardSectorSize, CardWritePurpose::Format)) {
         LibTrace("CDiskSystem::FormatFat32 - clearing the root directory failed\n");
         return false;
     }
@@ -136,7 +135,7 @@ bool CDiskSystem::FormatFat32(uint64_t sectorCount, int kind, ProgressCallback c
     sector0.data()[offsetof(FatBiosParameters, sectorsPerCluster)] = static_cast<uint8_t>(spc);
     sector0.data()[510] = kBootSignature0;
     sector0.data()[511] = kBootSignature1;
-    if (!WriteAt(volumeStart, sector0.data(), kCardSectorSize)) {
+    if (!WriteAt(volumeStart, sector0.data(), kCardSectorSize, CardWritePurpose::Format)) {
         LibTrace("CDiskSystem::FormatFat32 - completing the boot sector failed\n");
         return false;
     }
@@ -179,7 +178,7 @@ uint64_t CDiskSystem::PrepareDataArea(uint64_t sectorCount, bool preallocate)
         LibTrace("CDiskSystem::PrepareDataArea - the data partition does not have the recorder's clusters\n");
         return 0;
     }
-    const uint64_t fatEntries = fatSize * kFatEntriesPerSector;
+    const uint64_t fatEntries = fatSize * kFat32EntriesPerSector;
     const uint64_t usableClusters = std::min(clusterCount + 2, fatEntries);
     uint64_t count = usableClusters > kFirstRecordingCluster
                          ? (usableClusters - kFirstRecordingCluster) / kRecordingClusters
@@ -208,7 +207,7 @@ uint64_t CDiskSystem::PrepareDataArea(uint64_t sectorCount, bool preallocate)
         std::memcpy(directory.data() + (i - 1) * sizeof entry, &entry, sizeof entry);
     }
     const uint32_t directorySectors = m_recordingCount ? (m_recordingCount - 1) * 32 / kCardSectorSize + 1 : 1;
-    if (!WriteAt(dataArea, directory.data(), directorySectors * kCardSectorSize)) {
+    if (!WriteAt(dataArea, directory.data(), directorySectors * kCardSectorSize, CardWritePurpose::Format)) {
         LibTrace("CDiskSystem::PrepareDataArea - writing the directory failed\n");
         return 0;
     }
@@ -219,7 +218,7 @@ uint64_t CDiskSystem::PrepareDataArea(uint64_t sectorCount, bool preallocate)
     mark.signature[0] = 0xAA;
     mark.signature[1] = 0x55;
     std::memcpy(sector.data(), &mark, sizeof mark);
-    if (!WriteAt(dataArea + kCardMarkOffset, sector.data(), kCardSectorSize)) {
+    if (!WriteAt(dataArea + kCardMarkOffset, sector.data(), kCardSectorSize, CardWritePurpose::Format)) {
         LibTrace("CDiskSystem::PrepareDataArea - writing the mark sector failed\n");
         return 0;
     }
@@ -239,7 +238,7 @@ uint64_t CDiskSystem::PrepareDataArea(uint64_t sectorCount, bool preallocate)
             PutLe32(fat.data() + static_cast<size_t>(c) * 4, c + 1);
         PutLe32(fat.data() + static_cast<size_t>(last) * 4, kFat32EndOfChain);
     }
-    if (!WriteAt(fatAddress, fat.data(), static_cast<uint32_t>(fat.size()))) {
+    if (!WriteAt(fatAddress, fat.data(), static_cast<uint32_t>(fat.size()), CardWritePurpose::Format)) {
         LibTrace("CDiskSystem::PrepareDataArea - writing the FAT chains failed\n");
         return 0;
     }

@@ -35,19 +35,13 @@ uint64_t ChosenPosition(const uint8_t* image, uint32_t length, uint32_t position
     return slotA ? kFirmwareSlotA : kFirmwareSlotB;
 }
 
-// An upload that starts in a firmware slot stays in it, so that a large image overwrites
-// neither the other slot nor the recorder's file system; one that would start inside the
-// first volume is refused. Positions in the data partition are the caller's own choice.
+// An upload stays inside one firmware slot, so that a large image overwrites neither the other
+// slot, the first volume nor the recorder's file system, whose clusters hold the recordings.
 bool FitsItsPlace(uint64_t position, uint64_t span)
 {
     const uint64_t end = position + span;
-    if (position < kFirmwareSlotA)
-        return false;
-    if (position < kFirmwareSlotB)
-        return end <= kFirmwareSlotB;
-    if (position < VBR_START_ADDR)
-        return end <= VBR_START_ADDR;
-    return true;
+    return (position >= kFirmwareSlotA && end <= kFirmwareSlotA + kFirmwareSlotALength) ||
+           (position >= kFirmwareSlotB && end <= kFirmwareSlotB + kFirmwareSlotBLength);
 }
 
 }  // namespace
@@ -86,6 +80,8 @@ int CDiskSystem::FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t 
     platform::PageBuffer chunk(kFirmwareChunkSize);
     if (!sector || !chunk) {
         result = kCardToolNoMemory;
+    } else if (CheckLayout() != CardLayoutFault::None) {
+        result = kCardToolNotInitialised;
     } else if (!ReadAt(0, sector.data(), kCardSectorSize)) {
         result = kCardToolFailed;
     } else if (!HasBootSignature(sector.data())) {
@@ -99,13 +95,14 @@ int CDiskSystem::FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t 
         FirmwareSlotHeader header{};
         header.headerWord = headerWord;
         header.imageLength = length;
-        bool written = WriteAt(position, &header, sizeof(header));
+        bool written = WriteAt(position, &header, sizeof(header), CardWritePurpose::FirmwareSlot);
         for (uint64_t i = 0; written && i < chunks; ++i) {
             const uint64_t from = i * kFirmwareChunkSize;
             const uint64_t count = std::min<uint64_t>(kFirmwareChunkSize, length - from);
             std::memset(chunk.data(), 0, kFirmwareChunkSize);
             std::memcpy(chunk.data(), image + from, count);
-            written = WriteAt(position + kCardSectorSize + from, chunk.data(), kFirmwareChunkSize);
+            written = WriteAt(position + kCardSectorSize + from, chunk.data(), kFirmwareChunkSize,
+                              CardWritePurpose::FirmwareSlot);
         }
         if (!written)
             result = kCardToolFailed;

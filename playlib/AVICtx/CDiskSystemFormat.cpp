@@ -132,7 +132,7 @@ bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t
     const uint32_t total = static_cast<uint32_t>(sectors);
     std::memcpy(first.data() + kFirstVolumeTotalSectorsOffset, &total, sizeof total);
     std::memset(blank.data(), 0, kCardSectorSize);
-    if (!WriteAt(0, blank.data(), kCardSectorSize))
+    if (!WriteAt(0, blank.data(), kCardSectorSize, CardWritePurpose::Format))
         return fail("clearing sector 0");
 
     if (!FormatFat32(sectors, kRecorderVolume, callback, user))
@@ -162,7 +162,8 @@ bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t
             return fail("walking the directory");
         const uint32_t cluster = static_cast<uint32_t>(entry.firstClusterHigh) << 16 | entry.firstClusterLow;
         std::memset(sector.data(), 0, kCardSectorSize);
-        if (cluster < 2 || !WriteAt(CardClusterAddress(dataArea, cluster), sector.data(), kCardSectorSize))
+        if (cluster < 2 || !WriteAt(CardClusterAddress(dataArea, cluster), sector.data(), kCardSectorSize,
+                                    CardWritePurpose::Format))
             return fail("clearing a recording");
         if (callback)
             callback(user, static_cast<int32_t>(progress));
@@ -177,15 +178,15 @@ bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t
     settings.timeZoneMark = kSettingMark;
     settings.timeZoneHours = ComputerTimeZoneHours();
     std::memcpy(sector.data(), &settings, sizeof settings);
-    if (!WriteAt(dataArea + kCardSettingOffset, sector.data(), kCardSectorSize))
+    if (!WriteAt(dataArea + kCardSettingOffset, sector.data(), kCardSectorSize, CardWritePurpose::Format))
         return fail("writing the settings sector");
 
     // Both firmware slots lose their header.
     std::memset(sector.data(), 0xFF, kCardSectorSize);
-    if (!WriteAt(kFirmwareSlotA, sector.data(), kCardSectorSize) ||
-        !WriteAt(kFirmwareSlotB, sector.data(), kCardSectorSize))
+    if (!WriteAt(kFirmwareSlotA, sector.data(), kCardSectorSize, CardWritePurpose::Format) ||
+        !WriteAt(kFirmwareSlotB, sector.data(), kCardSectorSize, CardWritePurpose::Format))
         return fail("clearing the firmware slots");
-    if (!WriteAt(0, first.data(), static_cast<uint32_t>(first.size())))
+    if (!WriteAt(0, first.data(), static_cast<uint32_t>(first.size()), CardWritePurpose::Format))
         return fail("writing the first volume");
 
     volume.reset();

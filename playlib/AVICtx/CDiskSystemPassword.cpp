@@ -55,7 +55,7 @@ int CDiskSystem::CheckPassword(const char16_t* drive, const char16_t* password)
     // An unreadable settings sector is a failure, not a card without password.
     CardSettingSector settings;
     uint64_t address = 0;
-    if (!ReadSettings(sectors, &settings, &address)) {
+    if (!ReadSettings(&settings, &address)) {
         CloseTool();
         return kCardToolFailed;
     }
@@ -92,7 +92,7 @@ int CDiskSystem::SetPasswd(const char16_t* drive, const char16_t* oldPassword, c
             std::transform(digest.begin(), digest.end(), settings.passwordDigest,
                            [](char16_t digit) { return static_cast<char>(digit); });
         }
-        if (!WriteAt(address, &settings, sizeof(settings)))
+        if (!WriteAt(address, &settings, sizeof(settings), CardWritePurpose::Password))
             result = kCardToolDigestNotWritten;
     }
     if (!CloseTool() && result == kCardToolOk)

@@ -19,7 +19,7 @@ int CDiskSystem::DeviceSetting(const char16_t* drive, int resolution, int frameR
     settings.sensitivityY = static_cast<uint8_t>(sensitivityY);
     settings.sensitivityZ = static_cast<uint8_t>(sensitivityZ);
     settings.deviceSettingsMark = kSettingMark;
-    const bool written = WriteAt(address, &settings, sizeof(settings));
+    const bool written = WriteAt(address, &settings, sizeof(settings), CardWritePurpose::Settings);
     const bool flushed = CloseTool();
     return written && flushed ? kCardToolOk : kCardToolFailed;
 }
@@ -34,7 +34,7 @@ int CDiskSystem::TimeZoneSetting(const char16_t* drive, int8_t hours)
     if (settings.timeZoneMark != kSettingMark || settings.timeZoneHours != hours) {
         settings.timeZoneHours = hours;
         settings.timeZoneMark = kSettingMark;
-        written = WriteAt(address, &settings, sizeof(settings));
+        written = WriteAt(address, &settings, sizeof(settings), CardWritePurpose::Settings);
     }
     const bool flushed = CloseTool();
     return written && flushed ? static_cast<int>(static_cast<uint8_t>(hours)) : static_cast<int>(kCardToolFailed);

@@ -67,14 +67,16 @@ int CDiskSystem::SDCardSpeedTest(const char16_t* drive, ProgressCallback callbac
     // Every block written is the block just read, so the card's content does not change.
     const uint32_t writeStart = platform::TickCount();
     for (int step = 0; step < kWriteBlocks; ++step, position += kBlock) {
-        if (!ReadAt(position, writeBlock.data(), kBlock) || !WriteAt(position, writeBlock.data(), kBlock)) {
+        if (!ReadAt(position, writeBlock.data(), kBlock) ||
+            !WriteAt(position, writeBlock.data(), kBlock, CardWritePurpose::SpeedTest)) {
             CloseTool();
             return kCardToolFailed;
         }
         if (callback)
             callback(user, step / 20 + 1);
     }
-    if (!ReadAt(0, sector.data(), kCardSectorSize) || !WriteAt(0, sector.data(), kCardSectorSize)) {
+    if (!ReadAt(0, sector.data(), kCardSectorSize) ||
+        !WriteAt(0, sector.data(), kCardSectorSize, CardWritePurpose::SpeedTest)) {
         CloseTool();
         return kCardToolFailed;
     }

@@ -6,6 +6,7 @@
 int CDiskSystem::OpenForTool(const char16_t* drive, bool dismount, uint64_t* sectorCount)
 {
     CloseTool();
+    m_layoutFault = CardLayoutFault::None;
     if (!drive || drive[0] == 0 || drive[0] >= 0x80)
         return kCardToolFailed;
     const char letter = static_cast<char>(drive[0]);
@@ -16,6 +17,11 @@ int CDiskSystem::OpenForTool(const char16_t* drive, bool dismount, uint64_t* sec
         return error;
     if (!OpenDevice(physical, kDeviceReadWrite))
         return platform::LastError() == platform::kErrorAccessDenied ? kCardToolAccessRefused : kCardToolFailed;
+    m_layoutFault = CheckLayout();
+    if (m_layoutFault != CardLayoutFault::None) {
+        CloseTool();
+        return kCardToolFailed;
+    }
     if (dismount) {
         m_toolVolume = platform::RawDevice::OpenVolume(letter, platform::RawDevice::kRead);
         if (!m_toolVolume || !m_toolVolume->Dismount()) {
@@ -33,19 +39,18 @@ bool CDiskSystem::CloseTool()
     return flushed;
 }
 
-bool CDiskSystem::ReadSettings(uint64_t sectorCount, CardSettingSector* settings, uint64_t* address)
+bool CDiskSystem::ReadSettings(CardSettingSector* settings, uint64_t* address)
 {
-    const uint64_t offset = PrepareDataArea(sectorCount, false);
-    if (offset == 0)
+    if (!Areas())
         return false;
-    *address = VBR_START_ADDR + offset + kCardSettingOffset;
+    *address = Areas()->settingSector.begin;
     return ReadAt(*address, settings, sizeof(CardSettingSector));
 }
 
 bool CDiskSystem::OpenSettings(const char16_t* drive, CardSettingSector* settings, uint64_t* address)
 {
     uint64_t sectors = 0;
-    if (OpenForTool(drive, true, &sectors) == kCardToolOk && ReadSettings(sectors, settings, address))
+    if (OpenForTool(drive, true, &sectors) == kCardToolOk && ReadSettings(settings, address))
         return true;
     CloseTool();
     return false;

@@ -52,7 +52,7 @@ bool QDiskFileIO::ReadDevice(void* buffer, uint32_t count)
     return true;
 }
 
-bool QDiskFileIO::WriteDevice(const void* buffer, uint32_t count)
+bool QDiskFileIO::WriteDevice(const void* buffer, uint32_t count, CardWritePurpose purpose)
 {
     std::lock_guard<std::mutex> guard(m_deviceLock);
     if (!m_hDevice) {
@@ -61,7 +61,8 @@ bool QDiskFileIO::WriteDevice(const void* buffer, uint32_t count)
         return false;
     }
     m_wrote = true;
-    if (m_hDevice->Write(buffer, count) != static_cast<int64_t>(count)) {
+    const std::optional<CardAreas> areas = Card().CheckedAreas();
+    if (!GuardedCardWrite(*m_hDevice, areas ? &*areas : nullptr, purpose, buffer, count)) {
         LibTrace("QDiskFileIO::WriteDevice - WriteDevice GetLastError= %x\n", platform::LastError());
         return false;
     }
@@ -216,7 +217,7 @@ int32_t QDiskFileIO::Write(const void* buffer, int32_t count)
         static_cast<uint64_t>(m_cachedSector) < address + static_cast<uint64_t>(count))
         m_cachedSector = -1;
     if (!SeekDevice(static_cast<int64_t>(address), kSeekFromBegin) ||
-        !WriteDevice(buffer, static_cast<uint32_t>(count)))
+        !WriteDevice(buffer, static_cast<uint32_t>(count), CardWritePurpose::RecordingData))
         return -1;
     return count;
 }

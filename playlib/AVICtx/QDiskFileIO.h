@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "AVICtx/FileIOInstance.h"
+#include "SourceCtx/CardWriteGuard.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/RawDevice.h"
 
@@ -28,7 +29,8 @@ public:
     // fails instead of using a handle that is gone.
     bool OpenDevice(int driveNumber, unsigned access);
     bool ReadDevice(void* buffer, uint32_t count);
-    bool WriteDevice(const void* buffer, uint32_t count);
+    // Writes through the card's write guard, inside the areas the card reader's check found.
+    bool WriteDevice(const void* buffer, uint32_t count, CardWritePurpose purpose);
     // Lowers an address inside a sector to the sector's start; fails past the drive's end.
     bool SeekDevice(int64_t address, int moveMethod, int64_t* newPointer = nullptr);
     // False when the flush after this file's writes failed: they may not be on the card.

@@ -100,6 +100,43 @@ void QDiskSystem::CloseCard()
 {
     CloseDevice();
     m_physicalDrive = -1;
+    std::lock_guard<std::mutex> guard(m_areasLock);
+    m_areas.reset();
+}
+
+std::optional<CardAreas> QDiskSystem::CheckedAreas() const
+{
+    std::lock_guard<std::mutex> guard(m_areasLock);
+    return m_areas;
+}
+
+int DiskInitCodeOf(CardLayoutFault fault)
+{
+    switch (fault) {
+    case CardLayoutFault::PartitionTable:
+        return kDiskInitBadMBR;
+    case CardLayoutFault::BootSector:
+        return kDiskInitBadVBR;
+    case CardLayoutFault::FileTable:
+        return kDiskInitNoFileTable;
+    case CardLayoutFault::None:
+        break;
+    }
+    return kDiskInitOk;
+}
+
+int QDiskSystem::CheckLayout()
+{
+    const auto read = [this](uint64_t address, uint8_t* sector) { return ReadSector(address, sector); };
+    CardAreas areas;
+    const CardLayoutFault fault = CheckCardLayout(read, DeviceSize(), &areas);
+    if (fault != CardLayoutFault::None) {
+        LibTrace("QDiskSystem::Init() - damaged card: %s \n", CardLayoutFaultName(fault));
+        return DiskInitCodeOf(fault);
+    }
+    std::lock_guard<std::mutex> guard(m_areasLock);
+    m_areas = areas;
+    return kDiskInitOk;
 }
 
 int QDiskSystem::Init(char16_t driveLetter, int mode)
@@ -139,9 +176,12 @@ int QDiskSystem::Init(char16_t driveLetter, int mode)
     } else if (!IsRecorderFormat()) {
         LibTrace("QDiskSystem::Init() - Not WZ Disk Format \n");
         code = kDiskInitNotRecorderCard;
-    } else if (LoadFileEntry() != 0) {
-        LibTrace("QDiskSystem::Init() - Load file entry failed \n");
-        code = kDiskInitNoFileTable;
+    } else {
+        code = CheckLayout();
+        if (code == kDiskInitOk && LoadFileEntry() != 0) {
+            LibTrace("QDiskSystem::Init() - Load file entry failed \n");
+            code = kDiskInitNoFileTable;
+        }
     }
     if (code != kDiskInitOk) {
         m_fileEntries.clear();
@@ -163,6 +203,10 @@ void QDiskSystem::Release()
         m_ioList.clear();
     }
     m_physicalDrive = -1;
+    {
+        std::lock_guard<std::mutex> guard(m_areasLock);
+        m_areas.reset();
+    }
     StopThread();
 }
 

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "AVICtx/QDiskFileIO.h"
 #include "GinThread.h"
 #include "SourceCtx/CardLayout.h"
+#include "SourceCtx/CardLayoutCheck.h"
 
 // One card file that is open, with the mode it was opened in ('r' or 'w').
 struct IO_LIST {
@@ -25,6 +27,9 @@ enum QDiskInitResult : int {
     kDiskInitNoFileTable = -6,
     kDiskInitAccessDenied = -8,
 };
+
+// The reader's result for a card whose layout failed the check: the part that is damaged.
+int DiskInitCodeOf(CardLayoutFault fault);
 
 // The library's view of the one recorder card that is open: it finds the card's physical
 // drive from its letter, checks the recorder's layout, lists the root directory with the
@@ -67,6 +72,9 @@ public:
     uint64_t FileEntryTableAddr() const { return m_fileEntryTableAddr; }
     uint64_t DiskSizeSectors() const { return m_diskSize; }
     size_t OpenFileCount();
+    // The areas of the open card's checked layout, which its writes must keep to; none while
+    // no card is open.
+    std::optional<CardAreas> CheckedAreas() const;
 
 protected:
     void ThreadBody(GinThread<QDiskSystem>* base) override;
@@ -75,6 +83,7 @@ private:
     bool LookUpDrive(char16_t letter);
     bool ReadSector(uint64_t address, uint8_t* sector);
     void CloseCard();
+    int CheckLayout();
 
     uint8_t m_bootRecord[512] = {};
     uint8_t m_firstVolume[512] = {};
@@ -87,6 +96,8 @@ private:
     char16_t m_driveLetter = 0;
     uint64_t m_fileEntryTableAddr = 0;
     uint64_t m_diskSize = 0;
+    mutable std::mutex m_areasLock;
+    std::optional<CardAreas> m_areas;
     std::mutex m_ioListLock;
     std::vector<IO_LIST> m_ioList;
     std::atomic<DiskChangeCallback> m_diskChangeCallback{nullptr};

@@ -9,6 +9,8 @@ bool CardJobDrive::Open(QDiskSystem& card)
         return false;
     if (!IsOpen() && !OpenDevice(card.GetPhysicalID(), kDeviceReadWrite))
         return false;
+    if (CheckLayout() != CardLayoutFault::None || Areas()->fileTable.begin != card.FileEntryTableAddr())
+        return false;
     const platform::DriveInfo& drive = m_hDevice->Drive();
     m_volume = platform::RawDevice::OpenVolume(drive.letter, platform::RawDevice::kRead);
     return m_volume && m_volume->Dismount();
@@ -20,8 +22,8 @@ bool CardJobDrive::ReadSector(uint64_t address, uint8_t* sector)
            ReadDevice(sector, kCardSectorSize);
 }
 
-bool CardJobDrive::WriteSector(uint64_t address, const uint8_t* sector)
+bool CardJobDrive::WriteSector(uint64_t address, const uint8_t* sector, CardWritePurpose purpose)
 {
     return address % kCardSectorSize == 0 && SeekDevice(static_cast<int64_t>(address), kSeekFromBegin) &&
-           WriteDevice(sector, kCardSectorSize);
+           WriteDevice(sector, kCardSectorSize, purpose);
 }

@@ -104,6 +104,7 @@ constexpr uint32_t kFirstRecordingCluster = 3;
 // The root directory holds 256 entries before the lock map; no more recordings fit.
 constexpr uint32_t kMaxRecordings = kCardRootEntries;
 
+constexpr uint32_t kFat32EntriesPerSector = kCardSectorSize / 4;
 constexpr uint32_t kFat32EndOfChain = 0x0FFFFFFF;
 constexpr uint32_t kFat32MediaEntry = 0x0FFFFFF8;
 

@@ -67,7 +67,7 @@ GroupJobResult DeleteCardRecordings(QDiskSystem& card, const std::vector<DirFile
             ok = false;
         }
     }
-    if (!drive.WriteSector(mapAddress, reinterpret_cast<const uint8_t*>(&map)))
+    if (!drive.WriteSector(mapAddress, reinterpret_cast<const uint8_t*>(&map), CardWritePurpose::LockMap))
         ok = false;
     // The lock map counts as written only once the drive's flush went through.
     if (!drive.Close())
@@ -89,7 +89,8 @@ GroupJobResult UnlockCardRecordings(QDiskSystem& card, const std::vector<DirFile
         if (InList(list, i))
             Unlock(map, list[static_cast<size_t>(i)]);
     }
-    const bool written = drive.WriteSector(mapAddress, reinterpret_cast<const uint8_t*>(&map));
+    const bool written =
+        drive.WriteSector(mapAddress, reinterpret_cast<const uint8_t*>(&map), CardWritePurpose::LockMap);
     const bool flushed = drive.Close();
     return written && flushed ? GroupJobResult::Done : GroupJobResult::Failed;
 }

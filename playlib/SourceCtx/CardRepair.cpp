@@ -176,7 +176,7 @@ std::vector<uint8_t> IndexSectors(const RepairPlan& plan)
 bool WriteAt(CardJobDrive& drive, uint64_t address, const std::vector<uint8_t>& bytes)
 {
     return drive.SeekDevice(static_cast<int64_t>(address), kSeekFromBegin) &&
-           drive.WriteDevice(bytes.data(), static_cast<uint32_t>(bytes.size()));
+           drive.WriteDevice(bytes.data(), static_cast<uint32_t>(bytes.size()), CardWritePurpose::RecordingData);
 }
 
 PlanResult Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& entry)

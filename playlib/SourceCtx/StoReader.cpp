@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LibTrace.h"
+#include "SourceCtx/CardLayout.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
@@ -14,6 +15,7 @@ CStoReader::~CStoReader()
 bool CStoReader::OpenDevice(int driveNumber, unsigned access)
 {
     const std::string name = "\\\\.\\PhysicalDrive" + std::to_string(driveNumber);
+    m_areas.reset();
     m_hDevice = platform::RawDevice::Open(platform::ToUtf16(name), access);
     return m_hDevice != nullptr;
 }
@@ -26,6 +28,7 @@ bool CStoReader::Close()
     if (!flushed)
         LibTrace("CStoReader::Close - flush failed, error= %x\n", platform::LastError());
     m_hDevice.reset();
+    m_areas.reset();
     return flushed;
 }
 
@@ -42,13 +45,13 @@ bool CStoReader::ReadDevice(void* buffer, uint32_t bytes)
     return true;
 }
 
-bool CStoReader::WriteDevice(const void* buffer, uint32_t bytes)
+bool CStoReader::WriteDevice(const void* buffer, uint32_t bytes, CardWritePurpose purpose)
 {
     if (!m_hDevice) {
         LibTrace("m_hDevice == INVALID_HANDLE_VALUE\n");
         return false;
     }
-    if (m_hDevice->Write(buffer, bytes) != static_cast<int64_t>(bytes)) {
+    if (!GuardedCardWrite(*m_hDevice, Areas(), purpose, buffer, bytes)) {
         LibTrace("WriteDevice GetLastError= %x\n", platform::LastError());
         return false;
     }
@@ -83,4 +86,19 @@ bool CStoReader::SeekDevice(int64_t address, int moveMethod, int64_t* newPointer
 uint64_t CStoReader::DeviceSize() const
 {
     return m_hDevice ? m_hDevice->Size() : 0;
+}
+
+CardLayoutFault CStoReader::CheckLayout()
+{
+    m_areas.reset();
+    if (!m_hDevice)
+        return CardLayoutFault::PartitionTable;
+    const auto read = [this](uint64_t address, uint8_t* sector) {
+        return SeekDevice(static_cast<int64_t>(address), kSeekFromBegin) && ReadDevice(sector, kCardSectorSize);
+    };
+    CardAreas areas;
+    const CardLayoutFault fault = CheckCardLayout(read, m_hDevice->Size(), &areas);
+    if (fault == CardLayoutFault::None)
+        m_areas = areas;
+    return fault;
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "SourceCtx/CardWriteGuard.h"
 #include "platform/core/RawDevice.h"
 
 // Move methods for SeekDevice.
@@ -32,13 +34,22 @@ public:
 
     // Exactly that many bytes at the device pointer; a short transfer is a failure.
     bool ReadDevice(void* buffer, uint32_t bytes);
-    bool WriteDevice(const void* buffer, uint32_t bytes);
+    // Writes through the card's write guard, for the purpose the bytes serve.
+    bool WriteDevice(const void* buffer, uint32_t bytes, CardWritePurpose purpose);
     // Moves the device pointer; an address past the end or negative fails, one that is not
     // a multiple of 512 is lowered to the sector below.
     bool SeekDevice(int64_t address, int moveMethod, int64_t* newPointer = nullptr);
     // The drive's size in bytes; 0 when closed.
     uint64_t DeviceSize() const;
 
+    // Checks the open card's whole layout; when it passes, the writes of this reader may go to
+    // the areas it found until the device is closed.
+    CardLayoutFault CheckLayout();
+    const CardAreas* Areas() const { return m_areas ? &*m_areas : nullptr; }
+
 protected:
     std::unique_ptr<platform::RawDevice> m_hDevice;
+
+private:
+    std::optional<CardAreas> m_areas;
 };

@@ -7,6 +7,7 @@
 #include "SourceCtx/CardLayout.h"
 #include "card/FormattedCard.h"
 #include "card/SmallCard.h"
+#include "support/AllocatedBytes.h"
 
 namespace {
 
@@ -50,7 +51,6 @@ TEST(CardFirmware, ImageLandsInItsSlotWithItsHeader)
         {"600,000 bytes", 600000, kBootMark, 0, 0, kFirmwareSlotB},
         {"check word instead of the mark", 300000, kCheckWord, 0, 0, kFirmwareSlotB},
         {"position given in MiB", 300000, kBootMark, 1, 125, 125ull << 20},
-        {"position in the data partition", 4096, kBootMark, 0, 504, 504ull << 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,7 +90,8 @@ TEST(CardFirmware, RefusedUploadsWriteNothing)
         {"too short to carry the check word", 4000, kBootMark, 0, false, kCardToolBadImage},
         {"larger than slot B", 4u << 20, kBootMark, 0, false, kCardToolBadImage},
         {"starting inside the first volume", 300000, kBootMark, 1, false, kCardToolBadImage},
-        {"running past the card's end", 300000, kBootMark, 4096, false, kCardToolFailed},
+        {"position in the data partition, where recordings lie", 4096, kBootMark, 504, false, kCardToolBadImage},
+        {"running past the card's end", 300000, kBootMark, 4096, false, kCardToolBadImage},
         {"card without the recorder's layout", 300000, kBootMark, 0, true, kCardToolNotInitialised},
     };
     for (const auto& c : cases) {
@@ -101,11 +102,11 @@ TEST(CardFirmware, RefusedUploadsWriteNothing)
         if (c.unformat) {
             ASSERT_TRUE(disk.DoRmvFormat(card.Drive(), nullptr, 0));
         }
-        const auto slots = card.Read(kFirmwareSlotA, 8u << 20);
+        const std::string before = testsupport::AllocatedBytes(card.Path());
         const auto image = MakeImage(c.length, c.mark);
         EXPECT_EQ(disk.FWUpdate(card.Drive(), image.data(), c.length, kHeaderWord, kExpectedWord, c.positionMiB),
                   c.expected);
-        EXPECT_EQ(card.Read(kFirmwareSlotA, 8u << 20), slots);
+        EXPECT_TRUE(testsupport::AllocatedBytes(card.Path()) == before) << "the card changed";
     }
     SparseCardImage small(2ull << 30);
     CDiskSystem disk;

@@ -126,7 +126,8 @@ TEST_F(CardReaderTest, DamagedCardsAreRefusedWithTheirCode)
     const Case cases[] = {
         {"image shorter than a sector", truncateTo(100), kDiskInitNoDrive},
         {"image ending before the data partition", truncateTo(64 * 1024 * 1024), kDiskInitBadVBR},
-        {"image ending inside the root directory", truncateTo(kSmallCardDataArea + 4096), kDiskInitNoFileTable},
+        {"image ending inside the root directory", truncateTo(kSmallCardDataArea + 4096), kDiskInitBadVBR},
+        {"image ending at the lock map", truncateTo(kSmallCardDataArea + 0x2000), kDiskInitBadVBR},
         {"zeroed sector 0", bootField(0, [](auto& s) { std::fill(s.begin(), s.end(), 0); }), kDiskInitBadMBR},
         {"first volume of unknown kind", bootField(0, [](auto& s) { std::memcpy(&s[54], "NTFS ", 5); }),
          kDiskInitBadVBR},
@@ -139,22 +140,22 @@ TEST_F(CardReaderTest, DamagedCardsAreRefusedWithTheirCode)
         {"data partition of unknown kind", bootField(kDataPartition, [](auto& s) { std::memcpy(&s[82], "EXFAT", 5); }),
          kDiskInitBadVBR},
         {"1024 bytes per sector", bootField(kDataPartition, [](auto& s) { cardtest::PutLe16(s, 11, 1024); }),
-         kDiskInitNoFileTable},
+         kDiskInitBadVBR},
         {"FAT size above the limit", bootField(kDataPartition, [](auto& s) { cardtest::PutLe32(s, 36, 0x100000); }),
-         kDiskInitNoFileTable},
+         kDiskInitBadVBR},
         {"no reserved sectors and no FAT", bootField(kDataPartition,
                                                      [](auto& s) {
                                                          cardtest::PutLe16(s, 14, 0);
                                                          s[16] = 0;
                                                      }),
-         kDiskInitNoFileTable},
+         kDiskInitBadVBR},
         {"FATs reaching past the card", bootField(kDataPartition,
                                                   [](auto& s) {
                                                       cardtest::PutLe16(s, 14, 0xFFFF);
                                                       s[16] = 0xFF;
                                                       cardtest::PutLe32(s, 36, 0xFFFFF);
                                                   }),
-         kDiskInitNoFileTable},
+         kDiskInitBadVBR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,21 +164,6 @@ TEST_F(CardReaderTest, DamagedCardsAreRefusedWithTheirCode)
         EXPECT_TRUE(disk.GetFileEntryList().empty());
         QDiskFileIO file(&disk);
         EXPECT_EQ(file.Open(u"PICT0001", u"rb"), nullptr);
-    }
-}
-
-TEST_F(CardReaderTest, UnreadableLockMapListsEveryRecordingUnlocked)
-{
-    ASSERT_EQ(OpenCard([](const cardtest::SparseCardImage& image) {
-                  image.Write(kSmallCardDataArea + 0x2000, std::vector<uint8_t>(6, 0xFF));
-                  std::filesystem::resize_file(image.Path(), kSmallCardDataArea + 0x2000);
-              }),
-              kDiskInitOk);
-    const auto& entries = disk.GetFileEntryList();
-    ASSERT_EQ(entries.size(), 3u);
-    for (const DirFileEntry& entry : entries) {
-        EXPECT_EQ(entry.lockState, 0);
-        EXPECT_EQ(uint16_t{entry.lockCarried}, 0);
     }
 }
 

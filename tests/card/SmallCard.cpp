@@ -72,6 +72,14 @@ void WriteSmallCard(const SparseCardImage& card, const SmallCard& layout)
         directory.insert(directory.end(), entry.begin(), entry.end());
     }
     card.Write(kSmallCardDataArea, directory);
+
+    std::vector<uint8_t> mark(512, 0);
+    mark[0] = 'W';
+    mark[1] = 'Z';
+    PutLe32(mark, 2, static_cast<uint32_t>(card.Sectors() - kDataPartition / 512));
+    mark[6] = 0xAA;
+    mark[7] = 0x55;
+    card.Write(kSmallCardDataArea + 0x2200, mark);
 }
 
 }  // namespace cardtest

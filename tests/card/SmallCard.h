@@ -15,7 +15,8 @@ std::vector<uint8_t> DirectoryEntry(const char* name, uint8_t attributes, uint32
 
 // A small recorder card written straight into an image, so that tests can damage any part of
 // it: the first volume's boot sector at sector 0, the recorder's data partition at 128 MiB with
-// one FAT of a few sectors, and root entries for short recordings in runs of clusters from 3.
+// one FAT of a few sectors, root entries for short recordings in runs of clusters from 3 and
+// the format's mark sector behind the lock map.
 struct SmallCard {
     int recordings = 3;
     uint32_t fileLength = 64 * 1024;

@@ -51,12 +51,12 @@ TEST_F(StoReaderTest, TransfersPastTheEndFail)
     platform::PageBuffer buffer(1024);
     std::memset(buffer.data(), 0xA5, 1024);
     ASSERT_TRUE(reader.SeekDevice(kImageSize - 512, kSeekFromBegin));
-    EXPECT_FALSE(reader.WriteDevice(buffer.data(), 1024));
+    EXPECT_FALSE(reader.WriteDevice(buffer.data(), 1024, CardWritePurpose::Format));
     ASSERT_TRUE(reader.SeekDevice(kImageSize - 512, kSeekFromBegin));
     EXPECT_FALSE(reader.ReadDevice(buffer.data(), 1024));
     std::memset(buffer.data(), 0xA5, 1024);
     ASSERT_TRUE(reader.SeekDevice(kImageSize - 512, kSeekFromBegin));
-    EXPECT_TRUE(reader.WriteDevice(buffer.data(), 512));
+    EXPECT_TRUE(reader.WriteDevice(buffer.data(), 512, CardWritePurpose::Format));
     ASSERT_TRUE(reader.SeekDevice(kImageSize - 512, kSeekFromBegin));
     std::memset(buffer.data(), 0, 1024);
     EXPECT_TRUE(reader.ReadDevice(buffer.data(), 512));
@@ -68,7 +68,7 @@ TEST_F(StoReaderTest, ClosedDeviceRefusesEverything)
     CStoReader reader;
     platform::PageBuffer buffer(512);
     EXPECT_FALSE(reader.ReadDevice(buffer.data(), 512));
-    EXPECT_FALSE(reader.WriteDevice(buffer.data(), 512));
+    EXPECT_FALSE(reader.WriteDevice(buffer.data(), 512, CardWritePurpose::Format));
     EXPECT_FALSE(reader.SeekDevice(0, kSeekFromBegin));
     EXPECT_FALSE(reader.OpenDevice(999, kDeviceReadWrite));
     ASSERT_TRUE(reader.OpenDevice(drive.physicalNumber, kDeviceReadWrite));

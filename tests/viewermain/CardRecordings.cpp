@@ -48,7 +48,7 @@ bool WriteLocks(QDiskSystem& card, const std::vector<DirFileEntry>& files,
         return false;
     for (size_t k = 0; k < recordings.size(); ++k)
         map.entries[files[k].index].state = recordings[k].locked ? kManualLockByte : 0;
-    return card.SeekDevice(address, kSeekFromBegin) && card.WriteDevice(&map, sizeof(map));
+    return card.SeekDevice(address, kSeekFromBegin) && card.WriteDevice(&map, sizeof(map), CardWritePurpose::LockMap);
 }
 
 bool Record(QDiskSystem& card, const std::vector<CardRecordingSpec>& recordings, std::string* error)

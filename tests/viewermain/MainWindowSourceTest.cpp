@@ -5,12 +5,14 @@
 #include "PasswordDialog.h"
 #include "SourceDialog.h"
 #include "GridCtrl/GridCtrl.h"
+#include "SourceCtx/CardLayout.h"
 
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/controls/Button.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScrollBar.h"
+#include "support/AllocatedBytes.h"
 
 #include <sys/stat.h>
 
@@ -181,6 +183,46 @@ TEST_F(MainWindowSourceTest, StartupCardListsJoinedGroupsAndLeavesOtherRecorders
     EXPECT_EQ(dialog.GroupList()->GetItemText(1, 1), dialog.GroupList()->GetItemText(0, 1)) << "one resolution";
     EXPECT_TRUE(Messages().empty());
     Shot("card_grid_filled");
+}
+
+// A card whose layout is damaged is named as such at start-up and keeps every byte: the
+// time zone that the start-up writes into a sound card is never written into it.
+TEST_F(MainWindowSourceTest, StartupNamesADamagedCardAndWritesNothingToIt)
+{
+    constexpr uint64_t kDataBootSector = 0x8000000;
+    const struct {
+        const char* what;
+        uint64_t at;
+        std::vector<uint8_t> bytes;
+        const char16_t* says;
+    } cases[] = {
+        {"reserved sectors 0", kDataBootSector + 14, {0, 0}, u"a boot sector is damaged."},
+        {"FAT count 255", kDataBootSector + 16, {255}, u"a boot sector is damaged."},
+        {"mark sector gone", 0, {}, u"its file table is damaged."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormattedCard card;
+        ASSERT_TRUE(card.Ok());
+        ASSERT_TRUE(card.Record(JoinedThenLocked(), kLockedRecording));
+        const cardtest::SparseCardImage& image = card.Image();
+        const uint64_t dataArea = kDataBootSector + CardDataAreaOffset(image.Read(kDataBootSector, 512).data());
+        if (c.bytes.empty())
+            image.Write(dataArea + kCardMarkOffset, std::vector<uint8_t>(512, 0));
+        else
+            image.Write(c.at, c.bytes);
+        const std::string before = testsupport::AllocatedBytes(image.Path());
+        const size_t seen = Messages().size();
+        CWZPLAYDlg& dialog = CreateMainWindow();
+        const std::u16string drive(1, static_cast<char16_t>(image.Letter()));
+        const std::u16string expected = u"The card in drive " + drive + u": could not be read: " + c.says;
+        EXPECT_EQ(MessagesSince(seen), std::vector<std::u16string>{expected});
+        EXPECT_EQ(dialog.m_nLastRecord, -1);
+        EXPECT_EQ(dialog.GroupList()->GetItemCount(), 0);
+        EXPECT_TRUE(testsupport::AllocatedBytes(image.Path()) == before) << "the card changed";
+        DestroyMainWindow();
+        m_dialog.reset();
+    }
 }
 
 TEST_F(MainWindowSourceTest, FolderListsJoinedGroupsWithTheLockAsTheFileMarksIt)

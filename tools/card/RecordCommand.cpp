@@ -148,7 +148,7 @@ bool WriteLocks(QDiskSystem& card, const std::vector<DirFileEntry>& entries, int
         return false;
     for (int k = 0; k < count; ++k)
         map.entries[entries[static_cast<size_t>(k)].index].state = k < lock ? kLockedByte : 0;
-    return card.SeekDevice(address, kSeekFromBegin) && card.WriteDevice(&map, sizeof(map));
+    return card.SeekDevice(address, kSeekFromBegin) && card.WriteDevice(&map, sizeof(map), CardWritePurpose::LockMap);
 }
 
 RecordingOptions OptionsOf(const RecordRequest& request, int k)

@@ -17,6 +17,21 @@ std::string MakeSureOfDisk(char letter)
 const char kNoPrivilege[] = "No Privilege, Request Administrator Privilege!!!";
 const char kNotFormatted[] = "Disk not formatted !!";
 
+// The reader's codes for a damaged layout, with the part that is damaged.
+const char* DamagedPart(int code)
+{
+    switch (code) {
+    case kDiskInitBadMBR:
+        return "partition table";
+    case kDiskInitBadVBR:
+        return "boot sector";
+    case kDiskInitNoFileTable:
+        return "file table";
+    default:
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 std::string CardToolMessage(int code, char letter)
@@ -45,6 +60,8 @@ std::string CardToolMessage(int code, char letter)
 
 std::string CardOpenMessage(int code, char letter)
 {
+    if (const char* part = DamagedPart(code))
+        return std::string("The card could not be read: its ") + part + " is damaged; nothing was written to it.";
     if (code >= kDiskInitBadMBR)
         return MakeSureOfDisk(letter);
     if (code == kDiskInitAccessDenied)

@@ -333,6 +333,12 @@ private:
     void RefreshSizeCaption();
     void ShowWarning(uint32_t id);
     void ShowCardOpenFailure(int32_t result, bool reportOthers);
+    // Names the damaged part of the card in drive `letter` when the reader refused it for a
+    // damaged layout; false, showing nothing, for any other result.
+    bool ShowDamagedCard(int32_t result, char16_t letter);
+    // A start-up card that the empty password did not open: when the reader finds its layout
+    // damaged, the user is told so.
+    void ReportDamagedStartupCard(const std::u16string& root);
     void PrecheckCardPassword();
     bool ChooseAndLoadSource(bool bSkipDialog);
     bool AcceptCardPasswordForOpening();

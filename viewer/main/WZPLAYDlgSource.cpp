@@ -33,11 +33,19 @@ constexpr uint32_t kCheckDiskMessage = 314;
 constexpr uint32_t kFileNotFoundMessage = 355;
 constexpr uint32_t kNoPrivilegeMessage = 357;
 constexpr uint32_t kWarningCaption = 147;
+// A card refused for a damaged layout names the damaged part: partition table, boot sector,
+// file table, in the order of the reader's codes.
+constexpr uint32_t kDamagedPartitionTableMessage = 9100;
+constexpr uint32_t kDamagedBootSectorMessage = 9101;
+constexpr uint32_t kDamagedFileTableMessage = 9102;
 constexpr uint32_t kRepeatToolTip = 150;
 
 constexpr int32_t kHostSourceMode = 1;
 constexpr int32_t kCardAccessDenied = -8;
-constexpr int32_t kCardUnreadableFrom = -3;
+constexpr int32_t kCardUnreadableFrom = -2;
+constexpr int32_t kCardBadPartitionTable = -3;
+constexpr int32_t kCardBadBootSector = -4;
+constexpr int32_t kCardBadFileTable = -6;
 constexpr int kWaitTotal = 100;
 constexpr int kWaitWidth = 450;
 constexpr int kWaitHeight = 200;
@@ -56,6 +64,22 @@ void PlaceWaitDialog(HWND wait, HWND main)
     const int left = frame.left + (frame.Width() - kWaitWidth) / 2;
     const int top = frame.top + (frame.Height() - kWaitHeight) / 2;
     MoveWindow(wait, left, top, kWaitWidth, kWaitHeight, true);
+}
+
+// The message naming the damaged part of a card the reader refused with `result`; 0 for a
+// result that is no damage.
+uint32_t DamagedCardMessage(int32_t result)
+{
+    switch (result) {
+    case kCardBadPartitionTable:
+        return kDamagedPartitionTableMessage;
+    case kCardBadBootSector:
+        return kDamagedBootSectorMessage;
+    case kCardBadFileTable:
+        return kDamagedFileTableMessage;
+    default:
+        return 0;
+    }
 }
 
 }  // namespace
@@ -85,10 +109,21 @@ void CWZPLAYDlg::ShowWarning(uint32_t id)
     MessageBox(Handle(), m_app.LoadLangString(id), m_app.LoadLangString(kWarningCaption), MB_ICONEXCLAMATION);
 }
 
+bool CWZPLAYDlg::ShowDamagedCard(int32_t result, char16_t letter)
+{
+    const uint32_t damaged = DamagedCardMessage(result);
+    if (damaged != 0)
+        MessageBox(Handle(), NameDrive(m_app.LoadLangString(damaged), letter), m_app.LoadLangString(kWarningCaption),
+                   MB_ICONEXCLAMATION);
+    return damaged != 0;
+}
+
 void CWZPLAYDlg::ShowCardOpenFailure(int32_t result, bool reportOthers)
 {
+    const char16_t letter = m_vecDriver.empty() ? u' ' : m_vecDriver.front().path[0];
+    if (ShowDamagedCard(result, letter))
+        return;
     if (result < 0 && result >= kCardUnreadableFrom) {
-        const char16_t letter = m_vecDriver.empty() ? u' ' : m_vecDriver.front().path[0];
         m_app.DoMessageBox(NameDrive(m_app.LoadLangString(kCheckDiskMessage), letter), MB_ICONEXCLAMATION);
     } else if (result == kCardAccessDenied) {
         ShowWarning(kNoPrivilegeMessage);

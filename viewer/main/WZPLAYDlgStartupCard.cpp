@@ -42,8 +42,10 @@ void CWZPLAYDlg::OpenStartupCard()
     for (const STRUCT_SOURCE& drive : scan.UsableDrives()) {
         m_bPasswordOk = CheckCardPassword(m_app, PasswordCheck::Valid, m_lib, FirstController(), drive.path,
                                           m_strPassword);
-        if (!m_bPasswordOk)
+        if (!m_bPasswordOk) {
+            ReportDamagedStartupCard(drive.path);
             continue;
+        }
         m_strDrive = drive.path;
         m_cSourceKind = kKindCard;
         const DeviceNumber number = GetDeviceNumber(drive.path[0]);
@@ -56,6 +58,17 @@ void CWZPLAYDlg::OpenStartupCard()
         OpenCardSource();
         return;
     }
+}
+
+void CWZPLAYDlg::ReportDamagedStartupCard(const std::u16string& root)
+{
+    // The layout is checked before the password, so the opening names the damage and never
+    // opens a card that wants a password.
+    const int32_t result = m_lib.WZ_DiskSystem_Init_IF(root.c_str(), u"");
+    if (result == kCardOpened)
+        m_lib.WZ_DiskSystem_Release_IF();
+    else
+        ShowDamagedCard(result, root.empty() ? u' ' : root[0]);
 }
 
 void CWZPLAYDlg::OpenCardSource()

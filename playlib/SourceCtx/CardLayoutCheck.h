@@ -1,0 +1,51 @@
+#pragma once
+
+// The whole layout of a recorder card, checked before the card is accepted: sector 0 and its
+// partition table, both boot sectors' fields within their legal ranges and consistent with the
+// device's size, the FAT and data areas inside the data partition, and the recorder's file
+// table with its lock map, mark and settings sectors where the format puts them. A card that
+// fails is refused and never written; a card that passes hands its areas to the write guard.
+
+#include <cstdint>
+#include <functional>
+
+// What of the card is damaged, in the order the reader meets it.
+enum class CardLayoutFault {
+    None,
+    PartitionTable,  // sector 0, its signature or a partition entry
+    BootSector,      // the first volume's or the data partition's boot sector
+    FileTable,       // the recorder's file table, lock map, mark or settings sector
+};
+
+// Byte ranges [begin, end) of a checked card, from the start of the physical drive.
+struct CardByteRange {
+    uint64_t begin = 0;
+    uint64_t end = 0;
+    bool Holds(uint64_t address, uint64_t bytes) const
+    {
+        return address >= begin && bytes <= end - begin && address - begin <= end - begin - bytes;
+    }
+};
+
+struct CardAreas {
+    uint64_t deviceBytes = 0;
+    CardByteRange fileTable;     // root directory, 256 entries
+    CardByteRange lockMap;
+    CardByteRange markSector;
+    CardByteRange settingSector;
+    CardByteRange firmwareSlotA;
+    CardByteRange firmwareSlotB;
+    CardByteRange recordingData;  // clusters 3 on, as far as the partition and its FAT reach
+    CardByteRange speedTest;      // the test area before the card's end
+    CardByteRange firstSector;    // rewritten as read by the speed test
+};
+
+// The sectors the check reads: sector 0, the first volume's boot sector (sector 0 or 1), the
+// data partition's boot sector and the mark sector. The reader reads one sector at an address.
+using CardSectorReader = std::function<bool(uint64_t address, uint8_t* sector)>;
+
+// Checks the card of `deviceBytes` bytes; on success fills `areas`.
+CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceBytes, CardAreas* areas);
+
+// A short English name of the damaged part, for traces and the command-line tools.
+const char* CardLayoutFaultName(CardLayoutFault fault);

@@ -270,6 +270,20 @@ TEST(BackendChoiceTest, HeadlessWhenAskedOrWithoutADisplay)
         char** argv = args;
         EXPECT_EQ(platform::InstallBackend(&argc, &argv), platform::BackendKind::Headless);
     }
+    {
+        // A program that shows windows to a person gets nothing without a display, unless asked.
+        platform::SetBackend(nullptr);
+        char* args[] = {name, nullptr};
+        int argc = 1;
+        char** argv = args;
+        EXPECT_EQ(platform::InstallBackend(&argc, &argv, platform::WithoutDisplay::None), platform::BackendKind::None);
+        EXPECT_EQ(platform::GetBackend(), nullptr);
+        char* asked[] = {name, flag, nullptr};
+        argc = 2;
+        argv = asked;
+        EXPECT_EQ(platform::InstallBackend(&argc, &argv, platform::WithoutDisplay::None),
+                  platform::BackendKind::Headless);
+    }
     if (!saved.empty())
         setenv("DISPLAY", saved.c_str(), 1);
     platform::SetBackend(nullptr);

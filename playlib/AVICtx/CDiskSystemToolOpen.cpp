@@ -12,10 +12,17 @@ int CDiskSystem::OpenForTool(const char16_t* drive, bool dismount, uint64_t* sec
     int physical = -1;
     int partition = -1;
     int error = kCardToolFailed;
+    // A card the user may not even read is refused access, as when only its drive is refused.
     if (!LookupDrive(letter, &physical, &partition, sectorCount, true, &error))
-        return error;
+        return error == kCardToolFailed && platform::LastError() == platform::kErrorAccessDenied ? kCardToolAccessRefused
+                                                                                                : error;
     if (!OpenDevice(physical, kDeviceReadWrite))
         return platform::LastError() == platform::kErrorAccessDenied ? kCardToolAccessRefused : kCardToolFailed;
+    // Only the tools that write dismount the volume; a card they may not write is left alone.
+    if (dismount && IsReadOnly()) {
+        CloseTool();
+        return kCardToolReadOnly;
+    }
     if (dismount) {
         m_toolVolume = platform::RawDevice::OpenVolume(letter, platform::RawDevice::kRead);
         if (!m_toolVolume || !m_toolVolume->Dismount()) {
@@ -42,11 +49,12 @@ bool CDiskSystem::ReadSettings(uint64_t sectorCount, CardSettingSector* settings
     return ReadAt(*address, settings, sizeof(CardSettingSector));
 }
 
-bool CDiskSystem::OpenSettings(const char16_t* drive, CardSettingSector* settings, uint64_t* address)
+int CDiskSystem::OpenSettings(const char16_t* drive, CardSettingSector* settings, uint64_t* address)
 {
     uint64_t sectors = 0;
-    if (OpenForTool(drive, true, &sectors) == kCardToolOk && ReadSettings(sectors, settings, address))
-        return true;
+    const int opened = OpenForTool(drive, true, &sectors);
+    if (opened == kCardToolOk && ReadSettings(sectors, settings, address))
+        return kCardToolOk;
     CloseTool();
-    return false;
+    return opened == kCardToolReadOnly ? kCardToolReadOnly : kCardToolFailed;
 }

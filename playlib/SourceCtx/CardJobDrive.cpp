@@ -9,6 +9,8 @@ bool CardJobDrive::Open(QDiskSystem& card)
         return false;
     if (!IsOpen() && !OpenDevice(card.GetPhysicalID(), kDeviceReadWrite))
         return false;
+    if (IsReadOnly())
+        return false;
     const platform::DriveInfo& drive = m_hDevice->Drive();
     m_volume = platform::RawDevice::OpenVolume(drive.letter, platform::RawDevice::kRead);
     return m_volume && m_volume->Dismount();

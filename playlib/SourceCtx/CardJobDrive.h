@@ -13,7 +13,8 @@ class QDiskSystem;
 // change. Everything is closed again when the object goes.
 class CardJobDrive : public CStoReader {
 public:
-    // False when the card reader holds no card, or the drive or volume cannot be had.
+    // False when the card reader holds no card, the drive or volume cannot be had, or the
+    // drive may only be read.
     bool Open(QDiskSystem& card);
     bool ReadSector(uint64_t address, uint8_t* sector);
     bool WriteSector(uint64_t address, const uint8_t* sector);

@@ -25,6 +25,13 @@ public:
 
     std::vector<uint8_t> Read(uint64_t offset, size_t size) const;
     void Write(uint64_t offset, const std::vector<uint8_t>& bytes) const;
+    // What the image holds and when it was last written: its size, its modification time and
+    // a digest of its data extents with their offsets. Equal before and after a step when the
+    // step wrote nothing at all.
+    std::string Snapshot() const;
+    // Registers the image again, for reading only (as a read-only image given to the viewer)
+    // or again for writing; its drive letter may change.
+    void RegisterReadOnly(bool readOnly);
 
 private:
     testsupport::TempDir m_dir;

@@ -12,10 +12,11 @@ int CDiskSystem::OpenForTool(const char16_t* drive, bool dismount, uint64_t* sec
     int physical = -1;
     int partition = -1;
     int error = kCardToolFailed;
-    // A card the user may not even read is refused access, as when only its drive is refused.
-    if (!LookupDrive(letter, &physical, &partition, sectorCount, true, &error))
-        return error == kCardToolFailed && platform::LastError() == platform::kErrorAccessDenied ? kCardToolAccessRefused
-                                                                                                : error;
+    if (!LookupDrive(letter, &physical, &partition, sectorCount, true, &error)) {
+        // A card the user may not even read is refused access, as when only its drive is refused.
+        const bool refused = error == kCardToolFailed && platform::LastError() == platform::kErrorAccessDenied;
+        return refused ? kCardToolAccessRefused : error;
+    }
     if (!OpenDevice(physical, kDeviceReadWrite))
         return platform::LastError() == platform::kErrorAccessDenied ? kCardToolAccessRefused : kCardToolFailed;
     // Only the tools that write dismount the volume; a card they may not write is left alone.

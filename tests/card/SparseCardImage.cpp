@@ -31,8 +31,13 @@ void SparseCardImage::RegisterReadOnly(bool readOnly)
 
 std::string SparseCardImage::Snapshot() const
 {
+    return ImageSnapshot(m_path);
+}
+
+std::string ImageSnapshot(const std::string& path)
+{
     struct stat st {};
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fstat(fd, &st) != 0) {
         if (fd >= 0)
             ::close(fd);

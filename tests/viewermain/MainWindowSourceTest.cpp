@@ -62,6 +62,8 @@ public:
     }
     bool Ok() const { return m_ok; }
     const cardtest::SparseCardImage& Image() const { return m_image; }
+    // From now on the card is given for reading only, as evidence is.
+    void RegisterReadOnly() { m_image.RegisterReadOnly(true); }
 
 private:
     cardtest::SparseCardImage m_image;
@@ -181,6 +183,24 @@ TEST_F(MainWindowSourceTest, StartupCardListsJoinedGroupsAndLeavesOtherRecorders
     EXPECT_EQ(dialog.GroupList()->GetItemText(1, 1), dialog.GroupList()->GetItemText(0, 1)) << "one resolution";
     EXPECT_TRUE(Messages().empty());
     Shot("card_grid_filled");
+}
+
+// A card that may only be read opens at start-up as any other, and nothing is written to it:
+// not even the computer's time zone.
+TEST_F(MainWindowSourceTest, StartupOpensAReadOnlyCardWithoutWritingToIt)
+{
+    FormattedCard card;
+    ASSERT_TRUE(card.Ok());
+    ASSERT_TRUE(card.Record(JoinedThenLocked(), kLockedRecording));
+    card.RegisterReadOnly();
+    const std::string before = card.Image().Snapshot();
+    CreateMainWindow();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(m_dialog->m_strDrive, card.Image().Drive());
+    ExpectJoinedThenLockedListed();
+    DestroyMainWindow();
+    m_dialog.reset();
+    EXPECT_EQ(card.Image().Snapshot(), before);
 }
 
 TEST_F(MainWindowSourceTest, FolderListsJoinedGroupsWithTheLockAsTheFileMarksIt)

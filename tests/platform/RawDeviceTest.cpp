@@ -221,12 +221,14 @@ TEST(RawDevice, AnImageRegisteredForReadingOpensReadOnly)
     const auto drive = DriveTable::Instance().RegisterImage(path, true);
     ASSERT_TRUE(drive.has_value());
     EXPECT_TRUE(drive->readOnly);
+    EXPECT_TRUE(RawDevice::IsReadOnlyCard(drive->letter));
     ExpectOpenedForWriting(*drive, true);
     EXPECT_EQ(FileSize(path), static_cast<int64_t>(kImageSize));
     DriveTable::Instance().UnregisterImage(path);
 
     const DriveInfo writable = RegisterImage(dir, "plain.img");
     EXPECT_FALSE(writable.readOnly);
+    EXPECT_FALSE(RawDevice::IsReadOnlyCard(writable.letter));
     ExpectOpenedForWriting(writable, false);
     DriveTable::Instance().UnregisterImage(writable.devicePath);
 }
@@ -258,6 +260,7 @@ TEST(RawDevice, PermissionsDecideBetweenReadOnlyAndAccessRefused)
     ASSERT_EQ(chmod(readable.devicePath.c_str(), 0444), 0);
     ASSERT_EQ(chmod(locked.devicePath.c_str(), 0), 0);
     testsupport::RunUnprivileged([&] {
+        EXPECT_TRUE(RawDevice::IsReadOnlyCard(readable.letter));
         ExpectOpenedForWriting(readable, true);
         for (const unsigned access : {unsigned{RawDevice::kRead}, RawDevice::kRead | RawDevice::kWrite}) {
             EXPECT_EQ(RawDevice::OpenPhysical(locked.physicalNumber, access), nullptr);

@@ -4,6 +4,7 @@
 #include "FirstVolumeTemplate.h"
 #include "PasswordDialog.h"
 #include "SourceDialog.h"
+#include "TimeZoneOffset.h"
 #include "GridCtrl/GridCtrl.h"
 
 #include "platform/controls/listview/ListViewControl.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScrollBar.h"
 
+#include <ctime>
 #include <sys/stat.h>
 
 using namespace platform;
@@ -62,8 +64,17 @@ public:
     }
     bool Ok() const { return m_ok; }
     const cardtest::SparseCardImage& Image() const { return m_image; }
-    // From now on the card is given for reading only, as evidence is.
-    void RegisterReadOnly() { m_image.RegisterReadOnly(true); }
+    // Gives the card a time zone other than the computer's, which opening it replaces.
+    bool SetOtherTimeZone()
+    {
+        const int8_t computer = UtcOffsetHours(std::time(nullptr));
+        WZCtrl* controller = Library().WZ_GetObject_IF();
+        const bool set = Library().WZ_TimeZoneSetting_IF(controller, m_image.Drive(), computer == 5 ? 6 : 5) == 0;
+        Library().WZ_DelObject_IF(controller);
+        return set;
+    }
+    // From now on the card is given for reading only, as evidence is, or again for writing.
+    void RegisterReadOnly(bool readOnly) { m_image.RegisterReadOnly(readOnly); }
 
 private:
     cardtest::SparseCardImage m_image;
@@ -192,7 +203,8 @@ TEST_F(MainWindowSourceTest, StartupOpensAReadOnlyCardWithoutWritingToIt)
     FormattedCard card;
     ASSERT_TRUE(card.Ok());
     ASSERT_TRUE(card.Record(JoinedThenLocked(), kLockedRecording));
-    card.RegisterReadOnly();
+    ASSERT_TRUE(card.SetOtherTimeZone());
+    card.RegisterReadOnly(true);
     const std::string before = card.Image().Snapshot();
     CreateMainWindow();
     EXPECT_TRUE(Messages().empty());
@@ -201,6 +213,14 @@ TEST_F(MainWindowSourceTest, StartupOpensAReadOnlyCardWithoutWritingToIt)
     DestroyMainWindow();
     m_dialog.reset();
     EXPECT_EQ(card.Image().Snapshot(), before);
+
+    // Given for writing, the same card takes the computer's time zone at start-up.
+    card.RegisterReadOnly(false);
+    CreateMainWindow();
+    ExpectJoinedThenLockedListed();
+    DestroyMainWindow();
+    m_dialog.reset();
+    EXPECT_NE(card.Image().Snapshot(), before);
 }
 
 TEST_F(MainWindowSourceTest, FolderListsJoinedGroupsWithTheLockAsTheFileMarksIt)

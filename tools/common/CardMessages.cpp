@@ -16,7 +16,8 @@ std::string MakeSureOfDisk(char letter)
 
 const char kNoPrivilege[] = "No Privilege, Request Administrator Privilege!!!";
 const char kNotFormatted[] = "Disk not formatted !!";
-const char kReadOnly[] = "The card is read-only: its recordings can be listed and played, but nothing can be written to it.";
+const char kReadOnly[] =
+    "The card is read-only: its recordings can be listed and played, but nothing can be written to it.";
 
 }  // namespace
 

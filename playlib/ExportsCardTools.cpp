@@ -41,8 +41,10 @@ int32_t WZ_DeviceSetting_IF(WZCtrl* controller, const char16_t* drive, int32_t r
 
 int32_t WZ_TimeZoneSetting_IF(WZCtrl* controller, const char16_t* drive, int8_t hours)
 {
-    // The tool answers with the hours it stored; callers are told only whether it worked.
-    return controller->CardTools().TimeZoneSetting(drive, hours) < 0 ? kCardToolFailed : kCardToolOk;
+    // The tool answers with the hours it stored; callers are told only whether it worked, and
+    // whether the card may only be read.
+    const int stored = controller->CardTools().TimeZoneSetting(drive, hours);
+    return stored < 0 ? stored : kCardToolOk;
 }
 
 int32_t WZ_SDCardSpeedTest_IF(WZCtrl* controller, const char16_t* drive, ProgressCallback callback, uintptr_t user)

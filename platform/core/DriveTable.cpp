@@ -125,6 +125,7 @@ void DriveTable::Rebuild()
         DriveInfo drive;
         drive.type = DriveType::Removable;
         drive.isImage = true;
+        drive.readOnly = std::find(m_readOnlyImages.begin(), m_readOnlyImages.end(), image) != m_readOnlyImages.end();
         drive.devicePath = image;
         drive.volumePath = image;
         add(drive);
@@ -136,7 +137,7 @@ bool CanHoldACard(unsigned mode)
     return S_ISREG(mode) || S_ISBLK(mode);
 }
 
-std::optional<DriveInfo> DriveTable::RegisterImage(const std::string& path)
+std::optional<DriveInfo> DriveTable::RegisterImage(const std::string& path, bool readOnly)
 {
     char resolved[4096];
     const std::string absolute = realpath(path.c_str(), resolved) ? std::string(resolved) : path;
@@ -150,6 +151,8 @@ std::optional<DriveInfo> DriveTable::RegisterImage(const std::string& path)
         std::lock_guard<std::mutex> guard(m_lock);
         if (std::find(m_images.begin(), m_images.end(), absolute) == m_images.end()) {
             m_images.push_back(absolute);
+            if (readOnly)
+                m_readOnlyImages.push_back(absolute);
             Rebuild();
         }
     }
@@ -170,6 +173,8 @@ void DriveTable::UnregisterImage(const std::string& path)
     const auto it = std::find_if(m_images.begin(), m_images.end(),
                                  [&](const std::string& image) { return image == absolute || image == path; });
     if (it != m_images.end()) {
+        m_readOnlyImages.erase(std::remove(m_readOnlyImages.begin(), m_readOnlyImages.end(), *it),
+                               m_readOnlyImages.end());
         m_images.erase(it);
         Rebuild();
     }
@@ -184,6 +189,8 @@ void DriveTable::TakeArguments(int& argc, char** argv)
             RegisterImage(argv[++i]);
         } else if (arg.rfind("--card-image=", 0) == 0) {
             RegisterImage(arg.substr(std::strlen("--card-image=")));
+        } else if (arg == "--read-only-card-image" && i + 1 < argc) {
+            RegisterImage(argv[++i], true);
         } else {
             argv[out++] = argv[i];
         }
@@ -194,14 +201,16 @@ void DriveTable::TakeArguments(int& argc, char** argv)
 
 void DriveTable::TakeEnvironment()
 {
-    const char* value = std::getenv("ONDRA_CARD_IMAGES");
-    if (!value)
-        return;
-    std::istringstream list(value);
-    std::string path;
-    while (std::getline(list, path, ':'))
-        if (!path.empty())
-            RegisterImage(path);
+    for (const bool readOnly : {false, true}) {
+        const char* value = std::getenv(readOnly ? "ONDRA_READ_ONLY_CARD_IMAGES" : "ONDRA_CARD_IMAGES");
+        if (!value)
+            continue;
+        std::istringstream list(value);
+        std::string path;
+        while (std::getline(list, path, ':'))
+            if (!path.empty())
+                RegisterImage(path, readOnly);
+    }
 }
 
 void DriveTable::Refresh()

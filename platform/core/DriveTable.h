@@ -27,6 +27,7 @@ struct DriveInfo {
     int physicalNumber = -1;
     DriveType type = DriveType::Unknown;
     bool isImage = false;
+    bool readOnly = false;   // an image registered for reading only: it is never opened for writing
     std::string devicePath;  // the whole device, or the image file
     std::string volumePath;  // the first partition's device; the image file for images
     std::string mountPoint;  // where the first partition is mounted; empty when it is not
@@ -44,15 +45,19 @@ public:
     // Registers a card image (a file standing for a whole card); it gets the next letter and
     // physical number after the drives known so far. Registering the same path again returns
     // the drive it already has. A path that names something that cannot hold a card (see
-    // CanHoldACard) is refused: none, and it is kept for TakeRefusedImages.
-    std::optional<DriveInfo> RegisterImage(const std::string& path);
+    // CanHoldACard) is refused: none, and it is kept for TakeRefusedImages. An image registered
+    // for reading only is opened for reading whatever the caller asks, as a write blocker would
+    // show it (evidence kept as an image).
+    std::optional<DriveInfo> RegisterImage(const std::string& path, bool readOnly = false);
     // The paths given as card images that were refused since the last call, in the order they
     // came (each is told about once).
     std::vector<std::string> TakeRefusedImages();
     void UnregisterImage(const std::string& path);
-    // Takes "--card-image PATH" (also "--card-image=PATH") out of the arguments and registers them.
+    // Takes "--card-image PATH" (also "--card-image=PATH") and "--read-only-card-image PATH"
+    // out of the arguments and registers them.
     void TakeArguments(int& argc, char** argv);
-    // Registers the images named in ONDRA_CARD_IMAGES (colon-separated).
+    // Registers the images named in ONDRA_CARD_IMAGES, and for reading only those named in
+    // ONDRA_READ_ONLY_CARD_IMAGES (both colon-separated).
     void TakeEnvironment();
     // Discovers the removable block devices again; registered images keep their place after them.
     void Refresh();
@@ -72,6 +77,7 @@ private:
     std::vector<DriveInfo> m_blockDevices;
     std::vector<std::string> m_images;
     std::vector<std::string> m_refusedImages;
+    std::vector<std::string> m_readOnlyImages;
     std::vector<DriveInfo> m_drives;
 };
 

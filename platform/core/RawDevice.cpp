@@ -79,16 +79,54 @@ int KeepIfCard(int fd)
     return fd;
 }
 
-int OpenBacking(const std::string& path, unsigned access)
+int OpenWithoutWaiting(const std::string& path, bool write)
 {
+    return ::open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+bool IsWriteRefusal(int err)
+{
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+// A write blocker shows its device to the system as read-only.
+bool IsReadOnlyBlockDevice(int fd)
+{
+    struct stat st {};
+    int readOnly = 0;
+    return ::fstat(fd, &st) == 0 && S_ISBLK(st.st_mode) && ::ioctl(fd, BLKROGET, &readOnly) == 0 && readOnly != 0;
+}
+
+struct Backing {
+    int fd = -1;
+    bool readOnly = false;
+};
+
+// Opens for what was asked. A drive that may be read but not written (an image registered
+// for reading, a file or device the user may only read) opens for reading only.
+Backing OpenBacking(const DriveInfo& drive, const std::string& path, unsigned access)
+{
+    Backing backing;
     if (const int gone = WriteFaultInjection::BeforeAccess()) {
         SetLastError(ErrorFromErrno(gone));
-        return -1;
+        return backing;
     }
-    const int flags = (access & RawDevice::kWrite) ? O_RDWR : O_RDONLY;
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    SetLastError(fd >= 0 ? kErrorNone : ErrorFromErrno(errno));
-    return fd >= 0 ? KeepIfCard(fd) : fd;
+    const bool wanted = (access & RawDevice::kWrite) != 0;
+    const bool write = wanted && !drive.readOnly;
+    backing.fd = OpenWithoutWaiting(path, write);
+    bool refused = !write;
+    if (backing.fd < 0 && write && IsWriteRefusal(errno)) {
+        const int refusal = errno;
+        backing.fd = OpenWithoutWaiting(path, false);
+        refused = true;
+        if (backing.fd < 0)
+            errno = refusal;
+    }
+    SetLastError(backing.fd >= 0 ? kErrorNone : ErrorFromErrno(errno));
+    if (backing.fd >= 0)
+        backing.fd = KeepIfCard(backing.fd);
+    backing.readOnly = backing.fd >= 0 && wanted && (refused || IsReadOnlyBlockDevice(backing.fd));
+    return backing;
 }
 
 }  // namespace
@@ -100,10 +138,12 @@ std::unique_ptr<RawDevice> RawDevice::OpenPhysical(int number, unsigned access)
         SetLastError(kErrorFileNotFound);
         return nullptr;
     }
-    const int fd = OpenBacking(drive->devicePath, access);
-    if (fd < 0)
+    const Backing backing = OpenBacking(*drive, drive->devicePath, access);
+    if (backing.fd < 0)
         return nullptr;
-    return std::unique_ptr<RawDevice>(new RawDevice(fd, *drive, false, 0, 0));
+    std::unique_ptr<RawDevice> device(new RawDevice(backing.fd, *drive, false, 0, 0));
+    device->m_readOnly = backing.readOnly;
+    return device;
 }
 
 std::unique_ptr<RawDevice> RawDevice::OpenVolume(char letter, unsigned access)
@@ -113,9 +153,10 @@ std::unique_ptr<RawDevice> RawDevice::OpenVolume(char letter, unsigned access)
         SetLastError(kErrorFileNotFound);
         return nullptr;
     }
-    const int fd = OpenBacking(drive->volumePath, access);
-    if (fd < 0)
+    const Backing backing = OpenBacking(*drive, drive->volumePath, access);
+    if (backing.fd < 0)
         return nullptr;
+    const int fd = backing.fd;
     VolumeExtent extent;
     if (drive->isImage) {
         PageBuffer sector(kSectorSize);
@@ -126,7 +167,18 @@ std::unique_ptr<RawDevice> RawDevice::OpenVolume(char letter, unsigned access)
         }
         extent = FindFirstVolume(sector.data());
     }
-    return std::unique_ptr<RawDevice>(new RawDevice(fd, *drive, true, extent.offset, extent.length));
+    std::unique_ptr<RawDevice> device(new RawDevice(fd, *drive, true, extent.offset, extent.length));
+    device->m_readOnly = backing.readOnly;
+    return device;
+}
+
+bool RawDevice::IsReadOnlyCard(char letter)
+{
+    const auto drive = DriveTable::Instance().ByLetter(letter);
+    if (!drive)
+        return false;
+    const auto device = OpenPhysical(drive->physicalNumber, kRead | kWrite);
+    return device && device->IsReadOnly();
 }
 
 RawDevice::RawDevice(int fd, DriveInfo drive, bool isVolume, uint64_t base, uint64_t fixedSize)
@@ -206,6 +258,10 @@ int64_t RawDevice::Read(void* buffer, uint32_t bytes)
 
 int64_t RawDevice::Write(const void* buffer, uint32_t bytes)
 {
+    if (m_readOnly) {
+        SetLastError(kErrorWriteProtect);
+        return -1;
+    }
     if (bytes % kSectorSize != 0 || m_pointer % kSectorSize != 0) {
         SetLastError(kErrorInvalidParameter);
         return -1;

@@ -18,10 +18,14 @@ public:
     enum Access : unsigned { kRead = 1, kWrite = 2 };
 
     // Null with LastError set when the name is not a known drive or cannot be opened
-    // (kErrorAccessDenied when permission is lacking).
+    // (kErrorAccessDenied when permission is lacking). When writing is asked for but refused
+    // (no write permission, a read-only file system, a write-blocked device) while reading is
+    // allowed, the device opens for reading only and IsReadOnly tells so.
     static std::unique_ptr<RawDevice> Open(std::u16string_view name, unsigned access);
     static std::unique_ptr<RawDevice> OpenPhysical(int number, unsigned access);
     static std::unique_ptr<RawDevice> OpenVolume(char letter, unsigned access);
+    // Whether the card of a drive letter opens, but only for reading.
+    static bool IsReadOnlyCard(char letter);
 
     ~RawDevice();
     RawDevice(const RawDevice&) = delete;
@@ -37,7 +41,8 @@ public:
 
     // Whole sectors at the pointer, which advances by what was transferred. The result is
     // the byte count (short or 0 at the end of the device for reads) or -1 on failure; writes
-    // that would run past the end fail whole.
+    // that would run past the end fail whole, and a read-only device refuses every write with
+    // kErrorWriteProtect.
     int64_t Read(void* buffer, uint32_t bytes);
     int64_t Write(const void* buffer, uint32_t bytes);
 
@@ -48,6 +53,7 @@ public:
 
     const DriveInfo& Drive() const { return m_drive; }
     bool IsVolume() const { return m_isVolume; }
+    bool IsReadOnly() const { return m_readOnly; }
 
 private:
     RawDevice(int fd, DriveInfo drive, bool isVolume, uint64_t base, uint64_t fixedSize);
@@ -62,6 +68,7 @@ private:
     uint64_t m_fixedSize;  // a volume inside an image has the partition's size; 0: the backing's
     uint64_t m_size = 0;
     uint64_t m_pointer = 0;
+    bool m_readOnly = false;
 };
 
 // The byte offset and length of the first volume of a card laid out in an image: the first

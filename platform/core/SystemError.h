@@ -14,6 +14,7 @@ enum SystemError : uint32_t {
     kErrorAccessDenied = 5,
     kErrorInvalidHandle = 6,
     kErrorNotEnoughMemory = 8,
+    kErrorWriteProtect = 19,  // the device was opened read-only because writing it is refused
     kErrorNotReady = 21,
     kErrorSeek = 25,
     kErrorSectorNotFound = 27,

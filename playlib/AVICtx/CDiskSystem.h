@@ -29,10 +29,12 @@ public:
 
     // Full initialisation of the card named by `drive` (its first character is the letter),
     // writing `image` (the first volume) at byte 0. False with error -8 for a card of 2 GiB
-    // or less, -1 for any other failure: every write is checked.
+    // or less, kCardToolReadOnly for a card that may only be read, -1 for any other failure:
+    // every write is checked.
     bool DoFormat(const char16_t* drive, const uint8_t* image, uint32_t imageLength, ProgressCallback callback,
                   uintptr_t user, int* error);
-    // One plain FAT32 volume over the whole card, from sector 0.
+    // One plain FAT32 volume over the whole card, from sector 0. False, with the last error
+    // kErrorWriteProtect, for a card that may only be read.
     bool DoRmvFormat(const char16_t* drive, ProgressCallback callback, uintptr_t user);
 
     // Byte offset of the data area (cluster 2 of the data partition, `CardDataArea`) from the
@@ -42,10 +44,11 @@ public:
     uint64_t PrepareDataArea(uint64_t sectorCount, bool preallocate);
 
     // Maintenance tools; results are CardToolResult codes. The settings tools change only
-    // their own bytes of the settings sector.
+    // their own bytes of the settings sector. Every tool that writes answers a card that may
+    // only be read with kCardToolReadOnly and writes nothing.
     int DeviceSetting(const char16_t* drive, int resolution, int frameRate, int tvOut, int microphone,
                       int sensitivityX, int sensitivityY, int sensitivityZ);
-    // The hours as an unsigned byte (-5 comes back as 251), or -1.
+    // The hours as an unsigned byte (-5 comes back as 251), or a negative CardToolResult.
     int TimeZoneSetting(const char16_t* drive, int8_t hours);
     // 0 when the card has no password or this one; -4 for another; -8, -13 or -1 when the
     // card cannot be reached.
@@ -81,14 +84,16 @@ protected:
 private:
     // Lookup (cards of 2 GiB or less refused), the drive opened for reading and writing, its
     // layout checked (a damaged card fails), and with `dismount` the volume dismounted and held
-    // until CloseTool. A CardToolResult code.
+    // until CloseTool. A CardToolResult code; the tools that dismount are the ones that write,
+    // and a card that may only be read is refused for them with kCardToolReadOnly.
     int OpenForTool(const char16_t* drive, bool dismount, uint64_t* sectorCount);
     // False when the drive's final flush failed.
     bool CloseTool();
     bool ReadSettings(CardSettingSector* settings, uint64_t* address);
     // The opening of a settings tool: the card opened, its volume dismounted and its settings
-    // sector read, with the sector's address. False, with everything closed, when any step fails.
-    bool OpenSettings(const char16_t* drive, CardSettingSector* settings, uint64_t* address);
+    // sector read, with the sector's address. kCardToolReadOnly or kCardToolFailed, with
+    // everything closed, when a step fails.
+    int OpenSettings(const char16_t* drive, CardSettingSector* settings, uint64_t* address);
 
     std::unique_ptr<platform::RawDevice> m_toolVolume;
     uint32_t m_recordingCount = 0;

@@ -75,6 +75,10 @@ int CDiskSystem::FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t 
         CloseTool();
         return kCardToolFailed;
     }
+    if (IsReadOnly()) {
+        CloseTool();
+        return kCardToolReadOnly;
+    }
     int result = kCardToolOk;
     platform::PageBuffer sector(kCardSectorSize);
     platform::PageBuffer chunk(kFirmwareChunkSize);

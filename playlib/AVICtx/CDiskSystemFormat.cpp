@@ -98,6 +98,12 @@ bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t
         LibTrace("CDiskSystem::DoFormat - opening drive %c failed\n", letter);
         return false;
     }
+    if (IsReadOnly()) {
+        LibTrace("CDiskSystem::DoFormat - drive %c may only be read\n", letter);
+        Close();
+        *error = kCardToolReadOnly;
+        return false;
+    }
     auto fail = [&](const char* what) {
         LibTrace("CDiskSystem::DoFormat - %s failed\n", what);
         volume.reset();
@@ -215,6 +221,11 @@ bool CDiskSystem::DoRmvFormat(const char16_t* drive, ProgressCallback callback, 
     Close();
     if (!OpenDevice(physical, kDeviceReadWrite))
         return false;
+    if (IsReadOnly()) {
+        Close();
+        platform::SetLastError(platform::kErrorWriteProtect);
+        return false;
+    }
     auto volume = platform::RawDevice::OpenVolume(letter, platform::RawDevice::kRead);
     const bool formatted = volume && volume->Dismount() && FormatFat32(sectors, kPlainVolume, callback, user);
     volume.reset();

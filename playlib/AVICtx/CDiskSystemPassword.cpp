@@ -68,8 +68,8 @@ int CDiskSystem::SetPasswd(const char16_t* drive, const char16_t* oldPassword, c
 {
     CardSettingSector settings;
     uint64_t address = 0;
-    if (!OpenSettings(drive, &settings, &address))
-        return kCardToolFailed;
+    if (const int opened = OpenSettings(drive, &settings, &address); opened != kCardToolOk)
+        return opened;
     const std::u16string oldText = TextOf(oldPassword);
     int result = kCardToolOk;
     if (oldText.empty()) {

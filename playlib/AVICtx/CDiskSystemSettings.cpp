@@ -8,8 +8,8 @@ int CDiskSystem::DeviceSetting(const char16_t* drive, int resolution, int frameR
 {
     CardSettingSector settings;
     uint64_t address = 0;
-    if (!OpenSettings(drive, &settings, &address))
-        return kCardToolFailed;
+    if (const int opened = OpenSettings(drive, &settings, &address); opened != kCardToolOk)
+        return opened;
     std::memset(settings.cleared, 0, sizeof(settings.cleared));
     settings.tvOut = tvOut != 0;
     settings.resolution = resolution == 0;
@@ -28,8 +28,8 @@ int CDiskSystem::TimeZoneSetting(const char16_t* drive, int8_t hours)
 {
     CardSettingSector settings;
     uint64_t address = 0;
-    if (!OpenSettings(drive, &settings, &address))
-        return kCardToolFailed;
+    if (const int opened = OpenSettings(drive, &settings, &address); opened != kCardToolOk)
+        return opened;
     bool written = true;
     if (settings.timeZoneMark != kSettingMark || settings.timeZoneHours != hours) {
         settings.timeZoneHours = hours;

@@ -41,9 +41,9 @@ void CDiskSystem::SetSpeedReport(SpeedReport report)
 int CDiskSystem::SDCardSpeedTest(const char16_t* drive, ProgressCallback callback, uintptr_t user)
 {
     uint64_t sectors = 0;
-    if (OpenForTool(drive, true, &sectors) != kCardToolOk) {
+    if (const int opened = OpenForTool(drive, true, &sectors); opened != kCardToolOk) {
         CloseTool();
-        return kCardToolFailed;
+        return opened == kCardToolReadOnly ? kCardToolReadOnly : kCardToolFailed;
     }
     platform::PageBuffer readBlock(kBlock);
     platform::PageBuffer writeBlock(kBlock);

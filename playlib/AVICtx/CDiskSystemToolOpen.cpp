@@ -13,14 +13,22 @@ int CDiskSystem::OpenForTool(const char16_t* drive, bool dismount, uint64_t* sec
     int physical = -1;
     int partition = -1;
     int error = kCardToolFailed;
-    if (!LookupDrive(letter, &physical, &partition, sectorCount, true, &error))
-        return error;
+    if (!LookupDrive(letter, &physical, &partition, sectorCount, true, &error)) {
+        // A card the user may not even read is refused access, as when only its drive is refused.
+        const bool refused = error == kCardToolFailed && platform::LastError() == platform::kErrorAccessDenied;
+        return refused ? kCardToolAccessRefused : error;
+    }
     if (!OpenDevice(physical, kDeviceReadWrite))
         return platform::LastError() == platform::kErrorAccessDenied ? kCardToolAccessRefused : kCardToolFailed;
     m_layoutFault = CheckLayout();
     if (m_layoutFault != CardLayoutFault::None) {
         CloseTool();
         return kCardToolFailed;
+    }
+    // Only the tools that write dismount the volume; a card they may not write is left alone.
+    if (dismount && IsReadOnly()) {
+        CloseTool();
+        return kCardToolReadOnly;
     }
     if (dismount) {
         m_toolVolume = platform::RawDevice::OpenVolume(letter, platform::RawDevice::kRead);
@@ -47,11 +55,12 @@ bool CDiskSystem::ReadSettings(CardSettingSector* settings, uint64_t* address)
     return ReadAt(*address, settings, sizeof(CardSettingSector));
 }
 
-bool CDiskSystem::OpenSettings(const char16_t* drive, CardSettingSector* settings, uint64_t* address)
+int CDiskSystem::OpenSettings(const char16_t* drive, CardSettingSector* settings, uint64_t* address)
 {
     uint64_t sectors = 0;
-    if (OpenForTool(drive, true, &sectors) == kCardToolOk && ReadSettings(settings, address))
-        return true;
+    const int opened = OpenForTool(drive, true, &sectors);
+    if (opened == kCardToolOk && ReadSettings(settings, address))
+        return kCardToolOk;
     CloseTool();
-    return false;
+    return opened == kCardToolReadOnly ? kCardToolReadOnly : kCardToolFailed;
 }

@@ -13,4 +13,5 @@ enum CardToolResult : int {
     kCardToolTooSmall = -8,           // 2 GiB or less
     kCardToolDigestNotWritten = -12,
     kCardToolAccessRefused = -13,
+    kCardToolReadOnly = -14,          // the card may be read but not written; nothing was written
 };

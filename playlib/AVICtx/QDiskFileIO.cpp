@@ -116,6 +116,12 @@ uint64_t QDiskFileIO::DeviceSize()
     return m_hDevice ? m_hDevice->Size() : 0;
 }
 
+bool QDiskFileIO::IsDeviceReadOnly()
+{
+    std::lock_guard<std::mutex> guard(m_deviceLock);
+    return m_hDevice && m_hDevice->IsReadOnly();
+}
+
 void QDiskFileIO::SetWindow(uint64_t start, uint32_t length)
 {
     m_windowStart = start;

@@ -37,6 +37,8 @@ public:
     bool CloseDevice();
     // The drive's size in bytes; 0 when closed.
     uint64_t DeviceSize();
+    // The drive was asked for writing but may only be read.
+    bool IsDeviceReadOnly();
 
     void SetWindow(uint64_t start, uint32_t length);
     uint64_t GetDeviceAddr() const { return m_windowStart + static_cast<uint64_t>(m_position); }

@@ -100,6 +100,7 @@ void QDiskSystem::CloseCard()
 {
     CloseDevice();
     m_physicalDrive = -1;
+    m_readOnly = false;
     std::lock_guard<std::mutex> guard(m_areasLock);
     m_areas.reset();
 }
@@ -166,6 +167,9 @@ int QDiskSystem::Init(char16_t driveLetter, int mode)
         CloseCard();
         return refused ? kDiskInitAccessDenied : kDiskInitNotOpened;
     }
+    m_readOnly = IsDeviceReadOnly();
+    if (m_readOnly)
+        LibTrace("QDiskSystem::Init() - Physical ID %d opened read-only \n", m_physicalDrive.load());
     int code = kDiskInitOk;
     if (LoadMBR() != 0) {
         LibTrace("QDiskSystem::Init() - Load MBR failed \n");
@@ -203,6 +207,7 @@ void QDiskSystem::Release()
         m_ioList.clear();
     }
     m_physicalDrive = -1;
+    m_readOnly = false;
     {
         std::lock_guard<std::mutex> guard(m_areasLock);
         m_areas.reset();

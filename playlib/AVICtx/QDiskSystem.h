@@ -45,6 +45,9 @@ public:
     // Mode 1 opens the card; any other mode only watches the drive for removal.
     int Init(char16_t driveLetter, int mode);
     bool IsInit() const;
+    // The open card may be read but not written (a read-only image, a write-blocked device, a
+    // card the user may only read): it lists and plays, and the writing jobs refuse it.
+    bool IsReadOnly() const { return m_readOnly.load(); }
     void Release();
     int LoadMBR();
     int LoadVBR();
@@ -92,6 +95,7 @@ private:
     char m_dataPartitionKind = '0';
     std::vector<DirFileEntry> m_fileEntries;
     std::atomic<int32_t> m_physicalDrive{-1};
+    std::atomic<bool> m_readOnly{false};
     int32_t m_partition = -1;
     char16_t m_driveLetter = 0;
     uint64_t m_fileEntryTableAddr = 0;

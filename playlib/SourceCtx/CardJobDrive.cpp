@@ -11,6 +11,8 @@ bool CardJobDrive::Open(QDiskSystem& card)
         return false;
     if (CheckLayout() != CardLayoutFault::None || Areas()->fileTable.begin != card.FileEntryTableAddr())
         return false;
+    if (IsReadOnly())
+        return false;
     const platform::DriveInfo& drive = m_hDevice->Drive();
     m_volume = platform::RawDevice::OpenVolume(drive.letter, platform::RawDevice::kRead);
     return m_volume && m_volume->Dismount();

@@ -13,8 +13,9 @@ class QDiskSystem;
 // change. Everything is closed again when the object goes.
 class CardJobDrive : public CStoReader {
 public:
-    // False when the card reader holds no card, the drive or volume cannot be had, or the
-    // card's layout fails its check or is no longer the one the reader listed.
+    // False when the card reader holds no card, the drive or volume cannot be had, the drive
+    // may only be read, or the card's layout fails its check or is no longer the one the
+    // reader listed.
     bool Open(QDiskSystem& card);
     bool ReadSector(uint64_t address, uint8_t* sector);
     bool WriteSector(uint64_t address, const uint8_t* sector, CardWritePurpose purpose);

@@ -167,10 +167,24 @@ uint32_t CSourceBoxCtx::Run()
         Post(WM_WZ_JOB_ERROR);
         return 0;
     }
+    if (WritesToReadOnlyCard(*list)) {
+        LibTrace("CSourceBoxCtx: the card may only be read\n");
+        if (m_owner)
+            m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobReadOnlyValue);
+        return 0;
+    }
     if (!RunJob(*list))
         Post(WM_WZ_JOB_ERROR);
     LibTrace("CSourceBoxCtx: thread quit!\n");
     return 0;
+}
+
+bool CSourceBoxCtx::WritesToReadOnlyCard(MediaRecordList& list) const
+{
+    const int32_t job = m_jobCode.load();
+    const bool writes = job == AVI_EVENT_DELETE_BY_GROUP || job == AVI_EVENT_UNLOCK_BY_GROUP ||
+                        job == AVI_EVENT_REPAIR_BY_GROUP;
+    return writes && list.GetMediaSourceMode() == kSourceCard && m_card.IsReadOnly();
 }
 
 bool CSourceBoxCtx::RunJob(MediaRecordList& list)

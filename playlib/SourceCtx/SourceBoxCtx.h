@@ -64,6 +64,8 @@ public:
     std::u16string DiskName() const;
 
 private:
+    // The job changes the card (delete, unlock, repair) and the open card may only be read.
+    bool WritesToReadOnlyCard(MediaRecordList& list) const;
     // The job's body; true when it did its work (it has posted WM_WZ_JOB_DONE then).
     bool RunJob(MediaRecordList& list);
     bool Backup(MediaRecordList& list);

@@ -31,6 +31,8 @@ public:
     // Flushes and closes; false when the flush failed, so that the last writes may be lost.
     bool Close();
     bool IsOpen() const { return m_hDevice != nullptr; }
+    // The drive was asked for writing but may only be read: every write is refused.
+    bool IsReadOnly() const { return m_hDevice && m_hDevice->IsReadOnly(); }
 
     // Exactly that many bytes at the device pointer; a short transfer is a failure.
     bool ReadDevice(void* buffer, uint32_t bytes);

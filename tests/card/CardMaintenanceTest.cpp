@@ -3,8 +3,6 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "AVICtx/CDiskSystem.h"
 #include "AVICtx/Md5Capi.h"
@@ -166,19 +164,4 @@ TEST(CardMaintenanceSmallCard, ToolsRefuseCardsOfTwoGiBOrLess)
     EXPECT_EQ(disk.CheckPassword(u"Q:\\", u"abc"), kCardToolFailed);
     EXPECT_EQ(disk.CheckPassword(nullptr, u"abc"), kCardToolFailed);
     EXPECT_EQ(card.Read(0, 4096), std::vector<uint8_t>(4096, 0));
-}
-
-// A card the user may read but not write answers with the system's "access refused".
-TEST(CardMaintenanceAccess, ReadOnlyCardIsRefusedAccess)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    SparseCardImage card(cardtest::kFourGiB);
-    ASSERT_TRUE(cardtest::FormatRecorderCard(card));
-    ASSERT_EQ(chmod(card.Path().c_str(), 0444), 0);
-    CDiskSystem disk;
-    EXPECT_EQ(disk.CheckPassword(card.Drive(), u"abc"), kCardToolAccessRefused);
-    QDiskSystem reader;
-    EXPECT_EQ(reader.Init(static_cast<char16_t>(card.Letter()), 1), kDiskInitAccessDenied);
-    EXPECT_FALSE(reader.IsInit());
 }

@@ -1,6 +1,8 @@
 #include "card/SparseCardImage.h"
 
+#include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/DriveTable.h"
@@ -16,6 +18,57 @@ SparseCardImage::SparseCardImage(uint64_t size, const std::string& name) : m_pat
         m_physical = drive->physicalNumber;
         m_drive = {static_cast<char16_t>(m_letter), u':', u'\\'};
     }
+}
+
+void SparseCardImage::RegisterReadOnly(bool readOnly)
+{
+    platform::DriveTable::Instance().UnregisterImage(m_path);
+    const auto drive = platform::DriveTable::Instance().RegisterImage(m_path, readOnly);
+    m_letter = drive ? drive->letter : 0;
+    m_physical = drive ? drive->physicalNumber : -1;
+    m_drive = {static_cast<char16_t>(m_letter), u':', u'\\'};
+}
+
+std::string SparseCardImage::Snapshot() const
+{
+    return ImageSnapshot(m_path);
+}
+
+std::string ImageSnapshot(const std::string& path)
+{
+    struct stat st {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return "unreadable";
+    }
+    constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+    constexpr uint64_t kFnvPrime = 1099511628211ull;
+    uint64_t digest = kFnvOffset;
+    auto mix = [&](const uint8_t* bytes, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            digest = (digest ^ bytes[i]) * kFnvPrime;
+    };
+    std::vector<uint8_t> block(1 << 20);
+    for (off_t data = ::lseek(fd, 0, SEEK_DATA); data >= 0; data = ::lseek(fd, data, SEEK_DATA)) {
+        const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        mix(reinterpret_cast<const uint8_t*>(&data), sizeof(data));
+        while (data < hole) {
+            const size_t count = static_cast<size_t>(std::min<off_t>(hole - data, static_cast<off_t>(block.size())));
+            const ssize_t got = ::pread(fd, block.data(), count, data);
+            if (got <= 0) {
+                mix(reinterpret_cast<const uint8_t*>(&hole), sizeof(hole));
+                data = hole;
+                break;
+            }
+            mix(block.data(), static_cast<size_t>(got));
+            data += got;
+        }
+    }
+    ::close(fd);
+    return std::to_string(st.st_size) + " bytes, written " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + ", digest " + std::to_string(digest);
 }
 
 SparseCardImage::~SparseCardImage()

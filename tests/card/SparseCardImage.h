@@ -25,6 +25,11 @@ public:
 
     std::vector<uint8_t> Read(uint64_t offset, size_t size) const;
     void Write(uint64_t offset, const std::vector<uint8_t>& bytes) const;
+    // See ImageSnapshot.
+    std::string Snapshot() const;
+    // Registers the image again, for reading only (as a read-only image given to the viewer)
+    // or again for writing; its drive letter may change.
+    void RegisterReadOnly(bool readOnly);
 
 private:
     testsupport::TempDir m_dir;
@@ -34,6 +39,11 @@ private:
     int m_physical = -1;
     std::u16string m_drive;
 };
+
+// What an image file holds and when it was last written: its size, its modification time and a
+// digest of its data extents with their offsets. Equal before and after a step when the step
+// wrote nothing at all.
+std::string ImageSnapshot(const std::string& path);
 
 uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at);
 uint16_t Le16(const std::vector<uint8_t>& bytes, size_t at);

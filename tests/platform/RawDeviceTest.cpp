@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/DriveTable.h"
@@ -11,6 +12,7 @@
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 using namespace platform;
 
@@ -180,14 +182,92 @@ TEST(RawDevice, OpensByTheSystemsDeviceNames)
     DriveTable::Instance().UnregisterImage(drive.devicePath);
 }
 
-TEST(RawDevice, LackOfPermissionIsAccessRefused)
+namespace {
+
+// Opening for writing: what comes back, read-only or not, and that a read-only device refuses
+// writes with the write-protect code and leaves its sectors as they were.
+void ExpectOpenedForWriting(const DriveInfo& drive, bool readOnly)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root is never refused";
+    for (const bool volume : {false, true}) {
+        SCOPED_TRACE(volume ? "volume" : "physical drive");
+        const unsigned access = RawDevice::kRead | RawDevice::kWrite;
+        auto device = volume ? RawDevice::OpenVolume(drive.letter, access)
+                             : RawDevice::OpenPhysical(drive.physicalNumber, access);
+        ASSERT_NE(device, nullptr) << LastError();
+        EXPECT_EQ(device->IsReadOnly(), readOnly);
+        PageBuffer sector(kSectorSize);
+        ASSERT_EQ(device->Read(sector.data(), kSectorSize), static_cast<int64_t>(kSectorSize));
+        EXPECT_EQ(sector.data()[0], 0);
+        if (!readOnly)
+            continue;
+        std::memset(sector.data(), 0x5A, kSectorSize);
+        ASSERT_TRUE(device->SetPointer(0));
+        EXPECT_EQ(device->Write(sector.data(), kSectorSize), -1);
+        EXPECT_EQ(LastError(), kErrorWriteProtect);
+        EXPECT_TRUE(device->Flush());
+        ASSERT_TRUE(device->SetPointer(0));
+        ASSERT_EQ(device->Read(sector.data(), kSectorSize), static_cast<int64_t>(kSectorSize));
+        EXPECT_EQ(sector.data()[0], 0);
+    }
+}
+
+}  // namespace
+
+TEST(RawDevice, AnImageRegisteredForReadingOpensReadOnly)
+{
     testsupport::TempDir dir;
-    const DriveInfo drive = RegisterImage(dir, "locked.img");
-    chmod(drive.devicePath.c_str(), 0400);
-    EXPECT_EQ(RawDevice::OpenPhysical(drive.physicalNumber, RawDevice::kRead | RawDevice::kWrite), nullptr);
-    EXPECT_EQ(LastError(), kErrorAccessDenied);
-    DriveTable::Instance().UnregisterImage(drive.devicePath);
+    const std::string path = dir.File("evidence.img");
+    ASSERT_TRUE(testsupport::MakeSparseFile(path, kImageSize));
+    const auto drive = DriveTable::Instance().RegisterImage(path, true);
+    ASSERT_TRUE(drive.has_value());
+    EXPECT_TRUE(drive->readOnly);
+    EXPECT_TRUE(RawDevice::IsReadOnlyCard(drive->letter));
+    ExpectOpenedForWriting(*drive, true);
+    EXPECT_EQ(FileSize(path), static_cast<int64_t>(kImageSize));
+    DriveTable::Instance().UnregisterImage(path);
+
+    const DriveInfo writable = RegisterImage(dir, "plain.img");
+    EXPECT_FALSE(writable.readOnly);
+    EXPECT_FALSE(RawDevice::IsReadOnlyCard(writable.letter));
+    ExpectOpenedForWriting(writable, false);
+    DriveTable::Instance().UnregisterImage(writable.devicePath);
+}
+
+TEST(RawDevice, ReadOnlyCardImagesArePassedOnTheCommandLine)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.File("arg-ro.img");
+    ASSERT_TRUE(testsupport::MakeSparseFile(path, kImageSize));
+    std::string a0 = "prog", a1 = "--read-only-card-image", a2 = path;
+    char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+    int argc = 3;
+    DriveTable::Instance().TakeArguments(argc, argv);
+    EXPECT_EQ(argc, 1);
+    const auto drive = DriveTable::Instance().ByDevicePath(path);
+    ASSERT_TRUE(drive.has_value());
+    EXPECT_TRUE(drive->readOnly);
+    DriveTable::Instance().UnregisterImage(path);
+}
+
+// Permissions as an unprivileged user sees them: an image the user may only read opens
+// read-only; one the user may not read at all is refused with the system's "access refused".
+TEST(RawDevice, PermissionsDecideBetweenReadOnlyAndAccessRefused)
+{
+    testsupport::TempDir dir;
+    testsupport::OpenToEveryone(dir.Path());
+    const DriveInfo readable = RegisterImage(dir, "readable.img");
+    const DriveInfo locked = RegisterImage(dir, "locked.img");
+    ASSERT_EQ(chmod(readable.devicePath.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(locked.devicePath.c_str(), 0), 0);
+    testsupport::RunUnprivileged([&] {
+        EXPECT_TRUE(RawDevice::IsReadOnlyCard(readable.letter));
+        ExpectOpenedForWriting(readable, true);
+        for (const unsigned access : {unsigned{RawDevice::kRead}, RawDevice::kRead | RawDevice::kWrite}) {
+            EXPECT_EQ(RawDevice::OpenPhysical(locked.physicalNumber, access), nullptr);
+            EXPECT_EQ(LastError(), kErrorAccessDenied);
+        }
+    });
+    EXPECT_EQ(FileSize(readable.devicePath), static_cast<int64_t>(kImageSize));
+    DriveTable::Instance().UnregisterImage(readable.devicePath);
+    DriveTable::Instance().UnregisterImage(locked.devicePath);
 }

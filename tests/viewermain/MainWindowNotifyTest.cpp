@@ -220,6 +220,8 @@ TEST_F(MainWindowNotifyTest, JobErrorsShowTheirMessageAndEndTheJob)
     const Case cases[] = {
         {-9, u"Please make sure your SD Card is UNLocked !!"},
         {-10, u"Initialization failed.\n\nPossibly display resolution too low."},
+        {kWzJobReadOnlyValue,
+         u"The card is read-only: its recordings can be listed and played, but nothing can be written to it."},
         {-12, nullptr},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "FirstVolumeTemplate.h"
 #include "PasswordDialog.h"
 #include "SourceDialog.h"
+#include "TimeZoneOffset.h"
 #include "GridCtrl/GridCtrl.h"
 #include "SourceCtx/CardLayout.h"
 
@@ -14,6 +15,7 @@
 #include "platform/ui/ScrollBar.h"
 #include "support/AllocatedBytes.h"
 
+#include <ctime>
 #include <sys/stat.h>
 
 using namespace platform;
@@ -64,6 +66,17 @@ public:
     }
     bool Ok() const { return m_ok; }
     const cardtest::SparseCardImage& Image() const { return m_image; }
+    // Gives the card a time zone other than the computer's, which opening it replaces.
+    bool SetOtherTimeZone()
+    {
+        const int8_t computer = UtcOffsetHours(std::time(nullptr));
+        WZCtrl* controller = Library().WZ_GetObject_IF();
+        const bool set = Library().WZ_TimeZoneSetting_IF(controller, m_image.Drive(), computer == 5 ? 6 : 5) == 0;
+        Library().WZ_DelObject_IF(controller);
+        return set;
+    }
+    // From now on the card is given for reading only, as evidence is, or again for writing.
+    void RegisterReadOnly(bool readOnly) { m_image.RegisterReadOnly(readOnly); }
 
 private:
     cardtest::SparseCardImage m_image;
@@ -223,6 +236,33 @@ TEST_F(MainWindowSourceTest, StartupNamesADamagedCardAndWritesNothingToIt)
         DestroyMainWindow();
         m_dialog.reset();
     }
+}
+
+// A card that may only be read opens at start-up as any other, and nothing is written to it:
+// not even the computer's time zone.
+TEST_F(MainWindowSourceTest, StartupOpensAReadOnlyCardWithoutWritingToIt)
+{
+    FormattedCard card;
+    ASSERT_TRUE(card.Ok());
+    ASSERT_TRUE(card.Record(JoinedThenLocked(), kLockedRecording));
+    ASSERT_TRUE(card.SetOtherTimeZone());
+    card.RegisterReadOnly(true);
+    const std::string before = card.Image().Snapshot();
+    CreateMainWindow();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(m_dialog->m_strDrive, card.Image().Drive());
+    ExpectJoinedThenLockedListed();
+    DestroyMainWindow();
+    m_dialog.reset();
+    EXPECT_EQ(card.Image().Snapshot(), before);
+
+    // Given for writing, the same card takes the computer's time zone at start-up.
+    card.RegisterReadOnly(false);
+    CreateMainWindow();
+    ExpectJoinedThenLockedListed();
+    DestroyMainWindow();
+    m_dialog.reset();
+    EXPECT_NE(card.Image().Snapshot(), before);
 }
 
 TEST_F(MainWindowSourceTest, FolderListsJoinedGroupsWithTheLockAsTheFileMarksIt)

@@ -279,6 +279,31 @@ TEST_F(CardChangingJobsTest, RepairThatRefusesARecordingReportsAnErrorAndChanges
     EXPECT_EQ(m_card->Read(start, 1 << 20), before);
 }
 
+// Opened read-only, the card plays as before, but the jobs that would change it say so and
+// write nothing.
+TEST_F(CardChangingJobsTest, JobsThatWriteRefuseACardThatMayOnlyBeRead)
+{
+    LibDiskSystem().Release();
+    m_card->RegisterReadOnly(true);
+    ASSERT_EQ(Load(), 4);
+    ASSERT_TRUE(LibDiskSystem().IsReadOnly());
+    const std::string before = m_card->Snapshot();
+    const Note readOnly{WM_WZ_JOB_ERROR, kWzJobReadOnlyValue};
+    for (const int32_t code : {AVI_EVENT_DELETE_BY_GROUP, AVI_EVENT_UNLOCK_BY_GROUP, AVI_EVENT_REPAIR_BY_GROUP}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(Start(Group(0, 2, u"unused"), code));
+        EXPECT_EQ(Finish(), std::vector<Note>{readOnly});
+    }
+    EXPECT_EQ(m_card->Snapshot(), before);
+    EXPECT_EQ(LockByte(Record(0)), 0x02);
+
+    // A backup only reads the card.
+    testsupport::TempDir target;
+    ASSERT_TRUE(Start(Group(2, 1, platform::ToUtf16(target.File("copy"))), AVI_EVENT_RECORD_BY_GROUP));
+    EXPECT_EQ(Count(Finish(), kDone), 1u);
+    EXPECT_EQ(m_card->Snapshot(), before);
+}
+
 TEST_F(CardChangingJobsTest, CardJobsRefuseToStartWithoutTheCard)
 {
     LibDiskSystem().Release();

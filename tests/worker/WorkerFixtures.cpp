@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -95,7 +96,9 @@ std::vector<Note> WorkerTest::Finish()
 {
     EXPECT_TRUE(uitest::PumpUntil([&] {
         const std::vector<Note> notes = Notes();
-        return Count(notes, kDone) + Count(notes, kError) > 0;
+        return std::any_of(notes.begin(), notes.end(), [](const Note& note) {
+            return note.message == WM_WZ_JOB_DONE || note.message == WM_WZ_JOB_ERROR;
+        });
     }));
     // Once the worker's thread is gone, a marker posted now arrives after all it posted.
     m_ctrl.Stop();

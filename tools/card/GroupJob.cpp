@@ -5,9 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "CardLibrary.h"
+#include "CardMessages.h"
 #include "LibrarySession.h"
 #include "NotificationWindow.h"
 #include "ProgressBar.h"
@@ -173,7 +175,8 @@ int RunGroupJob(const GroupJobRequest& request)
     wz.WZ_Stop_IF(session.Controller());
     library->PrintMessageBoxes();
     if (state.failed) {
-        std::fprintf(stderr, "ondra-card: %s (code %ld)\n", kJobFailed, static_cast<long>(state.code));
+        const std::string message = state.code == kWzJobReadOnlyValue ? CardReadOnlyMessage() : kJobFailed;
+        std::fprintf(stderr, "ondra-card: %s (code %ld)\n", message.c_str(), static_cast<long>(state.code));
         return 1;
     }
     if (request.kind == GroupJobKind::Backup || request.kind == GroupJobKind::Kml ||

@@ -185,7 +185,7 @@ int RunInfo(const std::vector<std::string>& arguments)
         platform::SetLastError(platform::kErrorNone);
         return ReportCardFailure(CardToolMessage(check, drive->letter), check, *drive);
     }
-    std::printf("%s: recorder card\n", arguments[0].c_str());
+    std::printf("%s: recorder card%s\n", arguments[0].c_str(), card.IsReadOnly() ? ", read-only" : "");
     PrintLayout(card);
     PrintRecordings(card);
     PrintSettings(card);

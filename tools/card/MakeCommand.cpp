@@ -10,6 +10,7 @@
 #include "AVICtx/QDiskSystem.h"
 #include "CardArgument.h"
 #include "CardLibrary.h"
+#include "CardMessages.h"
 #include "Commands.h"
 #include "FirstVolumeTemplate.h"
 #include "Report.h"
@@ -103,8 +104,8 @@ int RunMake(const std::vector<std::string>& arguments)
     if (!(*library)->WZ_DoFormat_IF(controller, driveText.c_str(), kFirstVolumeTemplate, kFirstVolumeTemplateSize,
                                    DrawProgress, reinterpret_cast<uintptr_t>(&bar), &error)) {
         bar.Finish(false);
-        if (error == -8)
-            return ReportCardFailure("The card capacity can't be less than 2G !!", error, *drive);
+        if (error == kCardToolTooSmall || error == kCardToolReadOnly)
+            return ReportCardFailure(CardToolMessage(error, drive->letter).c_str(), error, *drive);
         return ReportCardFailure("Please make sure your SD Card is UNLocked !!", error, *drive);
     }
     std::printf("%s: %s card image with the recorder's layout\n", path.c_str(), arguments[1].c_str());

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "AVICtx/CardToolResult.h"
 #include "AVICtx/QDiskSystem.h"
 #include "CardArgument.h"
 #include "CardMessages.h"
@@ -184,6 +185,10 @@ int RunRecord(const std::vector<std::string>& arguments)
     const int opened = card.Init(static_cast<char16_t>(drive->letter), 1);
     if (opened != kDiskInitOk)
         return ReportCardFailure(CardOpenMessage(opened, drive->letter), opened, *drive);
+    if (card.IsReadOnly()) {
+        card.Release();
+        return ReportFailure(CardReadOnlyMessage().c_str(), kCardToolReadOnly);
+    }
     // Recordings go into the first files, the GPS log into the last one.
     std::vector<DirFileEntry> files;
     for (const DirFileEntry& entry : card.GetFileEntryList())

@@ -5,6 +5,7 @@
 #include "AVICtx/CardToolResult.h"
 #include "CardArgument.h"
 #include "CardLibrary.h"
+#include "CardMessages.h"
 #include "Commands.h"
 #include "Report.h"
 #include "platform/core/SystemError.h"
@@ -24,6 +25,8 @@ int RunUnformat(const std::vector<std::string>& arguments)
     const std::u16string driveText = DriveText(*drive);
     if (!(*library)->WZ_DoRmvFormat_IF(controller, driveText.c_str(), DrawProgress, reinterpret_cast<uintptr_t>(&bar))) {
         bar.Finish(false);
+        if (platform::LastError() == platform::kErrorWriteProtect)
+            return ReportFailure(CardReadOnlyMessage().c_str(), kCardToolReadOnly);
         return ReportFailure("Remove format failed.", -1);
     }
     std::printf("%s: one plain FAT32 volume; the recorder's layout is gone\n", path.c_str());

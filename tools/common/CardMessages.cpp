@@ -16,6 +16,8 @@ std::string MakeSureOfDisk(char letter)
 
 const char kNoPrivilege[] = "No Privilege, Request Administrator Privilege!!!";
 const char kNotFormatted[] = "Disk not formatted !!";
+const char kReadOnly[] =
+    "The card is read-only: its recordings can be listed and played, but nothing can be written to it.";
 
 // The reader's codes for a damaged layout, with the part that is damaged.
 const char* DamagedPart(int code)
@@ -53,9 +55,16 @@ std::string CardToolMessage(int code, char letter)
         return "The card capacity can't be less than 2G !!";
     case kCardToolAccessRefused:
         return kNoPrivilege;
+    case kCardToolReadOnly:
+        return kReadOnly;
     default:
         return MakeSureOfDisk(letter);
     }
+}
+
+std::string CardReadOnlyMessage()
+{
+    return kReadOnly;
 }
 
 std::string CardOpenMessage(int code, char letter)

@@ -5,4 +5,6 @@
 // The messages the viewer shows for the results of the card tools and of opening a card,
 // with the drive letter filled in where the message names the drive.
 std::string CardToolMessage(int code, char letter);
+// What a writing command says about a card that may be read but not written.
+std::string CardReadOnlyMessage();
 std::string CardOpenMessage(int code, char letter);

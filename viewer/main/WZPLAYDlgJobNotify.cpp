@@ -28,11 +28,23 @@ constexpr LPARAM kJobErrorDisplay = -10;
 constexpr uint32_t kStringNotUnlocked = 184;
 constexpr uint32_t kStringInitFailed = 333;
 constexpr uint32_t kStringRepairDone = 336;
+constexpr uint32_t kStringCardReadOnly = 9120;
 
 // The controls a running job disables and its end gives back.
 constexpr int kJobLockedControls[] = {CWZPLAYDlg::kMinimizeButton, CWZPLAYDlg::kExitButton, CWZPLAYDlg::kSizeButton};
 constexpr int kJobSourceControls[] = {CWZPLAYDlg::kOpenButton, CWZPLAYDlg::kToolBoxButton, CWZPLAYDlg::kGroupList,
                                       CWZPLAYDlg::kGrid};
+
+// The message for a job's failure; 0 for values no job reports.
+uint32_t JobErrorString(LPARAM value)
+{
+    switch (value) {
+    case kJobErrorNotCard: return kStringNotUnlocked;
+    case kJobErrorDisplay: return kStringInitFailed;
+    case kWzJobReadOnlyValue: return kStringCardReadOnly;
+    default: return 0;
+    }
+}
 
 }  // namespace
 
@@ -180,9 +192,10 @@ void CWZPLAYDlg::ShowKeptRow()
 
 LRESULT CWZPLAYDlg::OnWzJobError(WPARAM, LPARAM lParam)
 {
-    if (lParam != kJobErrorNotCard && lParam != kJobErrorDisplay)
+    const uint32_t message = JobErrorString(lParam);
+    if (message == 0)
         return 0;
-    m_app.DoMessageBoxId(lParam == kJobErrorNotCard ? kStringNotUnlocked : kStringInitFailed);
+    m_app.DoMessageBoxId(message);
     ResetJobControls();
     m_bJobRunning = 0;
     platform::UpdateWindow(Handle());

@@ -13,6 +13,7 @@
 #include "WaitDialog/WaitDialog.h"
 
 #include "platform/controls/ToolTip.h"
+#include "platform/core/RawDevice.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
@@ -91,6 +92,10 @@ WZCtrl* CWZPLAYDlg::FirstController() const
 
 void CWZPLAYDlg::WriteCardTimeZone(const std::u16string& root)
 {
+    // A card kept as evidence behind a write blocker, or as a read-only image, opens and plays
+    // as it is: nothing is written to it.
+    if (root.empty() || root[0] >= 0x80 || RawDevice::IsReadOnlyCard(static_cast<char>(root[0])))
+        return;
     m_lib.WZ_TimeZoneSetting_IF(FirstController(), root.c_str(), UtcOffsetHours(std::time(nullptr)));
 }
 

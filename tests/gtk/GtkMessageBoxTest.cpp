@@ -11,6 +11,8 @@
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/MessageBox.h"
 
+#include <X11/Xlib.h>
+
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -51,6 +53,28 @@ protected:
     }
 };
 
+// Covers the rectangle with a window of another client for a moment and takes it away again,
+// as a window dragged across the screen does: what lay beneath has to be drawn anew.
+void CoverAndUncover(const std::string& display, const Rect& rect)
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(x, DefaultScreen(x));
+    const Window cover =
+        XCreateWindow(x, DefaultRootWindow(x), rect.left, rect.top, static_cast<unsigned>(rect.Width()),
+                      static_cast<unsigned>(rect.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(x, cover);
+    XSync(x, False);
+    std::this_thread::sleep_for(300ms);
+    XDestroyWindow(x, cover);
+    XSync(x, False);
+    XCloseDisplay(x);
+}
+
 // Where the window sits in the list of the program's windows, bottom of the stack first; -1
 // when it is not shown.
 int StackPlace(const std::vector<TopWindow>& windows, const std::string& title)
@@ -83,10 +107,13 @@ TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWind
         const std::optional<TopWindow> main = screen.WaitForWindow(
             getpid(), [](const TopWindow& w) { return w.title == "Main window"; }, 1s);
         ASSERT_TRUE(main);
+        // Uncovered while the box is up, the window is drawn again from its picture.
+        CoverAndUncover(s_display->Name(), main->rect);
+        std::this_thread::sleep_for(500ms);
         const PixelBuffer shot = screen.Shot(screen.Bounds());
         std::filesystem::create_directories(SHOTS_DIR);
         EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/message_box_over_window.png"));
-        // The window's top band lies above the box, which is centred on it: still painted.
+        // The window's top band lies above the box, which is centred on it.
         const Rect band{main->rect.left, main->rect.top, main->rect.right, main->rect.top + 30};
         EXPECT_GT(LitShare(shot, band, kDarkLevel), 0.9) << "the window beneath the box is painted, not black";
         looked = true;
@@ -108,7 +135,8 @@ TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWind
     EXPECT_EQ(answer, platform::IDOK) << "the real click answered the box";
     EXPECT_TRUE(platform::IsWindowEnabled(window));
 
-    // The window answers a click again.
+    // The window answers a click again, once the box's window has gone from the screen.
+    ASSERT_TRUE(Pump([&] { return StackPlace(screen.WindowsOf(getpid()), kBoxCaption) < 0; }));
     const size_t downs = Of(platform::WM_LBUTTONDOWN).size();
     Rect frame;
     platform::GetWindowRect(window, &frame);

@@ -3,7 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -76,11 +78,29 @@ bool Await(Display* x, const std::function<bool(const XEvent&)>& done, const std
     return false;
 }
 
+// A path as a file URI: bytes other than letters, digits and "/-._~" are percent-escaped.
+std::string FileUri(const std::string& path)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || (c != '\0' && std::strchr("/-._~", c))) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        }
+    }
+    return uri;
+}
+
 std::string UriList(const std::vector<std::string>& paths)
 {
     std::string uris;
     for (const std::string& path : paths)
-        uris += "file://" + path + "\r\n";
+        uris += FileUri(path) + "\r\n";
     return uris;
 }
 

@@ -45,10 +45,13 @@ uint16_t SizeInMiB(uint64_t size)
     return static_cast<uint16_t>(size >> 20);
 }
 
-// A folder: the path is a folder when a slash or backslash comes before any full stop,
-// scanning from the end. A path with neither is taken as a file.
+// Whether the path names a folder. The file system answers for a path that exists (a folder may
+// have a full stop in its name, "trip.2026"); for one that does not, a slash or backslash before
+// any full stop, scanning from the end, marks a folder, and a path with neither is a file.
 bool IsFolderPath(const std::u16string& path)
 {
+    if (const std::optional<platform::FoundFile> found = platform::FindFile(path))
+        return found->directory;
     for (size_t i = path.size(); i > 0; --i) {
         const char16_t c = path[i - 1];
         if (c == u'.')

@@ -5,7 +5,11 @@
 #include "platform/ui/FileChooserText.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowStyles.h"
 #include "platform/ui/WindowTree.h"
+
+#include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -22,23 +26,49 @@ std::thread::id ShowingThread(HWND owner)
     return detail::UiThreadId();
 }
 
-// Runs `show` modally for the owner on the calling thread: the owner's top-level window takes
-// no input meanwhile and gets its focus back afterwards.
-template <typename Show>
-LRESULT ShowModal(HWND owner, Show&& show)
+// The enabled top-level windows of the calling thread, shown or hidden.
+std::vector<HWND> EnabledTopLevelsOfThisThread()
 {
-    HWND top = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
-    const HWND focus = GetFocus();
-    const bool disable = top && IsWindowEnabled(top);
-    if (disable)
-        EnableWindow(top, false);
-    const LRESULT result = show();
-    if (disable) {
-        EnableWindow(top, true);
-        if (focus && IsWindow(focus))
-            SetFocus(focus);
+    std::vector<HWND> windows;
+    std::lock_guard<std::recursive_mutex> lock(detail::TreeLock());
+    for (HWND hwnd : detail::Registry().desktop.children) {
+        const detail::WindowData* window = detail::Find(hwnd);
+        if (window && window->thread == std::this_thread::get_id() && !(window->style & WS_DISABLED))
+            windows.push_back(hwnd);
     }
+    return windows;
+}
+
+// Runs `show` modally on the calling thread, as a box modal for the whole thread: none of the
+// thread's top-level windows takes input meanwhile, so that nothing the thread shows while the
+// box is up (a wait dialog's timer showing it) comes up over the box or takes the clicks meant
+// for it. The windows get their input, and the focus, back afterwards.
+template <typename Show>
+LRESULT ShowModal(Show&& show)
+{
+    const HWND focus = GetFocus();
+    const std::vector<HWND> disabled = EnabledTopLevelsOfThisThread();
+    for (HWND hwnd : disabled)
+        EnableWindow(hwnd, false);
+    const LRESULT result = show();
+    for (HWND hwnd : disabled)
+        if (IsWindow(hwnd))
+            EnableWindow(hwnd, true);
+    if (!disabled.empty() && focus && IsWindow(focus))
+        SetFocus(focus);
     return result;
+}
+
+// The window a box goes above: the thread's active window when the thread shows one above the
+// owner (a dialog, the wait dialog), else the owner.
+HWND BoxOwner(HWND owner)
+{
+    const HWND active = GetActiveWindow();
+    if (!active || !IsWindowVisible(active) || (owner && GetAncestor(owner, GA_ROOT) == active))
+        return owner;
+    std::lock_guard<std::recursive_mutex> lock(detail::TreeLock());
+    const detail::WindowData* window = detail::Find(active);
+    return window && window->thread == std::this_thread::get_id() ? active : owner;
 }
 
 template <typename Show>
@@ -48,7 +78,7 @@ LRESULT ShowOnOwnersThread(HWND owner, Show show)
     if (thread == std::thread::id())
         return 0;
     LRESULT result = 0;
-    if (!detail::RunOnThread(thread, [owner, show] { return ShowModal(owner, show); }, &result))
+    if (!detail::RunOnThread(thread, [show] { return ShowModal(show); }, &result))
         return 0;
     return result;
 }
@@ -118,7 +148,9 @@ int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption
     request.type = type;
     return static_cast<int>(ShowOnOwnersThread(request.owner, [request]() -> LRESULT {
         auto backend = GetBackend();
-        return backend ? backend->ShowMessageBox(request) : 0;
+        MessageBoxRequest above = request;
+        above.owner = BoxOwner(request.owner);
+        return backend ? backend->ShowMessageBox(above) : 0;
     }));
 }
 

@@ -177,7 +177,8 @@ TEST_F(RecTool, BadInputGetsAClearMessage)
         {"info " + text, 1, "is not a recording"},
         {"info " + dir.File("missing.avi"), 1, "cannot be read"},
         {"info " + cut, 1, "cannot be read as a recording"},
-        {"info " + good, 0, "recorder header: none"},
+        // A plain recording keeps its header under the plain chunk id, whichever vendor made it.
+        {"info " + good, 0, "vendor 0x0102"},
         {"info " + good + " --vendor 0x0102", 0, "vendor 0x0102"},
         {"info " + good + " --vendor 65536", 2, "is not a vendor id"},
         {"audio " + text + " " + dir.File("x.wav"), 1, "is not a recording"},

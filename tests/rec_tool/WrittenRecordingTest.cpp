@@ -79,7 +79,7 @@ void ExpectReadsBackAsWritten(const std::string& path, const RecordingOptions& o
     EXPECT_EQ(Take(codec, [&](int32_t* n) { return codec.ReadIQData(n, iqHeader); }), expected.IqBytes());
     EXPECT_EQ(std::memcmp(iqHeader, expected.IqHeader().data(), kIqHeaderSize), 0);
 
-    // The header chunk is under the vendor's id: the library finds it once its vendor is set.
+    // The recorder header, under the plain chunk id, names the vendor.
     const std::vector<uint8_t> headerBytes = Take(codec, [&](int32_t* n) { return codec.ReadHeaderData(n); });
     ASSERT_EQ(headerBytes.size(), 72u);
     WZAviHeader header;
@@ -139,9 +139,10 @@ TEST_F(WrittenRecording, ReadsBackThroughTheLibrary)
     ASSERT_TRUE(WriteRecording(content, path, true, &error)) << error;
     const std::vector<uint8_t> bytes = FileBytes(path);
     EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
-    // The export order of the recorder chunks ends with the vendor's header chunk.
+    // The export order of the recorder chunks ends with the header chunk; a file that begins
+    // with "RIFF" is not vendor-only, so its header has the plain id.
     const size_t headerChunk = bytes.size() - 80;
-    EXPECT_EQ(std::memcmp(bytes.data() + headerChunk, "wz\x88\x31", 4), 0);
+    EXPECT_EQ(std::memcmp(bytes.data() + headerChunk, "wzh1", 4), 0);
     ExpectReadsBackAsWritten(path, options);
 }
 

@@ -97,4 +97,33 @@ TEST_F(PlayTool, EndsWhenAskedAndRefusesWhatItCannotPlay)
     }
 }
 
+// What `ondra-rec make` makes plays, whether it is given alone or in a folder of its own.
+TEST_F(PlayTool, RecordingsTheRecordingToolMakesPlayAloneAndInAFolder)
+{
+    const struct {
+        const char* name;
+        const char* options;
+        const char* frames;  // what the first second of playing announces
+    } made[] = {
+        {"default", "", "WM_WZ_FILE_CHANGED 30"},
+        {"recorder_vendor", "--vendor 0x2000", "WM_WZ_FILE_CHANGED 30"},
+        {"other_vendor", "--vendor 0x0102", "WM_WZ_FILE_CHANGED 30"},
+        {"ten_fps", "--fps 10", "WM_WZ_FILE_CHANGED 20"},
+    };
+    for (const auto& m : made) {
+        const std::string own = dir.File(m.name);
+        std::filesystem::create_directory(own);
+        const std::string file = own + "/r.avi";
+        const ToolRun making = RunTool("ondra-rec", "make " + file + " --seconds 2 --fps 15 --size 160x120 " + m.options);
+        ASSERT_EQ(making.status, 0) << m.name << ": " << making.output;
+        for (const std::string& source : {file, own}) {
+            const ToolRun run = RunTool("ondra-play", source + " --headless");
+            EXPECT_EQ(run.status, 0) << m.name << " " << source << ": " << run.output;
+            EXPECT_NE(Find(run.output, m.frames), std::string::npos) << m.name << " " << source << ": " << run.output;
+            EXPECT_EQ(Find(run.output, " 0 frames shown"), std::string::npos) << m.name << " " << source << ": "
+                                                                              << run.output;
+        }
+    }
+}
+
 }  // namespace

@@ -18,16 +18,20 @@ using namespace platform;
 
 namespace {
 
-// A wait dialog that notes whether it was ever visible, looked at after each of its messages.
+// A wait dialog that notes whether it was ever visible, looked at after each of its messages,
+// and counts the ticks of its timer.
 class WatchedWaitDialog : public CWaitDialog {
 public:
     WatchedWaitDialog() : CWaitDialog(nullptr) {}
-    bool everShown = false;
+    std::atomic<bool> everShown{false};
+    std::atomic<int> ticks{0};
 
     LRESULT WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam) override
     {
         const LRESULT result = CWaitDialog::WindowProc(message, wParam, lParam);
         everShown = everShown || (Handle() && IsWindowVisible(Handle()));
+        if (message == WM_TIMER)
+            ++ticks;
         return result;
     }
 };
@@ -133,6 +137,50 @@ TEST_F(WaitDialogTest, TheDeterminateBarEndsAtTheTotalUnlessCancelled)
         EXPECT_EQ(BarPosition(dialog), c.expected) << c.total << (c.cancel ? " cancelled" : "");
         EXPECT_EQ(dialog.IsCancelled(), c.cancel);
         EXPECT_FALSE(GetWindowLongPtr(dialog.GetDlgItem(CWaitDialog::kProgressId), GWL_STYLE) & PBS_MARQUEE);
+    }
+}
+
+// A message the job raises goes above the wait dialog and owns the input, whether the dialog
+// was showing already or was still to show: the dialog's timer does not bring it up over the
+// box, and answering the box lets the job end.
+TEST_F(WaitDialogTest, AMessageTheJobRaisesStaysAboveTheDialogUntilAnswered)
+{
+    for (const bool shownFirst : {true, false}) {
+        m_backend->SetWaitForAnswers(true);
+        const size_t boxesBefore = m_backend->MessageBoxes().size();
+        WatchedWaitDialog dialog;
+        std::atomic<bool> checked{false};
+        // Looks at the screen while the box is up, over two ticks of the dialog's timer, then
+        // answers the box as the person would.
+        std::thread person([&] {
+            ASSERT_TRUE(WaitFor([&] { return m_backend->MessageBoxes().size() > boxesBefore; }));
+            const int ticksAtBox = dialog.ticks;
+            ASSERT_TRUE(WaitFor([&] { return dialog.ticks >= ticksAtBox + 2; }));
+            const ShownMessageBox box = m_backend->MessageBoxes().back();
+            EXPECT_FALSE(IsWindowEnabled(dialog.Handle())) << "the box owns the input";
+            if (shownFirst) {
+                EXPECT_EQ(box.request.owner, dialog.Handle()) << "the box goes above the showing dialog";
+            } else {
+                EXPECT_FALSE(IsWindowVisible(dialog.Handle())) << "the dialog does not come up over the box";
+            }
+            checked = true;
+            m_backend->QueueMessageBoxAnswer(IDOK);
+        });
+        bool shownAtBox = shownFirst;
+        const int result = dialog.Run(
+            [](CWaitDialog* self) {
+                auto* shown = static_cast<bool*>(self->GetUserData());
+                if (*shown)
+                    *shown = WaitFor([self] { return IsWindowVisible(self->Handle()); });
+                self->SetResult(MessageBox(nullptr, u"more recordings than the list can show", u"Warning", MB_OK));
+                return 0;
+            },
+            &shownAtBox, 0, false);
+        person.join();
+        m_backend->SetWaitForAnswers(false);
+        EXPECT_TRUE(checked) << (shownFirst ? "shown first" : "box first");
+        EXPECT_EQ(result, IDOK) << "answering the box ends the job";
+        EXPECT_FALSE(IsWindowVisible(dialog.Handle()));
     }
 }
 

@@ -77,6 +77,15 @@ void PrintSecond(int second, const PlayState& state)
     std::fflush(stdout);
 }
 
+// Plays from the first recording. One recording given alone is opened for playing by its load
+// and has no play list to seek in; a folder or a card plays its list from the top.
+bool StartPlaying(const LibraryExports& wz, LibrarySession& session)
+{
+    if (session.Kind() != SourceKind::File && wz.WZ_Media_SeekList_IF(session.Player(), 0) != 0)
+        return false;
+    return wz.WZ_Media_Play_IF(session.Player());
+}
+
 }  // namespace
 
 int RunPlay(const LibraryBinding& library, const PlayArguments& arguments)
@@ -112,7 +121,7 @@ int RunPlay(const LibraryBinding& library, const PlayArguments& arguments)
         pictures = std::make_unique<PaneSnapshots>(panes.channel0, arguments.pngDir);
     if (arguments.speed != kNormalSpeed)
         wz.WZ_Media_SetSpeed_IF(session.Player(), arguments.speed);
-    if (wz.WZ_Media_SeekList_IF(session.Player(), 0) != 0 || !wz.WZ_Media_Play_IF(session.Player())) {
+    if (!StartPlaying(wz, session)) {
         std::fprintf(stderr, "ondra-play: the first recording does not play\n");
         return 1;
     }

@@ -114,6 +114,8 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& arguments
 std::optional<RecordingOptions> ParseRecordingOptions(const std::vector<std::string>& arguments, std::string* error)
 {
     RecordingOptions options;
+    // Made as the recorder makes them unless another vendor is asked for.
+    options.vendorId = kRecorderVendorId;
     bool hintGiven = false;
     for (size_t i = 0; i < arguments.size(); i += 2) {
         const std::string& name = arguments[i];

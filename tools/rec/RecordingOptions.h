@@ -22,6 +22,9 @@ struct RouteOptions {
     double kmh = 50;
 };
 
+// The vendor id the recorder writes into its recordings; the viewer lists only these.
+constexpr uint32_t kRecorderVendorId = 0x2000;
+
 // What `ondra-rec make` and `ondra-card record` are asked to record.
 struct RecordingOptions {
     int seconds = 10;

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The vendor id that gives the header chunk its plain id "wzh1".
+constexpr uint32_t kPlainHeaderVendor = 0;
+
 // The writer's sound format for the IMA ADPCM chunks: RecorderSoundFile describes them.
 constexpr audio_format_t kSoundFormat{kAudioFormat16Mono, kRecorderSampleRate};
 
@@ -79,7 +82,9 @@ bool WriteRecorderChunks(RecordingContent& content, FileIOInstance& file, std::s
     uint64_t last = 0;
     std::memcpy(values, &header, sizeof(values));
     std::memcpy(&last, reinterpret_cast<const uint8_t*>(&header) + sizeof(values), sizeof(last));
-    if (chunks.WriteHeaderChunk(values, last, content.Options().vendorId) != 0) {
+    // The header's own chunk id: these files begin with "RIFF", and only a vendor-only recording
+    // ("QIFF") has its header under the vendor's variant of the id.
+    if (chunks.WriteHeaderChunk(values, last, kPlainHeaderVendor) != 0) {
         *error = "the recorder header could not be written";
         return false;
     }

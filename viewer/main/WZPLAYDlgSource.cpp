@@ -6,6 +6,7 @@
 #include "PasswordChecks.h"
 #include "SourceDialog.h"
 #include "TimeZoneOffset.h"
+#include "UnopenedPaths.h"
 #include "ViewerApp.h"
 
 #include "BitmapSlider/BitmapSlider.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/WindowStyles.h"
 
 #include <ctime>
+#include <set>
 
 using namespace platform;
 
@@ -81,6 +83,18 @@ uint32_t DamagedCardMessage(int32_t result)
     default:
         return 0;
     }
+}
+
+// The paths of the recordings the player's list holds.
+std::set<std::u16string> LoadedPaths(const LibraryExportTable& lib, MediaPlayCtrl* player)
+{
+    std::set<std::u16string> paths;
+    int32_t index = 0;
+    for (const WZFileInfo* record = lib.WZ_Media_GetFirstRecord_IF(player, &index); record;
+         record = lib.WZ_Media_GetNextRecord_IF(player, record))
+        if (record->path)
+            paths.insert(record->path);
+    return paths;
 }
 
 }  // namespace
@@ -229,9 +243,17 @@ bool CWZPLAYDlg::LoadPathList()
         m_nFileCount = m_lib.WZ_Media_LoadFileList_IF2(m_pMedia, carrier);
         m_lib.VectStrComp_Delete(carrier);
     }
+    // Whatever was not opened is named with what is wrong with it; the rest opens.
+    const std::vector<UnopenedPath> unopened =
+        FindUnopenedPaths(m_vecFiles, m_nFileCount != 0 ? LoadedPaths(m_lib, m_pMedia) : std::set<std::u16string>());
+    if (unopened.empty() && m_nFileCount == 0)
+        m_app.DoMessageBoxId(kFileNotFoundMessage, MB_ICONINFORMATION);
+    else if (!unopened.empty())
+        m_app.DoMessageBox(UnopenedPathsText([this](uint32_t id) { return m_app.LoadLangString(id); }, unopened,
+                                             m_nFileCount != 0),
+                           m_nFileCount != 0 ? MB_ICONEXCLAMATION : MB_ICONINFORMATION);
     if (m_nFileCount != 0)
         return true;
-    m_app.DoMessageBoxId(kFileNotFoundMessage, MB_ICONINFORMATION);
     RunDiskChanged();
     return false;
 }

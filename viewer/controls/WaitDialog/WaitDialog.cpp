@@ -113,7 +113,9 @@ LRESULT CWaitDialog::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_TIMER:
-        if (wParam == kShowTimer)
+        // A message box is up while the dialog takes no input: showing the dialog would put it
+        // over the box. It shows on a tick after the box has gone, if the job still runs.
+        if (wParam == kShowTimer && IsWindowEnabled(Handle()))
             ShowWindow(Handle(), SW_SHOWNORMAL);
         break;
     case WM_WAITDLG_DONE:

@@ -1,0 +1,148 @@
+#include "GtkFixture.h"
+#include "ScreenChecks.h"
+#include "XInput.h"
+#include "XScreen.h"
+
+#include "HostStrings.h"
+#include "WaitDialog/WaitDialog.h"
+#include "ondra_viewer_dialogs.h"
+
+#include "platform/controls/StandardControls.h"
+#include "platform/gfx/PngFile.h"
+#include "platform/ui/MessageBox.h"
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace gtktest {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char kBoxCaption[] = "Too many";
+constexpr char16_t kBoxCaption16[] = u"Too many";
+constexpr int kDarkLevel = 16;
+
+// A message box asked for by a job on the wait dialog, as the viewer's record load asks for its
+// warning: on the real display the box is the top window and owns the input while the wait
+// dialog's timer ticks, the window beneath keeps its picture, a real click on OK answers it and
+// the window answers clicks again.
+class GtkMessageBoxTest : public GtkWindowTest {
+protected:
+    void SetUp() override
+    {
+        GtkWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        platform::RegisterStandardControls();
+        Register_ondra_viewer_dialogs();
+        RegisterHostStringTables();
+    }
+    // A window as the viewer's main window is one: with a caption, managed by the window manager.
+    HWND MakeMain(Rect rect)
+    {
+        platform::WindowCreate create;
+        create.className = u"GtkDemo";
+        create.style = platform::WS_VISIBLE | platform::WS_OVERLAPPEDWINDOW;
+        create.rect = rect;
+        return platform::CreateWindowEx(create);
+    }
+};
+
+// Covers the rectangle with a window of another client for a moment and takes it away again,
+// as a window dragged across the screen does: what lay beneath has to be drawn anew.
+void CoverAndUncover(const std::string& display, const Rect& rect)
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(x, DefaultScreen(x));
+    const Window cover =
+        XCreateWindow(x, DefaultRootWindow(x), rect.left, rect.top, static_cast<unsigned>(rect.Width()),
+                      static_cast<unsigned>(rect.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(x, cover);
+    XSync(x, False);
+    std::this_thread::sleep_for(300ms);
+    XDestroyWindow(x, cover);
+    XSync(x, False);
+    XCloseDisplay(x);
+}
+
+// Where the window sits in the list of the program's windows, bottom of the stack first; -1
+// when it is not shown.
+int StackPlace(const std::vector<TopWindow>& windows, const std::string& title)
+{
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (windows[i].title == title)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWindowAndTakesARealClick)
+{
+    window = MakeMain(Rect{40, 40, 560, 440});
+    ASSERT_TRUE(Pump([&] { return !Of(platform::WM_PAINT).empty(); }));
+    platform::SetWindowText(window, u"Main window");
+    XScreen screen(s_display->Name());
+    ASSERT_TRUE(screen.Open());
+
+    std::atomic<bool> looked{false};
+    // The person: waits for the box, looks over two ticks of the wait dialog's timer, takes a
+    // picture and clicks OK.
+    std::thread person([&] {
+        const std::optional<TopWindow> box = screen.WaitForWindow(
+            getpid(), [](const TopWindow& w) { return w.title == kBoxCaption; }, 10s);
+        ASSERT_TRUE(box);
+        std::this_thread::sleep_for(2500ms);
+        const std::vector<TopWindow> shown = screen.WindowsOf(getpid());
+        const int boxPlace = StackPlace(shown, kBoxCaption);
+        EXPECT_EQ(boxPlace, static_cast<int>(shown.size()) - 1) << "the box is the top window";
+        const std::optional<TopWindow> main = screen.WaitForWindow(
+            getpid(), [](const TopWindow& w) { return w.title == "Main window"; }, 1s);
+        ASSERT_TRUE(main);
+        // Uncovered while the box is up, the window is drawn again from its picture.
+        CoverAndUncover(s_display->Name(), main->rect);
+        std::this_thread::sleep_for(500ms);
+        const PixelBuffer shot = screen.Shot(screen.Bounds());
+        std::filesystem::create_directories(SHOTS_DIR);
+        EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/message_box_over_window.png"));
+        // The window's top band lies above the box, which is centred on it.
+        const Rect band{main->rect.left, main->rect.top, main->rect.right, main->rect.top + 30};
+        EXPECT_GT(LitShare(shot, band, kDarkLevel), 0.9) << "the window beneath the box is painted, not black";
+        looked = true;
+        // OK is the box's only button, at its bottom right.
+        screen.Click(box->rect.right - 45, box->rect.bottom - 22);
+    });
+
+    CWaitDialog wait(nullptr);
+    const int answer = wait.Run(
+        [](CWaitDialog* self) {
+            const HWND owner = static_cast<HWND>(self->GetUserData());
+            self->SetResult(platform::MessageBox(owner, u"The source holds more recordings than the list can show.",
+                                                 kBoxCaption16, platform::MB_OK | platform::MB_ICONEXCLAMATION));
+            return 0;
+        },
+        window, 0, false);
+    person.join();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(answer, platform::IDOK) << "the real click answered the box";
+    EXPECT_TRUE(platform::IsWindowEnabled(window));
+
+    // The window answers a click again, once the box's window has gone from the screen.
+    ASSERT_TRUE(Pump([&] { return StackPlace(screen.WindowsOf(getpid()), kBoxCaption) < 0; }));
+    const size_t downs = Of(platform::WM_LBUTTONDOWN).size();
+    Rect frame;
+    platform::GetWindowRect(window, &frame);
+    Click(frame.left + frame.Width() / 2, frame.top + frame.Height() / 2);
+    EXPECT_TRUE(Pump([&] { return Of(platform::WM_LBUTTONDOWN).size() > downs; }));
+}
+
+}  // namespace
+}  // namespace gtktest

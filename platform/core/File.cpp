@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "platform/core/SystemError.h"
-#include "platform/core/PathText.h"
 #include "platform/core/Text.h"
 #include "platform/core/WriteFaultInjection.h"
 
@@ -122,7 +121,7 @@ FILE* OpenFile(const std::string& utf8Path, const char* mode)
 
 FILE* OpenFile(std::u16string_view path, std::u16string_view mode)
 {
-    return OpenFile(PathToBytes(path), ToUtf8(mode).c_str());
+    return OpenFile(ToUtf8(path), ToUtf8(mode).c_str());
 }
 
 int SeekFile(FILE* file, int64_t offset, int origin)

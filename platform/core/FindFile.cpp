@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "platform/core/PathText.h"
 #include "platform/core/Text.h"
 
 namespace platform {
@@ -31,7 +30,7 @@ char16_t Lower(char16_t c)
 std::optional<FoundFile> FindFile(std::u16string_view path)
 {
     struct stat st {};
-    if (path.empty() || stat(PathToBytes(path).c_str(), &st) != 0)
+    if (path.empty() || stat(ToUtf8(path).c_str(), &st) != 0)
         return std::nullopt;
     const size_t slash = path.find_last_of(u"/");
     return FromStat(std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1)), st);
@@ -39,7 +38,7 @@ std::optional<FoundFile> FindFile(std::u16string_view path)
 
 bool ListFolder(std::u16string_view folder, std::vector<FoundFile>* entries)
 {
-    const std::string base = PathToBytes(folder);
+    const std::string base = ToUtf8(folder);
     DIR* dir = opendir(base.c_str());
     if (!dir)
         return false;
@@ -51,7 +50,7 @@ bool ListFolder(std::u16string_view folder, std::vector<FoundFile>* entries)
         struct stat st {};
         if (stat((prefix + name).c_str(), &st) != 0)
             continue;
-        entries->push_back(FromStat(PathToWide(name), st));
+        entries->push_back(FromStat(ToUtf16(name), st));
     }
     closedir(dir);
     return true;
@@ -71,7 +70,7 @@ bool HasExtension(std::u16string_view name, std::u16string_view extension)
 
 std::optional<DriveInfo> DriveOfPath(std::u16string_view path)
 {
-    const std::string utf8 = PathToBytes(path);
+    const std::string utf8 = ToUtf8(path);
     std::optional<DriveInfo> best;
     for (const DriveInfo& drive : DriveTable::Instance().Drives()) {
         const std::string& mount = drive.mountPoint;

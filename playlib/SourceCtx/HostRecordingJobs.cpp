@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "LibTrace.h"
-#include "platform/core/PathText.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ GroupJobResult ForEachPath(const std::vector<std::u16string>& paths, GroupJobRan
             break;
         if (i < 0 || static_cast<size_t>(i) >= paths.size())
             continue;
-        const std::string path = platform::PathToBytes(paths[static_cast<size_t>(i)]);
+        const std::string path = platform::ToUtf8(paths[static_cast<size_t>(i)]);
         if (!action(fs::path(path))) {
             LibTrace("CSourceBoxCtx - %s could not be changed \n", path.c_str());
             ok = false;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "SourceCtx/HostRecordingJobs.h"
-#include "platform/core/PathText.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
 
@@ -65,7 +64,7 @@ TEST_F(HostRecordingJobsTest, AFileWhoseNameIsNotUtf8IsUnlockedAndDeletedLikeAny
     const std::string latin1 = dir.File("caf\xE9.avi");
     std::ofstream(latin1) << "recording";
     fs::permissions(latin1, fs::perms::owner_read);
-    const std::vector<std::u16string> odd{platform::PathToWide(latin1)};
+    const std::vector<std::u16string> odd{platform::ToUtf16(latin1)};
     ASSERT_EQ(UnlockHostRecordings(odd, {0, 1}, callbacks), GroupJobResult::Done);
     EXPECT_EQ(fs::status(latin1).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_EQ(DeleteHostRecordings(odd, {0, 1}, callbacks), GroupJobResult::Done);

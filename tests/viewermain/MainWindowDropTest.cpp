@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/backend/DroppedFiles.h"
-#include "platform/core/PathText.h"
+#include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"
@@ -46,7 +46,7 @@ protected:
         std::filesystem::create_directories(folder);
         return folder;
     }
-    static std::u16string Wide(const std::string& path) { return PathToWide(path); }
+    static std::u16string Wide(const std::string& path) { return ToUtf16(path); }
 };
 
 // `ondra-rec make` as the README shows it, with the options a person gives it: each recording

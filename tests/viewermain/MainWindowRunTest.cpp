@@ -18,15 +18,18 @@ TEST(MainWindowRun, ViewerOptionsAreTakenOutAndTheRestKept)
         int32_t quitAfterMs;
         std::string shots;
         std::vector<std::string> images;
+        std::vector<std::string> readOnlyImages;
         std::vector<std::string> kept;
     };
     const Case cases[] = {
-        {{"viewer"}, -1, "", {}, {"viewer"}},
-        {{"viewer", "--shots", "out", "--quit-after-ms", "2500", "--headless"}, 2500, "out", {}, {"viewer", "--headless"}},
-        {{"viewer", "--card-image", "c.img", "--display", ":1", "--card-image=d.img", "--quit-after-ms=0"},
+        {{"viewer"}, -1, "", {}, {}, {"viewer"}},
+        {{"viewer", "--shots", "out", "--quit-after-ms", "2500", "--headless"}, 2500, "out", {}, {}, {"viewer", "--headless"}},
+        {{"viewer", "--card-image", "c.img", "--display", ":1", "--card-image=d.img", "--quit-after-ms=0",
+          "--read-only-card-image", "e.img"},
          0,
          "",
          {"c.img", "d.img"},
+         {"e.img"},
          {"viewer", "--display", ":1"}},
     };
     for (const Case& c : cases) {
@@ -41,6 +44,7 @@ TEST(MainWindowRun, ViewerOptionsAreTakenOutAndTheRestKept)
         EXPECT_EQ(line.start.quitAfterMs, c.quitAfterMs);
         EXPECT_EQ(line.start.shotsDir, c.shots);
         EXPECT_EQ(line.cardImages, c.images);
+        EXPECT_EQ(line.readOnlyCardImages, c.readOnlyImages);
         ASSERT_EQ(argc, static_cast<int>(c.kept.size()));
         for (int i = 0; i < argc; ++i)
             EXPECT_EQ(argv[static_cast<size_t>(i)], c.kept[static_cast<size_t>(i)]);

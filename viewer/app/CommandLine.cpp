@@ -18,6 +18,7 @@ constexpr char kPlay[] = "--play";
 constexpr char kQuitAfter[] = "--quit-after-ms";
 constexpr char kShots[] = "--shots";
 constexpr char kCardImage[] = "--card-image";
+constexpr char kReadOnlyCardImage[] = "--read-only-card-image";
 constexpr char kOptionStart[] = "--";
 // The variable the platform's trace reads once, at its first text.
 constexpr char kTraceVariable[] = "ONDRA_TRACE";
@@ -27,6 +28,9 @@ constexpr char kUsage[] =
     "Shows and plays the recordings of a dash camera's card, a folder or a file.\n"
     "\n"
     "  --card-image FILE    use FILE as a card (repeatable; ONDRA_CARD_IMAGES also names images)\n"
+    "  --read-only-card-image FILE\n"
+    "                       use FILE as a card that is only read, never written (repeatable;\n"
+    "                       ONDRA_READ_ONLY_CARD_IMAGES also names such images)\n"
     "  --headless           run without a display (no windows on screen)\n"
     "  --shots DIR          write a picture of the main window into DIR each second (headless)\n"
     "  --quit-after-ms N    close the main window N milliseconds after it is shown\n"
@@ -41,7 +45,7 @@ constexpr char kUsage[] =
 
 bool IsValueOption(const std::string& name)
 {
-    return name == kQuitAfter || name == kShots || name == kCardImage;
+    return name == kQuitAfter || name == kShots || name == kCardImage || name == kReadOnlyCardImage;
 }
 
 void Refuse(CommandLine* line, const std::string& problem)
@@ -70,6 +74,8 @@ void TakeValue(const std::string& name, const std::string& value, CommandLine* l
             Refuse(line, name + " takes a whole number of milliseconds, 0 or more, not \"" + value + "\"");
     } else if (name == kShots) {
         line->start.shotsDir = value;
+    } else if (name == kReadOnlyCardImage) {
+        line->readOnlyCardImages.push_back(value);
     } else {
         line->cardImages.push_back(value);
     }
@@ -158,6 +164,8 @@ void RefuseLeftOvers(int argc, char** argv, CommandLine* line)
 void CheckPaths(CommandLine* line)
 {
     for (const std::string& image : line->cardImages)
+        CheckCardImage(image, line);
+    for (const std::string& image : line->readOnlyCardImages)
         CheckCardImage(image, line);
     if (!line->start.shotsDir.empty())
         CheckShotsFolder(line->start.shotsDir, line);

@@ -14,6 +14,8 @@ struct CommandLine {
     std::string problem;
     StartOptions start;
     std::vector<std::string> cardImages;
+    // Images opened for reading only, whatever the user's rights on them.
+    std::vector<std::string> readOnlyCardImages;
     bool headless = false;
 };
 

@@ -45,6 +45,8 @@ int main(int argc, char** argv)
     }
     for (const std::string& image : line.cardImages)
         platform::DriveTable::Instance().RegisterImage(image);
+    for (const std::string& image : line.readOnlyCardImages)
+        platform::DriveTable::Instance().RegisterImage(image, true);
     platform::RegisterStandardControls();
     RegisterHostStringTables();
     Register_ondra_viewer_dialogs();

@@ -1,7 +1,6 @@
 #include "UnopenedPaths.h"
 
 #include "platform/core/FindFile.h"
-#include "platform/core/PathText.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -21,7 +20,7 @@ constexpr uint32_t kMoreNotOpened = 9165;
 
 PathProblem ProblemOf(const std::u16string& path, bool alone)
 {
-    if (platform::PathToBytes(path).size() > kLongestPath)
+    if (platform::ToUtf8(path).size() > kLongestPath)
         return PathProblem::TooLong;
     const std::optional<platform::FoundFile> found = platform::FindFile(path);
     if (!found)

@@ -1,7 +1,7 @@
 #include "platform/backend/gtk/GtkTopLevel.h"
 
 #include "platform/backend/DroppedFiles.h"
-#include "platform/core/PathText.h"
+#include "platform/core/Text.h"
 
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -193,7 +193,7 @@ void OnDragData(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData* d
     gchar** uris = gtk_selection_data_get_uris(data);
     for (gchar** uri = uris; uri && *uri; ++uri) {
         if (gchar* file = g_filename_from_uri(*uri, nullptr, nullptr)) {
-            paths.push_back(PathToWide(file));
+            paths.push_back(ToUtf16(file));
             g_free(file);
         }
     }

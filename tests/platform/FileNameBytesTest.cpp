@@ -2,7 +2,6 @@
 
 #include "platform/core/File.h"
 #include "platform/core/FindFile.h"
-#include "platform/core/PathText.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
 
@@ -13,7 +12,7 @@ using namespace platform;
 namespace {
 
 // Names as the file system may hold them: each goes to wide text and back to the same bytes.
-TEST(PathText, EveryByteSequenceComesBackUnchanged)
+TEST(FileNameBytes, EveryByteSequenceComesBackUnchanged)
 {
     const std::string names[] = {
         "PICT0001.AVI",
@@ -28,29 +27,29 @@ TEST(PathText, EveryByteSequenceComesBackUnchanged)
         "a\xF0\x9F\x98\x80" "b",       // a character outside the basic plane
     };
     for (const std::string& name : names)
-        EXPECT_EQ(PathToBytes(PathToWide(name)), name) << name;
+        EXPECT_EQ(ToUtf8(ToUtf16(name)), name) << name;
 }
 
-TEST(PathText, WellFormedNamesReadAsTheirTextAndOtherBytesAsEscapes)
+TEST(FileNameBytes, WellFormedNamesReadAsTheirTextAndOtherBytesAsEscapes)
 {
-    EXPECT_EQ(PathToWide("\xE8\xAA\xAD.avi"), u"\u8aad.avi");
-    EXPECT_EQ(PathToWide("caf\xE9"), u"caf\xDCE9");
-    EXPECT_EQ(PathToWide("\xE3\x81" "a"), u"\xDCE3\xDC81" u"a");
-    EXPECT_EQ(PathToBytes(u"\u8aad"), "\xE8\xAA\xAD");
-    EXPECT_EQ(PathToBytes(u"\U0001F600"), "\xF0\x9F\x98\x80") << "a pair whose low half looks like an escape";
+    EXPECT_EQ(ToUtf16("\xE8\xAA\xAD.avi"), u"\u8aad.avi");
+    EXPECT_EQ(ToUtf16("caf\xE9"), u"caf\xDCE9");
+    EXPECT_EQ(ToUtf16("\xE3\x81" "a"), u"\xDCE3\xDC81" u"a");
+    EXPECT_EQ(ToUtf8(u"\u8aad"), "\xE8\xAA\xAD");
+    EXPECT_EQ(ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80") << "a pair whose low half looks like an escape";
 }
 
-TEST(PathText, AFileWhoseNameIsNotUtf8IsListedFoundAndOpened)
+TEST(FileNameBytes, AFileWhoseNameIsNotUtf8IsListedFoundAndOpened)
 {
     testsupport::TempDir dir;
     const std::string bytes = dir.File("caf\xE9.avi");
     std::ofstream(bytes) << "recording";
 
     std::vector<FoundFile> entries;
-    ASSERT_TRUE(ListFolder(PathToWide(dir.File("")), &entries));
+    ASSERT_TRUE(ListFolder(ToUtf16(dir.File("")), &entries));
     ASSERT_EQ(entries.size(), 1u);
-    const std::u16string path = PathToWide(dir.File("")) + entries.front().name;
-    EXPECT_EQ(PathToBytes(path), bytes);
+    const std::u16string path = ToUtf16(dir.File("")) + entries.front().name;
+    EXPECT_EQ(ToUtf8(path), bytes);
     const std::optional<FoundFile> found = FindFile(path);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->size, 9u);

@@ -38,14 +38,14 @@ protected:
     static std::string SettingsFile() { return s_folder->File("Default_Folder.ini"); }
 
     // Runs the viewer headless for a moment; its exit status (-1: it had to be stopped).
-    int Run(const std::vector<std::string>& arguments)
+    int Run(const std::vector<std::string>& arguments, const std::vector<std::string>& variables = {})
     {
         std::vector<std::string> all{"--headless", "--quit-after-ms", "500"};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        m_viewer = std::make_unique<gtktest::ChildProcess>(
-            Program(), all,
-            std::vector<std::string>{"LC_ALL=en_US.UTF-8", "XDG_CONFIG_HOME=" + m_home.Path(),
-                                     "XDG_STATE_HOME=" + m_home.Path()});
+        std::vector<std::string> environment{"LC_ALL=en_US.UTF-8", "XDG_CONFIG_HOME=" + m_home.Path(),
+                                             "XDG_STATE_HOME=" + m_home.Path()};
+        environment.insert(environment.end(), variables.begin(), variables.end());
+        m_viewer = std::make_unique<gtktest::ChildProcess>(Program(), all, environment);
         return m_viewer->WaitForExit(kRunLimit);
     }
     std::string Output() const { return m_viewer->Output(); }
@@ -91,11 +91,17 @@ TEST_F(StartFilesProgramTest, AFifoWhereTheLogGoesDoesNotHoldTheStartUp)
     EXPECT_EQ(Run({}), 0) << Output();
 }
 
-TEST_F(StartFilesProgramTest, AFifoAsTheCardImageIsToldAboutAndTheViewerRunsAndEnds)
+// Named on the command line, a FIFO is refused before anything starts; named in the environment,
+// the viewer starts without it and says so.
+TEST_F(StartFilesProgramTest, AFifoAsTheCardImageIsToldAboutWithoutWaitingOnIt)
 {
     const std::string fifo = m_home.File("card.img");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    EXPECT_EQ(Run({"--card-image", fifo}), 0) << Output();
+    EXPECT_EQ(Run({"--card-image", fifo}), 2) << Output();
+    EXPECT_NE(Output().find("cannot use card image " + fifo + ": it is neither a file nor a block device"),
+              std::string::npos)
+        << Output();
+    EXPECT_EQ(Run({}, {"ONDRA_CARD_IMAGES=" + fifo}), 0) << Output();
     EXPECT_NE(Output().find("Pavoviewer: " + fifo + " cannot be opened as a card"), std::string::npos) << Output();
 }
 

@@ -6,28 +6,36 @@
 #include "platform/core/DriveTable.h"
 #include "platform/core/FatRootDirectory.h"
 #include "platform/core/RawDevice.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/SystemError.h"
 
 namespace platform {
 
 namespace {
 
+// A mounted card's root holds whatever was put there: a FIFO or a link to an endless device
+// must neither hold the reader up nor fill the memory.
 bool ReadHostFile(const std::string& path, std::vector<uint8_t>& data)
 {
     data.clear();
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        SetLastError(ErrorFromErrno(errno));
+    std::string bytes;
+    switch (ReadWholeFile(path, kMaxSettingsFileBytes, &bytes)) {
+    case FileRead::Read:
+        data.assign(bytes.begin(), bytes.end());
+        SetLastError(kErrorNone);
+        return true;
+    case FileRead::Missing:
+        SetLastError(kErrorFileNotFound);
         return false;
+    case FileRead::NotAFile:
+    case FileRead::TooLarge:
+        SetLastError(kErrorInvalidFunction);
+        return false;
+    case FileRead::Unreadable:
+        break;
     }
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        data.insert(data.end(), chunk, chunk + n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    SetLastError(failed ? kErrorReadFault : kErrorNone);
-    return !failed;
+    SetLastError(kErrorReadFault);
+    return false;
 }
 
 bool WriteHostFile(const std::string& path, const uint8_t* data, size_t size)

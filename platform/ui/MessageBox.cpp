@@ -8,6 +8,8 @@
 #include "platform/ui/WindowStyles.h"
 #include "platform/ui/WindowTree.h"
 
+#include <atomic>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -124,7 +126,15 @@ bool AskUntilAccepted(Backend& backend, FileChooserRequest request, FileChooserR
     }
 }
 
+// Where no one sees the boxes (a headless run), their texts go to standard error.
+std::atomic<bool> g_echoMessageBoxes{false};
+
 }  // namespace
+
+void EchoMessageBoxes(bool echo)
+{
+    g_echoMessageBoxes = echo;
+}
 
 int DefaultMessageBoxAnswer(uint32_t type)
 {
@@ -146,6 +156,8 @@ int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption
     request.text = std::u16string(text);
     request.caption = std::u16string(caption);
     request.type = type;
+    if (g_echoMessageBoxes)
+        std::fprintf(stderr, "%s: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
     return static_cast<int>(ShowOnOwnersThread(request.owner, [request]() -> LRESULT {
         auto backend = GetBackend();
         MessageBoxRequest above = request;

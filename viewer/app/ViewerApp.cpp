@@ -8,7 +8,6 @@
 #include "platform/core/UserLanguage.h"
 #include "platform/ui/MessageBox.h"
 
-#include <cstdio>
 
 std::u16string ViewerApp::LoadLangString(uint32_t id) const
 {
@@ -22,8 +21,6 @@ void ViewerApp::ReadUiLanguage()
 
 int ViewerApp::DoMessageBox(std::u16string_view text, uint32_t type) const
 {
-    if (m_echoMessages)
-        std::fprintf(stderr, "%s: %s\n", platform::ToUtf8(kCaption).c_str(), platform::ToUtf8(text).c_str());
     return platform::MessageBox(m_pMainDlg, text, kCaption, type);
 }
 

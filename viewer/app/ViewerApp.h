@@ -29,11 +29,9 @@ public:
 
     // The text of a string in the UI language (with the English fallbacks).
     std::u16string LoadLangString(uint32_t id) const;
-    // A message box with the program's caption; the button pressed. With `echo` set (a run
-    // without a screen), the box's text also goes to standard error, where someone can read it.
+    // A message box with the program's caption; the button pressed.
     int DoMessageBox(std::u16string_view text, uint32_t type = 0) const;
     int DoMessageBoxId(uint32_t id, uint32_t type = 0) const { return DoMessageBox(LoadLangString(id), type); }
-    void SetEchoMessages(bool echo) { m_echoMessages = echo; }
 
     // Maps and binds the carried library into ExportTable(); on failure one message box names
     // what went wrong and the result is false.
@@ -46,7 +44,6 @@ public:
 
 private:
     LibraryLoader m_loader;
-    bool m_echoMessages = false;
 };
 
 // The program's one application object.

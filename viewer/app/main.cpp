@@ -10,6 +10,7 @@
 #include "platform/backend/BackendChoice.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/core/DriveTable.h"
+#include "platform/ui/MessageBox.h"
 
 #include <cstdio>
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv)
     Register_ondra_viewer_dialogs();
 
     ViewerApp& app = TheApp();
-    app.SetEchoMessages(backend == platform::BackendKind::Headless);
+    platform::EchoMessageBoxes(backend == platform::BackendKind::Headless);
     app.m_settingsPath = SettingsFilePath();
     const EmbeddedLibrary image = EmbeddedLibraryImage();
     const StartOptions options = line.start;

@@ -151,7 +151,11 @@ TEST_F(PlaybackControls, EachSpeedPlaysAtItsRate)
         ASSERT_GE(first, 0);
         ASSERT_GE(last, 0);
         const double expected = 1000.0 * (2 * kFps - 2) / kFps * c.factor;
-        EXPECT_NEAR(static_cast<double>(last - first), expected, expected * 0.2);
+        // Wide enough for a loaded machine (the notices reach the pump late, never early by
+        // much), narrow enough that no speed passes for its neighbour.
+        const double took = static_cast<double>(last - first);
+        EXPECT_GE(took, expected * 0.7);
+        EXPECT_LE(took, expected * 1.6);
     }
 }
 

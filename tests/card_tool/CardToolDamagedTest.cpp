@@ -54,7 +54,7 @@ TEST(CardToolDamaged, DamagedCardsAreReportedAndNeverWritten)
     const std::string firmware = dir.File("firmware.bin");
     {
         std::ofstream out(firmware, std::ios::binary);
-        std::string image(300000, '\0');
+        std::string image(700000, '\1');
         image.replace(0, 6, "WZBOOT");
         out << image;
     }
@@ -76,6 +76,8 @@ TEST(CardToolDamaged, DamagedCardsAreReportedAndNeverWritten)
               "speedtest " + card, "delete " + card + " 0", "unlock " + card + " 0", "repair " + card + " 0"}) {
             const ToolRun run = RunTool("ondra-card", command);
             EXPECT_NE(run.status, 0) << command << ": " << run.output;
+            EXPECT_NE(run.output.find("is damaged; nothing was written to it"), std::string::npos)
+                << command << ": " << run.output;
         }
         EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
     }

@@ -5,7 +5,6 @@
 #include "AVICtx/CardToolResult.h"
 #include "CardArgument.h"
 #include "CardLibrary.h"
-#include "CardMessages.h"
 #include "Commands.h"
 #include "Report.h"
 #include "platform/core/SystemError.h"
@@ -24,7 +23,7 @@ int RunCheck(const std::vector<std::string>& arguments)
     platform::SetLastError(platform::kErrorNone);
     const int result = (*library)->WZ_CheckPassword_IF(controller, DriveText(*drive).c_str(), password.c_str());
     if (result != kCardToolOk)
-        return ReportCardFailure(CardToolMessage(result, drive->letter), result, *drive);
+        return ReportCardToolFailure(result, *drive);
     std::printf("%s: password accepted\n", arguments[0].c_str());
     return 0;
 }

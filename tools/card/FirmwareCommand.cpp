@@ -11,7 +11,6 @@
 #include "AVICtx/CardToolResult.h"
 #include "CardArgument.h"
 #include "CardLibrary.h"
-#include "CardMessages.h"
 #include "Commands.h"
 #include "Report.h"
 #include "platform/core/SystemError.h"
@@ -88,7 +87,7 @@ int RunFirmware(const std::vector<std::string>& arguments)
     const int result = (*library)->WZ_FWUpdate_IF(controller, DriveText(*drive).c_str(), image.data(),
                                                  static_cast<uint32_t>(image.size()), whole, partial, slot);
     if (result != kCardToolOk)
-        return ReportCardFailure(CardToolMessage(result, drive->letter), result, *drive);
+        return ReportCardToolFailure(result, *drive);
     std::printf("%s: Firmware upload finished !!\n", arguments[0].c_str());
     return 0;
 }

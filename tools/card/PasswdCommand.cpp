@@ -5,7 +5,6 @@
 #include "AVICtx/CardToolResult.h"
 #include "CardArgument.h"
 #include "CardLibrary.h"
-#include "CardMessages.h"
 #include "Commands.h"
 #include "Report.h"
 #include "platform/core/SystemError.h"
@@ -26,7 +25,7 @@ int RunPasswd(const std::vector<std::string>& arguments)
     const int result = (*library)->WZ_SetPasswd_IF(controller, DriveText(*drive).c_str(), oldPassword.c_str(),
                                                      newPassword.c_str());
     if (result != kCardToolOk)
-        return ReportCardFailure(CardToolMessage(result, drive->letter), result, *drive);
+        return ReportCardToolFailure(result, *drive);
     std::printf("%s: %s\n", arguments[0].c_str(), newPassword.empty() ? "password removed" : "password set");
     return 0;
 }

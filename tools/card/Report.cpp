@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "CardArgument.h"
+#include "CardDamage.h"
+#include "CardMessages.h"
+#include "AVICtx/CardToolResult.h"
 #include "platform/core/SystemError.h"
 
 int ReportFailure(const char* message, int code)
@@ -28,4 +31,12 @@ int ReportCardFailure(const std::string& message, int code, const platform::Driv
     ReportFailure(message.c_str(), code);
     std::fprintf(stderr, "ondra-card: %s\n", DriveFacts(drive).c_str());
     return 1;
+}
+
+int ReportCardToolFailure(int code, const platform::DriveInfo& drive)
+{
+    // The tools say only that they failed, or that the card is not formatted, for a damaged card.
+    const bool mayBeDamage = code == kCardToolFailed || code == kCardToolNotInitialised;
+    const std::string damage = mayBeDamage ? CardDamageMessage(drive) : std::string();
+    return ReportCardFailure(damage.empty() ? CardToolMessage(code, drive.letter) : damage, code, drive);
 }

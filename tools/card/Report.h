@@ -15,3 +15,6 @@ int ReportFailure(const char* message, int code);
 // letter in the message stands for.
 int ReportNoCard(const std::string& path, int code);
 int ReportCardFailure(const std::string& message, int code, const platform::DriveInfo& drive);
+// A card tool's failure: the tool's message, or, when the card's layout is damaged, what part
+// of it is damaged (the tool refused to write into it).
+int ReportCardToolFailure(int code, const platform::DriveInfo& drive);

@@ -6,7 +6,6 @@
 #include "AVICtx/CardToolResult.h"
 #include "CardArgument.h"
 #include "CardLibrary.h"
-#include "CardMessages.h"
 #include "Commands.h"
 #include "Report.h"
 #include "platform/core/SystemError.h"
@@ -26,7 +25,7 @@ int RunSpeedTest(const std::vector<std::string>& arguments)
                                                         reinterpret_cast<uintptr_t>(&bar));
     if (result != kCardToolOk) {
         bar.Finish(false);
-        return ReportCardFailure(CardToolMessage(result, drive->letter), result, *drive);
+        return ReportCardToolFailure(result, *drive);
     }
     // The library shows the speeds in a message box.
     library->PrintMessageBoxes();

@@ -7,7 +7,6 @@
 #include "AVICtx/CardToolResult.h"
 #include "CardArgument.h"
 #include "CardLibrary.h"
-#include "CardMessages.h"
 #include "Commands.h"
 #include "Report.h"
 #include "platform/core/SystemError.h"
@@ -33,7 +32,7 @@ int RunTimeZone(const std::vector<std::string>& arguments)
     platform::SetLastError(platform::kErrorNone);
     const int result = (*library)->WZ_TimeZoneSetting_IF(controller, DriveText(*drive).c_str(), static_cast<int8_t>(hours));
     if (result < 0)
-        return ReportCardFailure(CardToolMessage(result, drive->letter), result, *drive);
+        return ReportCardToolFailure(result, *drive);
     std::printf("%s: time zone UTC%+d\n", arguments[0].c_str(), static_cast<int>(hours));
     return 0;
 }

@@ -62,6 +62,11 @@ std::string CardToolMessage(int code, char letter)
     }
 }
 
+std::string DamagedCardMessage(const char* part)
+{
+    return std::string("The card could not be read: its ") + part + " is damaged; nothing was written to it.";
+}
+
 std::string CardReadOnlyMessage()
 {
     return kReadOnly;
@@ -70,7 +75,7 @@ std::string CardReadOnlyMessage()
 std::string CardOpenMessage(int code, char letter)
 {
     if (const char* part = DamagedPart(code))
-        return std::string("The card could not be read: its ") + part + " is damaged; nothing was written to it.";
+        return DamagedCardMessage(part);
     if (code >= kDiskInitBadMBR)
         return MakeSureOfDisk(letter);
     if (code == kDiskInitAccessDenied)

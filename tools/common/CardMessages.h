@@ -8,3 +8,5 @@ std::string CardToolMessage(int code, char letter);
 // What a writing command says about a card that may be read but not written.
 std::string CardReadOnlyMessage();
 std::string CardOpenMessage(int code, char letter);
+// What a command says about a card whose layout is damaged, naming the part ("boot sector").
+std::string DamagedCardMessage(const char* part);

@@ -7,6 +7,7 @@
 
 #include "CardArgument.h"
 #include "CardMessages.h"
+#include "AVICtx/CardToolResult.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
@@ -101,10 +102,11 @@ bool LibrarySession::OpenCard(const std::string& source, std::string* error)
     }
     const std::u16string driveText = DriveText(*drive);
     const std::u16string password = platform::ToUtf16(m_password);
-    // The password check tells why a card does not open, where opening it says only -99.
+    // The password check tells why a card does not open, where opening it says only -99; for a
+    // card it cannot read at all, the opening below names the damaged part.
     platform::SetLastError(platform::kErrorNone);
     const int32_t check = m_library.WZ_CheckPassword_IF(m_controller, driveText.c_str(), password.c_str());
-    if (check != 0) {
+    if (check != 0 && check != kCardToolFailed) {
         *error = CardToolMessage(check, drive->letter) + " (code " + std::to_string(check) + "; " +
                  DriveFacts(*drive) + ")";
         return false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -178,25 +177,6 @@ void DriveTable::UnregisterImage(const std::string& path)
         m_images.erase(it);
         Rebuild();
     }
-}
-
-void DriveTable::TakeArguments(int& argc, char** argv)
-{
-    int out = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--card-image" && i + 1 < argc) {
-            RegisterImage(argv[++i]);
-        } else if (arg.rfind("--card-image=", 0) == 0) {
-            RegisterImage(arg.substr(std::strlen("--card-image=")));
-        } else if (arg == "--read-only-card-image" && i + 1 < argc) {
-            RegisterImage(argv[++i], true);
-        } else {
-            argv[out++] = argv[i];
-        }
-    }
-    argc = out;
-    argv[argc] = nullptr;
 }
 
 void DriveTable::TakeEnvironment()

@@ -53,9 +53,6 @@ public:
     // came (each is told about once).
     std::vector<std::string> TakeRefusedImages();
     void UnregisterImage(const std::string& path);
-    // Takes "--card-image PATH" (also "--card-image=PATH") and "--read-only-card-image PATH"
-    // out of the arguments and registers them.
-    void TakeArguments(int& argc, char** argv);
     // Registers the images named in ONDRA_CARD_IMAGES, and for reading only those named in
     // ONDRA_READ_ONLY_CARD_IMAGES (both colon-separated).
     void TakeEnvironment();

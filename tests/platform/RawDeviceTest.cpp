@@ -51,21 +51,6 @@ TEST(DriveTable, ImagesGetLettersAndNumbersAndAreFoundBack)
     EXPECT_FALSE(DriveTable::Instance().ByDevicePath(first.devicePath).has_value());
 }
 
-TEST(DriveTable, TakesCardImagesFromTheArguments)
-{
-    testsupport::TempDir dir;
-    const std::string path = dir.File("arg.img");
-    ASSERT_TRUE(testsupport::MakeSparseFile(path, kImageSize));
-    std::string a0 = "prog", a1 = "--card-image", a2 = path, a3 = "other";
-    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
-    int argc = 4;
-    DriveTable::Instance().TakeArguments(argc, argv);
-    EXPECT_EQ(argc, 2);
-    EXPECT_STREQ(argv[1], "other");
-    EXPECT_TRUE(DriveTable::Instance().ByDevicePath(path).has_value());
-    DriveTable::Instance().UnregisterImage(path);
-}
-
 TEST(RawDevice, SeeksReadsAndWritesWholeSectorsWithinTheDevice)
 {
     testsupport::TempDir dir;
@@ -233,16 +218,12 @@ TEST(RawDevice, AnImageRegisteredForReadingOpensReadOnly)
     DriveTable::Instance().UnregisterImage(writable.devicePath);
 }
 
-TEST(RawDevice, ReadOnlyCardImagesArePassedOnTheCommandLine)
+TEST(RawDevice, ImagesRegisteredForReadingAreMarkedReadOnly)
 {
     testsupport::TempDir dir;
     const std::string path = dir.File("arg-ro.img");
     ASSERT_TRUE(testsupport::MakeSparseFile(path, kImageSize));
-    std::string a0 = "prog", a1 = "--read-only-card-image", a2 = path;
-    char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
-    int argc = 3;
-    DriveTable::Instance().TakeArguments(argc, argv);
-    EXPECT_EQ(argc, 1);
+    DriveTable::Instance().RegisterImage(path, true);
     const auto drive = DriveTable::Instance().ByDevicePath(path);
     ASSERT_TRUE(drive.has_value());
     EXPECT_TRUE(drive->readOnly);

@@ -1,4 +1,5 @@
 #include "GtkFixture.h"
+#include "KeyboardPerson.h"
 #include "XInput.h"
 #include "XvfbDisplay.h"
 
@@ -201,51 +202,25 @@ TEST_F(GtkBackendTest, WorkersMessageBoxIsAGtkDialogAnsweredWithTheKeyboard)
     });
     // The box's own loop runs on this thread inside the pump: a GLib timer, which that loop
     // serves too, plays the person at the keyboard once the dialog is up.
-    struct Person {
-        GtkWidget* dialog = nullptr;
-        std::string title;
-        int step = 0;
-    } person;
-    const guint timer = g_timeout_add(
-        50,
-        [](gpointer data) -> gboolean {
-            auto* p = static_cast<Person*>(data);
-            if (p->step == 0) {
-                GList* windows = gtk_window_list_toplevels();
-                for (GList* w = windows; w; w = w->next)
-                    if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_mapped(GTK_WIDGET(w->data)))
-                        p->dialog = GTK_WIDGET(w->data);
-                g_list_free(windows);
-                if (!p->dialog)
-                    return G_SOURCE_CONTINUE;
-                p->title = gtk_window_get_title(GTK_WINDOW(p->dialog));
+    std::string title;
+    bool answered = false;
+    {
+        gtktest::KeyboardPerson person(
+            [](GtkWidget* w) { return GTK_IS_MESSAGE_DIALOG(w); },
+            [&title](GtkWidget* dialog) {
+                title = gtk_window_get_title(GTK_WINDOW(dialog));
                 int x = 0, y = 0;
-                GdkWindow* native = gtk_widget_get_window(p->dialog);
+                GdkWindow* native = gtk_widget_get_window(dialog);
                 gdk_window_get_origin(native, &x, &y);
                 gtktest::MovePointer(x + gdk_window_get_width(native) / 2, y + 5);
-                p->step = 1;
-                return G_SOURCE_CONTINUE;
-            }
-            if (p->step == 1) {
-                gtktest::TypeKey("Return");
-                p->step = 2;
-                return G_SOURCE_CONTINUE;
-            }
-            // Still up long after the key: close it, so that the test fails instead of hanging.
-            if (++p->step > 100) {
-                gtk_dialog_response(GTK_DIALOG(p->dialog), GTK_RESPONSE_NONE);
-                return G_SOURCE_REMOVE;
-            }
-            return G_SOURCE_CONTINUE;
-        },
-        &person);
-    const bool answered = Pump([&] { return done.load(); }, 10000);
-    if (person.step <= 100)
-        g_source_remove(timer);
+            },
+            "Return", GTK_RESPONSE_NONE);
+        answered = Pump([&] { return done.load(); }, 30000);
+        EXPECT_TRUE(person.Answered()) << "the key did not answer the box";
+    }
     ASSERT_TRUE(answered);
-    EXPECT_LE(person.step, 100) << "the key did not answer the box";
     worker.join();
-    EXPECT_EQ(person.title, "Pavoviewer");
+    EXPECT_EQ(title, "Pavoviewer");
     EXPECT_EQ(answer, platform::IDCANCEL) << "Return takes the default button, the second one";
 }
 

@@ -2,6 +2,8 @@
 # into a static library whose RegisterHostStringTables() hands them to the platform's string service.
 function(ondra_string_tables target dir)
   file(GLOB tables CONFIGURE_DEPENDS "${dir}/*.txt")
+  # Each table is named by its language id; the folder's CMakeLists.txt is no table.
+  list(FILTER tables INCLUDE REGEX "/[0-9]+\\.txt$")
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_tables.cpp")
   set(body "// Generated from ${dir}; edit the .txt files instead.\n#include \"platform/core/StringTable.h\"\n\nvoid RegisterHostStringTables()\n{\n")
   foreach(table IN LISTS tables)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/controls/Button.h"
-#include "platform/controls/Theme.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Icon.h"
 #include "platform/gfx/Region.h"
+#include "platform/ui/Theme.h"
 
 #include <memory>
 #include <string_view>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/controls/NotifyRecords.h"
-#include "platform/controls/Theme.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/GdiHandles.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/Window.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/controls/LinkLabelLayout.h"
-#include "platform/controls/Theme.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Font.h"
+#include "platform/ui/Theme.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/controls/Theme.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/ui/Theme.h"
 
 #include <string_view>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/controls/Theme.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/ui/Theme.h"
 
 namespace platform {
 

@@ -1,15 +1,15 @@
 #include "platform/ui/MenuTracker.h"
 
-#include "platform/controls/Theme.h"
 #include "platform/gfx/StockFonts.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MenuGeometry.h"
 #include "platform/ui/MenuPaint.h"
 #include "platform/ui/MenuTable.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/Menu.h"
 
 #include <algorithm>
 #include <cwctype>

@@ -4,9 +4,9 @@
 
 #include "platform/controls/NotifyRecords.h"
 #include "platform/controls/StandardControls.h"
-#include "platform/controls/Theme.h"
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/Timer.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "platform/controls/Button.h"
 #include "platform/controls/Static.h"
-#include "platform/gfx/IconLoad.h"
 #include "platform/gfx/StockIcons.h"
 #include "platform/ui/DialogCodes.h"
+#include "platform/ui/IconLoad.h"
 
 using namespace platform;
 using controltest::ControlTest;

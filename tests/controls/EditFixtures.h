@@ -3,10 +3,10 @@
 #include "../ui/UiFixtures.h"
 
 #include "platform/controls/StandardControls.h"
-#include "platform/controls/Theme.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/WindowBacking.h"
 
 #include <filesystem>

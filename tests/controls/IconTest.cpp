@@ -2,8 +2,8 @@
 
 #include "platform/gfx/IconDraw.h"
 #include "platform/gfx/IconFile.h"
-#include "platform/gfx/IconLoad.h"
 #include "platform/gfx/StockIcons.h"
+#include "platform/ui/IconLoad.h"
 #include "platform/ui/Resources.h"
 
 #include <cairo.h>

@@ -2,8 +2,8 @@
 
 #include "platform/controls/Static.h"
 #include "platform/controls/StaticPaint.h"
-#include "platform/gfx/IconLoad.h"
 #include "platform/gfx/StockIcons.h"
+#include "platform/ui/IconLoad.h"
 
 using namespace platform;
 using controltest::ControlTest;

@@ -1,11 +1,11 @@
 #include "DialogFixtures.h"
 
-#include "platform/controls/Theme.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/ui/Compose.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/SystemMetrics.h"
+#include "platform/ui/Theme.h"
 
 #include <filesystem>
 

@@ -5,7 +5,7 @@
 
 #include "HostStrings.h"
 #include "WaitDialog/WaitDialog.h"
-#include "ondra_viewer_dialogs.h"
+#include "ondra_viewer_dialog_templates.h"
 
 #include "platform/controls/StandardControls.h"
 #include "platform/gfx/PngFile.h"
@@ -39,7 +39,7 @@ protected:
         if (IsSkipped())
             return;
         platform::RegisterStandardControls();
-        Register_ondra_viewer_dialogs();
+        Register_ondra_viewer_dialog_templates();
         RegisterHostStringTables();
     }
     // A window as the viewer's main window is one: with a caption, managed by the window manager.

@@ -2,11 +2,11 @@
 
 #include "menus_test_templates.h"
 
-#include "platform/controls/Theme.h"
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Compose.h"
 #include "platform/ui/MenuPaint.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Theme.h"
 
 #include <sys/stat.h>
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "EventCallbacks.h"
+#include "HostStrings.h"
 #include "LibGlobals.h"
 #include "LibTrace.h"
-#include "platform/core/Trace.h"
 #include "platform/core/StringTable.h"
-#include "viewer/HostStrings.h"
+#include "platform/core/Trace.h"
 
 namespace {
 

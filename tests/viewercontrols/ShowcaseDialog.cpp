@@ -8,7 +8,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/Static.h"
 #include "platform/gfx/GdiHandles.h"
-#include "platform/gfx/IconLoad.h"
+#include "platform/ui/IconLoad.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"

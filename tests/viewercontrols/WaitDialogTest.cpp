@@ -2,7 +2,7 @@
 
 #include "HostStrings.h"
 #include "WaitDialog/WaitDialog.h"
-#include "ondra_viewer_dialogs.h"
+#include "ondra_viewer_dialog_templates.h"
 
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/StandardControls.h"
@@ -60,7 +60,7 @@ protected:
     {
         HeadlessTest::SetUp();
         RegisterStandardControls();
-        Register_ondra_viewer_dialogs();
+        Register_ondra_viewer_dialog_templates();
         RegisterHostStringTables();
     }
 };

@@ -5,7 +5,7 @@
 #include "LibraryLoader.h"
 #include "SourceChoice.h"
 #include "ViewerApp.h"
-#include "ondra_viewer_dialogs.h"
+#include "ondra_viewer_dialog_templates.h"
 #include "support/TempDir.h"
 
 #include "platform/controls/Button.h"
@@ -49,7 +49,7 @@ protected:
         platform::RegisterStandardControls();
         platform::StringTable::Instance().Clear();
         RegisterHostStringTables();
-        Register_ondra_viewer_dialogs();
+        Register_ondra_viewer_dialog_templates();
         ASSERT_NE(Library().WZ_GetObject_IF, nullptr);
         m_app.m_wLangID = 1033;
         m_app.m_settingsPath = platform::ToUtf16(m_dir.File("Default_Folder.ini"));

@@ -5,9 +5,9 @@
 #include "PicturePack.h"
 
 #include "platform/gfx/DeviceContext.h"
-#include "platform/gfx/IconLoad.h"
 #include "platform/gfx/PngFile.h"
 #include "platform/gfx/StockFonts.h"
+#include "platform/ui/IconLoad.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 // Every picture the viewer's windows load exists, with the size and frames its window expects.
 #include "PictureFixtures.h"
 
-#include "platform/gfx/IconLoad.h"
+#include "platform/ui/IconLoad.h"
 
 #include <algorithm>
 

@@ -11,6 +11,7 @@
 #include "AVICtx/WZCardAVICodec.h"
 #include "AVICtx/WZCodecInstance.h"
 #include "EventCallbacks.h"
+#include "HostStrings.h"
 #include "LibGlobals.h"
 #include "SourceCtx/GroupJobCodes.h"
 #include "jobs/JobCard.h"
@@ -19,7 +20,6 @@
 #include "support/BackupReader.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
-#include "viewer/HostStrings.h"
 #include "worker/WorkerFixtures.h"
 
 namespace {

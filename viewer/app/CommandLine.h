@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainWindowRun.h"
+#include "StartOptions.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "InfoView.h"
 #include "ViewerPictures.h"
-#include "ondra_viewer_dialogs.h"
+#include "ondra_viewer_dialog_templates.h"
 #include "ondra_viewer_menus.h"
 
 #include "BitmapSlider/BitmapSlider.h"
@@ -13,7 +13,7 @@
 
 bool CWZPLAYDlg::RegisterWindowClasses()
 {
-    Register_ondra_viewer_dialogs();
+    Register_ondra_viewer_dialog_templates();
     RegisterMenus_ondra_viewer_menus();
     const bool pictures = pictures::RegisterViewerPictures();
     return pictures && CColorCStatic::RegisterWindowClass() && CGridCtrl::RegisterWindowClass() &&

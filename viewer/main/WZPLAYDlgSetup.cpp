@@ -13,7 +13,7 @@
 #include "platform/gfx/BitmapHandles.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/GdiHandles.h"
-#include "platform/gfx/IconLoad.h"
+#include "platform/ui/IconLoad.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/SystemMetrics.h"

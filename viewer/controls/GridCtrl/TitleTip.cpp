@@ -1,11 +1,11 @@
 #include "TitleTip.h"
 
-#include "platform/controls/Theme.h"
 #include "platform/core/Tick.h"
 #include "platform/gfx/GdiHandles.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/Window.h"
 
 #include <limits>

@@ -1,4 +1,4 @@
-#include "platform/gfx/IconLoad.h"
+#include "platform/ui/IconLoad.h"
 
 #include "platform/core/Text.h"
 #include "platform/gfx/IconFile.h"

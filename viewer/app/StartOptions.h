@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ViewerApp.h"
-
 #include <cstdint>
 #include <string>
 
@@ -14,7 +12,3 @@ struct StartOptions {
     // "--play": the Play button is pressed once the window has opened its source.
     bool play = false;
 };
-
-// The main window's run, called once the library is bound: creates the main window, shows it
-// and runs it until it ends; the exit status.
-int RunMainWindow(ViewerApp& app, const StartOptions& options);

@@ -5,7 +5,7 @@
 #include "MainWindowRun.h"
 #include "SettingsFile.h"
 #include "ViewerApp.h"
-#include "ondra_viewer_dialogs.h"
+#include "ondra_viewer_dialog_templates.h"
 
 #include "platform/backend/BackendChoice.h"
 #include "platform/controls/StandardControls.h"
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         platform::DriveTable::Instance().RegisterImage(image, true);
     platform::RegisterStandardControls();
     RegisterHostStringTables();
-    Register_ondra_viewer_dialogs();
+    Register_ondra_viewer_dialog_templates();
 
     ViewerApp& app = TheApp();
     platform::EchoMessageBoxes(backend == platform::BackendKind::Headless);

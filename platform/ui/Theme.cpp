@@ -1,4 +1,4 @@
-#include "platform/controls/Theme.h"
+#include "platform/ui/Theme.h"
 
 namespace platform {
 

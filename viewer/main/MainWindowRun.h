@@ -1,0 +1,8 @@
+#pragma once
+
+#include "StartOptions.h"
+#include "ViewerApp.h"
+
+// The main window's run, called once the library is bound: creates the main window, shows it
+// and runs it until it ends; the exit status.
+int RunMainWindow(ViewerApp& app, const StartOptions& options);

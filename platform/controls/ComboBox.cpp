@@ -22,8 +22,6 @@ constexpr int kListFrame = 2;
 constexpr int kFacePadding = 8;
 constexpr uint32_t kKindMask = 0x3;
 
-int SignedParam(uintptr_t value) { return static_cast<int>(static_cast<intptr_t>(value)); }
-
 }  // namespace
 
 ComboBox::ComboBox(HWND hwnd, const CreateStruct& cs)

@@ -37,8 +37,6 @@ bool IsNavigationKey(uint32_t key)
     }
 }
 
-int SignedParam(uintptr_t value) { return static_cast<int>(static_cast<intptr_t>(value)); }
-
 }  // namespace
 
 Edit::Edit(HWND hwnd, const CreateStruct& cs) : Control(hwnd)

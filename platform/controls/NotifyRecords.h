@@ -11,13 +11,6 @@
 
 namespace platform {
 
-// WM_COMMAND's WPARAM: the control's id in the low word, the notification code in the high one;
-// LPARAM is the control's window.
-constexpr WPARAM MakeCommandWParam(int id, unsigned code)
-{
-    return static_cast<WPARAM>((static_cast<uint32_t>(id) & 0xFFFF) | ((code & 0xFFFF) << 16));
-}
-
 // The head of every WM_NOTIFY record (LPARAM points at it; WPARAM is the control's id).
 struct NMHDR {
     HWND hwndFrom = nullptr;

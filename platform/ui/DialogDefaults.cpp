@@ -1,4 +1,3 @@
-#include "platform/controls/NotifyRecords.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/ui/DialogBox.h"
 #include "platform/ui/DialogDefaultButton.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Theme.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/ui/Window.h"
 
 namespace platform {

@@ -1,6 +1,5 @@
 #include "platform/ui/DialogManager.h"
 
-#include "platform/controls/NotifyRecords.h"
 #include "platform/ui/DialogBox.h"
 #include "platform/ui/DialogCodes.h"
 #include "platform/ui/DialogDefaultButton.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/ui/Window.h"
 
 #include <vector>

@@ -36,5 +36,14 @@ constexpr int XFromLParam(LPARAM l) { return static_cast<int16_t>(static_cast<ui
 constexpr int YFromLParam(LPARAM l) { return static_cast<int16_t>(static_cast<uint16_t>((l >> 16) & 0xFFFF)); }
 constexpr unsigned LowWord(uintptr_t v) { return static_cast<unsigned>(v & 0xFFFF); }
 constexpr unsigned HighWord(uintptr_t v) { return static_cast<unsigned>((v >> 16) & 0xFFFF); }
+// A WPARAM that carries a signed int (an index, where -1 means none or all).
+constexpr int SignedParam(uintptr_t v) { return static_cast<int>(static_cast<intptr_t>(v)); }
+
+// WM_COMMAND's WPARAM: the control's id in the low word, the notification code in the high one;
+// LPARAM is the control's window.
+constexpr WPARAM MakeCommandWParam(int id, unsigned code)
+{
+    return static_cast<WPARAM>((static_cast<uint32_t>(id) & 0xFFFF) | ((code & 0xFFFF) << 16));
+}
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 
 #include "AVICtx/QDiskSystem.h"
 #include "LibTrace.h"
-#include "SourceCtx/RecordStartToTime.h"
+#include "RecordStart.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/Text.h"
 

@@ -11,11 +11,11 @@
 #include "AVICtx/WZAVICodec.h"
 #include "AVICtx/WZCardAVICodec.h"
 #include "LibTrace.h"
+#include "RecordStart.h"
 #include "SourceCtx/BackupFileName.h"
 #include "SourceCtx/CardRecordingName.h"
-#include "platform/core/SystemError.h"
-#include "SourceCtx/RecordStartToTime.h"
 #include "VideoCtx/PictureStamp.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
 namespace {

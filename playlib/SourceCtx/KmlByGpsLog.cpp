@@ -5,8 +5,8 @@
 #include "AVICtx/GpsRecord.h"
 #include "AVICtx/QDiskSystem.h"
 #include "LibTrace.h"
+#include "RecordStart.h"
 #include "SourceCtx/KmlFile.h"
-#include "SourceCtx/RecordStartToTime.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/Text.h"
 

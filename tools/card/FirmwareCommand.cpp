@@ -9,8 +9,7 @@
 #include <iterator>
 
 #include "AVICtx/CardToolResult.h"
-#include "CardArgument.h"
-#include "CardLibrary.h"
+#include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"
 #include "platform/core/SystemError.h"
@@ -76,18 +75,13 @@ int RunFirmware(const std::vector<std::string>& arguments)
     const uint32_t whole = WordSum(image, 0, image.size());
     image.resize((image.size() + 511) / 512 * 512, 0);
 
-    const auto drive = ResolveCard(arguments[0]);
-    if (!drive)
-        return ReportNoCard(arguments[0], kCardToolFailed);
-    const auto library = CardLibrary::LoadWithController();
-    if (!library)
-        return 1;
-    const ControllerHandle controller = library->Controller();
-    platform::SetLastError(platform::kErrorNone);
-    const int result = (*library)->WZ_FWUpdate_IF(controller, DriveText(*drive).c_str(), image.data(),
-                                                 static_cast<uint32_t>(image.size()), whole, partial, slot);
+    const CardToolStart start = StartCardTool(arguments[0]);
+    if (!start.library)
+        return start.status;
+    const int result = (*start.library)->WZ_FWUpdate_IF(start.controller, start.root.c_str(), image.data(),
+                                                        static_cast<uint32_t>(image.size()), whole, partial, slot);
     if (result != kCardToolOk)
-        return ReportCardToolFailure(result, *drive);
+        return ReportCardToolFailure(result, start.drive);
     std::printf("%s: Firmware upload finished !!\n", arguments[0].c_str());
     return 0;
 }

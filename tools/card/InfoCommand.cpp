@@ -11,6 +11,7 @@
 #include "CardArgument.h"
 #include "CardLibrary.h"
 #include "CardMessages.h"
+#include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"
 #include "SourceCtx/CardLayout.h"
@@ -163,16 +164,12 @@ void PrintFirstVolumeRoot(char letter)
 
 int RunInfo(const std::vector<std::string>& arguments)
 {
-    const auto drive = ResolveCard(arguments[0]);
-    if (!drive)
-        return ReportNoCard(arguments[0], kDiskInitNoDrive);
     QDiskSystem card;
-    platform::SetLastError(platform::kErrorNone);
-    const int opened = card.Init(static_cast<char16_t>(drive->letter), 1);
-    if (opened != kDiskInitOk)
-        return ReportCardFailure(CardOpenMessage(opened, drive->letter), opened, *drive);
+    platform::DriveInfo drive;
+    if (const int status = OpenCardReader(arguments[0], &card, &drive))
+        return status;
     // A card with a password is listed only for that password, as the viewer opens it.
-    const std::u16string driveText = DriveText(*drive);
+    const std::u16string driveText = DriveText(drive);
     const std::u16string password = platform::ToUtf16(arguments.size() > 1 ? arguments[1] : std::string());
     const auto library = CardLibrary::LoadWithController();
     if (!library) {
@@ -183,7 +180,7 @@ int RunInfo(const std::vector<std::string>& arguments)
     if (check == kCardToolWrongPassword) {
         card.Release();
         platform::SetLastError(platform::kErrorNone);
-        return ReportCardFailure(CardToolMessage(check, drive->letter), check, *drive);
+        return ReportCardFailure(CardToolMessage(check, drive.letter), check, drive);
     }
     std::printf("%s: recorder card%s\n", arguments[0].c_str(), card.IsReadOnly() ? ", read-only" : "");
     PrintLayout(card);
@@ -191,6 +188,6 @@ int RunInfo(const std::vector<std::string>& arguments)
     PrintSettings(card);
     PrintGpsLog(card);
     card.Release();
-    PrintFirstVolumeRoot(drive->letter);
+    PrintFirstVolumeRoot(drive.letter);
     return 0;
 }

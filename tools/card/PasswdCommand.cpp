@@ -3,29 +3,22 @@
 #include <cstdio>
 
 #include "AVICtx/CardToolResult.h"
-#include "CardArgument.h"
-#include "CardLibrary.h"
+#include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"
-#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
 int RunPasswd(const std::vector<std::string>& arguments)
 {
-    const auto drive = ResolveCard(arguments[0]);
-    if (!drive)
-        return ReportNoCard(arguments[0], kCardToolFailed);
-    const auto library = CardLibrary::LoadWithController();
-    if (!library)
-        return 1;
-    const ControllerHandle controller = library->Controller();
+    const CardToolStart start = StartCardTool(arguments[0]);
+    if (!start.library)
+        return start.status;
     const std::u16string oldPassword = platform::ToUtf16(arguments[1]);
     const std::u16string newPassword = platform::ToUtf16(arguments[2]);
-    platform::SetLastError(platform::kErrorNone);
-    const int result = (*library)->WZ_SetPasswd_IF(controller, DriveText(*drive).c_str(), oldPassword.c_str(),
-                                                     newPassword.c_str());
+    const int result = (*start.library)->WZ_SetPasswd_IF(start.controller, start.root.c_str(), oldPassword.c_str(),
+                                                         newPassword.c_str());
     if (result != kCardToolOk)
-        return ReportCardToolFailure(result, *drive);
+        return ReportCardToolFailure(result, start.drive);
     std::printf("%s: %s\n", arguments[0].c_str(), newPassword.empty() ? "password removed" : "password set");
     return 0;
 }

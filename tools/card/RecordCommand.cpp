@@ -10,9 +10,9 @@
 
 #include "AVICtx/CardToolResult.h"
 #include "AVICtx/QDiskSystem.h"
-#include "CardArgument.h"
 #include "CardMessages.h"
 #include "CardRecording.h"
+#include "CardStart.h"
 #include "Commands.h"
 #include "GpsLogImage.h"
 #include "GpsRoute.h"
@@ -21,7 +21,6 @@
 #include "Report.h"
 #include "SourceCtx/CardLayout.h"
 #include "SourceCtx/StoReader.h"
-#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -177,14 +176,10 @@ int RunRecord(const std::vector<std::string>& arguments)
     RecordRequest request;
     if (!ParseRequest(arguments, &request))
         return 2;
-    const auto drive = ResolveCard(arguments[0]);
-    if (!drive)
-        return ReportNoCard(arguments[0], kDiskInitNoDrive);
     QDiskSystem card;
-    platform::SetLastError(platform::kErrorNone);
-    const int opened = card.Init(static_cast<char16_t>(drive->letter), 1);
-    if (opened != kDiskInitOk)
-        return ReportCardFailure(CardOpenMessage(opened, drive->letter), opened, *drive);
+    platform::DriveInfo drive;
+    if (const int status = OpenCardReader(arguments[0], &card, &drive))
+        return status;
     if (card.IsReadOnly()) {
         card.Release();
         return ReportFailure(CardReadOnlyMessage().c_str(), kCardToolReadOnly);

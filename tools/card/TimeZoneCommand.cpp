@@ -5,11 +5,9 @@
 #include <cstdlib>
 
 #include "AVICtx/CardToolResult.h"
-#include "CardArgument.h"
-#include "CardLibrary.h"
+#include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"
-#include "platform/core/SystemError.h"
 
 int RunTimeZone(const std::vector<std::string>& arguments)
 {
@@ -22,17 +20,13 @@ int RunTimeZone(const std::vector<std::string>& arguments)
         std::fprintf(stderr, "ondra-card: HOURS must be a whole number from -12 to 14, not \"%s\"\n", text.c_str());
         return 2;
     }
-    const auto drive = ResolveCard(arguments[0]);
-    if (!drive)
-        return ReportNoCard(arguments[0], kCardToolFailed);
-    const auto library = CardLibrary::LoadWithController();
-    if (!library)
-        return 1;
-    const ControllerHandle controller = library->Controller();
-    platform::SetLastError(platform::kErrorNone);
-    const int result = (*library)->WZ_TimeZoneSetting_IF(controller, DriveText(*drive).c_str(), static_cast<int8_t>(hours));
+    const CardToolStart start = StartCardTool(arguments[0]);
+    if (!start.library)
+        return start.status;
+    const int result = (*start.library)->WZ_TimeZoneSetting_IF(start.controller, start.root.c_str(),
+                                                               static_cast<int8_t>(hours));
     if (result < 0)
-        return ReportCardToolFailure(result, *drive);
+        return ReportCardToolFailure(result, start.drive);
     std::printf("%s: time zone UTC%+d\n", arguments[0].c_str(), static_cast<int>(hours));
     return 0;
 }

@@ -68,6 +68,44 @@ TEST_F(GridViewTest, AClickOnARowFocusesItNotifiesTheOwnerAndDarkensTheRow)
     EXPECT_GE(differing, 3);
 }
 
+// The person can mark a recording's row and nothing more: no cell turns selected, a second
+// press on the marked cell, Delete and a pull on a heading divider change no text and no width.
+TEST_F(GridViewTest, TheRecordingGridMarksAClickedRowAndTakesNoSelectionEditOrSizing)
+{
+    CGridCtrl* grid = MakeViewerGrid(6);
+    const Point cell = Screen(grid, CellCentre(grid, 3, 2));
+    m_backend->Click(cell, VK_LBUTTON);
+    Drain();
+    m_backend->Click(cell, VK_LBUTTON);
+    Drain();
+    m_backend->Key(VK_DELETE, true);
+    m_backend->Key(VK_DELETE, false);
+    Drain();
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 2));
+    EXPECT_EQ(grid->GetSelectedCount(), 0u);
+    EXPECT_FALSE(grid->IsItemEditing(3, 2));
+    EXPECT_EQ(grid->GetItemText(3, 2), gridtest::CellText(3, 2));
+
+    Rect heading;
+    grid->GetCellRect(0, 1, &heading);
+    const int widths[2] = {grid->GetColumnWidth(1), grid->GetColumnWidth(2)};
+    const Point divider{heading.right, (heading.top + heading.bottom) / 2};
+    m_backend->MoveMouse(Screen(grid, divider));
+    m_backend->MouseButton(VK_LBUTTON, true);
+    Drain();
+    m_backend->MoveMouse(Screen(grid, {divider.x + 30, divider.y}));
+    m_backend->MouseButton(VK_LBUTTON, false);
+    Drain();
+    EXPECT_EQ(grid->GetColumnWidth(1), widths[0]);
+    EXPECT_EQ(grid->GetColumnWidth(2), widths[1]);
+
+    InvalidateRect(grid->Handle(), nullptr, true);
+    UpdateWindow(grid->Handle());
+    Rect marked;
+    grid->GetCellRect(3, 2, &marked);
+    EXPECT_EQ(PixelAt(grid, {marked.left + 3, marked.top + 3}), kDarkenedWhite);
+}
+
 TEST_F(GridViewTest, HeaderDoubleAndRightClicksSendTheirNotifications)
 {
     CGridCtrl* grid = MakeViewerGrid(2);

@@ -82,6 +82,34 @@ TEST(GridTextTest, SaveWritesOneLinePerRowAndLoadReadsItBack)
     EXPECT_EQ(loaded.GetItemText(1, 1), u"d");
 }
 
+TEST(GridTextTest, SaveThenLoadKeepsEmptyCellsAtTheEndOfARow)
+{
+    const std::string path = gridtest::OutPath("save-empty-last.txt");
+    const char16_t* texts[2][3] = {{u"a", u"", u""}, {u"c", u"d", u""}};
+    CGridCtrl grid(2, 3);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col)
+            grid.SetItemText(row, col, texts[row][col]);
+    ASSERT_TRUE(grid.Save(Path16(path), u','));
+    EXPECT_EQ(ReadFile(path), "a,,\r\nc,d,\r\n");
+
+    CGridCtrl loaded;
+    ASSERT_TRUE(loaded.Load(Path16(path), u','));
+    ASSERT_EQ(loaded.GetColumnCount(), 3);
+    ASSERT_EQ(loaded.GetRowCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col)
+            EXPECT_EQ(loaded.GetItemText(row, col), texts[row][col]) << row << "," << col;
+
+    // Only an empty run that the file itself ends makes no field.
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "x,y,";
+    }
+    ASSERT_TRUE(loaded.Load(Path16(path), u','));
+    EXPECT_EQ(loaded.GetColumnCount(), 2);
+}
+
 TEST(GridTextTest, LoadKeepsLongLinesWholeAndBlankLinesInTheirRows)
 {
     const std::string path = gridtest::OutPath("load-lines.txt");

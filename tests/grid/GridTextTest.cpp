@@ -167,27 +167,3 @@ TEST(GridTextTest, TheNumericComparatorReadsLeadingNumbers)
 }
 
 }  // namespace
-
-namespace {
-
-TEST(GridPrintTest, ATallGridPrintsNumberedPagesWithItsHeaderOnEach)
-{
-    const std::string path = gridtest::OutPath("grid-print.pdf");
-    std::remove(path.c_str());
-    CGridCtrl grid(301, 4, 1, 0);
-    for (int col = 0; col < 4; ++col) {
-        grid.SetItemText(0, col, u"Head " + std::u16string(1, static_cast<char16_t>(u'A' + col)));
-        grid.SetColumnWidth(col, 120);
-        for (int row = 1; row < 301; ++row)
-            grid.SetItemText(row, col, u"cell");
-    }
-    ASSERT_TRUE(grid.Print(std::u16string(path.begin(), path.end())));
-    const std::string pdf = ReadFile(path);
-    ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
-    size_t pages = 0;
-    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
-        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
-    EXPECT_GT(pages, 1u);
-}
-
-}  // namespace

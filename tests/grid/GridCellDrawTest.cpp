@@ -39,6 +39,67 @@ TEST(GridCellDrawTest, ADrawIntoAnEmptyRectangleDrawsNothing)
     EXPECT_FALSE(grid.GetCell(0, 0)->Draw(dc, 0, 0, {10, 10, 10, 30}, grid.GetFixedColors(), false, true));
 }
 
+// The rightmost column that a long underlined text of one cell inks, the cell drawn into
+// [kCellLeft, kCellRight] with that margin: the underline runs to the end of the text's room.
+constexpr int kCellLeft = 100;
+constexpr int kCellRight = 199;
+int LastInkedColumn(uint32_t margin)
+{
+    CGridCtrl grid(1, 1);
+    grid.SetItemText(0, 0, std::u16string(80, u'x'));
+    grid.SetItemBkColour(0, 0, kBack);
+    grid.SetItemFormat(0, 0, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    LogFont font = *grid.GetItemFont(0, 0);
+    font.underline = true;
+    grid.SetItemFont(0, 0, &font);
+    grid.GetCell(0, 0)->SetMargin(margin);
+    DeviceContext dc;
+    dc.SelectBitmap(dc.CreateCompatibleBitmap(300, 30));
+    dc.FillSolidRect({0, 0, 300, 30}, kBack);
+    grid.GetCell(0, 0)->Draw(dc, 0, 0, {kCellLeft, 0, kCellRight, 23}, grid.GetFixedColors(), false, true);
+    for (int x = 299; x >= 0; --x)
+        for (int y = 0; y < 30; ++y)
+            if (dc.GetPixel(x, y) != kBack)
+                return x;
+    return -1;
+}
+
+// The text's room ends where the margin before the cell's right edge begins, and never past
+// the cell.
+TEST(GridCellDrawTest, TheTextReachesTheMarginBeforeTheCellsRightEdge)
+{
+    EXPECT_EQ(LastInkedColumn(4), kCellRight - 4 + 1);
+    EXPECT_EQ(LastInkedColumn(0), kCellRight);
+}
+
+// A fixed cell rests on the header gradient; focused or marked as a drop target it shows its own
+// colour plainly.
+TEST(GridCellDrawTest, OnlyARestingFixedCellIsFilledWithTheGradient)
+{
+    constexpr uint32_t kPlain = 0x336699;
+    struct Case {
+        uint32_t state;
+        bool gradient;
+    };
+    for (const Case& c : {Case{0, true}, Case{GVIS_FOCUSED, false}, Case{GVIS_DROPHILITED, false}}) {
+        SCOPED_TRACE(c.state);
+        CGridCtrl grid(2, 1, 1, 0);
+        grid.SetItemBkColour(0, 0, kPlain);
+        grid.SetItemState(0, 0, grid.GetItemState(0, 0) | c.state);
+        DeviceContext dc;
+        dc.SelectBitmap(Bitmap::CreateColor(100, 24));
+        ASSERT_TRUE(grid.GetCell(0, 0)->Draw(dc, 0, 0, {0, 0, 99, 23}, grid.GetFixedColors(), false, true));
+        const uint32_t top = dc.GetPixel(50, 2);
+        const uint32_t bottom = dc.GetPixel(50, 21);
+        if (c.gradient) {
+            EXPECT_NE(top, bottom);
+        } else {
+            EXPECT_EQ(top, kPlain);
+            EXPECT_EQ(bottom, kPlain);
+        }
+    }
+}
+
 class GridDropTest : public gridtest::GridWindowTest {};
 
 // Files dropped on the grid are the main window's to open.

@@ -82,6 +82,34 @@ TEST(GridTextTest, SaveWritesOneLinePerRowAndLoadReadsItBack)
     EXPECT_EQ(loaded.GetItemText(1, 1), u"d");
 }
 
+TEST(GridTextTest, SaveThenLoadKeepsEmptyCellsAtTheEndOfARow)
+{
+    const std::string path = gridtest::OutPath("save-empty-last.txt");
+    const char16_t* texts[2][3] = {{u"a", u"", u""}, {u"c", u"d", u""}};
+    CGridCtrl grid(2, 3);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col)
+            grid.SetItemText(row, col, texts[row][col]);
+    ASSERT_TRUE(grid.Save(Path16(path), u','));
+    EXPECT_EQ(ReadFile(path), "a,,\r\nc,d,\r\n");
+
+    CGridCtrl loaded;
+    ASSERT_TRUE(loaded.Load(Path16(path), u','));
+    ASSERT_EQ(loaded.GetColumnCount(), 3);
+    ASSERT_EQ(loaded.GetRowCount(), 2);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col)
+            EXPECT_EQ(loaded.GetItemText(row, col), texts[row][col]) << row << "," << col;
+
+    // Only an empty run that the file itself ends makes no field.
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "x,y,";
+    }
+    ASSERT_TRUE(loaded.Load(Path16(path), u','));
+    EXPECT_EQ(loaded.GetColumnCount(), 2);
+}
+
 TEST(GridTextTest, LoadKeepsLongLinesWholeAndBlankLinesInTheirRows)
 {
     const std::string path = gridtest::OutPath("load-lines.txt");
@@ -136,30 +164,6 @@ TEST(GridTextTest, TheNumericComparatorReadsLeadingNumbers)
         EXPECT_EQ(CGridCtrl::NumericCompare(&a, &b, 0), c.expected);
     }
     EXPECT_EQ(CGridCtrl::TextCompare(&a, nullptr, 0), 0);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(GridPrintTest, ATallGridPrintsNumberedPagesWithItsHeaderOnEach)
-{
-    const std::string path = gridtest::OutPath("grid-print.pdf");
-    std::remove(path.c_str());
-    CGridCtrl grid(301, 4, 1, 0);
-    for (int col = 0; col < 4; ++col) {
-        grid.SetItemText(0, col, u"Head " + std::u16string(1, static_cast<char16_t>(u'A' + col)));
-        grid.SetColumnWidth(col, 120);
-        for (int row = 1; row < 301; ++row)
-            grid.SetItemText(row, col, u"cell");
-    }
-    ASSERT_TRUE(grid.Print(std::u16string(path.begin(), path.end())));
-    const std::string pdf = ReadFile(path);
-    ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
-    size_t pages = 0;
-    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
-        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
-    EXPECT_GT(pages, 1u);
 }
 
 }  // namespace

@@ -68,6 +68,44 @@ TEST_F(GridViewTest, AClickOnARowFocusesItNotifiesTheOwnerAndDarkensTheRow)
     EXPECT_GE(differing, 3);
 }
 
+// The person can mark a recording's row and nothing more: no cell turns selected, a second
+// press on the marked cell, Delete and a pull on a heading divider change no text and no width.
+TEST_F(GridViewTest, TheRecordingGridMarksAClickedRowAndTakesNoSelectionEditOrSizing)
+{
+    CGridCtrl* grid = MakeViewerGrid(6);
+    const Point cell = Screen(grid, CellCentre(grid, 3, 2));
+    m_backend->Click(cell, VK_LBUTTON);
+    Drain();
+    m_backend->Click(cell, VK_LBUTTON);
+    Drain();
+    m_backend->Key(VK_DELETE, true);
+    m_backend->Key(VK_DELETE, false);
+    Drain();
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 2));
+    EXPECT_EQ(grid->GetSelectedCount(), 0u);
+    EXPECT_FALSE(grid->IsItemEditing(3, 2));
+    EXPECT_EQ(grid->GetItemText(3, 2), gridtest::CellText(3, 2));
+
+    Rect heading;
+    grid->GetCellRect(0, 1, &heading);
+    const int widths[2] = {grid->GetColumnWidth(1), grid->GetColumnWidth(2)};
+    const Point divider{heading.right, (heading.top + heading.bottom) / 2};
+    m_backend->MoveMouse(Screen(grid, divider));
+    m_backend->MouseButton(VK_LBUTTON, true);
+    Drain();
+    m_backend->MoveMouse(Screen(grid, {divider.x + 30, divider.y}));
+    m_backend->MouseButton(VK_LBUTTON, false);
+    Drain();
+    EXPECT_EQ(grid->GetColumnWidth(1), widths[0]);
+    EXPECT_EQ(grid->GetColumnWidth(2), widths[1]);
+
+    InvalidateRect(grid->Handle(), nullptr, true);
+    UpdateWindow(grid->Handle());
+    Rect marked;
+    grid->GetCellRect(3, 2, &marked);
+    EXPECT_EQ(PixelAt(grid, {marked.left + 3, marked.top + 3}), kDarkenedWhite);
+}
+
 TEST_F(GridViewTest, HeaderDoubleAndRightClicksSendTheirNotifications)
 {
     CGridCtrl* grid = MakeViewerGrid(2);
@@ -199,6 +237,80 @@ TEST_F(GridViewTest, AClippedTextShowsATitleTipAndAFittingOneNone)
     m_backend->DoubleClick(Screen(grid, CellCentre(grid, 1, 1)), VK_LBUTTON);
     Drain();
     EXPECT_NE(std::find(m_heard.begin(), m_heard.end(), Heard{NM_DBLCLK, 1, 1}), m_heard.end());
+}
+
+// A grid whose cell (1, 1) is too narrow for its text, with its title tip shown.
+class GridTitleTipTest : public gridtest::GridWindowTest {
+protected:
+    CGridCtrl* ShowTip()
+    {
+        CGridCtrl* grid = MakeViewerGrid(3);
+        grid->SetColumnWidth(1, 40);
+        grid->SetItemText(1, 1, u"A trigger text far too long for its column");
+        grid->Refresh();
+        UpdateWindow(grid->Handle());
+        SetFocus(grid->Handle());
+        m_backend->MoveMouse(Screen(grid, CellCentre(grid, 1, 1)));
+        Drain();
+        return grid;
+    }
+    static bool Shown(const CGridCtrl* grid) { return grid->GetTitleTip() && grid->GetTitleTip()->IsShown(); }
+};
+
+// The mouse may rest on the cell's right and bottom line; one pixel further it has left. (Only
+// the tip's own handling of the move is looked at: the grid would show a tip again for a point
+// still in the cell.)
+TEST_F(GridTitleTipTest, TheTipStaysWhileTheMouseIsOnTheCellIncludingItsLines)
+{
+    CGridCtrl* grid = ShowTip();
+    ASSERT_TRUE(Shown(grid));
+    const HWND tip = grid->GetTitleTip()->Handle();
+    const auto staysAfterMoveTo = [&](Point client) {
+        m_backend->MoveMouse(Screen(grid, client));
+        MSG msg;
+        if (!PeekMessage(&msg, tip, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE))
+            return false;
+        DispatchMessage(msg);
+        return Shown(grid);
+    };
+    Rect cell;
+    grid->GetCellRect(1, 1, &cell);
+    EXPECT_TRUE(staysAfterMoveTo({cell.right, cell.bottom}));
+    EXPECT_FALSE(staysAfterMoveTo({cell.right + 1, cell.bottom}));
+}
+
+TEST_F(GridTitleTipTest, AKeyHidesTheTipAndStillReachesTheGrid)
+{
+    CGridCtrl* grid = ShowTip();
+    grid->SetFocusCell(1, 1);
+    ASSERT_TRUE(Shown(grid));
+    m_backend->Key(VK_DOWN, true);
+    m_backend->Key(VK_DOWN, false);
+    Drain();
+    EXPECT_FALSE(Shown(grid));
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 1));
+}
+
+// Whichever window of the program had the focus: the grid hides its tip at once, another one's
+// loss shows at the tip's next mouse move.
+TEST_F(GridTitleTipTest, TheTipGoesWhenNoWindowOfTheProgramHasTheFocus)
+{
+    for (const bool gridFocused : {true, false}) {
+        SCOPED_TRACE(gridFocused);
+        CGridCtrl* grid = ShowTip();
+        if (!gridFocused)
+            SetFocus(m_owner);
+        ASSERT_TRUE(Shown(grid));
+        SetFocus(nullptr);
+        Drain();
+        if (!gridFocused) {
+            const Point centre = CellCentre(grid, 1, 1);
+            m_backend->MoveMouse(Screen(grid, {centre.x + 1, centre.y}));
+            Drain();
+        }
+        EXPECT_FALSE(Shown(grid));
+        DestroyWindow(grid->Handle());
+    }
 }
 
 TEST_F(GridViewTest, ThreeColumnsShortOfTheClientShareTheRestWithTheFirstTakingTheRemainder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridCtrl/GridCtrl.h"
+#include "RecordingGridSetup.h"
 
 #include "platform/gfx/GdiHandles.h"
 #include "platform/ui/Messages.h"
@@ -72,23 +73,14 @@ inline std::u16string CellText(int row, int col)
     }
 }
 
-// The main window's set-up: one fixed header row and rows of recordings, eight columns sized
-// as the main window sizes them, selection, editing, resizing and focus tracking off, and its
-// font (the caller keeps the handle alive while the grid lives).
+// The main window's grid: its own set-up, the layout's line and background colours, one fixed
+// header row and rows of recordings in eight columns sized as the main window sizes them, and
+// its font (the caller keeps the handle alive while the grid lives).
 inline void SetUpViewerGrid(CGridCtrl& grid, int recordings, platform::HFONT font)
 {
     platform::SendMessage(grid.Handle(), platform::WM_SETFONT, reinterpret_cast<platform::WPARAM>(font), 0);
     grid.DeleteAllItems();
-    grid.EnableSelection(false);
-    grid.SetTrackFocusCell(false);
-    grid.SetAutoSizeStyle(3);
-    grid.SetEditable(false);
-    grid.EnableDragAndDrop(false);
-    grid.SetRowResize(false);
-    grid.SetColumnResize(false);
-    grid.SetFixedGradientColors(0x806060, 0x202020);
-    grid.SetFixedEdgeColors(0x606060, 0);
-    grid.SetGridLines(GVL_BOTH);
+    SetUpRecordingGrid(grid, nullptr);
     grid.SetGridLineColor(0xC0C0C0);
     grid.SetGridBkColor(0xFFFFFF);
     grid.SetRowCount(recordings + 1);

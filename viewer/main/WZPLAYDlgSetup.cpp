@@ -1,6 +1,7 @@
 #include "WZPLAYDlg.h"
 
 #include "InfoView.h"
+#include "RecordingGridSetup.h"
 #include "ViewerApp.h"
 
 #include "BitmapSlider/BitmapSlider.h"
@@ -43,12 +44,6 @@ struct GroupColumn {
     int width;
 };
 constexpr GroupColumn kGroupColumns[] = {{102, 180}, {171, 80}, {103, 172}, {170, 120}, {169, 120}};
-
-constexpr uint32_t kFixedGradientFrom = 0x806060;
-constexpr uint32_t kFixedGradientTo = 0x202020;
-constexpr uint32_t kFixedEdgeLight = 0x606060;
-constexpr uint32_t kFixedEdgeDark = 0;
-constexpr int kGridBothLines = 3;
 
 // The sliders' pictures; the thumbs and the volume channel are keyed on black.
 constexpr uint32_t kSliderKey = 0xFF000000;
@@ -152,12 +147,8 @@ void CWZPLAYDlg::SetUpListAndGrid()
         m_imageList->AddMasked(*strip, kRowPictureBack);
     if (m_imageList)
         m_gridImages = std::make_unique<GridImages>(*m_imageList);
-    if (CGridCtrl* grid = Grid()) {
-        grid->SetImageList(m_gridImages.get());
-        grid->SetFixedGradientColors(kFixedGradientFrom, kFixedGradientTo);
-        grid->SetFixedEdgeColors(kFixedEdgeLight, kFixedEdgeDark);
-        grid->SetGridLines(kGridBothLines);
-    }
+    if (CGridCtrl* grid = Grid())
+        SetUpRecordingGrid(*grid, m_gridImages.get());
     ListViewControl* list = GroupList();
     if (!list)
         return;

@@ -87,7 +87,9 @@ void CGridCellBase::FillBackground(DeviceContext& dc, int, int, Rect* rect, cons
         dc.FillSolidRect(area, GetSysColor(COLOR_HIGHLIGHT));
         textColor = GetSysColor(COLOR_HIGHLIGHTTEXT);
     } else if (eraseBackground) {
-        if (IsFixed() && gradient)
+        // The gradient is the fixed cells' resting look; a focused or drop-highlighted one shows
+        // its plain colour.
+        if (IsFixed() && gradient && !IsFocused() && !IsDropHighlighted())
             FillVerticalGradient(dc, area, colors.gradientFrom, colors.gradientTo);
         else
             dc.FillSolidRect(area, backColor);
@@ -101,6 +103,7 @@ bool CGridCellBase::Draw(DeviceContext& dc, int row, int col, Rect rect, const G
     CGridCtrl* grid = GetGrid();
     if (!grid || rect.Width() <= 0 || rect.Height() <= 0 || !GetDefaultCell())
         return false;
+    const Rect cellArea = Widened(rect);
     const int saved = dc.SaveDC();
     dc.SetBkMode(TRANSPARENT);
     FillBackground(dc, row, col, &rect, colors, eraseBackground, gradient);
@@ -124,7 +127,7 @@ bool CGridCellBase::Draw(DeviceContext& dc, int row, int col, Rect rect, const G
     if (row == 0 && grid->GetSortColumn() == col)
         DrawSortMark(dc, col, &rect);
     GetTextRect(&rect);
-    DrawCellText(dc, rect);
+    DrawCellText(dc, Widened(rect).Intersect(cellArea));
     dc.RestoreDC(saved);
     return true;
 }

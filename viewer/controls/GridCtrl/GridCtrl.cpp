@@ -141,6 +141,11 @@ bool CGridCtrl::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LR
     }
     case WM_GETFONT: *result = reinterpret_cast<LRESULT>(FontHandle()); return true;
     case WM_SYSCOLORCHANGE: ResetDefaultCellColors(); return true;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        // A key ends the title tip; the key itself goes on as usual.
+        HideTitleTip();
+        return false;
     case WM_IME_CHAR:
         if (GetKeyState(VK_CONTROL) >= 0 && m_MouseMode == GridMouseMode::Nothing && wParam != VK_ESCAPE)
             OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, {-1, -1}, static_cast<unsigned>(wParam));
@@ -175,4 +180,9 @@ void CGridCtrl::OnDestroy()
 }
 
 void CGridCtrl::OnSetFocus(HWND) {}
-void CGridCtrl::OnKillFocus(HWND) {}
+// The focus leaving every window of the program takes the title tip with it.
+void CGridCtrl::OnKillFocus(HWND next)
+{
+    if (!next)
+        HideTitleTip();
+}

@@ -21,37 +21,46 @@ void ReportOpenFailure(HWND owner, const std::u16string& fileName)
     MessageBox(owner, u"Cannot open the file " + fileName + u".", u"", MB_OK | MB_ICONEXCLAMATION);
 }
 
-// One whole line, whatever its length, without its line end; false at the end of the file.
-bool ReadLine(FILE* file, std::string* line)
+// One line of the file, whatever its length, without its line end.
+struct TextLine {
+    std::string text;
+    bool ended = false;  // by a line feed, not by the end of the file
+};
+
+// The next line; false at the end of the file.
+bool ReadLine(FILE* file, TextLine* line)
 {
-    line->clear();
+    line->text.clear();
+    line->ended = false;
     int c = 0;
     bool any = false;
     while ((c = fgetc(file)) != EOF) {
         any = true;
-        if (c == '\n')
+        if (c == '\n') {
+            line->ended = true;
             break;
-        line->push_back(static_cast<char>(c));
+        }
+        line->text.push_back(static_cast<char>(c));
     }
-    if (!line->empty() && line->back() == '\r')
-        line->pop_back();
+    if (!line->text.empty() && line->text.back() == '\r')
+        line->text.pop_back();
     return any;
 }
 
-// Fields up to each separator; an empty run at the end does not count as a field.
-std::vector<std::u16string> SplitFields(const std::u16string& line, char16_t separator)
+// Fields up to each separator and the line end. A field ended by a separator or the line feed
+// counts even when empty, so a row that ends in an empty cell keeps it; only an empty run at the
+// very end of the file does not count.
+std::vector<std::u16string> SplitFields(const TextLine& line, char16_t separator)
 {
+    const std::u16string text = ToUtf16(line.text);
     std::vector<std::u16string> fields;
     size_t start = 0;
-    while (start < line.size()) {
-        const size_t end = line.find(separator, start);
-        if (end == std::u16string::npos) {
-            fields.push_back(line.substr(start));
-            break;
-        }
-        fields.push_back(line.substr(start, end - start));
+    for (size_t end = text.find(separator); end != std::u16string::npos; end = text.find(separator, start)) {
+        fields.push_back(text.substr(start, end - start));
         start = end + 1;
     }
+    if (start < text.size() || line.ended)
+        fields.push_back(text.substr(start));
     return fields;
 }
 
@@ -92,12 +101,12 @@ bool CGridCtrl::Load(const std::u16string& fileName, char16_t separator)
         return false;
     }
     DeleteAllItems();
-    std::string raw;
+    TextLine raw;
     if (ReadLine(file.get(), &raw))
-        for (const std::u16string& heading : SplitFields(ToUtf16(raw), separator))
+        for (const std::u16string& heading : SplitFields(raw, separator))
             InsertColumn(heading, kHeadingFormat, -1);
     for (int line = 1; ReadLine(file.get(), &raw); ++line) {
-        const std::vector<std::u16string> fields = SplitFields(ToUtf16(raw), separator);
+        const std::vector<std::u16string> fields = SplitFields(raw, separator);
         InsertRow(fields.empty() ? std::u16string() : fields[0]);
         for (size_t k = 1; k < fields.size() && static_cast<int>(k) < m_nCols; ++k) {
             SetItemText(line, static_cast<int>(k), fields[k]);

@@ -60,7 +60,10 @@ void CTitleTip::Show(const Rect& titleRect, const std::u16string& text, int xOff
 {
     if (!Create(m_parent) || titleRect.IsEmpty() || IsShown() || !GetFocus())
         return;
+    // The cell's rectangle includes its right and bottom line, which the mouse may rest on.
     Rect hover = hoverRect ? *hoverRect : titleRect;
+    hover.right += 1;
+    hover.bottom += 1;
     MapWindowRect(m_parent, nullptr, &hover);
     Rect screen = titleRect;
     MapWindowRect(m_parent, nullptr, &screen);
@@ -142,9 +145,14 @@ LRESULT CTitleTip::Proc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPara
     }
 }
 
-// Leaving the cell hides the tip and hands the move to the window now under the pointer.
+// Leaving the cell hides the tip and hands the move to the window now under the pointer; a
+// move after the program lost the focus only hides it.
 void CTitleTip::OnMouseMove(Point client, WPARAM keys)
 {
+    if (!GetFocus()) {
+        Hide();
+        return;
+    }
     Rect window;
     GetWindowRect(m_hwnd, &window);
     Point screen = client;

@@ -23,8 +23,9 @@ public:
 
     void SetParentWnd(platform::HWND parent) { m_parent = parent; }
     bool Create(platform::HWND parent);
-    // titleRect and hoverRect in the parent's client coordinates (right and bottom outside);
-    // shown only when the text plus a space each side does not fit titleRect.
+    // titleRect and hoverRect in the parent's client coordinates, each including its right and
+    // bottom line as the grid's cell rectangles do; shown only when the text plus a space each
+    // side does not fit titleRect.
     void Show(const platform::Rect& titleRect, const std::u16string& text, int xOffset, const platform::Rect* hoverRect,
               const platform::LogFont* font, COLORREF textColor, COLORREF backColor);
     void Hide();

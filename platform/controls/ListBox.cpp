@@ -20,12 +20,6 @@ constexpr uint32_t kMaxItemHeight = 255;
 
 int SignedParam(uintptr_t value) { return static_cast<int>(static_cast<intptr_t>(value)); }
 
-std::u16string_view TextParam(LPARAM lParam)
-{
-    const auto* text = reinterpret_cast<const char16_t*>(lParam);
-    return text ? std::u16string_view(text) : std::u16string_view();
-}
-
 }  // namespace
 
 ListBox::ListBox(HWND hwnd, const CreateStruct& cs)

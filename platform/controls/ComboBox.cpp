@@ -66,6 +66,71 @@ ListBox* ComboBox::ListObject() const { return Control::Get<ListBox>(m_list); }
 
 int ComboBox::Count() const { return static_cast<int>(ToList(LB_GETCOUNT, 0, 0)); }
 
+int ComboBox::AddString(std::u16string_view text)
+{
+    ListBox* listBox = ListObject();
+    return listBox ? ItemAdded(listBox->AddString(text)) : CB_ERR;
+}
+
+int ComboBox::InsertString(int index, std::u16string_view text)
+{
+    ListBox* listBox = ListObject();
+    return listBox ? ItemAdded(listBox->InsertString(index, text)) : CB_ERR;
+}
+
+int ComboBox::ItemAdded(int index)
+{
+    if (index != CB_ERR && m_selected >= index)
+        ++m_selected;
+    return index;
+}
+
+int ComboBox::DeleteString(int index)
+{
+    ListBox* listBox = ListObject();
+    const int left = listBox ? listBox->DeleteString(index) : CB_ERR;
+    if (left == CB_ERR)
+        return CB_ERR;
+    if (index == m_selected)
+        Select(-1);
+    else if (index < m_selected)
+        --m_selected;
+    return left;
+}
+
+void ComboBox::ResetContent()
+{
+    if (ListBox* listBox = ListObject())
+        listBox->ResetContent();
+    Select(-1);
+}
+
+std::u16string ComboBox::ItemText(int index) const
+{
+    const ListBox* listBox = ListObject();
+    return listBox && listBox->Items().Valid(index) ? listBox->Items().At(index).text : std::u16string();
+}
+
+int ComboBox::FindString(int start, std::u16string_view prefix) const
+{
+    const ListBox* listBox = ListObject();
+    return listBox ? listBox->Items().FindPrefix(start, prefix) : CB_ERR;
+}
+
+int ComboBox::FindStringExact(int start, std::u16string_view text) const
+{
+    const ListBox* listBox = ListObject();
+    return listBox ? listBox->Items().FindExact(start, text) : CB_ERR;
+}
+
+int ComboBox::SelectString(int start, std::u16string_view prefix)
+{
+    const int found = FindString(start, prefix);
+    if (found != CB_ERR)
+        Select(found);
+    return found;
+}
+
 int ComboBox::SetCurSel(int index)
 {
     if (index < -1 || index >= Count()) {
@@ -131,36 +196,19 @@ bool ComboBox::HandleItemMessage(uint32_t message, WPARAM wParam, LPARAM lParam,
 {
     const int index = SignedParam(wParam);
     switch (message) {
-    case CB_ADDSTRING:
-    case CB_INSERTSTRING:
-        *result = ToList(message == CB_ADDSTRING ? LB_ADDSTRING : LB_INSERTSTRING, wParam, lParam);
-        if (*result != CB_ERR && m_selected >= *result)
-            ++m_selected;
-        return true;
-    case CB_DELETESTRING:
-        *result = ToList(LB_DELETESTRING, wParam, lParam);
-        if (*result != CB_ERR && index == m_selected)
-            Select(-1);
-        else if (*result != CB_ERR && index < m_selected)
-            --m_selected;
-        return true;
+    case CB_ADDSTRING: *result = AddString(TextParam(lParam)); return true;
+    case CB_INSERTSTRING: *result = InsertString(index, TextParam(lParam)); return true;
+    case CB_DELETESTRING: *result = DeleteString(index); return true;
     case CB_RESETCONTENT:
-        ToList(LB_RESETCONTENT, 0, 0);
-        Select(-1);
+        ResetContent();
         *result = 0;
         return true;
     case CB_GETCOUNT: *result = Count(); return true;
     case CB_GETLBTEXT: *result = ToList(LB_GETTEXT, wParam, lParam); return true;
     case CB_GETLBTEXTLEN: *result = ToList(LB_GETTEXTLEN, wParam, lParam); return true;
-    case CB_FINDSTRING: *result = ToList(LB_FINDSTRING, wParam, lParam); return true;
-    case CB_FINDSTRINGEXACT: *result = ToList(LB_FINDSTRINGEXACT, wParam, lParam); return true;
-    case CB_SELECTSTRING: {
-        const auto found = static_cast<int>(ToList(LB_FINDSTRING, wParam, lParam));
-        if (found != CB_ERR)
-            Select(found);
-        *result = found;
-        return true;
-    }
+    case CB_FINDSTRING: *result = FindString(index, TextParam(lParam)); return true;
+    case CB_FINDSTRINGEXACT: *result = FindStringExact(index, TextParam(lParam)); return true;
+    case CB_SELECTSTRING: *result = SelectString(index, TextParam(lParam)); return true;
     case CB_GETITEMDATA: *result = ToList(LB_GETITEMDATA, wParam, lParam); return true;
     case CB_SETITEMDATA: *result = ToList(LB_SETITEMDATA, wParam, lParam); return true;
     default: return false;
@@ -226,7 +274,7 @@ bool ComboBox::HandleTextMessage(uint32_t message, WPARAM wParam, LPARAM lParam,
     if (message != WM_SETTEXT)
         return false;
     // A drop-down list shows only its items: setting a text selects the item with it.
-    const auto found = static_cast<int>(ToList(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lParam));
+    const int found = FindStringExact(-1, TextParam(lParam));
     if (found != CB_ERR)
         Select(found);
     *result = found == CB_ERR ? CB_ERR : 1;
@@ -269,8 +317,7 @@ void ComboBox::Select(int index)
     m_selected = index;
     if (ListBox* listBox = ListObject())
         listBox->SetCurSel(index);
-    const ListBox* listBox = ListObject();
-    const std::u16string text = index >= 0 && listBox ? listBox->Items().At(index).text : std::u16string();
+    const std::u16string text = ItemText(index);
     if (m_edit) {
         m_settingEditText = true;
         SetWindowText(m_edit, text);

@@ -2,6 +2,7 @@
 
 #include "platform/controls/Control.h"
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -76,6 +77,22 @@ public:
     static bool Register();
 
     int Count() const;
+    // CB_ADDSTRING (in its sorted place under CBS_SORT) and CB_INSERTSTRING (-1: at the end):
+    // the item's index, or CB_ERR. The selection stays on its item.
+    int AddString(std::u16string_view text);
+    int InsertString(int index, std::u16string_view text);
+    // CB_DELETESTRING: the number of items left, or CB_ERR. Deleting the selected item clears
+    // the selection.
+    int DeleteString(int index);
+    void ResetContent();
+    // CB_GETLBTEXT: the item's text; empty for a bad index.
+    std::u16string ItemText(int index) const;
+    // CB_FINDSTRING and CB_FINDSTRINGEXACT: the first item after `start` (-1: from the top)
+    // whose text begins with / equals the text, ignoring case and wrapping; CB_ERR for none.
+    int FindString(int start, std::u16string_view prefix) const;
+    int FindStringExact(int start, std::u16string_view text) const;
+    // CB_SELECTSTRING: selects the item FindString finds (no notification); its index or CB_ERR.
+    int SelectString(int start, std::u16string_view prefix);
     int CurSel() const { return m_selected; }
     // -1 clears the selection; CB_ERR for a bad index. No notification.
     int SetCurSel(int index);
@@ -109,6 +126,8 @@ private:
     bool HandleStateMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     bool HandleEditMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     bool HandleTextMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Keeps the selection on its item after an item went in at index (CB_ERR: none did).
+    int ItemAdded(int index);
     void EditNotified(unsigned code);
     // The list's object; none once its window is gone (its owner may destroy it first).
     ListBox* ListObject() const;

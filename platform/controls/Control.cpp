@@ -198,6 +198,12 @@ HBRUSH Control::ParentColors(uint32_t ctlColorMessage, DeviceContext& dc, uint32
 }
 
 bool Control::HandleMessage(uint32_t, WPARAM, LPARAM, LRESULT*) { return false; }
+
+std::u16string_view Control::TextParam(LPARAM lParam)
+{
+    const auto* text = reinterpret_cast<const char16_t*>(lParam);
+    return text ? std::u16string_view(text) : std::u16string_view();
+}
 void Control::OnPaint(DeviceContext&) {}
 bool Control::OnEraseBackground(DeviceContext&) { return true; }
 void Control::OnMouseDown(int, Point, uint32_t) {}

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -91,6 +92,8 @@ protected:
 
     // The control's own messages (BM_*, LVM_*, ...): true when handled, with the answer.
     virtual bool HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // The text a message's LPARAM points at (LB_ADDSTRING, CB_FINDSTRING, ...); empty for none.
+    static std::u16string_view TextParam(LPARAM lParam);
 
     // Paints the whole client area; the context already holds the control's font.
     virtual void OnPaint(DeviceContext& dc);

@@ -18,12 +18,6 @@ constexpr int kWheelDelta = 120;
 constexpr int kWheelRows = 3;
 constexpr uint32_t kMaxItemHeight = 255;
 
-std::u16string_view TextParam(LPARAM lParam)
-{
-    const auto* text = reinterpret_cast<const char16_t*>(lParam);
-    return text ? std::u16string_view(text) : std::u16string_view();
-}
-
 }  // namespace
 
 ListBox::ListBox(HWND hwnd, const CreateStruct& cs)

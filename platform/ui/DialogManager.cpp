@@ -19,7 +19,9 @@ namespace {
 using detail::DialogChildren;
 using detail::DialogCodeOf;
 
+constexpr uint32_t kButtonGetCheck = 0x00F0;  // BM_GETCHECK
 constexpr uint32_t kButtonClick = 0x00F5;  // BM_CLICK
+constexpr LRESULT kButtonChecked = 1;  // BST_CHECKED
 constexpr uint32_t kEditSetSelection = 0x00B1;  // EM_SETSEL
 constexpr uint32_t kButtonTypeMask = 0xF;
 constexpr uint32_t kAutoRadioButton = 0x9;  // BS_AUTORADIOBUTTON
@@ -73,9 +75,34 @@ void FocusByKey(HWND dialog, HWND target)
         SendMessage(target, kEditSetSelection, 0, -1);
 }
 
+bool IsRadioButton(HWND hwnd)
+{
+    return (DialogCodeOf(hwnd, nullptr) & DLGC_RADIOBUTTON) != 0;
+}
+
+bool IsChecked(HWND hwnd)
+{
+    return SendMessage(hwnd, kButtonGetCheck, 0, 0) == kButtonChecked;
+}
+
+// The button of a radio group that Tab lands on: the checked one, wherever the group's tab
+// stop is; the tab stop itself while none is checked.
+HWND CheckedInGroup(HWND dialog, HWND radio)
+{
+    HWND candidate = radio;
+    do {
+        if (IsRadioButton(candidate) && IsChecked(candidate))
+            return candidate;
+        candidate = GetNextDlgGroupItem(dialog, candidate, false);
+    } while (candidate && candidate != radio);
+    return radio;
+}
+
 void MoveByTab(HWND dialog, HWND focus, bool previous)
 {
     HWND next = GetNextDlgTabItem(dialog, DirectChild(dialog, focus), previous);
+    if (next && IsRadioButton(next))
+        next = CheckedInGroup(dialog, next);
     if (next)
         FocusByKey(dialog, next);
 }
@@ -87,8 +114,7 @@ void MoveInGroup(HWND dialog, HWND focus, bool previous)
     if (!next || next == current)
         return;
     FocusByKey(dialog, next);
-    const bool radio = (DialogCodeOf(next, nullptr) & DLGC_RADIOBUTTON) != 0;
-    if (radio && (StyleOf(next) & kButtonTypeMask) == kAutoRadioButton)
+    if (IsRadioButton(next) && (StyleOf(next) & kButtonTypeMask) == kAutoRadioButton)
         SendMessage(next, kButtonClick, 0, 0);
 }
 

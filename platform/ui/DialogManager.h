@@ -5,7 +5,8 @@
 namespace platform {
 
 // The dialog manager's keys for a message of the dialog or one of its windows: Tab and
-// Shift+Tab move over the visible, enabled WS_TABSTOP controls; the arrows move within a
+// Shift+Tab move over the visible, enabled WS_TABSTOP controls (a tab stop of a radio group
+// hands the focus on to the group's checked button); the arrows move within a
 // WS_GROUP group (and click an auto radio button that gets the focus); Enter clicks the default
 // button (the focused push button, else DM_GETDEFID, else IDOK) and Escape IDCANCEL, as
 // WM_COMMAND BN_CLICKED; Alt+letter, or a plain letter that the focused control does not take

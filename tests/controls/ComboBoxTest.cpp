@@ -7,6 +7,8 @@
 #include "platform/ui/DialogCodes.h"
 #include "platform/ui/MessageQueue.h"
 
+#include <functional>
+
 using namespace platform;
 
 namespace {
@@ -97,6 +99,49 @@ TEST_F(ComboBoxTest, MessagesRoundTripWithoutNotifying)
     GetWindowRect(combo, &face);
     EXPECT_LT(face.Height(), 40);
     EXPECT_EQ(SendMessage(combo, 0x154 /* CB_GETITEMHEIGHT */, static_cast<WPARAM>(-1), 0), face.Height() - 2);
+}
+
+TEST_F(ComboBoxTest, TheSelectionStaysOnItsItemWhileItemsComeAndGo)
+{
+    const std::u16string selected = u"G:\\";  // item 2 of E F G H K
+    const struct {
+        const char* name;
+        uint32_t sort;
+        std::function<int(ComboBox&)> change;
+        int answer;
+        int selection;
+        std::u16string shown;
+    } cases[] = {
+        {"added at the end", 0, [](ComboBox& c) { return c.AddString(u"A:\\"); }, 5, 2, selected},
+        {"added sorted before it", CBS_SORT, [](ComboBox& c) { return c.AddString(u"A:\\"); }, 0, 3, selected},
+        {"inserted before it", 0, [](ComboBox& c) { return c.InsertString(1, u"Z:\\"); }, 1, 3, selected},
+        {"inserted in its place", 0, [](ComboBox& c) { return c.InsertString(2, u"Z:\\"); }, 2, 3, selected},
+        {"inserted at the end", 0, [](ComboBox& c) { return c.InsertString(-1, u"Z:\\"); }, 5, 2, selected},
+        {"inserted past the end", 0, [](ComboBox& c) { return c.InsertString(9, u"Z:\\"); }, CB_ERR, 2, selected},
+        {"deleted before it", 0, [](ComboBox& c) { return c.DeleteString(0); }, 4, 1, selected},
+        {"deleted after it", 0, [](ComboBox& c) { return c.DeleteString(4); }, 4, 2, selected},
+        {"itself deleted", 0, [](ComboBox& c) { return c.DeleteString(2); }, 4, -1, u""},
+        {"a bad index deleted", 0, [](ComboBox& c) { return c.DeleteString(5); }, CB_ERR, 2, selected},
+        {"all removed", 0, [](ComboBox& c) { c.ResetContent(); return c.Count(); }, 0, -1, u""},
+        {"found whole, ignoring case, wrapping", 0, [](ComboBox& c) { return c.FindStringExact(2, u"e:\\"); }, 0, 2,
+         selected},
+        {"a prefix is not found whole", 0, [](ComboBox& c) { return c.FindStringExact(-1, u"h:"); }, CB_ERR, 2,
+         selected},
+        {"another selected by its prefix", 0, [](ComboBox& c) { return c.SelectString(-1, u"h"); }, 3, 3, u"H:\\"},
+        {"an unknown prefix", 0, [](ComboBox& c) { return c.SelectString(-1, u"q"); }, CB_ERR, 2, selected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND combo = MakeCombo(CBS_DROPDOWNLIST | c.sort);
+        ComboBox* box = Of(combo);
+        ASSERT_EQ(box->SetCurSel(2), 2);
+        EXPECT_EQ(c.change(*box), c.answer);
+        EXPECT_EQ(box->CurSel(), c.selection);
+        EXPECT_EQ(GetWindowText(combo), c.shown);
+        EXPECT_EQ(box->ItemText(box->CurSel()), c.shown) << "the selection is the item shown";
+        DestroyWindow(combo);
+    }
+    EXPECT_TRUE(Notifications(kComboId).empty());
 }
 
 TEST_F(ComboBoxTest, AClickOpensTheListUnderTheFaceAndAClickOnAnItemTakesIt)

@@ -63,6 +63,36 @@ TEST_F(DialogKeysTest, TabAndShiftTabVisitTheUsableTabStopsInOrderAndWrap)
     EXPECT_EQ(GetNextDlgTabItem(m_dialog, nullptr, true), GetDlgItem(m_dialog, 3));
 }
 
+TEST_F(DialogKeysTest, TabIntoARadioGroupLandsOnItsCheckedButton)
+{
+    const struct {
+        const char* name;
+        int checked;  // 0: none of the group
+        int from;
+        bool backwards;
+        int focus;
+    } cases[] = {
+        {"none checked: the group's tab stop", 0, 10, false, 11},
+        {"the tab stop checked", 11, 10, false, 11},
+        {"a later button checked", 13, 10, false, 13},
+        {"backwards into the group", 12, 1, true, 12},
+        {"a hidden button checked is passed over", 16, 10, false, 11},
+        {"out of the group from the checked button", 13, 13, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int radio : {11, 12, 16, 13})
+            CheckDlgButton(m_dialog, radio, radio == c.checked ? 1u : 0u);
+        Focus(c.from);
+        if (c.backwards)
+            Press(VK_TAB, {VK_SHIFT});
+        else
+            Press(VK_TAB);
+        EXPECT_EQ(FocusId(), c.focus);
+    }
+    EXPECT_TRUE(m_commands.empty()) << "Tab moves the focus and clicks nothing";
+}
+
 TEST_F(DialogKeysTest, ArrowsMoveWithinTheRadioGroupAndCheckTheAutoRadioButton)
 {
     Focus(11);

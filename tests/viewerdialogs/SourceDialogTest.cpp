@@ -10,6 +10,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowFont.h"
 
 #include <filesystem>
 #include <fstream>
@@ -45,18 +46,18 @@ private:
 
 class SourceDialogTest : public ViewerDialogTest {
 protected:
-    // The drive list's entry for a drive root.
-    int EntryOf(SourceDialog& dialog, const char16_t* root)
+    static ComboBox& DriveList(SourceDialog& dialog)
     {
-        return static_cast<int>(SendDlgItemMessage(dialog.Handle(), SourceDialog::kDriveList, CB_FINDSTRINGEXACT,
-                                                   static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(root)));
+        return *Control::Get<ComboBox>(dialog.GetDlgItem(SourceDialog::kDriveList));
     }
+    // The drive list's entry for a drive root.
+    static int EntryOf(SourceDialog& dialog, const char16_t* root) { return DriveList(dialog).FindStringExact(-1, root); }
     // Chooses the drive in the list as the user does.
     void ChooseDrive(SourceDialog& dialog, const char16_t* root)
     {
         const int entry = EntryOf(dialog, root);
         ASSERT_GE(entry, 0);
-        SendDlgItemMessage(dialog.Handle(), SourceDialog::kDriveList, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+        DriveList(dialog).SetCurSel(entry);
         SendMessage(dialog.Handle(), WM_COMMAND, MakeCommandWParam(SourceDialog::kDriveList, CBN_SELCHANGE),
                     reinterpret_cast<LPARAM>(dialog.GetDlgItem(SourceDialog::kDriveList)));
         Pump();
@@ -96,6 +97,46 @@ TEST_F(SourceDialogTest, ACardGivesItsSourceToTheFirstController)
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(SourceDialogTest, TextsComeFromTheLanguagesTableAndTheFontFromTheMainWindow)
+{
+    const HFONT font = MakeFontHandle(Font::CreatePointFont(110, u"Arial"));
+    m_app.m_pMainDlg = Make(nullptr, {0, 0, 300, 200}, WS_VISIBLE, [font](HWND, uint32_t message, WPARAM, LPARAM, LRESULT* result) {
+        if (message != WM_GETFONT)
+            return false;
+        *result = reinterpret_cast<LRESULT>(font);
+        return true;
+    });
+    const struct {
+        uint16_t language;
+        std::u16string caption, disk, path, file, passwordLabel;
+    } cases[] = {
+        {1033, u"Open", u"SD card", u"PATH", u"FILE", u"Password:"},
+        {1031, u"Öffnen", u"SD-Karte", u"Pfad", u"Datei", u"Kennwort:"},
+        {1041, u"参照先", u"SDカード", u"フォルダー", u"ファイル", u"パスワード："},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        m_app.m_wLangID = c.language;
+        SourceDialog dialog(m_app, Library(), m_choice, &m_choice.m_srcChosen);
+        Show(dialog);
+        // The template gives the label no id: it is the control just before the password field.
+        const HWND label = GetWindow(dialog.GetDlgItem(SourceDialog::kPasswordEdit), GW_HWNDPREV);
+        EXPECT_EQ(GetWindowText(dialog.Handle()), c.caption);
+        EXPECT_EQ(GetDlgItemText(dialog.Handle(), SourceDialog::kDiskRadio), c.disk);
+        EXPECT_EQ(GetDlgItemText(dialog.Handle(), SourceDialog::kPathRadio), c.path);
+        EXPECT_EQ(GetDlgItemText(dialog.Handle(), SourceDialog::kFileRadio), c.file);
+        EXPECT_EQ(GetWindowText(label), c.passwordLabel);
+        EXPECT_EQ(GetDlgItemText(dialog.Handle(), SourceDialog::kApply), u"OK");
+        for (HWND window : {dialog.Handle(), label, dialog.GetDlgItem(SourceDialog::kDriveList),
+                            dialog.GetDlgItem(SourceDialog::kFileEdit), dialog.GetDlgItem(SourceDialog::kApply)})
+            EXPECT_EQ(GetWindowFont(window), font) << GetDlgCtrlID(window);
+        WritePicture(dialog.Handle(), "source_dialog_" + std::to_string(c.language) + ".png");
+        DestroyWindow(dialog.Handle());
+    }
+    m_app.m_pMainDlg = nullptr;
+    DeleteFontHandle(font);
+}
+
 TEST_F(SourceDialogTest, TheRememberedDriveIsSelectedAndTheCloseBoxKeepsTheShownOne)
 {
     SparseCardImage first{kFourGiB, "first.img"};
@@ -103,20 +144,18 @@ TEST_F(SourceDialogTest, TheRememberedDriveIsSelectedAndTheCloseBoxKeepsTheShown
     std::u16string remembered = second.Drive();
     m_choice.m_vecDriver.resize(1);
     std::copy(remembered.begin(), remembered.end(), m_choice.m_vecDriver[0].path);
-    int positions = 0;
-    m_choice.setPlayPosition = [&](int32_t) { ++positions; };
+    int returns = 0;
+    m_choice.returnToSliderPosition = [&] { ++returns; };
     SourceDialog dialog(m_app, Library(), m_choice, &m_choice.m_srcChosen);
     Show(dialog);
-    EXPECT_EQ(SendDlgItemMessage(dialog.Handle(), SourceDialog::kDriveList, CB_GETCURSEL, 0, 0),
-              EntryOf(dialog, second.Drive()));
-    SendDlgItemMessage(dialog.Handle(), SourceDialog::kDriveList, CB_SETCURSEL,
-                       static_cast<WPARAM>(EntryOf(dialog, first.Drive())), 0);
+    EXPECT_EQ(DriveList(dialog).CurSel(), EntryOf(dialog, second.Drive()));
+    DriveList(dialog).SetCurSel(EntryOf(dialog, first.Drive()));
     SendMessage(dialog.Handle(), WM_CLOSE, 0, 0);
     Pump();
     ASSERT_EQ(Ended(dialog), IDCANCEL);
     ASSERT_EQ(m_choice.m_vecDriver.size(), 1u);
     EXPECT_EQ(std::u16string(m_choice.m_vecDriver[0].path), first.Drive());
-    EXPECT_EQ(positions, 1);
+    EXPECT_EQ(returns, 1) << "back to the main window's slider position";
     EXPECT_EQ(m_choice.m_cSourceKind, 0);
 }
 
@@ -157,6 +196,12 @@ TEST_F(SourceDialogTest, AFileIsHandedBackAsAListOfOneAndAnEmptyFileKeepsTheDial
     Show(dialog);
     Click(dialog, SourceDialog::kBrowseFile);  // cancelled: FILE is chosen all the same
     EXPECT_EQ(IsDlgButtonChecked(dialog.Handle(), SourceDialog::kFileRadio), 1u);
+    // Tab from OK wraps into the kinds' group and lands on the kind chosen, not on DISK.
+    SendMessage(dialog.Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(dialog.GetDlgItem(SourceDialog::kApply)), 1);
+    m_backend->Key(VK_TAB, true);
+    m_backend->Key(VK_TAB, false);
+    Pump();
+    EXPECT_EQ(GetFocus(), dialog.GetDlgItem(SourceDialog::kFileRadio));
     Click(dialog, SourceDialog::kApply);
     EXPECT_EQ(Ended(dialog), 0);
     EXPECT_EQ(dialog.Kind(), 'F') << "the kind stays until a file is there";
@@ -208,7 +253,7 @@ TEST_F(SourceDialogTest, NoDriveToChooseAsksForOne)
 {
     SourceDialog dialog(m_app, Library(), m_choice, &m_choice.m_srcChosen);
     Show(dialog);
-    SendDlgItemMessage(dialog.Handle(), SourceDialog::kDriveList, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    DriveList(dialog).SetCurSel(-1);
     Click(dialog, SourceDialog::kApply);
     EXPECT_EQ(Ended(dialog), 0);
     EXPECT_EQ(Messages(), std::vector<std::u16string>{u"Please select the disk."});

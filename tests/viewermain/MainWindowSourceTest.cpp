@@ -466,6 +466,25 @@ TEST_F(MainWindowSourceTest, OpenCommandAsksForTheCardPasswordAndOpensOnlyWithTh
     EXPECT_EQ(ListLabels(), std::vector<std::u16string>{u"001"});
 }
 
+TEST_F(MainWindowSourceTest, TheSourceDialogPutsTheWindowBackAtItsSliderPosition)
+{
+    CWZPLAYDlg& dialog = CreateMainWindow();
+    dialog.m_nSliderPos = 250;
+    const HWND main = dialog.Handle();
+    SetPreTranslateHook(main, [main](MSG& msg) {
+        if (msg.hwnd != main || msg.message != WM_NULL)
+            return false;
+        const HWND shown = GetActiveWindow();
+        if (GetDlgItem(shown, SourceDialog::kDriveList))
+            SendMessage(shown, WM_CLOSE, 0, 0);
+        return true;
+    });
+    PostMessage(main, WM_NULL, 0, 0);
+    dialog.OpenSource(false);
+    SetPreTranslateHook(main, nullptr);
+    EXPECT_EQ(dialog.m_nPlayPos, 250);
+}
+
 TEST_F(MainWindowSourceTest, GridScrollsTheCurrentRecordingIntoView)
 {
     const std::string folder = FolderOfRecordings({RecordingAt(1, 10, kAt(0))});

@@ -1,21 +1,17 @@
 #include "PasswordChecks.h"
 
+#include "DialogStringIds.h"
 #include "ViewerApp.h"
 
 #include "platform/ui/MessageBox.h"
 
-namespace {
-
-constexpr uint32_t kMessageInvalidPassword = 185;
-constexpr uint32_t kMessageCheckDisk = 314;
-
-}  // namespace
+using namespace dialogstrings;
 
 bool IsValidPassword(const ViewerApp& app, const std::u16string& text)
 {
     if (IsPasswordTextAllowed(text))
         return true;
-    app.DoMessageBoxId(kMessageInvalidPassword, platform::MB_ICONINFORMATION);
+    app.DoMessageBoxId(kInvalidPasswordMessage, platform::MB_ICONINFORMATION);
     return false;
 }
 
@@ -29,7 +25,7 @@ bool CheckCardPassword(const ViewerApp& app, PasswordCheck check, const LibraryE
         return false;
     if (const auto message = PasswordResultMessage(result)) {
         std::u16string text = app.LoadLangString(*message);
-        if (*message == kMessageCheckDisk)
+        if (*message == kCheckDiskMessage)
             text = NameDrive(text, driveRoot.empty() ? u' ' : driveRoot[0]);
         app.DoMessageBox(text, platform::MB_ICONEXCLAMATION);
     }

@@ -1,32 +1,25 @@
 #include "PasswordDialog.h"
 
+#include "DialogStringIds.h"
 #include "ViewerApp.h"
 
 #include "platform/ui/DialogItems.h"
-#include "platform/ui/MessageQueue.h"
-#include "platform/ui/Messages.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowFont.h"
 
 using namespace platform;
-
-namespace {
-
-constexpr uint32_t kCaptionText = 249;
-
-}  // namespace
 
 PasswordDialog::PasswordDialog(const ViewerApp& app) : Dialog(kTemplateId), m_app(app) {}
 
 bool PasswordDialog::OnInitDialog()
 {
     if (m_app.m_pMainDlg) {
-        const LRESULT font = SendMessage(m_app.m_pMainDlg, WM_GETFONT, 0, 0);
-        if (font) {
-            SendMessage(Handle(), WM_SETFONT, static_cast<WPARAM>(font), 0);
-            SendDlgItemMessage(Handle(), kPasswordEdit, WM_SETFONT, static_cast<WPARAM>(font), 0);
+        if (const HFONT font = GetWindowFont(m_app.m_pMainDlg)) {
+            SetWindowFont(Handle(), font, false);
+            SetWindowFont(GetDlgItem(kPasswordEdit), font, false);
         }
     }
-    SetWindowText(Handle(), m_app.LoadLangString(kCaptionText));
+    SetWindowText(Handle(), m_app.LoadLangString(dialogstrings::kPasswordCaption));
     return true;
 }
 

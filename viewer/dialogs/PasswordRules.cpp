@@ -1,11 +1,8 @@
 #include "PasswordRules.h"
 
-namespace {
+#include "DialogStringIds.h"
 
-constexpr uint32_t kMessageNoPrivilege = 357;
-constexpr uint32_t kMessageCardTooSmall = 332;
-constexpr uint32_t kMessageWrongPassword = 321;
-constexpr uint32_t kMessageCheckDisk = 314;
+namespace {
 
 bool IsAsciiLetterOrDigit(char16_t c)
 {
@@ -34,10 +31,10 @@ bool PasswordCheckPasses(PasswordCheck check, int32_t result)
 std::optional<uint32_t> PasswordResultMessage(int32_t result)
 {
     switch (result) {
-    case kPasswordAccessRefused: return kMessageNoPrivilege;
-    case kPasswordCardTooSmall: return kMessageCardTooSmall;
-    case kPasswordWrong: return kMessageWrongPassword;
-    case kPasswordDriveNotOpened: return kMessageCheckDisk;
+    case kPasswordAccessRefused: return dialogstrings::kNoPrivilegeMessage;
+    case kPasswordCardTooSmall: return dialogstrings::kCardTooSmallMessage;
+    case kPasswordWrong: return dialogstrings::kWrongPasswordMessage;
+    case kPasswordDriveNotOpened: return dialogstrings::kCheckDiskMessage;
     default: return std::nullopt;
     }
 }

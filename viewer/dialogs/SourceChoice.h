@@ -25,7 +25,7 @@ struct SourceChoice {
     std::vector<driver> m_vecDriver;
     bool m_bNeedPassword = false;
     bool m_bFolderChosen = false;
-    int32_t m_nSliderPos = 0;
-    // The main window's SetPlayPosition; the source dialog calls it with m_nSliderPos.
-    std::function<void(int32_t)> setPlayPosition;
+    // Puts the main window back at the frame last chosen with its position slider (its
+    // SetPlayPosition with its m_nSliderPos); the source dialog does so whenever it ends.
+    std::function<void()> returnToSliderPosition;
 };

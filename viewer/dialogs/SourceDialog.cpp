@@ -1,5 +1,6 @@
 #include "SourceDialog.h"
 
+#include "DialogStringIds.h"
 #include "PasswordChecks.h"
 #include "SettingsFile.h"
 #include "ViewerApp.h"
@@ -10,24 +11,16 @@
 #include "platform/core/Text.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/MessageQueue.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/WindowFont.h"
 
 #include <algorithm>
 #include <cstdio>
 
 using namespace platform;
+using namespace dialogstrings;
 
 namespace {
 
-constexpr uint32_t kCaptionText = 401;
-constexpr uint32_t kDiskText = 402;
-constexpr uint32_t kPathText = 126;
-constexpr uint32_t kFileText = 32798;
-constexpr uint32_t kSelectDiskMessage = 304;
-constexpr uint32_t kCheckDiskMessage = 314;
-constexpr uint32_t kNoPrivilegeMessage = 357;
-constexpr uint32_t kFolderTitle = 335;
 constexpr char16_t kApplyText[] = u"OK";
 constexpr char16_t kCardSourceFormat[] = u"car2://";
 constexpr char16_t kDevicePrefix[] = u"\\\\.\\";
@@ -36,17 +29,6 @@ const int kFontControls[] = {SourceDialog::kDiskRadio,  SourceDialog::kFileRadio
                              SourceDialog::kPasswordEdit, SourceDialog::kDriveList, SourceDialog::kFileEdit,
                              SourceDialog::kFolderEdit,   SourceDialog::kBrowseFile, SourceDialog::kBrowseFolder,
                              SourceDialog::kApply};
-
-std::u16string ItemText(HWND dialog, int id, int index)
-{
-    const auto length = SendDlgItemMessage(dialog, id, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0)
-        return {};
-    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-    SendDlgItemMessage(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
 
 driver DriverRecord(const std::u16string& root)
 {
@@ -76,38 +58,65 @@ bool SourceDialog::RefreshDrives()
 bool SourceDialog::OnInitDialog()
 {
     SetTexts();
-    SendDlgItemMessage(Handle(), kPasswordEdit, EM_SETLIMITTEXT, kPasswordLimit, 0);
+    if (Edit* password = PasswordEdit())
+        password->SetLimit(kPasswordLimit);
     EnableWindow(GetDlgItem(kPasswordEdit), m_choice.m_bNeedPassword);
     SelectKind(SourceChoice::kCard, kDiskRadio);
     RefreshDrives();
     FillDriveList();
     SetDlgItemText(Handle(), kFolderEdit, ReadOutputFolder(m_app.m_settingsPath));
-    if (m_app.m_pMainDlg) {
-        const LRESULT font = SendMessage(m_app.m_pMainDlg, WM_GETFONT, 0, 0);
-        if (font)
-            for (int id : kFontControls)
-                SendDlgItemMessage(Handle(), id, WM_SETFONT, static_cast<WPARAM>(font), 0);
-    }
+    ApplyMainFont();
     return true;
 }
 
 void SourceDialog::SetTexts()
 {
-    SetWindowText(Handle(), m_app.LoadLangString(kCaptionText));
+    SetWindowText(Handle(), m_app.LoadLangString(kSourceCaption));
     SetDlgItemText(Handle(), kDiskRadio, m_app.LoadLangString(kDiskText));
     SetDlgItemText(Handle(), kApply, kApplyText);
+    SetWindowText(PasswordLabel(), m_app.LoadLangString(kPasswordLabel));
     SetDlgItemText(Handle(), kPathRadio, m_app.LoadLangString(kPathText));
     SetDlgItemText(Handle(), kFileRadio, m_app.LoadLangString(kFileText));
 }
 
+void SourceDialog::ApplyMainFont()
+{
+    const HFONT font = m_app.m_pMainDlg ? GetWindowFont(m_app.m_pMainDlg) : nullptr;
+    if (!font)
+        return;
+    SetWindowFont(Handle(), font, false);
+    SetWindowFont(PasswordLabel(), font, false);
+    for (int id : kFontControls)
+        SetWindowFont(GetDlgItem(id), font, false);
+}
+
 void SourceDialog::FillDriveList()
 {
+    ComboBox* list = DriveList();
+    if (!list)
+        return;
     const std::u16string remembered = m_choice.m_vecDriver.empty() ? u"" : m_choice.m_vecDriver.front().path;
-    for (size_t i = 0; i < m_usable.size(); ++i) {
-        SendDlgItemMessage(Handle(), kDriveList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_usable[i].path));
-        if (i == 0 || remembered == m_usable[i].path)
-            SendDlgItemMessage(Handle(), kDriveList, CB_SETCURSEL, i, 0);
+    for (const STRUCT_SOURCE& drive : m_usable) {
+        const int entry = list->AddString(drive.path);
+        if (entry == 0 || remembered == drive.path)
+            list->SetCurSel(entry);
     }
+}
+
+ComboBox* SourceDialog::DriveList() const { return Control::Get<ComboBox>(GetDlgItem(kDriveList)); }
+
+int SourceDialog::SelectedDrive() const
+{
+    const ComboBox* list = DriveList();
+    return list ? list->CurSel() : CB_ERR;
+}
+
+Edit* SourceDialog::PasswordEdit() const { return Control::Get<Edit>(GetDlgItem(kPasswordEdit)); }
+
+HWND SourceDialog::PasswordLabel() const
+{
+    // The template gives the label no id of its own: it is the control just before the field.
+    return GetWindow(GetDlgItem(kPasswordEdit), GW_HWNDPREV);
 }
 
 void SourceDialog::SelectKind(char kind, int radio)
@@ -136,7 +145,7 @@ bool SourceDialog::OnCommand(int id, unsigned code, HWND control)
 
 void SourceDialog::OnDriveSelected()
 {
-    const auto selected = static_cast<int>(SendDlgItemMessage(Handle(), kDriveList, CB_GETCURSEL, 0, 0));
+    const int selected = SelectedDrive();
     if (selected < 0 || m_usable.empty())
         return;
     SelectKind(SourceChoice::kCard, kDiskRadio);
@@ -181,8 +190,7 @@ void SourceDialog::OnBrowseFolder()
 
 void SourceDialog::OnApply()
 {
-    if (m_choice.setPlayPosition)
-        m_choice.setPlayPosition(m_choice.m_nSliderPos);
+    ReturnToSliderPosition();
     switch (m_kind) {
     case 'F':
         if (ApplyPathList(kFileEdit)) {
@@ -214,7 +222,7 @@ bool SourceDialog::ApplyPathList(int editId)
 
 bool SourceDialog::ApplyCard()
 {
-    const auto selected = static_cast<int>(SendDlgItemMessage(Handle(), kDriveList, CB_GETCURSEL, 0, 0));
+    const int selected = SelectedDrive();
     if (selected < 0 || static_cast<size_t>(selected) >= m_usable.size()) {
         m_app.DoMessageBoxId(kSelectDiskMessage, MB_ICONINFORMATION);
         return false;
@@ -266,10 +274,14 @@ void SourceDialog::Finish()
 
 void SourceDialog::OnCancel()
 {
-    const auto selected = static_cast<int>(SendDlgItemMessage(Handle(), kDriveList, CB_GETCURSEL, 0, 0));
     m_choice.m_vecDriver.clear();
-    m_choice.m_vecDriver.push_back(DriverRecord(selected < 0 ? u"" : ItemText(Handle(), kDriveList, selected)));
-    if (m_choice.setPlayPosition)
-        m_choice.setPlayPosition(m_choice.m_nSliderPos);
+    m_choice.m_vecDriver.push_back(DriverRecord(GetWindowText(GetDlgItem(kDriveList))));
+    ReturnToSliderPosition();
     EndDialog(IDCANCEL);
+}
+
+void SourceDialog::ReturnToSliderPosition() const
+{
+    if (m_choice.returnToSliderPosition)
+        m_choice.returnToSliderPosition();
 }

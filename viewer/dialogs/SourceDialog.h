@@ -10,6 +10,11 @@
 
 class ViewerApp;
 
+namespace platform {
+class ComboBox;
+class Edit;
+}  // namespace platform
+
 // The source dialog: the user picks a card drive, a folder of recordings or one recording file.
 // It opens nothing itself: it writes the choice into the main window's SourceChoice and, for a
 // card, hands the card's source text to the first controller; IDOK after a choice, IDCANCEL
@@ -51,7 +56,13 @@ protected:
 
 private:
     void SetTexts();
+    void ApplyMainFont();
     void FillDriveList();
+    platform::ComboBox* DriveList() const;
+    // The drive list's selection, or -1.
+    int SelectedDrive() const;
+    platform::Edit* PasswordEdit() const;
+    platform::HWND PasswordLabel() const;
     void SelectKind(char kind, int radio);
     void OnDriveSelected();
     void OnBrowseFile();
@@ -60,6 +71,7 @@ private:
     bool ApplyPathList(int editId);
     bool ApplyCard();
     bool GiveCardToController();
+    void ReturnToSliderPosition() const;
     void Finish();
 
     const ViewerApp& m_app;

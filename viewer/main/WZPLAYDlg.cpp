@@ -112,7 +112,7 @@ CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND p
       m_p_ui_set(&TheUiLayoutTable()),
       m_userData(library)
 {
-    m_source.setPlayPosition = [this](int32_t frame) { SetPlayPosition(frame); };
+    m_source.returnToSliderPosition = [this] { SetPlayPosition(m_nSliderPos); };
 }
 
 CWZPLAYDlg::~CWZPLAYDlg()

@@ -33,6 +33,10 @@ bool BindExport(void* handle, int ordinal, const char* name, Pointer* slot, std:
 
 }  // namespace wzbinding
 
+#define WZ_EXPORT_COUNT(name) +1
+static_assert(0 WZ_LIBRARY_EXPORTS(WZ_EXPORT_COUNT) == kWZExportCount, "the export table lists every export");
+#undef WZ_EXPORT_COUNT
+
 // Every slot bound, or false with the first export that is missing named in `error`.
 inline bool BindLibraryExports(void* handle, LibraryExports* exports, std::string* error)
 {
@@ -42,10 +46,5 @@ inline bool BindLibraryExports(void* handle, LibraryExports* exports, std::strin
     bound = bound && wzbinding::BindExport(handle, ordinal++, #name, &exports->name, error);
     WZ_LIBRARY_EXPORTS(WZ_EXPORT_BIND)
 #undef WZ_EXPORT_BIND
-    if (bound && ordinal != kWZExportCount) {
-        *error = "the export table binds " + std::to_string(ordinal) + " exports; the library has " +
-                 std::to_string(kWZExportCount);
-        bound = false;
-    }
     return bound;
 }

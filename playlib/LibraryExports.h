@@ -4,6 +4,8 @@
 
 // The library's exports in ordinal order, as one list that both the table of pointers below
 // and its binding are made from.
+// The formatter would nest each call of the list inside the one before it.
+// clang-format off
 #define WZ_LIBRARY_EXPORTS(X)                                                                   \
     X(WZ_GetObject_IF) X(WZ_DelObject_IF) X(WZ_SetDiskName_IF) X(WZ_SetMessageWnd_IF)          \
     X(WZ_SetDisplayWnd_IF) X(WZ_SetSource_IF) X(WZ_GetSource_IF) X(WZ_BackupByGroup_IF)         \
@@ -29,6 +31,7 @@
     X(WZ_DiskSystem_LoadGpsLogList_IF) X(WZ_Media_GetFileName_List_IF) X(WZ_Media_OsdDraw_IF)   \
     X(VectStrComp_Create) X(VectStrComp_Delete) X(VectStrComp_Append) X(VectStrComp_GetAt)      \
     X(VectStrComp_GetNum) X(WZ_DeleteArr) X(WZ_Delete)
+// clang-format on
 
 // One pointer per export, named as the export and typed by its declaration; the tools call the
 // library only through these.

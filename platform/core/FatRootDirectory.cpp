@@ -16,6 +16,7 @@ namespace {
 constexpr size_t kEntrySize = 32;
 constexpr size_t kLongNameUnits = 13;
 constexpr size_t kMaxLongName = 255;
+constexpr size_t kShortNameBytes = 11;  // the name and extension fields of an entry
 
 char AsciiUpper(char c)
 {
@@ -58,7 +59,7 @@ bool IsValidLongName(const std::string& name, const std::u16string& units)
 }
 
 // The 11 short-name bytes when the name is already a short name ("NAME.EXT" in upper case).
-bool ExactShortName(const std::string& name, char out[11])
+bool ExactShortName(const std::string& name, char (&out)[kShortNameBytes])
 {
     const size_t dot = name.find('.');
     const std::string base = name.substr(0, dot);
@@ -68,7 +69,7 @@ bool ExactShortName(const std::string& name, char out[11])
     for (const char c : base + ext)
         if (!IsShortNameChar(c))
             return false;
-    std::memset(out, ' ', 11);
+    std::memset(out, ' ', kShortNameBytes);
     std::memcpy(out, base.data(), base.size());
     std::memcpy(out + 8, ext.data(), ext.size());
     return true;
@@ -98,19 +99,26 @@ void ShortNameParts(const std::string& name, std::string& stem, std::string& ext
         stem = "_";
 }
 
-uint8_t ShortNameChecksum(const char name[11])
+uint8_t ShortNameChecksum(const char (&name)[kShortNameBytes])
 {
     uint8_t sum = 0;
-    for (int i = 0; i < 11; ++i)
-        sum = static_cast<uint8_t>(((sum & 1) << 7) + (sum >> 1) + static_cast<uint8_t>(name[i]));
+    for (const char c : name)
+        sum = static_cast<uint8_t>(((sum & 1) << 7) + (sum >> 1) + static_cast<uint8_t>(c));
     return sum;
+}
+
+// An entry's short name as the checksum sees it: its name field, then its extension field.
+void ShortNameBytes(const FatDirEntry& entry, char (&out)[kShortNameBytes])
+{
+    std::memcpy(out, entry.name, sizeof entry.name);
+    std::memcpy(out + sizeof entry.name, entry.extension, sizeof entry.extension);
 }
 
 std::string ShortNameText(const FatDirEntry& entry)
 {
     std::string base(entry.name, 8);
     std::string ext(entry.extension, 3);
-    if (!base.empty() && static_cast<uint8_t>(base[0]) == 0x05)
+    if (static_cast<uint8_t>(base[0]) == 0x05)
         base[0] = static_cast<char>(0xE5);
     base.erase(base.find_last_not_of(' ') + 1);
     ext.erase(ext.find_last_not_of(' ') + 1);
@@ -249,7 +257,9 @@ std::vector<FatRootDirectory::Entry> FatRootDirectory::Entries() const
         }
         FatDirEntry entry;
         std::memcpy(&entry, raw, sizeof entry);
-        const bool hasLongName = expectedOrder == -1 && ShortNameChecksum(entry.name) == longChecksum;
+        char shortName[kShortNameBytes];
+        ShortNameBytes(entry, shortName);
+        const bool hasLongName = expectedOrder == -1 && ShortNameChecksum(shortName) == longChecksum;
         expectedOrder = 0;
         if (entry.attributes & (kFatAttrVolumeLabel | kFatAttrDirectory))
             continue;
@@ -391,7 +401,7 @@ bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, s
 
     // The short name: the name itself when it is one, else a stem with "~N" that no other
     // entry uses, behind long-name slots that carry the name.
-    char shortName[11];
+    char shortName[kShortNameBytes];
     const bool needsLongName = !ExactShortName(name, shortName);
     if (needsLongName) {
         std::string stem, ext;
@@ -400,12 +410,13 @@ bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, s
         for (int n = 1; n < 1000000 && !unique; ++n) {
             const std::string tail = "~" + std::to_string(n);
             const std::string base = stem.substr(0, 8 - tail.size()) + tail;
-            std::memset(shortName, ' ', 11);
+            std::memset(shortName, ' ', kShortNameBytes);
             std::memcpy(shortName, base.data(), base.size());
             std::memcpy(shortName + 8, ext.data(), ext.size());
             unique = true;
             for (const Entry& entry : before)
-                if (&entry != old && std::memcmp(m_root.data() + entry.shortSlot * kEntrySize, shortName, 11) == 0)
+                if (&entry != old &&
+                    std::memcmp(m_root.data() + entry.shortSlot * kEntrySize, shortName, kShortNameBytes) == 0)
                     unique = false;
         }
     }

@@ -151,7 +151,8 @@ Region Region::FromPolygon(const std::vector<Point>& points, int fillMode, const
 {
     if (points.size() < 3)
         return Region();
-    int top = points[0].y, bottom = points[0].y;
+    int top = points[0].y;
+    int bottom = top;
     for (const Point& p : points) {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);

@@ -2,7 +2,7 @@
 
 AVIDec::~AVIDec()
 {
-    Close();
+    AVIDec::Close();
 }
 
 int AVIDec::Open(const char16_t* path, bool parse)

@@ -44,7 +44,7 @@ std::string PathText(const std::u16string& path)
 
 AVIEnc::~AVIEnc()
 {
-    Close();
+    AVIEnc::Close();
 }
 
 int AVIEnc::Open(const char16_t* path, void*, const video_format_t* video, const VideoEncodeParams* params,

@@ -11,7 +11,7 @@
 
 DiskFileIO::~DiskFileIO()
 {
-    Close();
+    DiskFileIO::Close();
 }
 
 void* DiskFileIO::Open(const char16_t* path, const char16_t* mode)

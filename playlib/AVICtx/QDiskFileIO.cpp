@@ -16,8 +16,8 @@ constexpr uint64_t kSector = platform::kSectorSize;
 
 QDiskFileIO::~QDiskFileIO()
 {
-    if (IsOpen())
-        Close();
+    if (QDiskFileIO::IsOpen())
+        QDiskFileIO::Close();
 }
 
 QDiskSystem& QDiskFileIO::Card()

@@ -396,8 +396,10 @@ void QDiskSystem::ThreadBody(GinThread<QDiskSystem>*)
     platform::PageBuffer sector(platform::kSectorSize);
     uint32_t sleeps = 0;
     while (!StopRequested()) {
+        // cppcheck-suppress knownConditionTrueFalse ; the stop is asked for on another thread
         for (uint32_t slept = 0; slept < kMonitorSleepMs && !StopRequested(); slept += kMonitorStepMs)
             platform::SleepMs(kMonitorStepMs);
+        // cppcheck-suppress knownConditionTrueFalse ; the stop is asked for on another thread
         if (StopRequested() || ++sleeps % kMonitorProbeEvery != 0)
             continue;
         const int32_t drive = m_physicalDrive.load();

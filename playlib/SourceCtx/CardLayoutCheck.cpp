@@ -125,6 +125,7 @@ bool DataPartitionSound(const uint8_t* sector, uint64_t deviceSectors, DataParti
         boot.fsInfoSector >= bpb.reservedSectors || boot.backupBootSector >= bpb.reservedSectors)
         return false;
     const uint64_t total = bpb.totalSectors32;
+    // cppcheck-suppress redundantAssignment ; cppcheck 2.10 takes the uint64_t{...} widening for an assignment
     const uint64_t dataStart = bpb.reservedSectors + uint64_t{bpb.fatCount} * boot.fatSize32;
     if (total > deviceSectors - kVbrStartSector || total < dataStart + kCardSectorsPerCluster)
         return false;

@@ -78,6 +78,7 @@ PlanResult ReadHead(QDiskSystem& card, const DirFileEntry& entry, uint32_t fileL
     }
     // The G-sensor block lies whole inside the file, behind the first sector; the "idx1"
     // header ends the movie list at a sector boundary inside the file.
+    // cppcheck-suppress redundantAssignment ; cppcheck 2.10 takes the uint64_t{...} widening for an assignment
     const bool gsensorInside = plan->gsensorAddress % kCardSectorSize == 0 &&
                                plan->gsensorAddress >= kCardSectorSize &&
                                uint64_t{plan->gsensorAddress} + kCardDataBlockSpan <= fileLength;

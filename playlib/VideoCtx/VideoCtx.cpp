@@ -35,7 +35,7 @@ CVideoCtx::CVideoCtx(WZCtrl& controller) : m_controller(controller) {}
 
 CVideoCtx::~CVideoCtx()
 {
-    Stop(platform::kInfinite);
+    CVideoCtx::Stop(platform::kInfinite);
     m_lpDDS7.Release();
     ReleaseAll();
     FreeConversion();

@@ -9,6 +9,8 @@
 namespace interfacetest {
 
 // Every export, in export order.
+// The formatter would nest each call of the list inside the one before it.
+// clang-format off
 #define WZ_EXPORT_LIST(X)                                                                                 \
     X(WZ_GetObject_IF) X(WZ_DelObject_IF) X(WZ_SetDiskName_IF) X(WZ_SetMessageWnd_IF) X(WZ_SetDisplayWnd_IF) \
     X(WZ_SetSource_IF) X(WZ_GetSource_IF) X(WZ_BackupByGroup_IF) X(WZ_BackupByTime_IF) X(WZ_Stop_IF)        \
@@ -30,6 +32,7 @@ namespace interfacetest {
     X(WZ_DiskSystem_LoadGpsLogList_IF) X(WZ_Media_GetFileName_List_IF) X(WZ_Media_OsdDraw_IF)               \
     X(VectStrComp_Create) X(VectStrComp_Delete) X(VectStrComp_Append) X(VectStrComp_GetAt)                  \
     X(VectStrComp_GetNum) X(WZ_DeleteArr) X(WZ_Delete)
+// clang-format on
 
 #define WZ_COUNT(name) +1
 static_assert(0 WZ_EXPORT_LIST(WZ_COUNT) == kWZExportCount, "every export is bound");

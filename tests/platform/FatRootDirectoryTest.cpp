@@ -291,6 +291,51 @@ TEST_P(FatRootDirectoryTest, LeftoversAfterTheEndMarkStayHidden)
     EXPECT_EQ(ReadAt(volume.Path(), volume.RootOffset() + 32, 1)[0], 0) << "the directory ends behind the new entry";
 }
 
+// A long name belongs to the short entry after it only while the checksum over all eleven bytes
+// of the short name, name and extension fields alike, still matches.
+TEST_P(FatRootDirectoryTest, ALongNameStaysWithItsShortEntryOnlyWhileTheWholeShortNameMatches)
+{
+    const std::string longName = "Recording of the day.avi";
+    struct Change {
+        const char* what;
+        int byte;  // of the short entry; -1 changes nothing
+        bool keepsLongName;
+    };
+    const Change kChanges[] = {
+        {"untouched", -1, true},
+        {"first name byte", 0, false},
+        {"last name byte", 7, false},
+        {"first extension byte", 8, false},
+        {"last extension byte", 10, false},
+    };
+    for (const Change& change : kChanges) {
+        FatVolume volume(GetParam());
+        {
+            auto device = volume.Open();
+            auto root = FatRootDirectory::Open(*device);
+            ASSERT_TRUE(root);
+            ASSERT_TRUE(root->WriteFile(longName, nullptr, 0));
+        }
+        auto rootDir = ReadAt(volume.Path(), volume.RootOffset(), 4 * 32);
+        size_t shortSlot = 0;
+        while (shortSlot < 4 && rootDir[shortSlot * 32 + 11] == platform::kFatAttrLongName)
+            ++shortSlot;
+        ASSERT_EQ(shortSlot, 2u) << "two long-name slots come before the short entry";
+        if (change.byte >= 0) {
+            char& c = reinterpret_cast<char&>(rootDir[shortSlot * 32 + static_cast<size_t>(change.byte)]);
+            c = c == 'Q' ? 'Z' : 'Q';
+        }
+        WriteAt(volume.Path(), volume.RootOffset(), rootDir);
+
+        auto device = volume.Open(RawDevice::kRead);
+        auto root = FatRootDirectory::Open(*device);
+        ASSERT_TRUE(root);
+        const auto listed = root->List();
+        ASSERT_EQ(listed.size(), 1u) << change.what;
+        EXPECT_EQ(listed[0].name == longName, change.keepsLongName) << change.what << ": " << listed[0].name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, FatRootDirectoryTest, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.label); });
 

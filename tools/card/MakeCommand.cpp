@@ -105,7 +105,7 @@ int RunMake(const std::vector<std::string>& arguments)
                                    DrawProgress, reinterpret_cast<uintptr_t>(&bar), &error)) {
         bar.Finish(false);
         if (error == kCardToolTooSmall || error == kCardToolReadOnly)
-            return ReportCardFailure(CardToolMessage(error, drive->letter).c_str(), error, *drive);
+            return ReportCardFailure(CardToolMessage(error, drive->letter), error, *drive);
         return ReportCardFailure("Please make sure your SD Card is UNLocked !!", error, *drive);
     }
     std::printf("%s: %s card image with the recorder's layout\n", path.c_str(), arguments[1].c_str());

@@ -96,9 +96,12 @@ bool ParseRoute(const std::string& text, RouteOptions* route)
     }
     RouteOptions r;
     // Near the poles a heading has no meaning the route could follow.
-    return parts.size() == 4 && ParseDouble(parts[0], -85, 85, &r.latitude) &&
-           ParseDouble(parts[1], -180, 180, &r.longitude) && ParseDouble(parts[2], 0, 360, &r.heading) &&
-           ParseDouble(parts[3], 0, 400, &r.kmh) && (*route = r, true);
+    if (parts.size() != 4 || !ParseDouble(parts[0], -85, 85, &r.latitude) ||
+        !ParseDouble(parts[1], -180, 180, &r.longitude) || !ParseDouble(parts[2], 0, 360, &r.heading) ||
+        !ParseDouble(parts[3], 0, 400, &r.kmh))
+        return false;
+    *route = r;
+    return true;
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ void CGridCell::OnEndEdit()
 
 CGridDefaultCell::CGridDefaultCell()
 {
-    SetFont(nullptr);
+    CGridDefaultCell::SetFont(nullptr);
     SetTextClr(CLR_DEFAULT);
     SetBackClr(CLR_DEFAULT);
 }

@@ -31,6 +31,22 @@ protected:
     }
 };
 
+// A message the window shows while it starts (here: a settings file that is a folder) is
+// owned by the window, which exists by then.
+TEST_F(MainWindowLifeTest, MessagesOfTheStartBelongToTheWindow)
+{
+    const std::string folder = m_dir.File("settings-folder");
+    std::filesystem::create_directories(folder);
+    m_app->m_settingsPath = platform::ToUtf16(folder);
+    m_app->m_pMainDlg = nullptr;
+    m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
+    ASSERT_TRUE(m_dialog->Create());
+    const auto& boxes = m_backend->MessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().request.owner, m_dialog->Handle());
+    EXPECT_EQ(m_app->m_pMainDlg, m_dialog->Handle());
+}
+
 TEST_F(MainWindowLifeTest, StartsWithTheLibraryHandlesAndTheInitialState)
 {
     CWZPLAYDlg& window = CreateMainWindow();

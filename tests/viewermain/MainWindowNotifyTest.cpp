@@ -138,7 +138,7 @@ TEST_F(MainWindowNotifyTest, GpsSamplesAreFreedOnEveryPath)
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(15, 0)));
     EXPECT_EQ(window.m_gpsCur.valid, 0);
     EXPECT_EQ(window.m_nValidFixCount, 1);
-    EXPECT_EQ(window.m_mapView.placeholder, 1);
+    EXPECT_TRUE(window.Map().Switches().m_bPlaceholder);
 
     PostAndPump(WM_WZ_GPS_DATA, 0);  // no sample at all: nothing to free, nothing read
     EXPECT_EQ(window.m_gpsCur.time, 15);

@@ -156,16 +156,16 @@ TEST_F(MainWindowNotifyTest, GSensorBlockIsKeptOnlyWhenItsSizeMatchesThePlayersR
     GSensorInfo record{static_cast<int32_t>(sizeof samples), {1, 2, 3}};
 
     PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(samples));
-    EXPECT_TRUE(window.m_pGSensorData.empty()) << "a block without an information record";
+    EXPECT_TRUE(window.KeptGSensor().Data().empty()) << "a block without an information record";
 
     PostAndPump(WM_WZ_GSENSOR_INFO, Pointer(&record));
-    EXPECT_EQ(window.m_gsensorInfo.length, record.length);
-    EXPECT_EQ(window.m_gsensorInfo.gain[2], 3);
+    EXPECT_EQ(window.KeptGSensor().Info().length, record.length);
+    EXPECT_EQ(window.KeptGSensor().Info().gain[2], 3);
     window.m_bSeekPending = 1;  // as a selection leaves it
     window.m_bGDataEarly = 0;
     PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(samples));
-    ASSERT_EQ(window.m_pGSensorData.size(), sizeof samples);
-    EXPECT_EQ(std::memcmp(window.m_pGSensorData.data(), samples, sizeof samples), 0);
+    ASSERT_EQ(window.KeptGSensor().Data().size(), sizeof samples);
+    EXPECT_EQ(std::memcmp(window.KeptGSensor().Data().data(), samples, sizeof samples), 0);
     EXPECT_EQ(window.m_bSeekPending, 0);
     EXPECT_EQ(window.m_bGDataEarly, 0) << "the data came for the recording asked for";
 
@@ -174,13 +174,13 @@ TEST_F(MainWindowNotifyTest, GSensorBlockIsKeptOnlyWhenItsSizeMatchesThePlayersR
     const GSENSOR_VALENTRY one[1] = {{0, 7, 7, 7}};
     record.length = static_cast<int32_t>(sizeof one);
     PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(one));
-    EXPECT_TRUE(window.m_pGSensorData.empty());
+    EXPECT_TRUE(window.KeptGSensor().Data().empty());
     EXPECT_EQ(window.m_bGDataEarly, 1) << "no recording was being selected";
 
     record.length = 0;
     PostAndPump(WM_WZ_GSENSOR_INFO, Pointer(&record));
     PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(samples));
-    EXPECT_TRUE(window.m_pGSensorData.empty()) << "a recording without samples";
+    EXPECT_TRUE(window.KeptGSensor().Data().empty()) << "a recording without samples";
 }
 
 TEST_F(MainWindowNotifyTest, JobProgressAdvancesByItsStepAndNeverByAnEndlessOne)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GSensorView.h"
+#include "KeptGSensorBlock.h"
 #include "MapView.h"
 #include "PlayStepping.h"
 #include "RecordTable.h"
@@ -122,6 +123,7 @@ public:
     };
     void UseViews(ViewSet views);
     MapView& Map() const { return *m_pMapWrap; }
+    const KeptGSensorBlock& KeptGSensor() const { return m_gsensorKept; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -188,8 +190,6 @@ public:
     // The settings file's map switch and backup folder while the window runs.
     bool m_bMapEnable = false;
     std::u16string m_strFolderPath;
-    GSensorInfo m_gsensorInfo{0, {0, 0, 0}};
-    std::vector<uint8_t> m_pGSensorData;
     int32_t m_nRO1State = -1;
     bool m_bJobRunning = false;
     std::vector<JobGroupRecord> m_pJobGroups;
@@ -311,8 +311,6 @@ public:
     bool m_bPausedAtPress = false;
     // The slider thumb's x pixel at the last position set.
     int m_nThumbPixel = 0;
-    // The player's G-sensor information record as the last information message gave it.
-    const GSensorInfo* m_pGSensorInfoRecord = nullptr;
 
     // --- opening a source, the recording table and the grid ---
     void OpenSource(bool bSkipDialog);
@@ -565,7 +563,6 @@ private:
     void TakeGpsSample(const _GpsValEntry& sample);
     void ShowGpsSample(const _GpsValEntry& sample);
     void ShowMapPosition(bool shown);
-    void KeepGSensorBlock(const uint8_t* block);
     bool StartFolderExists() const;
     void EnableControls(const int* ids, size_t count, bool enable);
     void ResetJobControls();
@@ -580,6 +577,7 @@ private:
     void ToggleMapViewForChoice();
     int SliderWidth() const;
 
+    KeptGSensorBlock m_gsensorKept;
     std::unique_ptr<MapView> m_pMapWrap;
     std::unique_ptr<GSensorView> m_pGSensorDlg;
     std::unique_ptr<WindowFeatures> m_features;

@@ -109,5 +109,5 @@ void CWZPLAYDlg::OnDestroy()
     FreeQueuedGpsSamples();
     m_pRecords.Clear();
     m_pJobGroups.clear();
-    m_pGSensorData.clear();
+    m_gsensorKept.Forget();
 }

@@ -12,7 +12,6 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
 
-#include <cstring>
 #include <filesystem>
 
 // The library's notifications about playback, files and sensors. Each handler runs on the UI
@@ -173,16 +172,15 @@ LRESULT CWZPLAYDlg::OnWzGSensorInfo(WPARAM, LPARAM lParam)
         platform::InvalidateRect(slider->Handle(), nullptr, false);
         platform::UpdateWindow(slider->Handle());
     }
-    m_pGSensorInfoRecord = reinterpret_cast<const GSensorInfo*>(lParam);
+    const auto* record = reinterpret_cast<const GSensorInfo*>(lParam);
     if (m_pGSensorDlg->IsOpen()) {
         m_nRO1State = GSensorView::kRo1Unknown;
         m_pGSensorDlg->OnNewInfo();
         m_pGSensorDlg->ShowGValues(GSensorView::kNoGValue, GSensorView::kNoGValue, GSensorView::kNoGValue);
-        if (m_pGSensorInfoRecord)
-            m_pGSensorDlg->OnGSensorInfo(*m_pGSensorInfoRecord);
+        if (record)
+            m_pGSensorDlg->OnGSensorInfo(*record);
     }
-    if (m_pGSensorInfoRecord)
-        std::memcpy(&m_gsensorInfo, m_pGSensorInfoRecord, sizeof m_gsensorInfo);
+    m_gsensorKept.TakeInfo(record);
     return 0;
 }
 
@@ -201,25 +199,13 @@ LRESULT CWZPLAYDlg::OnWzGSensorData(WPARAM, LPARAM lParam)
         panel->SetNoData(m_pRecords[m_nCurFile - 1].repairable == 1);
         panel->SetLoading(false);
     }
-    KeepGSensorBlock(reinterpret_cast<const uint8_t*>(lParam));
-    m_pGSensorDlg->SetGSensorData(m_pGSensorData);
+    m_gsensorKept.TakeBlock(reinterpret_cast<const uint8_t*>(lParam));
+    m_pGSensorDlg->SetGSensorData(m_gsensorKept.Data());
     m_pGSensorDlg->UpdateGraph();
     if (m_pMapWrap->HasGpsData())
         m_pMapWrap->DeleteTrack();
     m_features->ClearCrashPos(true, false, true, true);
     return 0;
-}
-
-void CWZPLAYDlg::KeepGSensorBlock(const uint8_t* block)
-{
-    m_pGSensorData.clear();
-    // The block carries no length of its own: its size is the one the player's information
-    // record gives now. When that is not the size kept from the last information message,
-    // the block belongs to another recording and nothing of it is copied.
-    const int32_t length = m_gsensorInfo.length;
-    if (!block || !m_pGSensorInfoRecord || length <= 0 || m_pGSensorInfoRecord->length != length)
-        return;
-    m_pGSensorData.assign(block, block + length);
 }
 
 LRESULT CWZPLAYDlg::OnWzPlayTime(WPARAM, LPARAM lParam)

@@ -355,8 +355,7 @@ void CWZPLAYDlg::CloseSource()
     m_features->Relayout();
     if (::IsPlayableKind(m_cSourceKind))
         ClosePlayerSource();
-    m_pGSensorData.clear();
-    m_gsensorInfo.length = 0;
+    m_gsensorKept.Forget();
     m_lib.WZ_Stop_IF(FirstController());
     m_strPassword.clear();
     m_strLoadText.clear();

@@ -244,9 +244,9 @@ void CWZPLAYDlg::ShowGSensorView(int show, int)
         m_features->ShowGSensorEntry(true);
         m_features->Relayout();
         SetToolTipText(kToolGSensor, MainString::kTipGSensorOff);
-        if (!m_pGSensorData.empty()) {
-            m_pGSensorDlg->OnGSensorInfo(m_gsensorInfo);
-            m_pGSensorDlg->SetGSensorData(m_pGSensorData);
+        if (m_gsensorKept.HasData()) {
+            m_pGSensorDlg->OnGSensorInfo(m_gsensorKept.Info());
+            m_pGSensorDlg->SetGSensorData(m_gsensorKept.Data());
             m_pGSensorDlg->UpdateGraph();
             m_features->ClearCrashPos(true, false, false, true);
         }

@@ -119,29 +119,29 @@ TEST_F(MainWindowNotifyTest, GpsSamplesAreFreedOnEveryPath)
 
     window.m_bOpening = 1;
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(10, 1)));
-    EXPECT_EQ(window.m_gpsCur.time, -1) << "a sample while a source opens changes nothing";
+    EXPECT_EQ(int32_t{window.m_gpsCur.time}, -1) << "a sample while a source opens changes nothing";
 
     window.m_bOpening = 0;
     window.InfoView()->SetLoading(true);
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(11, 1)));
-    EXPECT_EQ(window.m_gpsCur.time, -1) << "nor one while the panel loads";
+    EXPECT_EQ(int32_t{window.m_gpsCur.time}, -1) << "nor one while the panel loads";
 
     window.InfoView()->SetLoading(false);
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(12, 1)));
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(13, 1)));
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(14, 1)));
-    EXPECT_EQ(window.m_gpsCur.time, 14);
-    EXPECT_DOUBLE_EQ(window.m_gpsCur.latitude, 35.5);
+    EXPECT_EQ(int32_t{window.m_gpsCur.time}, 14);
+    EXPECT_DOUBLE_EQ(double{window.m_gpsCur.latitude}, 35.5);
     EXPECT_EQ(window.m_nValidFixCount, 2) << "the first-fix count stops at two";
 
     window.m_nValidFixCount = 0;
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(15, 0)));
-    EXPECT_EQ(window.m_gpsCur.valid, 0);
+    EXPECT_EQ(uint8_t{window.m_gpsCur.valid}, 0);
     EXPECT_EQ(window.m_nValidFixCount, 1);
     EXPECT_TRUE(window.Map().Switches().m_bPlaceholder);
 
     PostAndPump(WM_WZ_GPS_DATA, 0);  // no sample at all: nothing to free, nothing read
-    EXPECT_EQ(window.m_gpsCur.time, 15);
+    EXPECT_EQ(int32_t{window.m_gpsCur.time}, 15);
 
     // Samples still queued when the window closes: the sanitizer's leak check holds the test.
     Post(WM_WZ_GPS_DATA, Pointer(NewSample(16, 1)));

@@ -121,9 +121,11 @@ protected:
     }
 
     // Creates and shows the main window, as the program's run does, and handles what it posted.
-    CWZPLAYDlg& CreateMainWindow()
+    // The window drives the views given, or its own placeholders.
+    CWZPLAYDlg& CreateMainWindow(CWZPLAYDlg::ViewSet views = {})
     {
         m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
+        m_dialog->UseViews(std::move(views));
         EXPECT_TRUE(m_dialog->Create());
         m_app->m_pMainDlg = m_dialog->Handle();
         platform::ShowWindow(m_dialog->Handle(), platform::SW_SHOWNORMAL);

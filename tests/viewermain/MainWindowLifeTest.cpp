@@ -31,6 +31,22 @@ protected:
     }
 };
 
+// A message the window shows while it starts (here: a settings file that is a folder) is
+// owned by the window, which exists by then.
+TEST_F(MainWindowLifeTest, MessagesOfTheStartBelongToTheWindow)
+{
+    const std::string folder = m_dir.File("settings-folder");
+    std::filesystem::create_directories(folder);
+    m_app->m_settingsPath = platform::ToUtf16(folder);
+    m_app->m_pMainDlg = nullptr;
+    m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
+    ASSERT_TRUE(m_dialog->Create());
+    const auto& boxes = m_backend->MessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().request.owner, m_dialog->Handle());
+    EXPECT_EQ(m_app->m_pMainDlg, m_dialog->Handle());
+}
+
 TEST_F(MainWindowLifeTest, StartsWithTheLibraryHandlesAndTheInitialState)
 {
     CWZPLAYDlg& window = CreateMainWindow();
@@ -48,8 +64,8 @@ TEST_F(MainWindowLifeTest, StartsWithTheLibraryHandlesAndTheInitialState)
     EXPECT_EQ(window.m_bKeepAspect, 1);
     EXPECT_EQ(window.m_bFullScreen, 0);
     EXPECT_EQ(window.m_bGridRowLayout, 1);
-    EXPECT_EQ(window.m_gpsCur.time, -1);
-    EXPECT_EQ(window.m_gpsCur.valid, 0);
+    EXPECT_EQ(int32_t{window.m_gpsCur.time}, -1);
+    EXPECT_EQ(uint8_t{window.m_gpsCur.valid}, 0);
     EXPECT_EQ(platform::GetWindowText(window.Handle()), u"OndraViewer");
     // The sixteen tool buttons exist; the ones the start hides are hidden.
     for (int id = CWZPLAYDlg::kFirstToolButton; id <= CWZPLAYDlg::kLastToolButton; ++id)

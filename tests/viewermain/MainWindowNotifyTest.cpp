@@ -119,29 +119,29 @@ TEST_F(MainWindowNotifyTest, GpsSamplesAreFreedOnEveryPath)
 
     window.m_bOpening = 1;
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(10, 1)));
-    EXPECT_EQ(window.m_gpsCur.time, -1) << "a sample while a source opens changes nothing";
+    EXPECT_EQ(int32_t{window.m_gpsCur.time}, -1) << "a sample while a source opens changes nothing";
 
     window.m_bOpening = 0;
     window.InfoView()->SetLoading(true);
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(11, 1)));
-    EXPECT_EQ(window.m_gpsCur.time, -1) << "nor one while the panel loads";
+    EXPECT_EQ(int32_t{window.m_gpsCur.time}, -1) << "nor one while the panel loads";
 
     window.InfoView()->SetLoading(false);
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(12, 1)));
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(13, 1)));
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(14, 1)));
-    EXPECT_EQ(window.m_gpsCur.time, 14);
-    EXPECT_DOUBLE_EQ(window.m_gpsCur.latitude, 35.5);
+    EXPECT_EQ(int32_t{window.m_gpsCur.time}, 14);
+    EXPECT_DOUBLE_EQ(double{window.m_gpsCur.latitude}, 35.5);
     EXPECT_EQ(window.m_nValidFixCount, 2) << "the first-fix count stops at two";
 
     window.m_nValidFixCount = 0;
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(15, 0)));
-    EXPECT_EQ(window.m_gpsCur.valid, 0);
+    EXPECT_EQ(uint8_t{window.m_gpsCur.valid}, 0);
     EXPECT_EQ(window.m_nValidFixCount, 1);
-    EXPECT_EQ(window.m_mapView.placeholder, 1);
+    EXPECT_TRUE(window.Map().Switches().m_bPlaceholder);
 
     PostAndPump(WM_WZ_GPS_DATA, 0);  // no sample at all: nothing to free, nothing read
-    EXPECT_EQ(window.m_gpsCur.time, 15);
+    EXPECT_EQ(int32_t{window.m_gpsCur.time}, 15);
 
     // Samples still queued when the window closes: the sanitizer's leak check holds the test.
     Post(WM_WZ_GPS_DATA, Pointer(NewSample(16, 1)));
@@ -156,16 +156,16 @@ TEST_F(MainWindowNotifyTest, GSensorBlockIsKeptOnlyWhenItsSizeMatchesThePlayersR
     GSensorInfo record{static_cast<int32_t>(sizeof samples), {1, 2, 3}};
 
     PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(samples));
-    EXPECT_TRUE(window.m_pGSensorData.empty()) << "a block without an information record";
+    EXPECT_TRUE(window.KeptGSensor().Data().empty()) << "a block without an information record";
 
     PostAndPump(WM_WZ_GSENSOR_INFO, Pointer(&record));
-    EXPECT_EQ(window.m_gsensorInfo.length, record.length);
-    EXPECT_EQ(window.m_gsensorInfo.gain[2], 3);
+    EXPECT_EQ(window.KeptGSensor().Info().length, record.length);
+    EXPECT_EQ(window.KeptGSensor().Info().gain[2], 3);
     window.m_bSeekPending = 1;  // as a selection leaves it
     window.m_bGDataEarly = 0;
     PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(samples));
-    ASSERT_EQ(window.m_pGSensorData.size(), sizeof samples);
-    EXPECT_EQ(std::memcmp(window.m_pGSensorData.data(), samples, sizeof samples), 0);
+    ASSERT_EQ(window.KeptGSensor().Data().size(), sizeof samples);
+    EXPECT_EQ(std::memcmp(window.KeptGSensor().Data().data(), samples, sizeof samples), 0);
     EXPECT_EQ(window.m_bSeekPending, 0);
     EXPECT_EQ(window.m_bGDataEarly, 0) << "the data came for the recording asked for";
 
@@ -174,13 +174,13 @@ TEST_F(MainWindowNotifyTest, GSensorBlockIsKeptOnlyWhenItsSizeMatchesThePlayersR
     const GSENSOR_VALENTRY one[1] = {{0, 7, 7, 7}};
     record.length = static_cast<int32_t>(sizeof one);
     PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(one));
-    EXPECT_TRUE(window.m_pGSensorData.empty());
+    EXPECT_TRUE(window.KeptGSensor().Data().empty());
     EXPECT_EQ(window.m_bGDataEarly, 1) << "no recording was being selected";
 
     record.length = 0;
     PostAndPump(WM_WZ_GSENSOR_INFO, Pointer(&record));
     PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(samples));
-    EXPECT_TRUE(window.m_pGSensorData.empty()) << "a recording without samples";
+    EXPECT_TRUE(window.KeptGSensor().Data().empty()) << "a recording without samples";
 }
 
 TEST_F(MainWindowNotifyTest, JobProgressAdvancesByItsStepAndNeverByAnEndlessOne)

@@ -361,11 +361,32 @@ TEST_F(MainWindowPlayTest, OneShotTimersEndTheirState)
     window.OnTimer(CWZPLAYDlg::kTimerInfoLoading);
     EXPECT_FALSE(window.InfoView()->IsLoading());
     EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerInfoLoading), 0u);
+}
 
+// A second after a display change the window is laid out again: playback pauses for it and
+// goes on, and from video only the window comes back to view mode 2.
+TEST_F(MainWindowPlayTest, TheRelayoutTimerLaysTheWindowOutAgainWhilePlaybackGoesOn)
+{
+    CWZPLAYDlg& window = WindowWith({VgaRecording(3, 10)});
+    OpenRecording(window, 1);
+    window.OnPlayPause();
+    ASSERT_TRUE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    window.m_nOverWidth = 40;
+    window.m_nOverHeight = 30;
     platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerRelayout, 1000);
     window.OnTimer(CWZPLAYDlg::kTimerRelayout);
     EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerRelayout), 0u);
+    EXPECT_EQ(window.m_nOverWidth, 0);
+    EXPECT_EQ(window.m_nOverHeight, 0);
+    EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    EXPECT_EQ(window.m_bPaused, 0);
     EXPECT_EQ(window.m_bResumeAfter, 0);
+
+    window.OnViewSizeChange(0);
+    platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerRelayout, 1000);
+    window.OnTimer(CWZPLAYDlg::kTimerRelayout);
+    EXPECT_EQ(window.m_nViewMode, 2);
+    EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerRelayout), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "FirstVolumeTemplate.h"
+#include "InfoView.h"
 #include "PasswordDialog.h"
 #include "SourceDialog.h"
 #include "TimeZoneOffset.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/ScrollBar.h"
 #include "support/AllocatedBytes.h"
 
+#include <algorithm>
 #include <ctime>
 #include <sys/stat.h>
 
@@ -483,6 +485,64 @@ TEST_F(MainWindowSourceTest, TheSourceDialogPutsTheWindowBackAtItsSliderPosition
     dialog.OpenSource(false);
     SetPreTranslateHook(main, nullptr);
     EXPECT_EQ(dialog.m_nPlayPos, 250);
+}
+
+// The password texts the card was asked about, through a library table whose password check
+// notes each question before asking the library's own.
+std::vector<std::u16string>& PasswordsAsked()
+{
+    static std::vector<std::u16string> asked;
+    return asked;
+}
+
+int32_t CheckPasswordNoted(WZCtrl* controller, const char16_t* drive, const char16_t* password)
+{
+    PasswordsAsked().push_back(password ? password : u"");
+    return Library().WZ_CheckPassword_IF(controller, drive, password);
+}
+
+TEST_F(MainWindowSourceTest, ThePasswordTypedAtThePromptIsPutToTheCardOnce)
+{
+    FormattedCard card(u"pw12");
+    ASSERT_TRUE(card.Ok());
+    ASSERT_TRUE(card.Record({RecordingAt(1, 10, kAt(0))}, SIZE_MAX));
+    static LibraryExportTable noting;
+    noting = Library();
+    noting.WZ_CheckPassword_IF = &CheckPasswordNoted;
+    m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, noting);
+    ASSERT_TRUE(m_dialog->Create());
+    Pump();
+    PasswordsAsked().clear();
+
+    AnswerDialogs({u"pw12"});
+    m_dialog->OpenSource(false);
+    Pump();
+    SetPreTranslateHook(m_dialog->Handle(), nullptr);
+    EXPECT_EQ(m_dialog->m_nLastRecord, 0);
+    EXPECT_EQ(std::count(PasswordsAsked().begin(), PasswordsAsked().end(), u"pw12"), 1);
+}
+
+// Opening the card found at start-up closes what was open as every opening does: nothing of
+// the source before stays on the panel.
+TEST_F(MainWindowSourceTest, TheStartupCardOpeningClosesWhatWasOpenAsTheOpenCommandDoes)
+{
+    FormattedCard card;
+    ASSERT_TRUE(card.Ok());
+    ASSERT_TRUE(card.Record({RecordingAt(1, 10, kAt(0))}, SIZE_MAX));
+    const std::string folder = FolderOfRecordings({RecordingAt(1, 10, kAt(0)), RecordingAt(1, 10, kAt(60))});
+    CWZPLAYDlg& dialog = CreateMainWindow();
+    OpenPaths({ToUtf16(folder + "/100.avi"), ToUtf16(folder + "/101.avi")});
+    ASSERT_EQ(dialog.m_nLastRecord, 1);
+    CInfoView* panel = dialog.InfoView();
+    panel->m_strSpeed = u"88";
+    panel->m_strUpDown = u"+1.00G";
+
+    dialog.OpenStartupCard();
+    Pump();
+    EXPECT_EQ(dialog.m_cSourceKind, CWZPLAYDlg::kKindCard);
+    EXPECT_EQ(dialog.m_nLastRecord, 0);
+    EXPECT_TRUE(panel->m_strSpeed.empty());
+    EXPECT_TRUE(panel->m_strUpDown.empty());
 }
 
 TEST_F(MainWindowSourceTest, GridScrollsTheCurrentRecordingIntoView)

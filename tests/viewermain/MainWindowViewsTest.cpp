@@ -50,10 +50,10 @@ TEST_F(MainWindowViewsTest, ViewModeChangesKeepTheMapAndGraphSwitches)
     window.m_nMapShowInfo = 0;
     window.ShowMapView(CWZPLAYDlg::kShowView, 0);
     EXPECT_EQ(window.m_nMapShowInfo, CWZPLAYDlg::kShowView);
-    EXPECT_EQ(window.m_mapView.mapShown, 1);
+    EXPECT_TRUE(window.Map().Switches().m_bMapShown);
     window.ShowMapView(CWZPLAYDlg::kShowView, 0);
     EXPECT_EQ(window.m_nMapShowInfo, 0) << "showing a shown map only clears its show-info state";
-    EXPECT_EQ(window.m_mapView.mapShown, 1);
+    EXPECT_TRUE(window.Map().Switches().m_bMapShown);
 
     window.m_nPrevViewMode = 7;
     window.OnViewSizeChange(window.m_nViewMode);
@@ -63,14 +63,14 @@ TEST_F(MainWindowViewsTest, ViewModeChangesKeepTheMapAndGraphSwitches)
     EXPECT_EQ(window.m_nViewMode, 0);
     EXPECT_EQ(window.m_nPrevViewMode, 2);
     EXPECT_EQ(window.m_nMapShowInfo, 0);
-    EXPECT_EQ(window.m_mapView.positionShown, 0);
+    EXPECT_FALSE(window.Map().Switches().m_bPosShown);
 
     window.m_bGSensorEnable = 0;
     window.OnViewSizeChange(2);
     EXPECT_EQ(window.m_nViewMode, 2);
     EXPECT_EQ(window.m_nPrevViewMode, 0);
     EXPECT_EQ(window.m_nMapShowInfo, CWZPLAYDlg::kShowView) << "the map the person had on comes back";
-    EXPECT_EQ(window.m_mapView.placeholder, 1) << "with its placeholder: there is no map runtime";
+    EXPECT_TRUE(window.Map().Switches().m_bPlaceholder) << "with its placeholder: there is no map runtime";
     EXPECT_EQ(window.m_bGSensorEnable, 1);
     Shot("views-mode2-again");
 }

@@ -16,7 +16,6 @@ int RunMainWindow(ViewerApp& app, const StartOptions& options)
     CWZPLAYDlg dialog(app, ExportTable());
     if (!dialog.Create())
         return EXIT_FAILURE;
-    app.m_pMainDlg = dialog.Handle();
     platform::ShowWindow(dialog.Handle(), platform::SW_SHOWNORMAL);
     // Behind the start-up card's opening in the queue, so the press finds the card listed.
     if (options.play)

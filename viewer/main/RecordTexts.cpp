@@ -1,4 +1,5 @@
 #include "RecordTexts.h"
+#include "MainStringIds.h"
 
 #include "RecorderTime.h"
 
@@ -9,15 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kLockedSuffix = 174;
-constexpr uint32_t kRepairableSuffix = 175;
-constexpr uint32_t kParkingShock = 260;
-constexpr uint32_t kParkingNormal = 262;
-constexpr uint32_t kShockManual = 234;
-constexpr uint32_t kManual = 235;
-constexpr uint32_t kShock = 236;
-constexpr uint32_t kBroken = 237;
-constexpr uint32_t kFrameRateLabel = 124;
+using namespace MainString;
 
 constexpr uint8_t kParkingFrameRate = 5;
 constexpr uint8_t kManualLock = 0x02;
@@ -29,7 +22,9 @@ constexpr int64_t kHoursPerDay = 24;
 constexpr int kFramelessGroupMiB = 1;
 constexpr int kDesignedWidthBeside = 17;
 
-constexpr std::array<uint32_t, kGridColumns> kHeadings = {233, 243, 238, kFrameRateLabel, 239, 240, 241, 242};
+constexpr std::array<uint32_t, kGridColumns> kHeadings = {kGridFileNumber, kGridTrigger,   kGridResolution,
+                                                          kFrameRateLabel, kGridDate,      kGridStartTime,
+                                                          kGridSpan,       kGridSize};
 constexpr std::array<int, kGridColumns> kNominalWidths = {100, 120, 100, 110, 100, 130, 130, 110};
 
 enum class GridColumn : int { FileNumber, Trigger, Resolution, FrameRate, Date, StartTime, Span, Size };

@@ -1,4 +1,5 @@
 #include "UnopenedPaths.h"
+#include "MainStringIds.h"
 
 #include "platform/core/FindFile.h"
 #include "platform/core/Text.h"
@@ -10,13 +11,7 @@ constexpr size_t kLongestPath = 4095;
 // A message lists this many paths at most, then how many more there are.
 constexpr size_t kListedPaths = 10;
 
-constexpr uint32_t kFileNotFound = 355;
-constexpr uint32_t kEmptyFile = 9160;
-constexpr uint32_t kNotRecording = 9161;
-constexpr uint32_t kPathTooLong = 9162;
-constexpr uint32_t kFolderAmongFiles = 9163;
-constexpr uint32_t kNotOpenedHeading = 9164;
-constexpr uint32_t kMoreNotOpened = 9165;
+using namespace MainString;
 
 PathProblem ProblemOf(const std::u16string& path, bool alone)
 {

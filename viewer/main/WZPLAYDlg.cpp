@@ -1,11 +1,15 @@
 #include "WZPLAYDlg.h"
 
+#include "GSensorPlaceholder.h"
 #include "InfoView.h"
+#include "MapPlaceholder.h"
 #include "ViewerApp.h"
+#include "WindowFeaturesPlaceholder.h"
 
 #include "BitmapSlider/BitmapSlider.h"
 #include "ColorCStatic/ColorCStatic.h"
 #include "ColorCStatic/LabelHyperLink.h"
+#include "ColorCStatic/VideoPaneMenu.h"
 #include "GridCtrl/GridCtrl.h"
 #include "TextProgressCtrl/TextProgressCtrl.h"
 
@@ -23,6 +27,8 @@ namespace {
 // Where the recording filter finds the vendor value in the recorder header.
 constexpr size_t kVendorOffset = 36;
 constexpr int32_t kKeyRecordingFilter = 1;
+// The information panel's axis buttons are numbered 0 to 2.
+constexpr WPARAM kLastInfoViewAxis = 2;
 
 using CommandHandler = void (CWZPLAYDlg::*)();
 struct CommandRoute {
@@ -32,28 +38,46 @@ struct CommandRoute {
 
 // The buttons and menu items, with the aliases the context menu does not carry.
 constexpr CommandRoute kCommandRoutes[] = {
-    {32786, &CWZPLAYDlg::OnBnClickedOpen},      {32862, &CWZPLAYDlg::OnBnClickedOpen},
-    {1001, &CWZPLAYDlg::OnBnClickedStop},       {32861, &CWZPLAYDlg::OnBnClickedStop},
-    {1002, &CWZPLAYDlg::OnBnClickedPlay},       {32860, &CWZPLAYDlg::OnBnClickedPlay},
-    {32819, &CWZPLAYDlg::OnBnClickedPlay},      {1012, &CWZPLAYDlg::OnBnClickedNext},
-    {1013, &CWZPLAYDlg::OnBnClickedLast},       {1096, &CWZPLAYDlg::OnBnClickedFast},
-    {32864, &CWZPLAYDlg::OnBnClickedFast},      {32838, &CWZPLAYDlg::OnBnClickedFast},
-    {1095, &CWZPLAYDlg::OnBnClickedRewind},     {1031, &CWZPLAYDlg::OnBnClickedSlow},
-    {32865, &CWZPLAYDlg::OnBnClickedSlow},      {32839, &CWZPLAYDlg::OnBnClickedSlow},
-    {1127, &CWZPLAYDlg::OnBnClickedFrameBack},  {1003, &CWZPLAYDlg::OnBnClickedSave},
-    {1004, &CWZPLAYDlg::OnSnapshot},            {32863, &CWZPLAYDlg::OnSnapshot},
-    {1014, &CWZPLAYDlg::OnToolBox},             {32866, &CWZPLAYDlg::OnToolBox},
-    {1011, &CWZPLAYDlg::OnExit},                {1015, &CWZPLAYDlg::OnMinimize},
-    {1000, &CWZPLAYDlg::OnToggleViewSize},      {1032, &CWZPLAYDlg::OnSelectAll},
-    {32815, &CWZPLAYDlg::OnGoogleMap},          {32867, &CWZPLAYDlg::OnGSensor},
-    {32871, &CWZPLAYDlg::OnViewSize0},          {32835, &CWZPLAYDlg::OnViewSize0},
-    {32870, &CWZPLAYDlg::OnViewSize1},          {32834, &CWZPLAYDlg::OnViewSize1},
-    {32872, &CWZPLAYDlg::OnViewSize2},          {32836, &CWZPLAYDlg::OnViewSize2},
-    {32822, &CWZPLAYDlg::OnToggleAspect},
+    {CWZPLAYDlg::kOpenButton, &CWZPLAYDlg::OnBnClickedOpen},
+    {ID_PANE_OPEN, &CWZPLAYDlg::OnBnClickedOpen},
+    {CWZPLAYDlg::kStopButton, &CWZPLAYDlg::OnBnClickedStop},
+    {ID_PANE_STOP, &CWZPLAYDlg::OnBnClickedStop},
+    {CWZPLAYDlg::kPlayButton, &CWZPLAYDlg::OnBnClickedPlay},
+    {ID_PANE_PAUSE, &CWZPLAYDlg::OnBnClickedPlay},
+    {ID_FULL_PAUSE, &CWZPLAYDlg::OnBnClickedPlay},
+    {CWZPLAYDlg::kNextButton, &CWZPLAYDlg::OnBnClickedNext},
+    {CWZPLAYDlg::kLastButton, &CWZPLAYDlg::OnBnClickedLast},
+    {CWZPLAYDlg::kFastButton, &CWZPLAYDlg::OnBnClickedFast},
+    {ID_PANE_FAST, &CWZPLAYDlg::OnBnClickedFast},
+    {ID_FULL_FAST, &CWZPLAYDlg::OnBnClickedFast},
+    {CWZPLAYDlg::kRewindButton, &CWZPLAYDlg::OnBnClickedRewind},
+    {CWZPLAYDlg::kSlowButton, &CWZPLAYDlg::OnBnClickedSlow},
+    {ID_PANE_SLOW, &CWZPLAYDlg::OnBnClickedSlow},
+    {ID_FULL_SLOW, &CWZPLAYDlg::OnBnClickedSlow},
+    {CWZPLAYDlg::kFrameBackButton, &CWZPLAYDlg::OnBnClickedFrameBack},
+    {CWZPLAYDlg::kSaveButton, &CWZPLAYDlg::OnBnClickedSave},
+    {CWZPLAYDlg::kSnapshotButton, &CWZPLAYDlg::OnSnapshot},
+    {ID_PANE_SNAPSHOT, &CWZPLAYDlg::OnSnapshot},
+    {CWZPLAYDlg::kToolBoxButton, &CWZPLAYDlg::OnToolBox},
+    {ID_PANE_TOOLBOX, &CWZPLAYDlg::OnToolBox},
+    {CWZPLAYDlg::kExitButton, &CWZPLAYDlg::OnExit},
+    {CWZPLAYDlg::kMinimizeButton, &CWZPLAYDlg::OnMinimize},
+    {CWZPLAYDlg::kSizeButton, &CWZPLAYDlg::OnToggleViewSize},
+    {CWZPLAYDlg::kSelectAll, &CWZPLAYDlg::OnSelectAll},
+    {ID_PANE_MAP, &CWZPLAYDlg::OnGoogleMap},
+    {ID_PANE_GSENSOR, &CWZPLAYDlg::OnGSensor},
+    {ID_PANE_CHANNEL2, &CWZPLAYDlg::OnViewSize0},
+    {ID_FULL_CHANNEL2, &CWZPLAYDlg::OnViewSize0},
+    {ID_PANE_CHANNEL1, &CWZPLAYDlg::OnViewSize1},
+    {ID_FULL_CHANNEL1, &CWZPLAYDlg::OnViewSize1},
+    {ID_PANE_CHANNEL12, &CWZPLAYDlg::OnViewSize2},
+    {ID_FULL_CHANNEL12, &CWZPLAYDlg::OnViewSize2},
+    {ID_FULL_RATIO, &CWZPLAYDlg::OnToggleAspect},
 };
-// The tool-button range the dispatcher hears (1127 is matched above first).
-constexpr int kToolRangeFirst = 1112;
-constexpr int kToolRangeLast = 1128;
+// The tool-button range the dispatcher hears (1127 is matched above first); 1128 is heard and
+// does nothing.
+constexpr int kToolRangeFirst = CWZPLAYDlg::kFirstToolButton;
+constexpr int kToolRangeLast = CWZPLAYDlg::kLastToolButton + 1;
 
 using NotificationHandler = LRESULT (CWZPLAYDlg::*)(WPARAM, LPARAM);
 constexpr NotificationHandler kNotificationRoutes[] = {
@@ -113,6 +137,15 @@ CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND p
       m_userData(library)
 {
     m_source.returnToSliderPosition = [this] { SetPlayPosition(m_nSliderPos); };
+    UseViews({});
+}
+
+void CWZPLAYDlg::UseViews(ViewSet views)
+{
+    m_pMapWrap = views.map ? std::move(views.map)
+                           : std::make_unique<MapPlaceholder>([this] { return GetDlgItem(kMapPlaceholder); });
+    m_pGSensorDlg = views.gsensor ? std::move(views.gsensor) : std::make_unique<GSensorPlaceholder>();
+    m_features = views.features ? std::move(views.features) : std::make_unique<WindowFeaturesPlaceholder>();
 }
 
 CWZPLAYDlg::~CWZPLAYDlg()
@@ -254,4 +287,13 @@ std::u16string CWZPLAYDlg::LangString(uint32_t id) const { return m_app.LoadLang
 
 // The axis buttons switch the G-sensor graph's traces; without a graph window they change
 // nothing here.
-LRESULT CWZPLAYDlg::OnInfoViewButton(WPARAM, LPARAM) { return 0; }
+LRESULT CWZPLAYDlg::OnInfoViewButton(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pGSensorDlg->IsOpen()) {
+        if (wParam > kLastInfoViewAxis)
+            return 0;
+        m_pGSensorDlg->SetAxisShown(static_cast<int>(wParam), lParam != 0);
+    }
+    m_features->ClearCrashPos(false, true, false, false);
+    return 0;
+}

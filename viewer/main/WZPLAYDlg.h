@@ -1,11 +1,15 @@
 #pragma once
 
+#include "GSensorView.h"
+#include "KeptGSensorBlock.h"
+#include "MapView.h"
 #include "PlayStepping.h"
 #include "RecordTable.h"
 #include "SourceChoice.h"
 #include "UiLayoutTable.h"
 #include "UserData.h"
 #include "WZPlayLib.h"
+#include "WindowFeatures.h"
 #include "WzNotifications.h"
 
 #include "ColorCStatic/VideoPaneOwner.h"
@@ -110,6 +114,17 @@ public:
     CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, platform::HWND parent = nullptr);
     ~CWZPLAYDlg() override;
 
+    // The views the window drives beside the video. The window starts with the placeholders
+    // of views that cannot be shown; other views are given before the window is created.
+    struct ViewSet {
+        std::unique_ptr<MapView> map;
+        std::unique_ptr<GSensorView> gsensor;
+        std::unique_ptr<WindowFeatures> features;
+    };
+    void UseViews(ViewSet views);
+    MapView& Map() const { return *m_pMapWrap; }
+    const KeptGSensorBlock& KeptGSensor() const { return m_gsensorKept; }
+
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
     static bool RegisterWindowClasses();
@@ -145,9 +160,9 @@ public:
     std::vector<driver>& m_vecDriver;
 
     MediaPlayCtrl* m_pMedia = nullptr;
-    int32_t m_bPasswordOk = 0;
+    bool m_bPasswordOk = false;
     std::u16string m_strDrive;
-    int32_t m_bPaused = 0;
+    bool m_bPaused = false;
     int32_t m_nCurFile = 0;
     int32_t m_nCurListRow = -1;
     RecordTable m_pRecords;
@@ -160,55 +175,53 @@ public:
     int32_t m_nSpeed = kNormalSpeed;
     int32_t m_nPlayPos = -1;
     int32_t m_nLastTime = -1;
-    int32_t m_bForcePos = 0;
+    bool m_bForcePos = false;
     int32_t m_nSliderMin = 0;
     int32_t m_nSliderMax = 0;
     int32_t m_nSliderPos = 0;
-    int32_t m_bSeekPending = 0;
-    int32_t m_bGDataEarly = 0;
-    int32_t m_bOpening = 0;
-    _GpsValEntry m_gpsCur{-1, 0, -1.0, -1.0, -1.0, -1.0};
+    bool m_bSeekPending = false;
+    bool m_bGDataEarly = false;
+    bool m_bOpening = false;
+    _GpsValEntry m_gpsCur = kNoGpsFix;
     int32_t m_nValidFixCount = 0;
     int32_t m_nMapSelect = 0;
     int32_t m_nMapShowInfo = 0;
-    int32_t m_bGSensorEnable = 0;
+    bool m_bGSensorEnable = false;
     // The settings file's map switch and backup folder while the window runs.
-    int32_t m_bMapEnable = 0;
+    bool m_bMapEnable = false;
     std::u16string m_strFolderPath;
-    GSensorInfo m_gsensorInfo{0, {0, 0, 0}};
-    std::vector<uint8_t> m_pGSensorData;
     int32_t m_nRO1State = -1;
-    int32_t m_bJobRunning = 0;
+    bool m_bJobRunning = false;
     std::vector<JobGroupRecord> m_pJobGroups;
-    uint8_t m_bJobDelete = 0;
-    uint8_t m_bJobUnlock = 0;
-    uint8_t m_bJobRepaired = 0;
-    uint8_t m_bJobKml = 0;
-    uint8_t m_bRepairMode = 0;
+    bool m_bJobDelete = false;
+    bool m_bJobUnlock = false;
+    bool m_bJobRepaired = false;
+    bool m_bJobKml = false;
+    bool m_bRepairMode = false;
     double m_dJobProgress = 0.0;
     double m_dJobStep = 0.0;
-    uint8_t m_bJobProgressFirst = 0;
+    bool m_bJobProgressFirst = false;
     int32_t m_nKeepRow = 0;
-    int32_t m_bSuppressRepairMsg = 0;
+    bool m_bSuppressRepairMsg = false;
     int32_t m_nChannel = 0;
-    uint8_t m_bRotated = 0;
-    uint8_t m_bFullScreen = 0;
+    bool m_bRotated = false;
+    bool m_bFullScreen = false;
     std::u16string m_szStartDir;
-    uint8_t m_bKeepAspect = 1;
+    bool m_bKeepAspect = true;
     // Play state and stepping shared by switching, play state and commands.
     int32_t m_nStepMode = 0;
     int32_t m_nStepMul = 1;
-    int32_t m_bRepeat = 0;
-    int32_t m_bSliderDrag = 0;
+    bool m_bRepeat = false;
+    bool m_bSliderDrag = false;
     int32_t m_nDragStartPaused = 0;
-    int32_t m_bResumeAfter = 0;
+    bool m_bResumeAfter = false;
     int32_t m_nVolume = kMaxVolume;
     int32_t m_nSpeedUnit = 0;
-    int32_t m_bFirstSelect = 0;
-    int32_t m_bGSensorRestart = 0;
+    bool m_bFirstSelect = false;
+    bool m_bGSensorRestart = false;
     int32_t m_nFileChange = 0;
-    int32_t m_bGridSelChanging = 0;
-    int32_t m_bGridRowLayout = 0;
+    bool m_bGridSelChanging = false;
+    bool m_bGridRowLayout = false;
     int32_t m_nOverWidth = 0;
     int32_t m_nOverHeight = 0;
     std::u16string m_strOsdText;
@@ -278,8 +291,11 @@ public:
     void ShowGSensorView(int show, int ignored);
     void RefreshMapWindow();
     void SyncViewsToPosition(int frame);
-    void SetMapMark(int mark);
-    void SetMapPause(int pause);
+    void SetMapMark();
+    void SetMapPause();
+    // Moves playback to an event point the map page was clicked on: the group list's row,
+    // the recording (1-based) and its frame. False when nothing was sought.
+    bool GoToCrashPoint(int row, int recording, int frame);
     void SetMapSelect(int choice);
     void ToggleGSensorView();
     // Frees the GPS samples still queued for the window, which no handler will see once it
@@ -287,24 +303,14 @@ public:
     void FreeQueuedGpsSamples();
     static constexpr int kShowView = 5;
     static constexpr int kHideView = 0;
-    static constexpr uint32_t kStringFolderRemoved = 182;
-    // The switches the map keeps about itself, held here until the map exists.
-    struct MapViewState {
-        int32_t mapShown = 0;
-        int32_t positionShown = 0;
-        int32_t placeholder = 1;
-    };
-    MapViewState m_mapView;
     int32_t m_nShowInfoCopy = 0;
     // The position was set by the person (slider, event point) rather than by playback.
-    int32_t m_bPositionSet = 0;
+    bool m_bPositionSet = false;
     // Cleared beside m_bPaused by the play/pause command's pause; while set, the toggle
     // notification does not resume playback.
-    int32_t m_bPausedAtPress = 0;
+    bool m_bPausedAtPress = false;
     // The slider thumb's x pixel at the last position set.
     int m_nThumbPixel = 0;
-    // The player's G-sensor information record as the last information message gave it.
-    const GSensorInfo* m_pGSensorInfoRecord = nullptr;
 
     // --- opening a source, the recording table and the grid ---
     void OpenSource(bool bSkipDialog);
@@ -351,10 +357,8 @@ private:
     void SelectFirstRecording(bool fromOpenCommand);
     void StopSteppingForClose();
     void ClosePlayerSource();
-    void SetRepeatToolTip();
     void ClearInfoPanelTexts();
     void EmptyLists();
-    void ResetForCardOpening();
     int ShowLoadedRecords(RecordTable::LoadResult result, const RecordTable& loaded);
     void FillGroupList();
     int GroupOf(int file) const;
@@ -393,7 +397,6 @@ public:
     // The library's source mode of a card, and its answer when a card opened.
     static constexpr int32_t kCardSourceMode = 2;
     static constexpr int32_t kCardOpened = 0;
-    static constexpr uint32_t kFrameForwardText = 247;
     // The on-video label, kept with video 1078 for the window's life.
     const std::u16string& OsdText() const;
     // The picture the play button shows: 152 (it offers Pause) or 153 (it offers Play); 0 before
@@ -413,6 +416,7 @@ public:
     void StopAtListEnd();
     void OnRelayoutTimer();
     void OnInfoLoadingTimer();
+    void OnGpsHighlightTimer();
     bool IsPlayableKind() const;
     void SilencedCall(const std::function<void()>& call);
     void StartPlaying();
@@ -420,7 +424,6 @@ public:
     void SkipBrokenRecording();
     void StopJob();
     void StopPlayer();
-    void ClearRepeat();
     void ShowPlayButtonLook(bool paused);
     void InvalidatePlayButton();
     CVxSkinButton& PlayButton();
@@ -508,7 +511,6 @@ public:
     static constexpr int kGpsSpeedText = 300;
     static constexpr int kStepFast = 1;
     static constexpr int kStepSlow = 2;
-    static constexpr uint32_t kTipRepeat = 150;
     // Sets a control's tip to a text of the string table.
     void SetToolTipText(int controlId, uint32_t stringId);
     std::u16string ToolTipTextOf(int controlId) const;
@@ -559,7 +561,8 @@ private:
     bool HasPlayableSource() const;
     void EnableRecordingLists(bool enable);
     void TakeGpsSample(const _GpsValEntry& sample);
-    void KeepGSensorBlock(const uint8_t* block);
+    void ShowGpsSample(const _GpsValEntry& sample);
+    void ShowMapPosition(bool shown);
     bool StartFolderExists() const;
     void EnableControls(const int* ids, size_t count, bool enable);
     void ResetJobControls();
@@ -571,6 +574,13 @@ private:
     void JobReloadRecords();
     void ShowKeptRow();
     void SetMapHighlight(int highlight);
+    void ToggleMapViewForChoice();
+    int SliderWidth() const;
+
+    KeptGSensorBlock m_gsensorKept;
+    std::unique_ptr<MapView> m_pMapWrap;
+    std::unique_ptr<GSensorView> m_pGSensorDlg;
+    std::unique_ptr<WindowFeatures> m_features;
 
     // --- main window commands ---
     bool HasPlaybackSource() const;

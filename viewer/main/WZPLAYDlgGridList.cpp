@@ -42,7 +42,14 @@ int CWZPLAYDlg::GridFocusRecordRow() const
     return m_bGridRowLayout ? focus.row : focus.col;
 }
 
-LRESULT CWZPLAYDlg::OnLButtonDownGrid(const NMHDR&) { return SelectGridFile(true, m_nCurFile) ? 1 : 0; }
+LRESULT CWZPLAYDlg::OnLButtonDownGrid(const NMHDR&)
+{
+    if (!SelectGridFile(true, m_nCurFile))
+        return 0;
+    m_pGSensorDlg->OnFileChange();
+    m_pMapWrap->OnFileChange();
+    return 1;
+}
 
 LRESULT CWZPLAYDlg::OnLDButtonDownGrid(const NMHDR&)
 {
@@ -55,6 +62,7 @@ LRESULT CWZPLAYDlg::OnLDButtonDownGrid(const NMHDR&)
         m_nCurListRow = GetCurGroup();
         if (ListViewControl* list = GroupList())
             list->EnsureVisible(m_nCurListRow, false);
+        m_pMapWrap->SetReady();
     }
     return 0;
 }
@@ -133,6 +141,8 @@ void CWZPLAYDlg::ReopenAfterListJump()
     m_bForcePos = 1;
     m_bGSensorRestart = 1;
     SetPlayPosition(m_nSliderPos);
+    if (m_pMapWrap->Switches().m_bPageReady)
+        m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
     m_lib.WZ_Media_Stop_IF(m_pMedia);
     SeekPlayer(m_nPlayPos);
     SeekToFile(m_nCurFile - 1);
@@ -151,11 +161,13 @@ LRESULT CWZPLAYDlg::OnClickList(const NMHDR& header)
     const int first = FirstRecordOfGroup(group);
     UpdateGridScroll(first, false);
     CheckGridFileIndx(first + 1);
-    m_gpsCur = _GpsValEntry{-1, 0, -1.0, -1.0, -1.0, -1.0};
+    m_gpsCur = kNoGpsFix;
+    m_features->UpdateGpsDisplay(m_gpsCur);
     if (m_nFileChange != 0 && HasPlaybackSource())
         ReopenAfterListJump();
     EnableWindow(GetDlgItem(kGroupList), true);
     SelectCurrentGroupRow();
+    m_pMapWrap->SetReady();
     UpdateWindow(Handle());
     InvalidateRect(GetDlgItem(kGrid), nullptr, false);
     SetFocus(GetDlgItem(kGrid));
@@ -172,6 +184,7 @@ LRESULT CWZPLAYDlg::OnDblClkList(const NMHDR& header)
         m_bPaused = 1;
         OnPlayPause();
         SelectCurrentGroupRow();
+        m_pMapWrap->SetReady();
         SleepMs(kListPauseMs);
     }
     EnableWindow(list, true);

@@ -1,4 +1,5 @@
 #include "WZPLAYDlg.h"
+#include "MainStringIds.h"
 
 #include "ColorListCtrl/ColorListCtrl.h"
 #include "TextProgressCtrl/TextProgressCtrl.h"
@@ -25,10 +26,6 @@ constexpr double kPercent = 100.0;
 constexpr int kWaitTotal = 100;
 constexpr LPARAM kJobErrorNotCard = -9;
 constexpr LPARAM kJobErrorDisplay = -10;
-constexpr uint32_t kStringNotUnlocked = 184;
-constexpr uint32_t kStringInitFailed = 333;
-constexpr uint32_t kStringRepairDone = 336;
-constexpr uint32_t kStringCardReadOnly = 9120;
 
 // The controls a running job disables and its end gives back.
 constexpr int kJobLockedControls[] = {CWZPLAYDlg::kMinimizeButton, CWZPLAYDlg::kExitButton, CWZPLAYDlg::kSizeButton};
@@ -39,9 +36,9 @@ constexpr int kJobSourceControls[] = {CWZPLAYDlg::kOpenButton, CWZPLAYDlg::kTool
 uint32_t JobErrorString(LPARAM value)
 {
     switch (value) {
-    case kJobErrorNotCard: return kStringNotUnlocked;
-    case kJobErrorDisplay: return kStringInitFailed;
-    case kWzJobReadOnlyValue: return kStringCardReadOnly;
+    case kJobErrorNotCard: return MainString::kNotUnlocked;
+    case kJobErrorDisplay: return MainString::kInitFailed;
+    case kWzJobReadOnlyValue: return MainString::kCardReadOnly;
     default: return 0;
     }
 }
@@ -68,6 +65,7 @@ void CWZPLAYDlg::ResetJobControls()
 
 LRESULT CWZPLAYDlg::OnWzJobProgress(WPARAM, LPARAM)
 {
+    m_pMapWrap->SetReady();
     const platform::HWND bar = GetDlgItem(kProgressBar);
     if (m_bJobProgressFirst != 0) {
         m_bJobProgressFirst = 0;
@@ -99,6 +97,7 @@ LRESULT CWZPLAYDlg::OnWzJobDone(WPARAM wParam, LPARAM)
     if (m_bJobDelete == 1 || m_bJobUnlock == 1 || m_bJobRepaired == 1)
         ReloadAfterJob(m_bJobDelete == 1);
     m_bJobRunning = 0;
+    RefreshMapWindow();
     return 0;
 }
 
@@ -198,6 +197,7 @@ LRESULT CWZPLAYDlg::OnWzJobError(WPARAM, LPARAM lParam)
     m_app.DoMessageBoxId(message);
     ResetJobControls();
     m_bJobRunning = 0;
+    RefreshMapWindow();
     platform::UpdateWindow(Handle());
     return 0;
 }
@@ -205,7 +205,7 @@ LRESULT CWZPLAYDlg::OnWzJobError(WPARAM, LPARAM lParam)
 LRESULT CWZPLAYDlg::OnWzRepairDone(WPARAM, LPARAM)
 {
     if (m_bSuppressRepairMsg == 0)
-        m_app.DoMessageBoxId(kStringRepairDone, platform::MB_ICONINFORMATION);
+        m_app.DoMessageBoxId(MainString::kRepairDone, platform::MB_ICONINFORMATION);
     else
         m_bSuppressRepairMsg = 0;
     return 1;

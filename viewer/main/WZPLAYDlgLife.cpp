@@ -27,6 +27,9 @@ bool CWZPLAYDlg::OnInitDialog()
     std::error_code error;
     m_szStartDir = std::filesystem::current_path(error).u16string();
     CVxSkinDialog::OnInitDialog();
+    // Message boxes of the start-up (a card that does not open, settings written back) belong
+    // to this window.
+    m_app.m_pMainDlg = Handle();
     BindControls();
     SetWindowIcons();
     m_app.ReadUiLanguage();
@@ -106,5 +109,5 @@ void CWZPLAYDlg::OnDestroy()
     FreeQueuedGpsSamples();
     m_pRecords.Clear();
     m_pJobGroups.clear();
-    m_pGSensorData.clear();
+    m_gsensorKept.Forget();
 }

@@ -1,4 +1,5 @@
 #include "WZPLAYDlg.h"
+#include "MainStringIds.h"
 
 #include "BitmapSlider/BitmapSlider.h"
 #include "ColorCStatic/ColorCStatic.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
 
-#include <cstring>
 #include <filesystem>
 
 // The library's notifications about playback, files and sensors. Each handler runs on the UI
@@ -26,6 +26,9 @@ namespace {
 
 constexpr int kStoppedPaused = 1;
 constexpr LPARAM kTogglePause = 1;
+// The dialogs a window toggle names: the map's and the graph's templates.
+constexpr WPARAM kMapWindowId = 165;
+constexpr WPARAM kGSensorWindowId = 183;
 
 }  // namespace
 
@@ -97,21 +100,56 @@ LRESULT CWZPLAYDlg::OnWzGpsData(WPARAM, LPARAM lParam)
 void CWZPLAYDlg::TakeGpsSample(const _GpsValEntry& sample)
 {
     const CInfoView* panel = InfoView();
-    if ((panel && (panel->IsLoading() || panel->IsNoData())) || m_bOpening)
+    if (panel && panel->IsLoading())
+        return;
+    if (panel && panel->IsNoData()) {
+        if (!m_pMapWrap->Switches().m_bPlaceholder)
+            ShowMapView(kHideView, m_nMapShowInfo);
+        return;
+    }
+    if (m_pMapWrap->IsInBlankArea(sample.time) || m_bOpening)
         return;
     m_gpsCur = sample;
-    if (m_nMapShowInfo == 0)
-        return;
+    if (m_nMapShowInfo != 0)
+        ShowGpsSample(sample);
+    if (m_pMapWrap->ConnectTest())
+        m_pMapWrap->UpdatePosition(sample, m_nMapShowInfo);
+}
+
+void CWZPLAYDlg::ShowGpsSample(const _GpsValEntry& sample)
+{
+    MapSwitches& map = m_pMapWrap->Switches();
+    _GpsValEntry shown = sample;
     if (sample.valid != 0) {
-        if (m_nValidFixCount == 0 || m_nValidFixCount == 1)
+        if (m_nValidFixCount == 0 || m_nValidFixCount == 1) {
             ++m_nValidFixCount;
-    } else if (m_nValidFixCount == 0) {
-        // No map can show a position yet: the first sample without a fix counts as the one
-        // that decides the map shows its placeholder.
-        ++m_nValidFixCount;
-        m_mapView.placeholder = 1;
-        m_mapView.positionShown = 0;
+            if (m_pMapWrap->HasGpsData() && m_pMapWrap->ConnectTest())
+                ShowMapPosition(true);
+        }
+    } else {
+        shown.latitude = shown.longitude = shown.speed = shown.direction = 0.0;
+        if (m_nValidFixCount == 0) {
+            if ((m_pMapWrap->HasGpsData() || !map.m_bTrackLoaded) && m_pMapWrap->ConnectTest() &&
+                m_pMapWrap->IsGpsReached(m_nPlayPos)) {
+                ShowMapPosition(true);
+            } else {
+                map.m_bTrackLoaded = false;
+                ++m_nValidFixCount;
+                ShowMapPosition(false);
+                m_features->ShowNoHeading();
+            }
+        }
     }
+    m_features->SetGpsText(shown);
+    m_features->ShowDirectionPicture(shown);
+}
+
+void CWZPLAYDlg::ShowMapPosition(bool shown)
+{
+    MapSwitches& map = m_pMapWrap->Switches();
+    map.m_bPlaceholder = !shown;
+    m_pMapWrap->ShowMap();
+    map.m_bPosShown = shown;
 }
 
 void CWZPLAYDlg::FreeQueuedGpsSamples()
@@ -121,7 +159,11 @@ void CWZPLAYDlg::FreeQueuedGpsSamples()
         m_lib.WZ_Delete(reinterpret_cast<void*>(msg.lParam));
 }
 
-LRESULT CWZPLAYDlg::OnWzGpsClear(WPARAM, LPARAM) { return 0; }
+LRESULT CWZPLAYDlg::OnWzGpsClear(WPARAM, LPARAM)
+{
+    m_pMapWrap->SetReady();
+    return 0;
+}
 
 LRESULT CWZPLAYDlg::OnWzGSensorInfo(WPARAM, LPARAM lParam)
 {
@@ -130,9 +172,15 @@ LRESULT CWZPLAYDlg::OnWzGSensorInfo(WPARAM, LPARAM lParam)
         platform::InvalidateRect(slider->Handle(), nullptr, false);
         platform::UpdateWindow(slider->Handle());
     }
-    m_pGSensorInfoRecord = reinterpret_cast<const GSensorInfo*>(lParam);
-    if (m_pGSensorInfoRecord)
-        std::memcpy(&m_gsensorInfo, m_pGSensorInfoRecord, sizeof m_gsensorInfo);
+    const auto* record = reinterpret_cast<const GSensorInfo*>(lParam);
+    if (m_pGSensorDlg->IsOpen()) {
+        m_nRO1State = GSensorView::kRo1Unknown;
+        m_pGSensorDlg->OnNewInfo();
+        m_pGSensorDlg->ShowGValues(GSensorView::kNoGValue, GSensorView::kNoGValue, GSensorView::kNoGValue);
+        if (record)
+            m_pGSensorDlg->OnGSensorInfo(*record);
+    }
+    m_gsensorKept.TakeInfo(record);
     return 0;
 }
 
@@ -151,25 +199,20 @@ LRESULT CWZPLAYDlg::OnWzGSensorData(WPARAM, LPARAM lParam)
         panel->SetNoData(m_pRecords[m_nCurFile - 1].repairable == 1);
         panel->SetLoading(false);
     }
-    KeepGSensorBlock(reinterpret_cast<const uint8_t*>(lParam));
+    m_gsensorKept.TakeBlock(reinterpret_cast<const uint8_t*>(lParam));
+    m_pGSensorDlg->SetGSensorData(m_gsensorKept.Data());
+    m_pGSensorDlg->UpdateGraph();
+    if (m_pMapWrap->HasGpsData())
+        m_pMapWrap->DeleteTrack();
+    m_features->ClearCrashPos(true, false, true, true);
     return 0;
-}
-
-void CWZPLAYDlg::KeepGSensorBlock(const uint8_t* block)
-{
-    m_pGSensorData.clear();
-    // The block carries no length of its own: its size is the one the player's information
-    // record gives now. When that is not the size kept from the last information message,
-    // the block belongs to another recording and nothing of it is copied.
-    const int32_t length = m_gsensorInfo.length;
-    if (!block || !m_pGSensorInfoRecord || length <= 0 || m_pGSensorInfoRecord->length != length)
-        return;
-    m_pGSensorData.assign(block, block + length);
 }
 
 LRESULT CWZPLAYDlg::OnWzPlayTime(WPARAM, LPARAM lParam)
 {
     const int time = static_cast<int>(lParam);
+    if (m_bPaused == 0)
+        m_pGSensorDlg->OnPlayFrame(time);
     if (m_bForcePos != 0 || m_nLastTime < time)
         SetPlayPosition(time);
     m_nLastTime = time;
@@ -180,6 +223,10 @@ LRESULT CWZPLAYDlg::OnWzFileChanged(WPARAM, LPARAM lParam)
 {
     m_nSliderMax = lParam > 0 ? static_cast<int32_t>(lParam - 1) : 0;
     m_bSeekPending = 0;
+    if (m_pMapWrap->LoadGpsData(m_nCurFile, true)) {
+        m_pMapWrap->BuildFrameIndex(m_nSliderMax);
+        m_nMapShowInfo = 0;
+    }
     ShowMapView(kShowView, m_nMapShowInfo);
     return 0;
 }
@@ -198,9 +245,26 @@ LRESULT CWZPLAYDlg::OnWzGSensorClosed(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CWZPLAYDlg::OnWzMapRefresh(WPARAM, LPARAM) { return 0; }
+LRESULT CWZPLAYDlg::OnWzMapRefresh(WPARAM, LPARAM)
+{
+    ShowMapView(kHideView, m_nMapShowInfo);
+    m_features->Relayout();
+    return 0;
+}
 
-LRESULT CWZPLAYDlg::OnWzToggleWindow(WPARAM, LPARAM) { return 0; }
+LRESULT CWZPLAYDlg::OnWzToggleWindow(WPARAM wParam, LPARAM)
+{
+    if (m_nViewMode == 0)
+        return 0;
+    bool docked = false;
+    if (wParam == kMapWindowId)
+        docked = m_pMapWrap->Dock();
+    else if (wParam == kGSensorWindowId)
+        docked = m_pGSensorDlg->Dock();
+    if (docked)
+        m_features->Relayout();
+    return 0;
+}
 
 LRESULT CWZPLAYDlg::OnWzDiskChanged(WPARAM, LPARAM)
 {
@@ -208,7 +272,7 @@ LRESULT CWZPLAYDlg::OnWzDiskChanged(WPARAM, LPARAM)
         video->ExitFullScreen();
     CloseSource();
     if (!StartFolderExists()) {
-        m_app.DoMessageBoxId(kStringFolderRemoved, platform::MB_ICONINFORMATION);
+        m_app.DoMessageBoxId(MainString::kFolderRemoved, platform::MB_ICONINFORMATION);
         platform::DestroyWindow(Handle());
     }
     return 0;
@@ -228,6 +292,6 @@ LRESULT CWZPLAYDlg::OnWzMapUpdate(WPARAM, LPARAM)
 
 LRESULT CWZPLAYDlg::OnWzTimedValue(WPARAM, LPARAM)
 {
-    m_nRO1State = -1;
+    m_nRO1State = m_pGSensorDlg->CurrentEntryRo1();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "WZPLAYDlg.h"
+#include "MainStringIds.h"
 
 
 #include "platform/controls/ToolTip.h"
@@ -13,9 +14,6 @@ namespace {
 
 constexpr int kPausedPicture = 153;  // the button offers Play
 constexpr int kPlayingPicture = 152;  // the button offers Pause
-constexpr uint32_t kPlayTip = 108;
-constexpr uint32_t kPauseTip = 107;
-constexpr uint32_t kRepeatTip = 150;
 
 }  // namespace
 
@@ -53,6 +51,9 @@ void CWZPLAYDlg::StartPlaying()
     platform::KillTimer(Handle(), kTimerGpsHighlight);
     SilencedCall([this] { m_lib.WZ_Media_Play_IF(m_pMedia); });
     m_bPaused = 0;
+    m_pMapWrap->SetReady();
+    m_pGSensorDlg->OnFileChange();
+    m_pMapWrap->OnFileChange();
 }
 
 void CWZPLAYDlg::PausePlaying()
@@ -68,6 +69,7 @@ void CWZPLAYDlg::PausePlaying()
     }
     m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_nPlayPos);
     m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_nVolume);
+    m_pMapWrap->SetPause();
     m_bPaused = 1;
     m_bPausedAtPress = 0;
 }
@@ -92,8 +94,10 @@ void CWZPLAYDlg::OnStop()
     m_nStepMode = kStepModeNone;
     m_nStepMul = kStepMulNormal;
     StopStepTimers();
-    if (m_bRepeat)
-        ClearRepeat();
+    if (m_bRepeat) {
+        RepeatOff();
+        platform::InvalidateRect(GetDlgItem(kToolRotation), nullptr, false);
+    }
     if (IsPlayableKind()) {
         m_bForcePos = 1;
         SetPlayPosition(m_nSliderPos);
@@ -102,6 +106,8 @@ void CWZPLAYDlg::OnStop()
         StopJob();
     else
         StopPlayer();
+    m_pMapWrap->SetReady();
+    m_pMapWrap->SetStop();
 }
 
 void CWZPLAYDlg::StopJob()
@@ -125,13 +131,6 @@ void CWZPLAYDlg::StopPlayer()
     SetPlayButtonState(1);
 }
 
-void CWZPLAYDlg::ClearRepeat()
-{
-    m_bRepeat = 0;
-    UpdateButtonTip(ToolButtonWindow(kLastToolButton), kRepeatTip);
-    m_lib.WZ_Media_SetRecurrent_IF(m_pMedia, -1, -1);
-}
-
 void CWZPLAYDlg::SetPlayButtonState(int paused)
 {
     m_bPaused = paused;
@@ -144,7 +143,7 @@ void CWZPLAYDlg::RefreshPlayButton() { ShowPlayButtonLook(m_bPaused != 0); }
 
 void CWZPLAYDlg::ShowPlayButtonLook(bool paused)
 {
-    UpdateButtonTip(GetDlgItem(kPlayButton), paused ? kPlayTip : kPauseTip);
+    UpdateButtonTip(GetDlgItem(kPlayButton), paused ? MainString::kTipPlay : MainString::kTipPause);
     PlayButton().LoadBitmaps(paused ? kPausedPicture : kPlayingPicture, 0, 0, 0, false);
     m_nPlayButtonPicture = paused ? kPausedPicture : kPlayingPicture;
 }

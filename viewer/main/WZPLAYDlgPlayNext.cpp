@@ -45,9 +45,20 @@ bool CWZPLAYDlg::OnPlayNext(int index)
         FollowPlayerTo(index, rows);
     }
     ReadCurrentUserData();
+    m_features->ClearCrashPos(true, false, true, true);
+    m_pMapWrap->BuildFrameIndex(m_nSliderMax);
+    m_pMapWrap->OnFileChange();
+    if (m_pGSensorDlg->IsOpen()) {
+        const RecordEntry* current = CurrentRecord();
+        m_pGSensorDlg->SetFiveFpsMode(current && current->frameRate == GSensorView::kFiveFpsRate);
+        m_pGSensorDlg->OnFileChange();
+    }
     if (m_nCurFile > 0)
         ShowNewRecordingOnPanel();
     m_nStepMul = multiplier;
+    if (const CInfoView* panel = InfoView();
+        panel && panel->IsNoData() && !panel->IsLoading() && !m_pMapWrap->Switches().m_bPlaceholder)
+        ShowMapView(kHideView, m_nMapShowInfo);
     if (!broken)
         SetSpeedMode(m_nStepMode, false);
     else if (index + 2 < rows) {
@@ -64,6 +75,9 @@ bool CWZPLAYDlg::OnPlayNext(int index)
 void CWZPLAYDlg::FollowPlayerTo(int index, int rows)
 {
     const int oldGroupRow = GetCurGroup();
+    // Playback passes into another group: the map marks the track.
+    if (m_nFileCount > 1 && GroupOf(index + 1) != oldGroupRow)
+        m_pMapWrap->SetMark();
     m_nCurFile = index + 1;
     if (CGridCtrl* grid = Grid()) {
         const int cells = m_bGridRowLayout ? rows : grid->GetColumnCount();

@@ -49,6 +49,7 @@ LRESULT CWZPLAYDlg::OnSliderMoving(WPARAM wParam, LPARAM lParam)
     SeekToSliderPosition(position);
     RestoreVolume();
     m_bSliderDrag = 1;
+    m_features->SetGpsTextHighlight(m_pMapWrap->OnSeek(position));
     SyncViewsToPosition(position);
     return 0;
 }

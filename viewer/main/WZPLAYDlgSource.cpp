@@ -1,4 +1,5 @@
 #include "WZPLAYDlg.h"
+#include "MainStringIds.h"
 
 #include "CardPasswordPrompt.h"
 #include "GroupListMessages.h"
@@ -30,18 +31,7 @@ using namespace platform;
 
 namespace {
 
-constexpr uint32_t kDiskNotFormattedMessage = 301;
-constexpr uint32_t kNoRecordingsMessage = 302;
-constexpr uint32_t kCheckDiskMessage = 314;
-constexpr uint32_t kFileNotFoundMessage = 355;
-constexpr uint32_t kNoPrivilegeMessage = 357;
-constexpr uint32_t kWarningCaption = 147;
-// A card refused for a damaged layout names the damaged part: partition table, boot sector,
-// file table, in the order of the reader's codes.
-constexpr uint32_t kDamagedPartitionTableMessage = 9100;
-constexpr uint32_t kDamagedBootSectorMessage = 9101;
-constexpr uint32_t kDamagedFileTableMessage = 9102;
-constexpr uint32_t kRepeatToolTip = 150;
+using namespace MainString;
 
 constexpr int32_t kHostSourceMode = 1;
 constexpr int32_t kCardAccessDenied = -8;
@@ -75,11 +65,11 @@ uint32_t DamagedCardMessage(int32_t result)
 {
     switch (result) {
     case kCardBadPartitionTable:
-        return kDamagedPartitionTableMessage;
+        return kDamagedPartitionTable;
     case kCardBadBootSector:
-        return kDamagedBootSectorMessage;
+        return kDamagedBootSector;
     case kCardBadFileTable:
-        return kDamagedFileTableMessage;
+        return kDamagedFileTable;
     default:
         return 0;
     }
@@ -143,11 +133,11 @@ void CWZPLAYDlg::ShowCardOpenFailure(int32_t result, bool reportOthers)
     if (ShowDamagedCard(result, letter))
         return;
     if (result < 0 && result >= kCardUnreadableFrom) {
-        m_app.DoMessageBox(NameDrive(m_app.LoadLangString(kCheckDiskMessage), letter), MB_ICONEXCLAMATION);
+        m_app.DoMessageBox(NameDrive(m_app.LoadLangString(kCheckDisk), letter), MB_ICONEXCLAMATION);
     } else if (result == kCardAccessDenied) {
-        ShowWarning(kNoPrivilegeMessage);
+        ShowWarning(kNoPrivilege);
     } else if (reportOthers) {
-        ShowWarning(kDiskNotFormattedMessage);
+        ShowWarning(kDiskNotFormatted);
     }
 }
 
@@ -181,6 +171,7 @@ void CWZPLAYDlg::PrecheckCardPassword()
 bool CWZPLAYDlg::ChooseAndLoadSource(bool bSkipDialog)
 {
     SourceDialog dialog(m_app, m_lib, m_source, &m_srcChosen);
+    m_pMapWrap->SetReady();
     RefreshSizeCaption();
     if (CGridCtrl* grid = Grid())
         grid->SetScrollPos32(SB_VERT, 0, false);
@@ -207,10 +198,12 @@ bool CWZPLAYDlg::ChooseAndLoadSource(bool bSkipDialog)
 
 bool CWZPLAYDlg::AcceptCardPasswordForOpening()
 {
-    if (m_source.m_bNeedPassword && !PromptCardPassword(m_app, m_lib, m_source))
-        return false;
-    m_bPasswordOk = CheckCardPassword(m_app, PasswordCheck::Verify, m_lib, FirstController(),
-                                      m_vecDriver.front().path, m_strPassword);
+    // The prompt asks the card itself whether the typed password opens it.
+    if (m_source.m_bNeedPassword)
+        m_bPasswordOk = PromptCardPassword(m_app, m_lib, m_source);
+    else
+        m_bPasswordOk = CheckCardPassword(m_app, PasswordCheck::Verify, m_lib, FirstController(),
+                                          m_vecDriver.front().path, m_strPassword);
     return m_bPasswordOk != 0;
 }
 
@@ -228,7 +221,7 @@ bool CWZPLAYDlg::LoadSingleFile()
 {
     if (m_lib.WZ_Media_LoadFile_IF(m_pMedia, m_strFile.c_str()) != 0)
         return true;
-    m_app.DoMessageBoxId(kFileNotFoundMessage, MB_ICONINFORMATION);
+    m_app.DoMessageBoxId(kFileNotFound, MB_ICONINFORMATION);
     RunDiskChanged();
     return false;
 }
@@ -247,7 +240,7 @@ bool CWZPLAYDlg::LoadPathList()
     const std::vector<UnopenedPath> unopened =
         FindUnopenedPaths(m_vecFiles, m_nFileCount != 0 ? LoadedPaths(m_lib, m_pMedia) : std::set<std::u16string>());
     if (unopened.empty() && m_nFileCount == 0)
-        m_app.DoMessageBoxId(kFileNotFoundMessage, MB_ICONINFORMATION);
+        m_app.DoMessageBoxId(kFileNotFound, MB_ICONINFORMATION);
     else if (!unopened.empty())
         m_app.DoMessageBox(UnopenedPathsText([this](uint32_t id) { return m_app.LoadLangString(id); }, unopened,
                                              m_nFileCount != 0),
@@ -261,7 +254,7 @@ bool CWZPLAYDlg::LoadPathList()
 bool CWZPLAYDlg::LoadCard()
 {
     if (m_vecDriver.empty()) {
-        ShowWarning(kNoRecordingsMessage);
+        ShowWarning(kNoRecordings);
         RunDiskChanged();
         return false;
     }
@@ -278,7 +271,7 @@ bool CWZPLAYDlg::LoadCard()
     if (m_nFileCount != 0)
         return true;
     WriteCardTimeZone(root);
-    ShowWarning(kNoRecordingsMessage);
+    ShowWarning(kNoRecordings);
     RunDiskChanged();
     return false;
 }
@@ -353,11 +346,16 @@ void CWZPLAYDlg::CloseSource()
 {
     StopSteppingForClose();
     m_selectAll.SetCheck(Handle(), 0);
-    m_gpsCur = _GpsValEntry{-1, 0, -1.0, -1.0, -1.0, -1.0};
+    m_gpsCur = kNoGpsFix;
+    m_features->UpdateGpsDisplay(m_gpsCur);
+    MapSwitches& map = m_pMapWrap->Switches();
+    map.m_bPlaceholder = true;
+    map.m_bPosShown = false;
+    m_pMapWrap->ShowMap();
+    m_features->Relayout();
     if (::IsPlayableKind(m_cSourceKind))
         ClosePlayerSource();
-    m_pGSensorData.clear();
-    m_gsensorInfo.length = 0;
+    m_gsensorKept.Forget();
     m_lib.WZ_Stop_IF(FirstController());
     m_strPassword.clear();
     m_strLoadText.clear();
@@ -372,6 +370,7 @@ void CWZPLAYDlg::CloseSource()
     m_nLastRecord = -1;
     m_pRecords.Clear();
     EmptyLists();
+    m_features->ClearGpsCaption();
     m_nLastTime = 0;
     m_nPlayPos = 0;
     ShowWindow(GetDlgItem(kProgressBar), SW_HIDE);
@@ -380,6 +379,8 @@ void CWZPLAYDlg::CloseSource()
     SetGridDate();
     if (m_nViewMode == 0)
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    m_features->BlankGpsTexts();
+    m_features->SetGpsTextHighlight(false);
 }
 
 void CWZPLAYDlg::StopSteppingForClose()
@@ -396,9 +397,9 @@ void CWZPLAYDlg::ClosePlayerSource()
 {
     m_bRotated = 0;
     m_lib.WZ_Media_SetRotation_IF(FirstController(), 0);
-    m_bRepeat = 0;
-    SetRepeatToolTip();
-    m_lib.WZ_Media_SetRecurrent_IF(m_pMedia, -1, -1);
+    RepeatOff();
+    if (m_pMapWrap->Switches().m_bPageReady)
+        m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
     StopSteppingForClose();
     m_lib.WZ_Media_Stop_IF(m_pMedia);
     m_lib.WZ_Media_CloseFile_IF(m_pMedia);
@@ -409,19 +410,6 @@ void CWZPLAYDlg::ClosePlayerSource()
     m_bForcePos = 1;
     m_bGSensorRestart = 1;
     SetPlayPosition(0);
-}
-
-void CWZPLAYDlg::SetRepeatToolTip()
-{
-    if (!m_hToolTip)
-        return;
-    std::u16string text = m_app.LoadLangString(kRepeatToolTip);
-    TOOLINFO tool;
-    tool.uFlags = TTF_IDISHWND;
-    tool.hwnd = Handle();
-    tool.uId = reinterpret_cast<uintptr_t>(GetDlgItem(kFrameBackButton));
-    tool.lpszText = text.data();
-    SendMessage(m_hToolTip, TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void CWZPLAYDlg::ClearInfoPanelTexts()

@@ -1,4 +1,5 @@
 #include "WZPLAYDlg.h"
+#include "MainStringIds.h"
 
 #include "GroupListMessages.h"
 #include "PasswordChecks.h"
@@ -19,10 +20,11 @@ namespace {
 
 constexpr char16_t kCardSourcePrefix[] = u"car2://";
 constexpr char16_t kDevicePrefix[] = u"\\\\.\\";
-constexpr uint32_t kSelectAllText = 161;
 constexpr int kSelectAllCaptionX = 2;
 constexpr int kSelectAllCaptionY = -2;
-constexpr std::array<uint32_t, 5> kGroupListHeadings = {102, 171, 103, 170, 169};
+constexpr std::array<uint32_t, 5> kGroupListHeadings = {MainString::kColumnId, MainString::kColumnResolution,
+                                                         MainString::kColumnStartTime, MainString::kColumnLength,
+                                                         MainString::kColumnSize};
 
 driver DriverRecord(const std::u16string& root)
 {
@@ -73,7 +75,11 @@ void CWZPLAYDlg::ReportDamagedStartupCard(const std::u16string& root)
 
 void CWZPLAYDlg::OpenCardSource()
 {
-    ResetForCardOpening();
+    // Whatever was open closes as every opening closes it; the card then opens with the empty
+    // password, the one the start-up scan tried it with.
+    CloseSource();
+    m_pMapWrap->SetReady();
+    EnableWindow(GetDlgItem(kToolBoxButton), true);
     m_lib.WZ_Media_SetMediaSourceMode_IF(m_pMedia, kCardSourceMode);
     if (m_vecDriver.empty()) {
         RunDiskChanged();
@@ -96,41 +102,13 @@ void CWZPLAYDlg::OpenCardSource()
     LoadRecordsOnWaitDialog(false);
 }
 
-void CWZPLAYDlg::ResetForCardOpening()
-{
-    if (m_cSourceKind == kKindFile || m_cSourceKind == kKindList || m_cSourceKind == kKindCard) {
-        m_lib.WZ_Media_Stop_IF(m_pMedia);
-        m_lib.WZ_Media_CloseFile_IF(m_pMedia);
-        m_lib.WZ_DiskSystem_Release_IF();
-        SetPlayButtonState(1);
-    }
-    m_pGSensorData.clear();
-    m_gsensorInfo.length = 0;
-    m_lib.WZ_Stop_IF(FirstController());
-    // The card opens with the empty password, the one the start-up scan tried it with.
-    m_strPassword.clear();
-    m_strLoadText.clear();
-    m_bFirstSelect = 0;
-    InvalidateRect(GetDlgItem(kVideo1), nullptr, true);
-    m_nFileChange = 0;
-    m_nCurFile = 0;
-    m_bGridSelChanging = 0;
-    m_nLastRecord = -1;
-    m_pRecords.Clear();
-    EmptyLists();
-    ShowWindow(GetDlgItem(kProgressBar), SW_HIDE);
-    EnableWindow(GetDlgItem(kOpenButton), true);
-    SetUiState(kUiNoSource, 0);
-    EnableWindow(GetDlgItem(kToolBoxButton), true);
-}
-
 void CWZPLAYDlg::ReloadGroupListTexts()
 {
     const HWND list = GetDlgItem(kGroupList);
     for (size_t column = 0; column < kGroupListHeadings.size(); ++column)
         grouplist::SetColumnHeading(list, static_cast<int>(column), m_app.LoadLangString(kGroupListHeadings[column]));
-    m_selectAll.UpdateCaption(Handle(), m_app.LoadLangString(kSelectAllText), kSelectAllCaptionX, kSelectAllCaptionY,
-                              m_nViewMode);
+    m_selectAll.UpdateCaption(Handle(), m_app.LoadLangString(MainString::kSelectAllText), kSelectAllCaptionX,
+                              kSelectAllCaptionY, m_nViewMode);
     if (!m_lib.WZ_Media_IsOpen_IF(m_pMedia) || !m_bPasswordOk)
         return;
     m_nLastRecord = -1;

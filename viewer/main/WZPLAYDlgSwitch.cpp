@@ -30,20 +30,23 @@ bool CWZPLAYDlg::SelectGridFile(bool bStopPlayer, int nOldFile)
         platform::RedrawWindow(slider->Handle(), nullptr, nullptr, kRedrawNow);
     }
     if (m_bRepeat)
-        ClearRepeat();
+        RepeatOff();
     if (m_nLastRecord == -1 || m_bGridSelChanging)
         return false;
     const int target = GridFocusRecording();
     if (target < 1 || target >= m_nLastRecord + 2 || target == nOldFile)
         return false;
     CheckGridFileIndx(target);
-    m_gpsCur = _GpsValEntry{-1, 0, -1.0, -1.0, -1.0, -1.0};
+    m_gpsCur = kNoGpsFix;
     m_bGridSelChanging = 0;
+    m_pGSensorDlg->ShowGValues(GSensorView::kNoGValue, GSensorView::kNoGValue, GSensorView::kNoGValue);
+    m_features->UpdateGpsDisplay(m_gpsCur);
     if (m_nFileChange != 0)
         OpenChosenRecording(bStopPlayer);
     m_nCurListRow = GetCurGroup();
     if (platform::ListViewControl* list = GroupList())
         list->EnsureVisible(m_nCurListRow, false);
+    m_pMapWrap->SetReady();
     platform::UpdateWindow(Handle());
     if (CGridCtrl* grid = Grid()) {
         platform::InvalidateRect(grid->Handle(), nullptr, false);
@@ -51,6 +54,9 @@ bool CWZPLAYDlg::SelectGridFile(bool bStopPlayer, int nOldFile)
     }
     if (m_nCurFile > 0)
         ShowRecordingStartOnPanel();
+    if (const CInfoView* panel = InfoView();
+        panel && panel->IsNoData() && !panel->IsLoading() && !m_pMapWrap->Switches().m_bPlaceholder)
+        ShowMapView(kHideView, m_nMapShowInfo);
     return true;
 }
 
@@ -88,6 +94,11 @@ void CWZPLAYDlg::SeekChosenRecording(bool bStopPlayer)
     m_bForcePos = 1;
     m_bGSensorRestart = 1;
     SetPlayPosition(m_nSliderPos);
+    MapSwitches& map = m_pMapWrap->Switches();
+    if (map.m_bPageReady)
+        m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
+    map.m_bTrackLoaded = false;
+    map.m_bPosShown = false;
     if (bStopPlayer) {
         m_lib.WZ_Media_Stop_IF(m_pMedia);
         SetPlayButtonState(1);

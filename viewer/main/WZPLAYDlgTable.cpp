@@ -1,4 +1,5 @@
 #include "WZPLAYDlg.h"
+#include "MainStringIds.h"
 
 #include "GroupListMessages.h"
 #include "InfoView.h"
@@ -22,9 +23,7 @@ using namespace platform;
 
 namespace {
 
-constexpr uint32_t kNoRecordingsMessage = 302;
-constexpr uint32_t kWarningCaption = 147;
-constexpr uint32_t kTooManyRecordingsMessage = 460;
+using namespace MainString;
 
 enum GroupColumn : int { kLabelColumn, kResolutionColumn, kStartColumn, kLengthColumn, kSizeColumn };
 
@@ -78,8 +77,8 @@ int CWZPLAYDlg::ShowLoadedRecords(RecordTable::LoadResult result, const RecordTa
         m_nLastRecord = -1;
         m_strLoadText.clear();
         const std::u16string text = result == RecordTable::LoadResult::TooMany
-                                        ? TooManyText(m_app.LoadLangString(kTooManyRecordingsMessage))
-                                        : m_app.LoadLangString(kNoRecordingsMessage);
+                                        ? TooManyText(m_app.LoadLangString(kTooManyRecordings))
+                                        : m_app.LoadLangString(kNoRecordings);
         MessageBox(Handle(), text, m_app.LoadLangString(kWarningCaption), MB_ICONEXCLAMATION);
         return 0;
     }

@@ -1,4 +1,5 @@
 #include "WZPLAYDlg.h"
+#include "MainStringIds.h"
 
 #include "InfoView.h"
 #include "PlayStepping.h"
@@ -53,7 +54,7 @@ void CWZPLAYDlg::ApplyStepChange(const StepChange& change, int frameRate)
     case StepLabel::Empty: SetOsdText(u""); break;
     case StepLabel::Double: SetOsdText(u"2X"); break;
     case StepLabel::Quadruple: SetOsdText(u"4X"); break;
-    case StepLabel::FrameForward: SetOsdText(LangString(kFrameForwardText)); break;
+    case StepLabel::FrameForward: SetOsdText(LangString(MainString::kFrameForward)); break;
     case StepLabel::Keep: break;
     }
     if (change.timer != StepTimer::None)
@@ -147,7 +148,7 @@ void CWZPLAYDlg::OnTimer(uintptr_t timerId)
     case kTimerSlowStep:
     case kTimerFastStep: StepTick(timerId); break;
     case kTimerRelayout: OnRelayoutTimer(); break;
-    case kTimerGpsHighlight: platform::KillTimer(Handle(), kTimerGpsHighlight); break;
+    case kTimerGpsHighlight: OnGpsHighlightTimer(); break;
     case kTimerInfoLoading: OnInfoLoadingTimer(); break;
     default: break;
     }
@@ -166,13 +167,30 @@ void CWZPLAYDlg::OnRelayoutTimer()
     }
     m_nOverWidth = 0;
     m_nOverHeight = 0;
+    m_features->Relayout();
     UpdateFileFocus(false);
-    ShowGSensorView(platform::SW_SHOW, 1);
+    if (!m_pGSensorDlg->IsOpen()) {
+        ShowGSensorView(kShowView, 1);
+    } else {
+        m_pGSensorDlg->SetViewType(m_nViewMode);
+        m_pGSensorDlg->UpdateGraph();
+    }
+    if (m_nPrevViewMode == 0 && m_pMapWrap->Switches().m_bMapShown)
+        ShowMapView(kShowView, m_nMapShowInfo);
     FitToScreen();
     if (m_bResumeAfter) {
         OnPlayPause();
         m_bResumeAfter = 0;
     }
+}
+
+// The GPS texts lose their highlight once samples stop coming while playing; each sample
+// with a fix starts the timer again.
+void CWZPLAYDlg::OnGpsHighlightTimer()
+{
+    if (m_bPaused == 0)
+        m_features->SetGpsTextHighlight(false);
+    platform::KillTimer(Handle(), kTimerGpsHighlight);
 }
 
 void CWZPLAYDlg::OnInfoLoadingTimer()

@@ -1,4 +1,5 @@
 #include "WZPLAYDlg.h"
+#include "MainStringIds.h"
 
 #include "ViewerApp.h"
 
@@ -21,36 +22,35 @@ struct ToolTipText {
     TipReload reload;
 };
 
-constexpr uint32_t kTipMapOn = 32793;
-constexpr uint32_t kTipGraphOn = 32792;
+using namespace MainString;
 constexpr TipReload kReload = TipReload::OnLanguageChange;
 
 // Every button's tip; the slow button keeps the tip it was given first. The map and graph tips
 // name what the button does next: show the view, since neither view is shown yet.
 constexpr ToolTipText kToolTipTexts[] = {
-    {CWZPLAYDlg::kPlayButton, 107, kReload},
-    {CWZPLAYDlg::kStopButton, 246, kReload},
-    {CWZPLAYDlg::kOpenButton, 106, kReload},
-    {CWZPLAYDlg::kSnapshotButton, 110, kReload},
-    {CWZPLAYDlg::kSaveButton, 111, kReload},
-    {CWZPLAYDlg::kFastButton, 112, kReload},
-    {CWZPLAYDlg::kRewindButton, 113, kReload},
-    {CWZPLAYDlg::kSlowButton, 247, TipReload::Never},
-    {CWZPLAYDlg::kLastButton, 245, kReload},
-    {CWZPLAYDlg::kNextButton, 244, kReload},
-    {CWZPLAYDlg::kToolBoxButton, 114, kReload},
-    {CWZPLAYDlg::kToolDelete, 349, kReload},
-    {CWZPLAYDlg::kToolUnlock, 32791, kReload},
-    {CWZPLAYDlg::kFrameBackButton, CWZPLAYDlg::kTipRepeat, kReload},
-    {CWZPLAYDlg::kToolCsv, 258, kReload},
-    {CWZPLAYDlg::kToolKml, 188, kReload},
-    {CWZPLAYDlg::kToolRotation, 148, kReload},
-    {CWZPLAYDlg::kToolRepair, 450, kReload},
-    {CWZPLAYDlg::kToolViewSize0, 32796, kReload},
-    {CWZPLAYDlg::kToolViewSize1, 32796, kReload},
-    {CWZPLAYDlg::kToolViewSize2, 32794, kReload},
+    {CWZPLAYDlg::kPlayButton, kTipPause, kReload},
+    {CWZPLAYDlg::kStopButton, kTipStop, kReload},
+    {CWZPLAYDlg::kOpenButton, kTipOpen, kReload},
+    {CWZPLAYDlg::kSnapshotButton, kTipSnapshot, kReload},
+    {CWZPLAYDlg::kSaveButton, kTipSave, kReload},
+    {CWZPLAYDlg::kFastButton, kTipFast, kReload},
+    {CWZPLAYDlg::kRewindButton, kTipRewind, kReload},
+    {CWZPLAYDlg::kSlowButton, kFrameForward, TipReload::Never},
+    {CWZPLAYDlg::kLastButton, kTipLast, kReload},
+    {CWZPLAYDlg::kNextButton, kTipNext, kReload},
+    {CWZPLAYDlg::kToolBoxButton, kTipToolBox, kReload},
+    {CWZPLAYDlg::kToolDelete, kTipDelete, kReload},
+    {CWZPLAYDlg::kToolUnlock, kTipUnlock, kReload},
+    {CWZPLAYDlg::kFrameBackButton, kTipRepeat, kReload},
+    {CWZPLAYDlg::kToolCsv, kTipCsv, kReload},
+    {CWZPLAYDlg::kToolKml, kTipKml, kReload},
+    {CWZPLAYDlg::kToolRotation, kTipRotation, kReload},
+    {CWZPLAYDlg::kToolRepair, kTipRepair, kReload},
+    {CWZPLAYDlg::kToolViewSize0, kTipLargeView, kReload},
+    {CWZPLAYDlg::kToolViewSize1, kTipLargeView, kReload},
+    {CWZPLAYDlg::kToolViewSize2, kTipSmallView, kReload},
     {CWZPLAYDlg::kToolMap, kTipMapOn, kReload},
-    {CWZPLAYDlg::kToolGSensor, kTipGraphOn, kReload},
+    {CWZPLAYDlg::kToolGSensor, kTipGSensorOn, kReload},
 };
 
 }  // namespace
@@ -98,4 +98,7 @@ void CWZPLAYDlg::UpdateUiTexts()
         if (entry.reload == TipReload::OnLanguageChange)
             SetToolTipText(entry.controlId, entry.stringId);
     }
+    // The map's and the graph's buttons name what they do next.
+    SetToolTipText(kToolMap, m_nMapShowInfo != 0 ? kTipMapOff : kTipMapOn);
+    SetToolTipText(kToolGSensor, m_pGSensorDlg->IsOpen() ? kTipGSensorOff : kTipGSensorOn);
 }

@@ -89,6 +89,8 @@ platform::HWND CWZPLAYDlg::ToolButtonWindow(int id) const
 
 void CWZPLAYDlg::EnableViews(bool enable)
 {
+    m_pGSensorDlg->EnableWindow(enable);
+    m_pMapWrap->EnableWindow(enable);
     if (CInfoView* panel = InfoView())
         panel->EnableButtons(enable);
     for (const int id : {kGrid, kVideo1})

@@ -1,4 +1,5 @@
 #include "WZPLAYDlg.h"
+#include "MainStringIds.h"
 
 #include "ColorCStatic/ColorCStatic.h"
 
@@ -101,16 +102,18 @@ void CWZPLAYDlg::CycleChannel()
 // Repeat is only ever switched off from the window: nothing in it switches repeat on.
 void CWZPLAYDlg::ToggleRepeat()
 {
-    if (m_bRepeat)
-        RepeatOff();
+    if (!m_bRepeat)
+        return;
+    RepeatOff();
+    InvalidateRect(GetDlgItem(kToolRotation), nullptr, false);
 }
 
 void CWZPLAYDlg::RepeatOff()
 {
+    m_features->SetRepeatState(false);
     m_bRepeat = 0;
-    SetToolTipText(kFrameBackButton, kTipRepeat);
+    SetToolTipText(kFrameBackButton, MainString::kTipRepeat);
     m_lib.WZ_Media_SetRecurrent_IF(m_pMedia, -1, -1);
-    InvalidateRect(GetDlgItem(kToolRotation), nullptr, false);
 }
 
 void CWZPLAYDlg::SetSpeedUnit(int unit)
@@ -122,9 +125,29 @@ void CWZPLAYDlg::SetSpeedUnit(int unit)
 
 // The map, the acceleration graph and their windows come with their own views; until then
 // these commands leave everything as it is.
-void CWZPLAYDlg::OnGoogleMap() {}
+void CWZPLAYDlg::OnGoogleMap()
+{
+    if (m_pMapWrap->Switches().m_bMapShown)
+        ShowMapView(kHideView, 0);
+    else
+        ShowMapView(kShowView, 1);
+    m_features->ClearCrashPos(false, false, true, true);
+}
 
-void CWZPLAYDlg::OnGSensor() {}
+void CWZPLAYDlg::OnGSensor()
+{
+    if (!m_pGSensorDlg->IsOpen()) {
+        ShowGSensorView(kShowView, 1);
+        m_features->Relayout();
+        m_pGSensorDlg->SetViewType(m_nViewMode);
+    } else {
+        ShowGSensorView(kHideView, 1);
+        m_features->Relayout();
+        if (m_pMapWrap->Switches().m_bPageReady)
+            m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
+    }
+    UpdateFileFocus(false);
+}
 
 void CWZPLAYDlg::OnToolButton(int id)
 {

@@ -1,6 +1,8 @@
 #include "WZPLAYDlg.h"
+#include "MainStringIds.h"
 
 #include "BitmapSlider/BitmapSlider.h"
+#include "GridCtrl/GridCtrl.h"
 #include "InfoView.h"
 
 #include "platform/gfx/DeviceContext.h"
@@ -9,13 +11,16 @@
 #include "platform/ui/Window.h"
 
 // Keeping the position display, the recording's user data and the views beside the video in
-// step with playback and with the view mode. The map and the G-sensor graph do not exist yet:
-// their switches are kept here so that the views find the state they expect once they come.
+// step with playback and with the view mode. The map and the graph are reached through their
+// views; the window keeps what it shares with them (m_nMapShowInfo, m_nShowInfoCopy).
 
 namespace {
 
 constexpr int kViewModeVideoOnly = 0;
 constexpr uint32_t kInfoLoadingMs = 3000;
+// The graph's cursor stands this many pixels right of the slider's thumb.
+constexpr int kGraphCursorOffset = 9;
+constexpr char16_t kShowMarkerScript[] = u"CreateMaker(false)";
 
 }  // namespace
 
@@ -29,13 +34,65 @@ void CWZPLAYDlg::SetPlayPosition(int frame)
         platform::WindowDC dc(Handle());
         DrawTimeStrip(dc.Dc());
     }
+    m_pGSensorDlg->SetPosition(m_nThumbPixel + kGraphCursorOffset, frame);
+}
+
+int CWZPLAYDlg::SliderWidth() const
+{
+    const CBitmapSlider* slider = PositionSlider();
+    platform::Rect client;
+    if (!slider || !platform::GetClientRect(slider->Handle(), &client))
+        return 0;
+    return client.Width();
 }
 
 void CWZPLAYDlg::SyncViewsToPosition(int frame)
 {
     m_nPlayPos = frame;
     m_bPositionSet = 1;
+    m_pGSensorDlg->ShowValuesAt(frame, SliderWidth());
+    _GpsValEntry sample{};
+    if (m_pMapWrap->GetGpsAt(frame, &sample)) {
+        m_pMapWrap->UpdatePosition(sample, m_nMapShowInfo);
+        if (sample.valid != 0)
+            m_pMapWrap->ExecScript(kShowMarkerScript);
+    }
+    m_bPositionSet = 1;
     SetPlayPosition(frame);
+}
+
+bool CWZPLAYDlg::GoToCrashPoint(int row, int recording, int frame)
+{
+    const int mode = m_nStepMode;
+    const int multiplier = m_nStepMul;
+    StopStepTimers();
+    if (m_bRepeat)
+        RepeatOff();
+    if (row != m_nCurListRow)
+        MoveGroupSelection(m_nCurListRow, row);
+    bool moved = false;
+    if (m_nLastRecord != -1 && !m_bGridSelChanging && recording < m_nLastRecord + 2 && recording >= 1) {
+        if (recording != m_nCurFile) {
+            if (CGridCtrl* grid = Grid())
+                platform::SetFocus(grid->Handle());
+            CheckGridFileIndx(recording);
+            UpdateGridScroll(recording - 1, true);
+            SeekToFile(recording - 1);
+        }
+        if (frame >= 0) {
+            m_nPlayPos = frame;
+            m_bPositionSet = 1;
+            m_lib.WZ_Media_SeekVideo_IF(m_pMedia, frame);
+            m_bPositionSet = 1;
+            SetPlayPosition(frame);
+            m_pGSensorDlg->ShowValuesAt(frame, SliderWidth());
+            moved = true;
+        }
+    }
+    m_nStepMul = multiplier;
+    if (mode != 0)
+        SetSpeedMode(mode, false);
+    return moved;
 }
 
 void CWZPLAYDlg::SeekToFile(int index)
@@ -44,6 +101,11 @@ void CWZPLAYDlg::SeekToFile(int index)
     if (index < 0)
         return;
     platform::KillTimer(Handle(), kTimerInfoLoading);
+    if (m_pGSensorDlg->IsOpen()) {
+        m_pGSensorDlg->ResetGSensorReady();
+        const RecordEntry* record = RecordOf(index + 1);
+        m_pGSensorDlg->SetFiveFpsMode(record && record->frameRate == GSensorView::kFiveFpsRate);
+    }
     m_bSeekPending = 1;
     m_bGDataEarly = 0;
     if (CInfoView* panel = InfoView())
@@ -54,32 +116,44 @@ void CWZPLAYDlg::SeekToFile(int index)
 
 void CWZPLAYDlg::ReadCurrentUserData()
 {
-    if (m_nCurFile < 1)
+    if (m_nCurFile < 1 || !m_userData.ReadUserData(m_pMedia, m_nCurFile - 1))
         return;
-    m_userData.ReadUserData(m_pMedia, m_nCurFile - 1);
+    const UserDataEntry entry = m_userData.GetEntry(0);
+    if (!m_pGSensorDlg->IsOpen() || !entry.Valid())
+        return;
+    m_pGSensorDlg->SetGThresholds(ReadGThresholds(entry));
+    m_pGSensorDlg->SetGp2(IsUserDataGP2(entry));
+    m_nRO1State = IsUserDataRO1(entry) ? 1 : 0;
 }
 
 void CWZPLAYDlg::OnViewSizeChange(int viewMode)
 {
     if (viewMode == m_nViewMode)
         return;
+    MapSwitches& map = m_pMapWrap->Switches();
     m_nPrevViewMode = m_nViewMode;
     m_nViewMode = viewMode;
     m_nOverWidth = 0;
     m_nOverHeight = 0;
-    m_mapView.placeholder = 0;
+    map.m_bPlaceholder = false;
     if (viewMode == kViewModeStart)
         PlaceViewMode2();
+    m_features->Relayout();
     UpdateFileFocus(false);
     if (viewMode == kViewModeVideoOnly) {
         ShowMapView(kHideView, 0);
         ShowGSensorView(kHideView, 0);
     } else {
-        ShowGSensorView(kShowView, 0);
-        if (m_nPrevViewMode == kViewModeVideoOnly && m_mapView.mapShown) {
+        if (!m_pGSensorDlg->IsOpen()) {
+            ShowGSensorView(kShowView, 0);
+        } else {
+            m_pGSensorDlg->SetViewType(viewMode);
+            m_pGSensorDlg->UpdateGraph();
+        }
+        if (m_nPrevViewMode == kViewModeVideoOnly && map.m_bMapShown) {
             ShowMapView(kShowView, 0);
-            // Without a map runtime there is never a track to show: the placeholder stays.
-            m_mapView.placeholder = 1;
+            map.m_bPlaceholder = !(m_pMapWrap->HasGpsData() && m_pMapWrap->ConnectTest());
+            m_pMapWrap->ShowMap();
         }
     }
     FitToScreen();
@@ -95,6 +169,7 @@ void CWZPLAYDlg::SetMapHighlight(int highlight)
 
 void CWZPLAYDlg::ShowMapView(int show, int)
 {
+    MapSwitches& map = m_pMapWrap->Switches();
     if (show == kShowView && m_nMapShowInfo != 0) {
         m_nShowInfoCopy = 0;
         m_nMapShowInfo = 0;
@@ -106,16 +181,34 @@ void CWZPLAYDlg::ShowMapView(int show, int)
         m_nMapShowInfo = kShowView;
         SetMapHighlight(0);
         if (m_nViewMode != kViewModeVideoOnly)
-            m_mapView.mapShown = 1;
-        m_mapView.positionShown = 1;
-        m_mapView.placeholder = 1;
+            map.m_bMapShown = true;
+        map.m_bPosShown = true;
+        map.m_bPlaceholder = !(m_pMapWrap->HasGpsData() && m_pMapWrap->ConnectTest());
+        if (!map.m_bPlaceholder) {
+            m_pMapWrap->ShowMap();
+            m_pMapWrap->ShowWindow(true);
+        }
+        m_features->ShowMapEntry(true);
+        m_features->Relayout();
+        SetToolTipText(kToolMap, MainString::kTipMapOff);
         return;
     }
+    m_pMapWrap->ShowWindow(false);
     m_nShowInfoCopy = 0;
     m_nMapShowInfo = 0;
     SetMapHighlight(0);
-    m_mapView.positionShown = 0;
-    m_mapView.placeholder = 1;
+    map.m_bPosShown = false;
+    m_features->ShowMapEntry(false);
+    m_pMapWrap->ShowMap();
+    map.m_bPlaceholder = true;
+    m_features->Relayout();
+    SetToolTipText(kToolMap, MainString::kTipMapOn);
+}
+
+void CWZPLAYDlg::ToggleMapViewForChoice()
+{
+    ShowMapView(m_pMapWrap->Switches().m_bMapShown ? kHideView : kShowView, 0);
+    m_features->ClearCrashPos(false, false, true, true);
 }
 
 void CWZPLAYDlg::SetMapSelect(int choice)
@@ -123,19 +216,50 @@ void CWZPLAYDlg::SetMapSelect(int choice)
     if (choice == m_nMapSelect)
         return;
     m_nMapSelect = choice;
+    // Switched off and on again (or on and off), the map takes the new choice.
+    ToggleMapViewForChoice();
+    ToggleMapViewForChoice();
 }
 
-void CWZPLAYDlg::RefreshMapWindow() {}
+void CWZPLAYDlg::RefreshMapWindow()
+{
+    if (!m_pMapWrap->Switches().m_bMapShown || !m_pMapWrap->HasGpsData())
+        return;
+    m_pMapWrap->ShowWindow(false);
+    m_pMapWrap->ShowWindow(true);
+}
 
-void CWZPLAYDlg::SetMapMark(int) {}
+void CWZPLAYDlg::SetMapMark() { m_pMapWrap->SetMark(); }
 
-void CWZPLAYDlg::SetMapPause(int) {}
+void CWZPLAYDlg::SetMapPause() { m_pMapWrap->SetPause(); }
 
 void CWZPLAYDlg::ShowGSensorView(int show, int)
 {
-    // No graph window is made yet: showing only records that the user wants the view.
-    if (show == kShowView && m_nViewMode != kViewModeVideoOnly)
-        m_bGSensorEnable = 1;
+    if (show == kShowView && !m_pGSensorDlg->IsOpen()) {
+        // The user wants the graph in this view mode, whether or not a window can be made.
+        if (m_nViewMode != kViewModeVideoOnly)
+            m_bGSensorEnable = 1;
+        if (!m_pGSensorDlg->Open(Handle()))
+            return;
+        m_features->ShowGSensorEntry(true);
+        m_features->Relayout();
+        SetToolTipText(kToolGSensor, MainString::kTipGSensorOff);
+        if (m_gsensorKept.HasData()) {
+            m_pGSensorDlg->OnGSensorInfo(m_gsensorKept.Info());
+            m_pGSensorDlg->SetGSensorData(m_gsensorKept.Data());
+            m_pGSensorDlg->UpdateGraph();
+            m_features->ClearCrashPos(true, false, false, true);
+        }
+        return;
+    }
+    if (show != kShowView && m_pGSensorDlg->IsOpen()) {
+        if (m_nViewMode != kViewModeVideoOnly)
+            m_bGSensorEnable = 0;
+        m_pGSensorDlg->Close();
+        m_features->ShowGSensorEntry(false);
+        m_features->Relayout();
+        SetToolTipText(kToolGSensor, MainString::kTipGSensorOn);
+    }
 }
 
-void CWZPLAYDlg::ToggleGSensorView() { ShowGSensorView(kShowView, 1); }
+void CWZPLAYDlg::ToggleGSensorView() { ShowGSensorView(m_pGSensorDlg->IsOpen() ? kHideView : kShowView, 1); }

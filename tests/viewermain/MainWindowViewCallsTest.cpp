@@ -1,0 +1,167 @@
+#include "MainWindowFixture.h"
+#include "RecordingViews.h"
+
+#include "BitmapSlider/BitmapSlider.h"
+
+#include <algorithm>
+
+// The calls the main window makes of the map, the graph and its own read-outs, and their
+// order, while a person opens a source, switches recordings, plays, seeks, reaches the end of a
+// recording and closes the source. The views record; the library is the real one.
+
+namespace viewermain {
+namespace {
+
+constexpr RecordingStart kAt(int hour) { return {2026, 1, 1, hour, 0, 0}; }
+
+class MainWindowViewCallsTest : public MainWindowTest {
+protected:
+    // Two recordings an hour apart: each a group of its own.
+    CWZPLAYDlg& WindowWithTwoGroups()
+    {
+        CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map));
+        window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+        const std::string folder = FolderOfRecordings({RecordingAt(2, 10, kAt(10)), RecordingAt(2, 10, kAt(11))});
+        window.m_cSourceKind = CWZPLAYDlg::kKindList;
+        window.m_vecFiles = {platform::ToUtf16(folder + "/100.avi"), platform::ToUtf16(folder + "/101.avi")};
+        m_calls.clear();
+        window.OpenSource(true);
+        EXPECT_TRUE(PumpUntil([this] { return Made("map.LoadGpsData 1"); }));
+        Pump();
+        EXPECT_EQ(window.m_nLastRecord, 1);
+        return window;
+    }
+    bool Made(const std::string& call) const
+    {
+        return std::find(m_calls.begin(), m_calls.end(), call) != m_calls.end();
+    }
+    // Whether the calls made hold `expected` in this order (other calls may come between).
+    ::testing::AssertionResult MadeInOrder(const std::vector<std::string>& expected) const
+    {
+        auto at = m_calls.begin();
+        for (const std::string& call : expected) {
+            at = std::find(at, m_calls.end(), call);
+            if (at == m_calls.end())
+                return ::testing::AssertionFailure() << "no \"" << call << "\" in order in: " << Joined();
+            ++at;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    std::string Joined() const
+    {
+        std::string all;
+        for (const std::string& call : m_calls)
+            all += call + "; ";
+        return all;
+    }
+    void PostAndPump(uint32_t message, platform::LPARAM value)
+    {
+        platform::PostMessage(m_dialog->Handle(), message, 0, value);
+        Pump();
+    }
+
+    ViewCalls m_calls;
+    RecordingMap* m_map = nullptr;
+};
+
+TEST_F(MainWindowViewCallsTest, OpeningASourceClosesTheOldOneReadiesTheMapAndFeedsTheViewsTheFirstRecording)
+{
+    WindowWithTwoGroups();
+    EXPECT_TRUE(MadeInOrder({// the source before is closed first
+                             "win.UpdateGpsDisplay -1", "map.ShowMap", "win.Relayout", "win.ClearGpsCaption",
+                             "win.BlankGpsTexts", "win.SetGpsTextHighlight 0",
+                             // then the map is made ready and the first recording sought
+                             "map.SetReady", "gs.ResetGSensorReady", "gs.SetFiveFpsMode 0",
+                             // the library's notices of the recording opened: its G-sensor
+                             // information and samples, then its frame count
+                             "gs.OnNewInfo", "gs.ShowGValues 1000", "gs.OnGSensorInfo", "gs.SetGSensorData",
+                             "gs.UpdateGraph", "win.ClearCrashPos 1011", "map.LoadGpsData 1"}));
+}
+
+TEST_F(MainWindowViewCallsTest, SwitchingRecordingsEndsRepeatClearsTheReadOutsAndTheMapPage)
+{
+    CWZPLAYDlg& window = WindowWithTwoGroups();
+    m_map->Switches().m_bPageReady = true;
+    m_map->Switches().m_bTrackLoaded = true;
+    window.m_bRepeat = 1;
+    m_calls.clear();
+    window.m_nCurFile = 2;
+    window.ChangeFile(1);
+    EXPECT_TRUE(MadeInOrder({"win.SetRepeatState 0", "gs.ShowGValues 1000", "win.UpdateGpsDisplay -1",
+                             "gs.SetPosition 0", "map.CallPageFunction ClearCrashPos", "gs.ResetGSensorReady",
+                             "map.SetReady"}));
+    EXPECT_FALSE(m_map->Switches().m_bTrackLoaded);
+}
+
+TEST_F(MainWindowViewCallsTest, PlayingReadiesTheMapAndMovesTheGraphWithEachFrameUntilPaused)
+{
+    CWZPLAYDlg& window = WindowWithTwoGroups();
+    m_calls.clear();
+    window.OnBnClickedPlay();
+    ASSERT_TRUE(PumpUntil([this] {
+        return std::any_of(m_calls.begin(), m_calls.end(),
+                           [](const std::string& call) { return call.rfind("gs.OnPlayFrame ", 0) == 0; });
+    })) << Joined();
+    EXPECT_TRUE(MadeInOrder({"map.SetReady", "gs.OnFileChange", "map.OnFileChange"}));
+
+    window.OnBnClickedPlay();
+    Pump();
+    m_calls.clear();
+    PostAndPump(WM_WZ_PLAY_TIME, 5);
+    EXPECT_FALSE(Made("gs.OnPlayFrame 5")) << "a frame time while paused does not move the graph";
+    window.OnBnClickedStop();
+    EXPECT_TRUE(MadeInOrder({"map.SetReady", "map.SetStop"}));
+}
+
+TEST_F(MainWindowViewCallsTest, DraggingTheSliderSeeksTheMapAndShowsTheGraphsValuesThere)
+{
+    CWZPLAYDlg& window = WindowWithTwoGroups();
+    m_calls.clear();
+    window.OnSliderMoving(CWZPLAYDlg::kPositionSlider, 7);
+    EXPECT_TRUE(MadeInOrder({"map.OnSeek 7", "win.SetGpsTextHighlight 0", "gs.ShowValuesAt 7", "map.GetGpsAt 7",
+                             "gs.SetPosition 7"}));
+}
+
+TEST_F(MainWindowViewCallsTest, TheEndOfARecordingMarksTheMapAtANewGroupAndRefreshesTheEventPoints)
+{
+    CWZPLAYDlg& window = WindowWithTwoGroups();
+    window.m_bFirstSelect = 0;
+    window.m_nSliderMax = 19;
+    m_calls.clear();
+    PostAndPump(WM_WZ_PLAY_NEXT, 1);
+    EXPECT_EQ(window.m_nCurFile, 2);
+    EXPECT_TRUE(MadeInOrder({"map.SetMark", "win.ClearCrashPos 1011", "map.BuildFrameIndex 19", "map.OnFileChange",
+                             "gs.SetFiveFpsMode 0", "gs.OnFileChange"}));
+}
+
+TEST_F(MainWindowViewCallsTest, ClosingPutsTheMapBackToItsPlaceholderAndBlanksTheReadOuts)
+{
+    CWZPLAYDlg& window = WindowWithTwoGroups();
+    m_map->Switches().m_bPageReady = true;
+    m_map->Switches().m_bPlaceholder = false;
+    m_map->Switches().m_bPosShown = true;
+    m_calls.clear();
+    window.CloseSource();
+    EXPECT_EQ(m_calls, (ViewCalls{"win.UpdateGpsDisplay -1", "map.ShowMap", "win.Relayout", "win.SetRepeatState 0",
+                                  "map.CallPageFunction ClearCrashPos", "gs.SetPosition 0", "win.ClearGpsCaption",
+                                  "win.BlankGpsTexts", "win.SetGpsTextHighlight 0"}));
+    EXPECT_TRUE(m_map->Switches().m_bPlaceholder);
+    EXPECT_FALSE(m_map->Switches().m_bPosShown);
+}
+
+TEST_F(MainWindowViewCallsTest, TheInformationPanelsAxisButtonsReachAnOpenGraphAndTheEventPoints)
+{
+    CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map));
+    m_calls.clear();
+    window.OnInfoViewButton(1, 0);
+    EXPECT_EQ(m_calls, ViewCalls{"win.ClearCrashPos 0100"}) << "no graph open: only the event points";
+    window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+    m_calls.clear();
+    window.OnInfoViewButton(1, 0);
+    window.OnInfoViewButton(3, 1);
+    EXPECT_EQ(m_calls, (ViewCalls{"gs.SetAxisShown 1 0", "win.ClearCrashPos 0100"}))
+        << "a fourth button is none of the graph's";
+}
+
+}  // namespace
+}  // namespace viewermain

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "GSensorView.h"
+#include "MapView.h"
+#include "WZPLAYDlg.h"
+#include "WindowFeatures.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace viewermain {
+
+// The calls the main window makes of its views, one line each ("map.SetReady",
+// "gs.OnPlayFrame 12"), in the order made.
+using ViewCalls = std::vector<std::string>;
+
+// A map whose connection is up and that holds no track: what the window asks of it is written
+// down, and its page is ready when the test says so.
+class RecordingMap final : public MapView {
+public:
+    explicit RecordingMap(ViewCalls& calls) : m_calls(calls) {}
+
+    MapSwitches& Switches() override { return m_switches; }
+    void SetReady() override { Note("SetReady"); }
+    void SetPause() override { Note("SetPause"); }
+    void SetStop() override { Note("SetStop"); }
+    void SetMark() override { Note("SetMark"); }
+    void UpdatePosition(const _GpsValEntry& sample, int) override { Note("UpdatePosition", sample.time); }
+    void ShowMap() override { Note("ShowMap"); }
+    void ShowWindow(bool show) override { Note("ShowWindow", show); }
+    void EnableWindow(bool enable) override { Note("EnableWindow", enable); }
+    bool Dock() override { return false; }
+    void CallPageFunction(const std::u16string& name) override
+    {
+        Note(name == kClearCrashPos ? "CallPageFunction ClearCrashPos" : "CallPageFunction");
+    }
+    void ExecScript(const std::u16string&) override { Note("ExecScript"); }
+    bool ConnectTest() override { return true; }
+    bool LoadGpsData(int recording, bool) override
+    {
+        Note("LoadGpsData", recording);
+        return false;
+    }
+    bool HasGpsData() const override { return false; }
+    bool IsGpsReached(int) const override { return false; }
+    bool IsInBlankArea(int) const override { return false; }
+    bool GetGpsAt(int frame, _GpsValEntry*) const override
+    {
+        Note("GetGpsAt", frame);
+        return false;
+    }
+    void BuildFrameIndex(int frames) override { Note("BuildFrameIndex", frames); }
+    bool OnSeek(int frame) override
+    {
+        Note("OnSeek", frame);
+        return false;
+    }
+    void DeleteTrack() override { Note("DeleteTrack"); }
+    void OnFileChange() override { Note("OnFileChange"); }
+
+private:
+    void Note(const std::string& call) const { m_calls.push_back("map." + call); }
+    void Note(const std::string& call, int value) const { Note(call + " " + std::to_string(value)); }
+
+    ViewCalls& m_calls;
+    MapSwitches m_switches;
+};
+
+// A graph window that opens whenever asked.
+class RecordingGSensor final : public GSensorView {
+public:
+    explicit RecordingGSensor(ViewCalls& calls) : m_calls(calls) {}
+
+    bool Open(void*) override
+    {
+        Note("Open");
+        m_open = true;
+        return true;
+    }
+    void Close() override
+    {
+        Note("Close");
+        m_open = false;
+    }
+    bool IsOpen() const override { return m_open; }
+    void EnableWindow(bool enable) override { Note("EnableWindow " + std::to_string(enable)); }
+    bool Dock() override { return false; }
+    void OnNewInfo() override { Note("OnNewInfo"); }
+    void OnGSensorInfo(const GSensorInfo&) override { Note("OnGSensorInfo"); }
+    void SetGSensorData(const std::vector<uint8_t>&) override { Note("SetGSensorData"); }
+    void UpdateGraph() override { Note("UpdateGraph"); }
+    void OnFileChange() override { Note("OnFileChange"); }
+    void ResetGSensorReady() override { Note("ResetGSensorReady"); }
+    void SetFiveFpsMode(bool five) override { Note("SetFiveFpsMode " + std::to_string(five)); }
+    void OnPlayFrame(int frame) override { Note("OnPlayFrame " + std::to_string(frame)); }
+    void SetPosition(int, int frame) override { Note("SetPosition " + std::to_string(frame)); }
+    void ShowGValues(double x, double, double) override { Note("ShowGValues " + std::to_string(static_cast<int>(x))); }
+    bool ShowValuesAt(int frame, int) override
+    {
+        Note("ShowValuesAt " + std::to_string(frame));
+        return false;
+    }
+    void SetViewType(int mode) override { Note("SetViewType " + std::to_string(mode)); }
+    void SetAxisShown(int axis, bool shown) override
+    {
+        Note("SetAxisShown " + std::to_string(axis) + " " + std::to_string(shown));
+    }
+    void SetGThresholds(const GThresholds&) override { Note("SetGThresholds"); }
+    void SetGp2(bool) override { Note("SetGp2"); }
+    int CurrentEntryRo1() const override { return 1; }
+
+private:
+    void Note(const std::string& call) { m_calls.push_back("gs." + call); }
+
+    ViewCalls& m_calls;
+    bool m_open = false;
+};
+
+class RecordingFeatures final : public WindowFeatures {
+public:
+    explicit RecordingFeatures(ViewCalls& calls) : m_calls(calls) {}
+
+    void UpdateGpsDisplay(const _GpsValEntry& sample) override
+    {
+        Note("UpdateGpsDisplay " + std::to_string(sample.time));
+    }
+    void SetGpsText(const _GpsValEntry& sample) override { Note("SetGpsText " + std::to_string(sample.valid)); }
+    void ShowDirectionPicture(const _GpsValEntry&) override { Note("ShowDirectionPicture"); }
+    void SetGpsTextHighlight(bool on) override { Note("SetGpsTextHighlight " + std::to_string(on)); }
+    void ShowNoHeading() override { Note("ShowNoHeading"); }
+    void ClearGpsCaption() override { Note("ClearGpsCaption"); }
+    void BlankGpsTexts() override { Note("BlankGpsTexts"); }
+    void SetRepeatState(bool on) override { Note("SetRepeatState " + std::to_string(on)); }
+    void ShowMapEntry(bool shown) override { Note("ShowMapEntry " + std::to_string(shown)); }
+    void ShowGSensorEntry(bool shown) override { Note("ShowGSensorEntry " + std::to_string(shown)); }
+    void Relayout() override { Note("Relayout"); }
+    void ClearCrashPos(bool resetLine, bool freePos, bool createLine, bool reloadGps) override
+    {
+        Note("ClearCrashPos " + std::to_string(resetLine) + std::to_string(freePos) + std::to_string(createLine) +
+             std::to_string(reloadGps));
+    }
+
+private:
+    void Note(const std::string& call) { m_calls.push_back("win." + call); }
+
+    ViewCalls& m_calls;
+};
+
+// The three recording views, writing into one list of calls.
+inline CWZPLAYDlg::ViewSet RecordingViews(ViewCalls& calls, RecordingMap** map = nullptr)
+{
+    auto recordingMap = std::make_unique<RecordingMap>(calls);
+    if (map)
+        *map = recordingMap.get();
+    return {std::move(recordingMap), std::make_unique<RecordingGSensor>(calls),
+            std::make_unique<RecordingFeatures>(calls)};
+}
+
+}  // namespace viewermain

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "UserData.h"
+#include "WZPlayLib.h"
+
+#include <cstdint>
+#include <vector>
+
+// The G-sensor graph beside the video, as the main window drives it. The main window makes
+// every call the graph takes from it; while no graph window is open the calls find nothing to
+// do, as the main window's view switches expect.
+class GSensorView {
+public:
+    // What the graph's current entry says of the recorder's RO1 switch: on, off or not known.
+    static constexpr int kRo1Unknown = -1;
+    // The value that clears one of the three G texts.
+    static constexpr double kNoGValue = 1000.0;
+    // The frame rate of recordings the graph reads in its five-frames-a-second mode.
+    static constexpr uint8_t kFiveFpsRate = 5;
+
+    virtual ~GSensorView() = default;
+
+    // Opens the graph window as a child of `parent`; false when none could be made.
+    virtual bool Open(void* parent) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // Enables or disables the graph window with the other views.
+    virtual void EnableWindow(bool enable) = 0;
+    // Makes a floating graph window a child of the main window again; false when there is none.
+    virtual bool Dock() = 0;
+
+    // A new recording: its information record, its sample block, the graph redrawn.
+    virtual void OnNewInfo() = 0;
+    virtual void OnGSensorInfo(const GSensorInfo& info) = 0;
+    virtual void SetGSensorData(const std::vector<uint8_t>& block) = 0;
+    virtual void UpdateGraph() = 0;
+    virtual void OnFileChange() = 0;
+    virtual void ResetGSensorReady() = 0;
+    virtual void SetFiveFpsMode(bool fiveFps) = 0;
+
+    // Playback: the frame shown, the cursor, the three G texts.
+    virtual void OnPlayFrame(int frame) = 0;
+    virtual void SetPosition(int thumbPixel, int frame) = 0;
+    virtual void ShowGValues(double x, double y, double z) = 0;
+    // Shows the G values of the graph's row at the frame; false when it has no such row.
+    virtual bool ShowValuesAt(int frame, int sliderWidth) = 0;
+
+    virtual void SetViewType(int viewMode) = 0;
+    // Axis 0, 1 or 2 of the information panel's buttons shown or hidden.
+    virtual void SetAxisShown(int axis, bool shown) = 0;
+    // What the recorder's user data says of the recording: the G thresholds and the GP2 tag.
+    virtual void SetGThresholds(const GThresholds& thresholds) = 0;
+    virtual void SetGp2(bool gp2) = 0;
+    virtual int CurrentEntryRo1() const = 0;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+
+// The string-table texts the main window and its parts show, by id.
+namespace MainString {
+
+// Captions and the recording list's column headings.
+constexpr uint32_t kColumnId = 102;
+constexpr uint32_t kColumnStartTime = 103;
+constexpr uint32_t kColumnSize = 169;
+constexpr uint32_t kColumnLength = 170;
+constexpr uint32_t kColumnResolution = 171;
+constexpr uint32_t kFrameRateLabel = 124;
+// The grid's column headings beside the frame rate's.
+constexpr uint32_t kGridFileNumber = 233;
+constexpr uint32_t kGridResolution = 238;
+constexpr uint32_t kGridDate = 239;
+constexpr uint32_t kGridStartTime = 240;
+constexpr uint32_t kGridSpan = 241;
+constexpr uint32_t kGridSize = 242;
+constexpr uint32_t kGridTrigger = 243;
+constexpr uint32_t kWarningCaption = 147;
+constexpr uint32_t kSelectAllText = 161;
+
+// Button tips.
+constexpr uint32_t kTipOpen = 106;
+constexpr uint32_t kTipPause = 107;
+constexpr uint32_t kTipPlay = 108;
+constexpr uint32_t kTipSnapshot = 110;
+constexpr uint32_t kTipSave = 111;
+constexpr uint32_t kTipFast = 112;
+constexpr uint32_t kTipRewind = 113;
+constexpr uint32_t kTipToolBox = 114;
+constexpr uint32_t kTipRotation = 148;
+constexpr uint32_t kTipRepeat = 150;
+constexpr uint32_t kTipGSensorOff = 186;
+constexpr uint32_t kTipMapOff = 187;
+constexpr uint32_t kTipKml = 188;
+constexpr uint32_t kTipNext = 244;
+constexpr uint32_t kTipLast = 245;
+constexpr uint32_t kTipStop = 246;
+constexpr uint32_t kTipCsv = 258;
+constexpr uint32_t kTipDelete = 349;
+constexpr uint32_t kTipRepair = 450;
+constexpr uint32_t kTipUnlock = 32791;
+constexpr uint32_t kTipGSensorOn = 32792;
+constexpr uint32_t kTipMapOn = 32793;
+constexpr uint32_t kTipSmallView = 32794;
+constexpr uint32_t kTipLargeView = 32796;
+
+// The recording list's marks and the on-video label.
+constexpr uint32_t kLockedSuffix = 174;
+constexpr uint32_t kRepairableSuffix = 175;
+constexpr uint32_t kShockManual = 234;
+constexpr uint32_t kManual = 235;
+constexpr uint32_t kShock = 236;
+constexpr uint32_t kBroken = 237;
+constexpr uint32_t kFrameForward = 247;
+constexpr uint32_t kParkingShock = 260;
+constexpr uint32_t kParkingNormal = 262;
+
+// Messages.
+constexpr uint32_t kFolderRemoved = 182;
+constexpr uint32_t kNotUnlocked = 184;
+constexpr uint32_t kDiskNotFormatted = 301;
+constexpr uint32_t kNoRecordings = 302;
+constexpr uint32_t kCheckDisk = 314;
+constexpr uint32_t kInitFailed = 333;
+constexpr uint32_t kRepairDone = 336;
+constexpr uint32_t kFileNotFound = 355;
+constexpr uint32_t kNoPrivilege = 357;
+constexpr uint32_t kTooManyRecordings = 460;
+// A card refused for a damaged layout names the damaged part: partition table, boot sector,
+// file table, in the order of the reader's codes.
+constexpr uint32_t kDamagedPartitionTable = 9100;
+constexpr uint32_t kDamagedBootSector = 9101;
+constexpr uint32_t kDamagedFileTable = 9102;
+constexpr uint32_t kCardReadOnly = 9120;
+// Paths of a list that did not open, and why.
+constexpr uint32_t kEmptyFile = 9160;
+constexpr uint32_t kNotRecording = 9161;
+constexpr uint32_t kPathTooLong = 9162;
+constexpr uint32_t kFolderAmongFiles = 9163;
+constexpr uint32_t kNotOpenedHeading = 9164;
+constexpr uint32_t kMoreNotOpened = 9165;
+
+}  // namespace MainString

@@ -145,7 +145,8 @@ void CWZPLAYDlg::RefreshPlayButton() { ShowPlayButtonLook(m_bPaused != 0); }
 void CWZPLAYDlg::ShowPlayButtonLook(bool paused)
 {
     UpdateButtonTip(GetDlgItem(kPlayButton), paused ? kPlayTip : kPauseTip);
-    PlayButton().LoadBitmaps(paused ? kPausedPicture : kPlayingPicture, 0, 0, 0, false);
+    if (CVxSkinButton* play = PlayButton())
+        play->LoadBitmaps(paused ? kPausedPicture : kPlayingPicture, 0, 0, 0, false);
     m_nPlayButtonPicture = paused ? kPausedPicture : kPlayingPicture;
 }
 

@@ -2,12 +2,10 @@
 
 #include "VxSkin/SkinStrip.h"
 
-#include "platform/controls/Button.h"
 #include "platform/gfx/SystemColors.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"
-#include "platform/ui/Paint.h"
 
 #include <algorithm>
 

@@ -109,6 +109,8 @@ TEST_F(SkinButtonTest, AClickTellsTheParentAndLeavesTheToggleAlone)
     const std::vector<Command> expected{{MakeCommandWParam(kFirstId, BN_CLICKED), reinterpret_cast<LPARAM>(button->Handle())}};
     EXPECT_EQ(m_commands, expected);
     EXPECT_FALSE(button->IsChecked());
+    m_backend->MoveMouse({Centre(button).x, Centre(button).y + 3 * kEdge});
+    Drain();
     EXPECT_EQ(Shown(button), kImageColors[kFrameNormal]);
 }
 

@@ -47,6 +47,29 @@ bool Control::RegisterControlClass(const std::u16string& name, Factory factory, 
     return RegisterClass(windowClass);
 }
 
+CreateStruct Control::DescribeWindow(HWND hwnd)
+{
+    CreateStruct cs;
+    cs.parent = GetParent(hwnd);
+    cs.id = GetDlgCtrlID(hwnd);
+    GetWindowRect(hwnd, &cs.rect);
+    MapWindowRect(nullptr, cs.parent, &cs.rect);
+    cs.style = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
+    cs.exStyle = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
+    return cs;
+}
+
+void Control::Replace(HWND hwnd, std::unique_ptr<Control> control)
+{
+    std::unique_ptr<Control> previous(FromHandle(hwnd));
+    control->m_font = previous->m_font;
+    control->m_fontHandle = previous->m_fontHandle;
+    control->m_theme = previous->m_theme;
+    Control* subclass = control.release();
+    SetWindowControl(hwnd, subclass);
+    subclass->Invalidate(true);
+}
+
 LRESULT Control::Dispatch(uint32_t message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;

@@ -57,6 +57,23 @@ public:
         return Get<T>(CreateWindowEx(create));
     }
 
+    // Subclassing at the object level: a T (a class derived from Base, the window's own control
+    // class) made for an existing control window takes the place of the object behind it, with
+    // its font and theme, and the window's messages reach T's handlers from then on. Nothing else
+    // of the old object is carried over, so it suits a control that holds no more than its window
+    // does (a dialog's button as the dialog made it). Not from inside the window's own message
+    // handling: the old object ends here. None when the window has no Base object.
+    template <class T, class Base>
+    static T* Subclass(HWND hwnd)
+    {
+        if (!Get<Base>(hwnd))
+            return nullptr;
+        auto control = std::make_unique<T>(hwnd, DescribeWindow(hwnd));
+        T* subclass = control.get();
+        Replace(hwnd, std::move(control));
+        return subclass;
+    }
+
     LRESULT Dispatch(uint32_t message, WPARAM wParam, LPARAM lParam);
 
     HWND Handle() const { return m_hwnd; }
@@ -131,6 +148,10 @@ private:
     std::shared_ptr<Font> m_font;
     HFONT m_fontHandle = nullptr;
     const Theme* m_theme;
+
+    // What a control made for an existing window is told of it (no name or class name).
+    static CreateStruct DescribeWindow(HWND hwnd);
+    static void Replace(HWND hwnd, std::unique_ptr<Control> control);
 
     bool DispatchMouse(uint32_t message, WPARAM wParam, LPARAM lParam);
     bool DispatchKeys(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result);

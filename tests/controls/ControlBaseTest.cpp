@@ -29,6 +29,17 @@ protected:
 };
 int ProbeControl::alive = 0;
 
+// A probe that takes over an existing probe's window and hears its clicks.
+class ClickProbe : public ProbeControl {
+public:
+    ClickProbe(HWND hwnd, const CreateStruct& create) : ProbeControl(hwnd, create), style(create.style) {}
+    uint32_t style;
+    int clicks = 0;
+
+protected:
+    void OnMouseDown(int, Point, uint32_t) override { ++clicks; }
+};
+
 class ControlBaseTest : public WindowTest {
 protected:
     void SetUp() override { ASSERT_TRUE(Control::RegisterClassOf<ProbeControl>(u"ProbeControl")); }
@@ -128,6 +139,31 @@ TEST_F(ControlBaseTest, ColourQuestionsReflectThroughTheParentsDefaultHandling)
     EXPECT_EQ(overriddenBrush->color, 0x000000u);
     EXPECT_EQ(dc.GetTextColor(), 0xFFFFFFu);
     EXPECT_EQ(order, (std::vector<std::string>{"parent", "reflected", "parent", "reflected"}));
+}
+
+// Subclassing swaps the object behind the window: the new one gets the messages, the font and
+// the window's style, and the old one ends; a window of another class is refused.
+TEST_F(ControlBaseTest, SubclassingPutsADerivedObjectBehindTheWindow)
+{
+    HWND parent = Make(nullptr, {0, 0, 200, 100});
+    HWND probe = MakeProbe(parent, 7);
+    ASSERT_TRUE(probe);
+    const HFONT font = MakeFontHandle(Font::Create(LogFont{-20, 0, 0, 0, FW_BOLD, false, false, false, DEFAULT_CHARSET, u"Arial"}));
+    SendMessage(probe, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+
+    ClickProbe* subclass = Control::Subclass<ClickProbe, ProbeControl>(probe);
+    ASSERT_NE(subclass, nullptr);
+    EXPECT_EQ(ProbeControl::alive, 1);
+    EXPECT_EQ(Control::FromHandle(probe), subclass);
+    EXPECT_EQ(subclass->FontHandle(), font);
+    EXPECT_EQ(subclass->style, static_cast<uint32_t>(GetWindowLongPtr(probe, GWL_STYLE)));
+    SendMessage(probe, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(subclass->clicks, 1);
+
+    EXPECT_EQ((Control::Subclass<ClickProbe, ProbeControl>(parent)), nullptr);
+    DestroyWindow(probe);
+    EXPECT_EQ(ProbeControl::alive, 0);
+    DeleteFontHandle(font);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "OwnDrawnFixture.h"
 
-#include "MemDC/DrawGradient.h"
+#include "ColorListCtrl/DrawGradient.h"
 
 #include <gtest/gtest.h>
-
 
 using namespace platform;
 using owndrawn::Canvas;
@@ -95,12 +94,43 @@ TEST(DrawGradient, EmptyRectanglePaintsNothing)
     }
 }
 
-TEST(DrawGradient, WritesAPicture)
+// The list header's graded band (top to bottom) over a horizontal band (left to right), as the
+// picture shows them: each runs from its start colour to one step short of its end colour, one
+// colour across, darker along, and the gap between them stays untouched.
+TEST(DrawGradient, APictureShowsTheHeaderBandAndAHorizontalBandGradedTheirWays)
 {
-    Canvas canvas(240, 60, 0xFFFFFF);
-    DrawGradient(canvas.dc, {0, 0, 240, 25}, 0xACA0A0, 0x646060, false);
-    DrawGradient(canvas.dc, {0, 30, 240, 60}, kStart, kEnd, true);
+    constexpr uint32_t kHeaderTop = 0xACA0A0;
+    constexpr uint32_t kHeaderBottom = 0x646060;
+    constexpr int kWidth = 240;
+    constexpr Rect kHeader{0, 0, kWidth, 25};
+    constexpr Rect kBand{0, 30, kWidth, 60};
+    Canvas canvas(kWidth, 60, 0xFFFFFF);
+    DrawGradient(canvas.dc, kHeader, kHeaderTop, kHeaderBottom, false);
+    DrawGradient(canvas.dc, kBand, kStart, kEnd, true);
     EXPECT_TRUE(canvas.Save("gradients"));
+
+    EXPECT_EQ(canvas.At(0, kHeader.top), kHeaderTop);
+    EXPECT_EQ(canvas.At(0, kHeader.bottom - 1), 0x666262u);  // 1 of 25 rows covered: two steps up from the end
+    for (int y = kHeader.top; y < kHeader.bottom; ++y) {
+        for (int x = 1; x < kWidth; ++x)
+            ASSERT_EQ(canvas.At(x, y), canvas.At(0, y)) << x << "," << y;
+        if (y > kHeader.top) {
+            ASSERT_LE(canvas.At(0, y) & 0xFF, canvas.At(0, y - 1) & 0xFF) << y;
+        }
+    }
+    for (int y = kHeader.bottom; y < kBand.top; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(canvas.At(x, y), 0xFFFFFFu) << x << "," << y;
+    EXPECT_EQ(canvas.At(0, kBand.top), kStart);
+    EXPECT_EQ(canvas.At(kWidth / 2, kBand.top), 0x504040u);
+    EXPECT_EQ(canvas.At(kWidth - 1, kBand.top), kEnd);
+    for (int x = 0; x < kWidth; ++x) {
+        for (int y = kBand.top + 1; y < kBand.bottom; ++y)
+            ASSERT_EQ(canvas.At(x, y), canvas.At(x, kBand.top)) << x << "," << y;
+        if (x > 0) {
+            ASSERT_LE(canvas.At(x, kBand.top) & 0xFF, canvas.At(x - 1, kBand.top) & 0xFF) << x;
+        }
+    }
 }
 
 }  // namespace

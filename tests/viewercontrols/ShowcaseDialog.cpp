@@ -131,11 +131,11 @@ void ShowcaseDialog::SetUpSliders()
 void ShowcaseDialog::SetUpButtons()
 {
     for (size_t index = 0; index < m_buttons.size(); ++index) {
-        m_buttons[index].SubclassDlgItem(kFirstButtonId + static_cast<int>(index), Handle());
-        m_buttons[index].LoadBitmaps(kButtonStrips[index], 1, 0, 0, false);
+        m_buttons[index] = CVxSkinButton::SubclassDlgItem(kFirstButtonId + static_cast<int>(index), Handle());
+        m_buttons[index]->LoadBitmaps(kButtonStrips[index], 1, 0, 0, false);
     }
-    m_minimise.Create(kMinimiseStrip, WS_VISIBLE, kMinimiseRect, Handle(), kMinimiseId);
-    m_close.Create(kCloseStrip, WS_VISIBLE, kCloseRect, Handle(), kCloseId);
+    CSkinButton::Create(kMinimiseStrip, WS_VISIBLE, kMinimiseRect, Handle(), kMinimiseId);
+    CSkinButton::Create(kCloseStrip, WS_VISIBLE, kCloseRect, Handle(), kCloseId);
 }
 
 void ShowcaseDialog::SetUpList()

@@ -71,7 +71,7 @@ public:
     ShowcaseDialog();
 
     platform::HWND Item(int id) const;
-    CVxSkinButton& StripButton(size_t index) { return m_buttons.at(index); }
+    CVxSkinButton* StripButton(size_t index) { return m_buttons.at(index); }
     CColorListCtrl& List() { return m_list; }
     CColorCStatic* Pane() const;
 
@@ -85,9 +85,7 @@ protected:
     bool OnInitDialog() override;
 
 private:
-    std::array<CVxSkinButton, kButtonStrips.size()> m_buttons;
-    CSkinButton m_close;
-    CSkinButton m_minimise;
+    std::array<CVxSkinButton*, kButtonStrips.size()> m_buttons{};
     CColorListCtrl m_list;
     CStaticCheck m_selectAll;
     ShowcaseOwner m_owner;

@@ -106,11 +106,11 @@ class SkinTestDialog : public CVxSkinDialog {
 public:
     SkinTestDialog() : CVxSkinDialog(kDialogTemplate, nullptr) {}
 
-    CVxSkinButton push;
-    CVxSkinButton check;
-    CVxSkinButton radioA;
-    CVxSkinButton radioB;
-    CVxSkinButton disabled;
+    CVxSkinButton* push = nullptr;
+    CVxSkinButton* check = nullptr;
+    CVxSkinButton* radioA = nullptr;
+    CVxSkinButton* radioB = nullptr;
+    CVxSkinButton* disabled = nullptr;
     std::vector<uint32_t> messages;
     std::function<void(uint32_t)> onMessage;
 
@@ -125,11 +125,11 @@ public:
 protected:
     bool OnInitDialog() override
     {
-        const std::pair<CVxSkinButton*, int> buttons[] = {
+        const std::pair<CVxSkinButton**, int> buttons[] = {
             {&push, kPushId}, {&check, kCheckId}, {&radioA, kRadioA}, {&radioB, kRadioB}, {&disabled, kDisabledId}};
         for (const auto& [button, id] : buttons) {
-            button->SubclassDlgItem(id, Handle());
-            button->LoadBitmaps(kStrip, 1, 0, 0, false);
+            *button = CVxSkinButton::SubclassDlgItem(id, Handle());
+            (*button)->LoadBitmaps(kStrip, 1, 0, 0, false);
         }
         SetRoundCorner(11, 11);
         SetBitmap(kBackground);

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Paint.h"
 
+#include <algorithm>
+
 using namespace platform;
 using panetest::Refreshes;
 using panetest::VideoPaneTest;
@@ -68,16 +70,48 @@ TEST_F(VideoPanePaintTest, AResizeRedrawsTheOwnersOnScreenText)
     EXPECT_EQ(owner.osdDraws, 1);
 }
 
-TEST_F(VideoPanePaintTest, TheMainWindowWithItsPaneAndText)
+// The pane in the main window: outlined in black, filled in its colour, its caption centred in
+// the caption colour, and the main window's body around it; the on-screen text is not the pane's.
+TEST_F(VideoPanePaintTest, TheMainWindowShowsItsPaneWithItsCaptionCentred)
 {
+    constexpr uint32_t kCaption = 0xE0E0E0;
     SetWindowLongPtr(m_pane, GWL_STYLE, GetWindowLongPtr(m_pane, GWL_STYLE) | SS_CENTER | SS_CENTERIMAGE);
     SetWindowText(m_pane, u"No recording");
-    pane->SetTextColor(0xE0E0E0);
+    pane->SetTextColor(kCaption);
     pane->m_strOsdText = u"2X";  // the main window's; the pane never draws it
     UpdateWindow(m_owner);
     PaintMainBody();
     UpdateWindow(m_pane);
     EXPECT_TRUE(m_backend->WritePng(m_owner, panetest::PictureFolder() + "/video_pane.png"));
+
+    PixelBuffer picture;
+    ASSERT_TRUE(ComposeWindow(m_owner, &picture));
+    Rect window;
+    GetWindowRect(m_owner, &window);
+    Point client{0, 0};
+    ClientToScreen(m_owner, &client);
+    const Rect paneRect{panetest::kPaneRect.left + client.x - window.left, panetest::kPaneRect.top + client.y - window.top,
+                        panetest::kPaneRect.right + client.x - window.left,
+                        panetest::kPaneRect.bottom + client.y - window.top};
+    auto at = [&picture](int x, int y) { return picture.Row(y)[x] & 0xFFFFFF; };
+    EXPECT_EQ(at(paneRect.left - 2, paneRect.top + 10), Rgb(0x3F3F3F));
+    EXPECT_EQ(at(paneRect.left, paneRect.top + 10), 0u);
+    EXPECT_EQ(at(paneRect.right - 1, paneRect.bottom - 10), 0u);
+    EXPECT_EQ(at(paneRect.left + 5, paneRect.top + 5), Rgb(0x202020));
+    // The caption's light pixels lie around the pane's middle, and only there.
+    Rect text{paneRect.right, paneRect.bottom, paneRect.left, paneRect.top};
+    for (int y = paneRect.top; y < paneRect.bottom; ++y) {
+        for (int x = paneRect.left; x < paneRect.right; ++x) {
+            if ((at(x, y) & 0xC0C0C0) != (Rgb(kCaption) & 0xC0C0C0))
+                continue;
+            text = {std::min(text.left, x), std::min(text.top, y), std::max(text.right, x + 1), std::max(text.bottom, y + 1)};
+        }
+    }
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_NEAR((text.left + text.right) / 2, (paneRect.left + paneRect.right) / 2, 3);
+    EXPECT_NEAR((text.top + text.bottom) / 2, (paneRect.top + paneRect.bottom) / 2, 3);
+    EXPECT_GT(text.Width(), 40);
+    EXPECT_LT(text.Height(), 20);
 }
 
 }  // namespace

@@ -25,46 +25,49 @@ TEST_F(SkinWindowTest, ButtonsTakeOneFrameOfTheirStrip)
     ASSERT_TRUE(dialog.Create());
     int width = 0;
     int height = 0;
-    dialog.push.GetFrameSize(&width, &height);
+    dialog.push->GetFrameSize(&width, &height);
     EXPECT_EQ(width, 32);
     EXPECT_EQ(height, 24);
     Rect rect;
-    GetWindowRect(dialog.push.Handle(), &rect);
+    GetWindowRect(dialog.push->Handle(), &rect);
     EXPECT_EQ(rect.Width(), 32);
     EXPECT_EQ(rect.Height(), 24);
 
     // 150 pixels of masked strip: five frames of 30.
-    ASSERT_TRUE(dialog.push.LoadBitmaps(kMaskedStrip, 1, 0, 0, true));
-    dialog.push.GetFrameSize(&width, &height);
+    ASSERT_TRUE(dialog.push->LoadBitmaps(kMaskedStrip, 1, 0, 0, true));
+    dialog.push->GetFrameSize(&width, &height);
     EXPECT_EQ(width, 30);
-    GetWindowRect(dialog.push.Handle(), &rect);
+    GetWindowRect(dialog.push->Handle(), &rect);
     EXPECT_EQ(rect.Width(), 30);
-    EXPECT_FALSE(dialog.push.LoadBitmaps(4242, 1, 0, 0, false));
+    EXPECT_FALSE(dialog.push->LoadBitmaps(4242, 1, 0, 0, false));
 }
 
 TEST_F(SkinWindowTest, TheCheckStateFollowsEachBehaviour)
 {
     SkinTestDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    EXPECT_EQ(dialog.push.Behaviour(), SkinBehaviour::Push);
-    EXPECT_EQ(dialog.check.Behaviour(), SkinBehaviour::CheckBox);
-    EXPECT_EQ(dialog.radioA.Behaviour(), SkinBehaviour::Radio);
-    EXPECT_EQ(GetWindowLongPtr(dialog.radioA.Handle(), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+    EXPECT_EQ(dialog.push->Behaviour(), SkinBehaviour::Push);
+    EXPECT_EQ(dialog.check->Behaviour(), SkinBehaviour::CheckBox);
+    EXPECT_EQ(dialog.radioA->Behaviour(), SkinBehaviour::Radio);
+    EXPECT_EQ(GetWindowLongPtr(dialog.radioA->Handle(), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
+    // Taking over a skin button again keeps the one it is.
+    EXPECT_EQ(CVxSkinButton::SubclassWindow(dialog.radioA->Handle()), dialog.radioA);
+    EXPECT_EQ(CVxSkinButton::SubclassWindow(dialog.Handle()), nullptr);
 
-    SendMessage(dialog.push.Handle(), BM_SETCHECK, BST_CHECKED, 0);
-    EXPECT_EQ(SendMessage(dialog.push.Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    SendMessage(dialog.push->Handle(), BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(SendMessage(dialog.push->Handle(), BM_GETCHECK, 0, 0), BST_UNCHECKED);
 
     // A click toggles the check box; a click on a checked radio button keeps it checked.
-    m_backend->Click(ScreenCentre(dialog.check.Handle()), VK_LBUTTON);
+    m_backend->Click(ScreenCentre(dialog.check->Handle()), VK_LBUTTON);
     Drain();
-    EXPECT_TRUE(dialog.check.IsChecked());
-    m_backend->Click(ScreenCentre(dialog.check.Handle()), VK_LBUTTON);
+    EXPECT_TRUE(dialog.check->IsChecked());
+    m_backend->Click(ScreenCentre(dialog.check->Handle()), VK_LBUTTON);
     Drain();
-    EXPECT_FALSE(dialog.check.IsChecked());
-    m_backend->Click(ScreenCentre(dialog.radioA.Handle()), VK_LBUTTON);
-    m_backend->Click(ScreenCentre(dialog.radioA.Handle()), VK_LBUTTON);
+    EXPECT_FALSE(dialog.check->IsChecked());
+    m_backend->Click(ScreenCentre(dialog.radioA->Handle()), VK_LBUTTON);
+    m_backend->Click(ScreenCentre(dialog.radioA->Handle()), VK_LBUTTON);
     Drain();
-    EXPECT_TRUE(dialog.radioA.IsChecked());
+    EXPECT_TRUE(dialog.radioA->IsChecked());
 }
 
 TEST_F(SkinWindowTest, CheckingARadioButtonUnchecksTheRestOfItsGroupOnly)
@@ -75,12 +78,12 @@ TEST_F(SkinWindowTest, CheckingARadioButtonUnchecksTheRestOfItsGroupOnly)
     const HWND afterGroup = dialog.GetDlgItem(kAfterGroup);
     SendMessage(plain, BM_SETCHECK, BST_CHECKED, 0);
     SendMessage(afterGroup, BM_SETCHECK, BST_CHECKED, 0);
-    SendMessage(dialog.radioB.Handle(), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessage(dialog.radioB->Handle(), BM_SETCHECK, BST_CHECKED, 0);
     Drain();
-    SendMessage(dialog.radioA.Handle(), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessage(dialog.radioA->Handle(), BM_SETCHECK, BST_CHECKED, 0);
 
     // The notice is posted: nothing changes before it is handled.
-    EXPECT_TRUE(dialog.radioB.IsChecked());
+    EXPECT_TRUE(dialog.radioB->IsChecked());
     MSG msg;
     int notices = 0;
     std::vector<HWND> told;
@@ -92,16 +95,16 @@ TEST_F(SkinWindowTest, CheckingARadioButtonUnchecksTheRestOfItsGroupOnly)
         DispatchMessage(msg);
     }
     EXPECT_EQ(notices, 2);
-    EXPECT_NE(std::find(told.begin(), told.end(), dialog.radioB.Handle()), told.end());
+    EXPECT_NE(std::find(told.begin(), told.end(), dialog.radioB->Handle()), told.end());
     EXPECT_NE(std::find(told.begin(), told.end(), plain), told.end());
-    EXPECT_TRUE(dialog.radioA.IsChecked());
-    EXPECT_FALSE(dialog.radioB.IsChecked());
+    EXPECT_TRUE(dialog.radioA->IsChecked());
+    EXPECT_FALSE(dialog.radioB->IsChecked());
     // Controls that are not skin buttons ignore the notice; the next group hears nothing.
     EXPECT_EQ(SendMessage(plain, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(SendMessage(afterGroup, BM_GETCHECK, 0, 0), BST_CHECKED);
 
     // Unchecking tells nobody.
-    SendMessage(dialog.radioA.Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessage(dialog.radioA->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
     EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_SKINBUTTON_UNCHECK, WM_SKINBUTTON_UNCHECK, PM_NOREMOVE));
 }
 
@@ -109,10 +112,10 @@ TEST_F(SkinWindowTest, HoverPressDragOffAndBackShowTheirFrames)
 {
     SkinTestDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    const HWND button = dialog.push.Handle();
+    const HWND button = dialog.push->Handle();
     Drain();
     EXPECT_EQ(PixelAt(button, {4, 4}), kFrameColors[kFrameNormal]);
-    EXPECT_EQ(PixelAt(dialog.disabled.Handle(), {4, 4}), kFrameColors[kFrameDisabled]);
+    EXPECT_EQ(PixelAt(dialog.disabled->Handle(), {4, 4}), kFrameColors[kFrameDisabled]);
 
     const Point over = ScreenCentre(button);
     m_backend->MoveMouse(over);
@@ -140,9 +143,9 @@ TEST_F(SkinWindowTest, ThePressedFrameShowsForACheckedButton)
 {
     SkinTestDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    SendMessage(dialog.check.Handle(), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessage(dialog.check->Handle(), BM_SETCHECK, BST_CHECKED, 0);
     Drain();
-    EXPECT_EQ(PixelAt(dialog.check.Handle(), {4, 4}), kFrameColors[kFramePressed]);
+    EXPECT_EQ(PixelAt(dialog.check->Handle(), {4, 4}), kFrameColors[kFramePressed]);
 }
 
 TEST_F(SkinWindowTest, APressOnTheBodyDragsTheWindowAndADoubleClickIsEaten)

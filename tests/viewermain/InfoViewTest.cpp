@@ -2,8 +2,10 @@
 
 #include "InfoView.h"
 
+#include "platform/ui/Compose.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Resources.h"
 
 #include <ctime>
 
@@ -44,6 +46,46 @@ TEST_F(InfoViewTest, AxisButtonsShowBesideTheirValuesAndStartChecked)
     Redraw();
     for (int i = 0; i < CInfoView::kButtonCount; ++i)
         EXPECT_FALSE(Panel().IsButtonShown(i)) << i;
+}
+
+// The panel's picture reaches the window without its key colour: the places of the shown buttons
+// keep what the window held there, the buttons show over them, and the key shows nowhere.
+TEST_F(InfoViewTest, ThePanelLeavesTheShownButtonsPlacesAloneAndItsKeyColourNeverShows)
+{
+    constexpr uint32_t kMarker = 0x3366CC;
+    constexpr int kChecked = 2;  // the axis switches' checked image
+    CreateMainWindow();
+    // The panel as the map-and-panel layouts show it, whatever the start-up layout.
+    platform::MoveWindow(Panel().Handle(), 20, 20, 300, 150, true);
+    platform::ShowWindow(Panel().Handle(), platform::SW_SHOWNORMAL);
+    Pump();
+    const platform::Rect place = CInfoView::ButtonRect(1);
+    const platform::Point inside{place.left + 8, place.top + 8};
+    {
+        platform::WindowDC dc(Panel().Handle());
+        dc.Dc().FillSolidRect(place, kMarker);
+    }
+    Panel().m_strForwardBack = u"-0.20";
+    Panel().m_strUpDown = u"0.98";
+    Redraw();
+    ASSERT_TRUE(Panel().IsButtonShown(1));
+    {
+        platform::WindowDC dc(Panel().Handle());
+        EXPECT_EQ(dc.Dc().GetPixel(inside.x, inside.y), kMarker);
+    }
+    platform::PixelBuffer picture;
+    ASSERT_TRUE(platform::ComposeWindow(Panel().Handle(), &picture));
+    const auto switches = platform::LoadBitmapResource(310);
+    ASSERT_TRUE(switches);
+    const int edge = place.Height();
+    EXPECT_EQ(picture.At(inside.x, inside.y) & 0xFFFFFF, switches->Pixels().At(kChecked * edge + 8, 8) & 0xFFFFFF);
+    const uint32_t key = platform::ColorRefToPixel(CInfoView::kTransparentKey);
+    int keyed = 0;
+    for (const uint32_t pixel : picture.pixels)
+        keyed += (pixel & 0xFFFFFF) == (key & 0xFFFFFF) ? 1 : 0;
+    EXPECT_EQ(keyed, 0);
+    std::filesystem::create_directories(SHOTS_DIR);
+    EXPECT_TRUE(m_backend->WritePng(Panel().Handle(), std::string(SHOTS_DIR) + "/info-panel-buttons.png"));
 }
 
 TEST_F(InfoViewTest, AClickTogglesTheButtonAndTellsTheMainWindow)

@@ -309,16 +309,16 @@ TEST_F(MainWindowPlayTest, UiStatesEnableTheirControls)
         SCOPED_TRACE(c.state);
         for (const int id : ids)
             platform::EnableWindow(window.GetDlgItem(id), true);
-        for (const CVxSkinButton& tool : window.m_toolButtons)
-            platform::EnableWindow(tool.Handle(), true);
+        for (const CVxSkinButton* tool : window.m_toolButtons)
+            platform::EnableWindow(tool->Handle(), true);
         window.SetUiState(c.state);
         EXPECT_EQ(window.m_nUiState, c.state);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kOpenButton)), c.open);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kPlayButton)), c.play);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kNextButton)), c.play);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kSaveButton)), c.save);
-        EXPECT_EQ(platform::IsWindowEnabled(window.m_toolButtons[0].Handle()), c.deleteTool);
-        EXPECT_EQ(platform::IsWindowEnabled(window.m_toolButtons[1124 - 1112].Handle()), c.kmlTool);
+        EXPECT_EQ(platform::IsWindowEnabled(window.m_toolButtons[0]->Handle()), c.deleteTool);
+        EXPECT_EQ(platform::IsWindowEnabled(window.m_toolButtons[1124 - 1112]->Handle()), c.kmlTool);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kGrid)), c.grid);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kVideo1)), c.video);
     }

@@ -1,5 +1,7 @@
 #include "InfoView.h"
 
+#include "ControlStringIds.h"
+
 #include "platform/gfx/PenBrush.h"
 #include "platform/gfx/RasterOps.h"
 #include "platform/ui/MessageQueue.h"
@@ -14,6 +16,7 @@ using namespace platform;
 namespace {
 
 constexpr uint32_t kFrameColor = 0xCCCCCC;
+constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kDateBack = 0x3F3F3F;
 constexpr int kButtonPicture = 310;
@@ -37,9 +40,9 @@ struct ValueLine {
 };
 // forward/back (X), left/right (Y), up/down (Z).
 constexpr ValueLine kValueLines[] = {
-    {75, 230, u"X", 0x00FF00},
-    {97, 231, u"Y", 0x0000FF},
-    {119, 232, u"Z", 0xFF8080},
+    {75, kTextForwardBack, u"X", 0x00FF00},
+    {97, kTextLeftRight, u"Y", 0x0000FF},
+    {119, kTextUpDown, u"Z", 0xFF8080},
 };
 constexpr int kValueRight = 245;
 
@@ -76,22 +79,28 @@ bool CInfoView::RegisterWindowClass() { return RegisterClassOf<CInfoView>(kWindo
 void CInfoView::CreateButtons()
 {
     for (int i = 0; i < kButtonCount; ++i) {
-        const int top = kButtonTop + kButtonPitch * i;
-        CSkinButton& button = m_buttons[static_cast<size_t>(i)];
-        if (!button.Create(kButtonPicture, kButtonStyle, {kButtonLeft, top, kButtonLeft + kButtonEdge, top + kButtonEdge},
-                           Handle(), kFirstButtonId + i))
+        CSkinButton* button = CSkinButton::Create(kButtonPicture, kButtonStyle, ButtonRect(i), Handle(),
+                                                  kFirstButtonId + i);
+        m_buttons[static_cast<size_t>(i)] = button;
+        if (!button)
             continue;
-        SendMessage(button.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(m_buttonFont), 0);
-        ShowWindow(button.Handle(), SW_HIDE);
-        button.SetChecked(true);
+        button->SetFont(m_buttonFont, false);
+        ShowWindow(button->Handle(), SW_HIDE);
+        button->SetChecked(true);
     }
+}
+
+Rect CInfoView::ButtonRect(int index)
+{
+    const int top = kButtonTop + kButtonPitch * index;
+    return {kButtonLeft, top, kButtonLeft + kButtonEdge, top + kButtonEdge};
 }
 
 void CInfoView::EnableButtons(bool enable)
 {
-    for (CSkinButton& button : m_buttons)
-        if (button.Handle())
-            EnableWindow(button.Handle(), enable);
+    for (CSkinButton* button : m_buttons)
+        if (button)
+            EnableWindow(button->Handle(), enable);
 }
 
 void CInfoView::SetNoData(bool noData) { m_bNoData = noData; }
@@ -136,33 +145,51 @@ void CInfoView::OnButton(int id)
     const int index = id - kFirstButtonId;
     if (index < 0 || index >= kButtonCount)
         return;
-    CSkinButton& button = m_buttons[static_cast<size_t>(index)];
-    button.SetChecked(!button.IsChecked());
-    PostMessage(Parent(), WM_APP, static_cast<WPARAM>(index), button.IsChecked() ? 1 : 0);
+    CSkinButton* button = m_buttons[static_cast<size_t>(index)];
+    if (!button)
+        return;
+    button->SetChecked(!button->IsChecked());
+    PostMessage(Parent(), WM_APP, static_cast<WPARAM>(index), button->IsChecked() ? 1 : 0);
 }
 
-void CInfoView::ShowButtons()
+// The rectangle under each shown button gets the key colour, so that the copy to the window
+// leaves the button's place alone.
+void CInfoView::ShowButtons(DeviceContext& back)
 {
     const std::u16string* texts[kButtonCount] = {&m_strLeftRight, &m_strForwardBack, &m_strUpDown};
     for (int i = 0; i < kButtonCount; ++i) {
         const bool show = !m_bNoData && !texts[i]->empty();
         auto index = static_cast<size_t>(i);
-        if (show != m_bButtonShown[index] && m_buttons[index].Handle())
-            ShowWindow(m_buttons[index].Handle(), show ? SW_SHOWNORMAL : SW_HIDE);
+        if (show)
+            back.FillSolidRect(ButtonRect(i), kTransparentKey);
+        if (show != m_bButtonShown[index] && m_buttons[index])
+            ShowWindow(m_buttons[index]->Handle(), show ? SW_SHOWNORMAL : SW_HIDE);
         m_bButtonShown[index] = show;
     }
 }
 
+// Drawn whole into a back buffer, which goes to the window without its key-coloured pixels.
 void CInfoView::OnPaint(DeviceContext& dc)
 {
     Rect client;
     GetClientRect(Handle(), &client);
-    dc.SelectPen(Pen::Solid(kFrameColor));
-    dc.SelectBrush(Brush::Solid(0));
-    dc.Rectangle(client);
-    ShowButtons();
-    if (m_bNoData)
+    if (client.IsEmpty())
         return;
+    DeviceContext back;
+    back.SelectBitmap(dc.CreateCompatibleBitmap(client.Width(), client.Height()));
+    back.SetBkColor(kBlack);
+    back.SelectPen(Pen::Solid(kFrameColor));
+    back.SelectBrush(Brush::Solid(kBlack));
+    back.Rectangle(client);
+    ShowButtons(back);
+    if (!m_bNoData)
+        PaintContents(back, client);
+    dc.TransparentBlt(0, 0, client.Width(), client.Height(), &back, 0, 0, client.Width(), client.Height(),
+                      kTransparentKey);
+}
+
+void CInfoView::PaintContents(DeviceContext& dc, const Rect& client)
+{
     dc.SetTextColor(kWhite);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextAlign(TA_RIGHT);

@@ -31,6 +31,8 @@ public:
     static constexpr const char16_t* kWindowClass = u"InfoView";
     static constexpr int kFirstButtonId = 38000;
     static constexpr int kButtonCount = 3;
+    // Pixels of this colour in the panel's picture leave the window as it is (the buttons' places).
+    static constexpr uint32_t kTransparentKey = 0xFF00FF;
 
     CInfoView(platform::HWND hwnd, const platform::CreateStruct& create);
     ~CInfoView() override;
@@ -45,6 +47,8 @@ public:
     void SetLoading(bool loading) { m_bLoading = loading; }
     bool IsButtonShown(int index) const { return m_bButtonShown.at(static_cast<size_t>(index)); }
     bool IsLoading() const { return m_bLoading; }
+    // Where axis button `index` lies in the panel.
+    static platform::Rect ButtonRect(int index);
     // Draws "date    time" of the frame shown at (x, y) with the dc's alignment.
     void DrawDateTime(platform::DeviceContext& dc, int x, int y);
 
@@ -72,7 +76,7 @@ protected:
 private:
     bool m_bNoData = false;
     bool m_bLoading = false;
-    std::array<CSkinButton, kButtonCount> m_buttons;
+    std::array<CSkinButton*, kButtonCount> m_buttons{};
     std::array<bool, kButtonCount> m_bButtonShown{};
     SourceReader m_source;
     TextReader m_text;
@@ -80,7 +84,8 @@ private:
     platform::HFONT m_buttonFont = nullptr;
 
     void OnButton(int id);
-    void ShowButtons();
+    void ShowButtons(platform::DeviceContext& back);
+    void PaintContents(platform::DeviceContext& dc, const platform::Rect& client);
     void PaintRecordingLines(platform::DeviceContext& dc, const platform::Rect& client);
     void PaintValueLines(platform::DeviceContext& dc);
 };

@@ -231,8 +231,8 @@ public:
     platform::HWND m_hToolTip = nullptr;
     // Bound controls that are objects of the window rather than of their control window.
     CColorListCtrl m_listGroups;
-    std::array<CVxSkinButton, kSkinButtonIds.size()> m_skinButtons;
-    std::array<CVxSkinButton, kToolButtonCount> m_toolButtons;
+    std::array<CVxSkinButton*, kSkinButtonIds.size()> m_skinButtons{};
+    std::array<CVxSkinButton*, kToolButtonCount> m_toolButtons{};
     CStaticCheck m_selectAll;
 
     // --- life cycle, keyboard, placement, information panel ---
@@ -426,7 +426,7 @@ public:
     void StopPlayer();
     void ShowPlayButtonLook(bool paused);
     void InvalidatePlayButton();
-    CVxSkinButton& PlayButton();
+    CVxSkinButton* PlayButton();
     int GridFocusRecording() const;
     void OpenChosenRecording(bool bStopPlayer);
     void SeekChosenRecording(bool bStopPlayer);

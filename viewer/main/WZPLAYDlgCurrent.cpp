@@ -28,7 +28,7 @@ int CWZPLAYDlg::GridRows() const
     return grid ? grid->GetRowCount() : 0;
 }
 
-CVxSkinButton& CWZPLAYDlg::PlayButton()
+CVxSkinButton* CWZPLAYDlg::PlayButton()
 {
     constexpr size_t kPlayIndex = 2;
     static_assert(kSkinButtonIds[kPlayIndex] == kPlayButton, "the play button's place among the skin buttons");

@@ -58,12 +58,10 @@ void CWZPLAYDlg::CreateMapPlaceholder()
 CVxSkinButton* CWZPLAYDlg::SkinButton(int id)
 {
     for (size_t i = 0; i < kSkinButtonIds.size(); ++i)
-        if (kSkinButtonIds[i] == id && m_skinButtons[i].Handle())
-            return &m_skinButtons[i];
-    if (id >= kFirstToolButton && id <= kLastToolButton) {
-        CVxSkinButton& tool = m_toolButtons[static_cast<size_t>(id - kFirstToolButton)];
-        return tool.Handle() ? &tool : nullptr;
-    }
+        if (kSkinButtonIds[i] == id)
+            return m_skinButtons[i];
+    if (id >= kFirstToolButton && id <= kLastToolButton)
+        return m_toolButtons[static_cast<size_t>(id - kFirstToolButton)];
     return nullptr;
 }
 

@@ -144,7 +144,8 @@ void CWZPLAYDlg::RefreshPlayButton() { ShowPlayButtonLook(m_bPaused != 0); }
 void CWZPLAYDlg::ShowPlayButtonLook(bool paused)
 {
     UpdateButtonTip(GetDlgItem(kPlayButton), paused ? MainString::kTipPlay : MainString::kTipPause);
-    PlayButton().LoadBitmaps(paused ? kPausedPicture : kPlayingPicture, 0, 0, 0, false);
+    if (CVxSkinButton* play = PlayButton())
+        play->LoadBitmaps(paused ? kPausedPicture : kPlayingPicture, 0, 0, 0, false);
     m_nPlayButtonPicture = paused ? kPausedPicture : kPlayingPicture;
 }
 

@@ -91,7 +91,7 @@ private:
 void CWZPLAYDlg::BindControls()
 {
     for (size_t i = 0; i < kSkinButtonIds.size(); ++i)
-        m_skinButtons[i].SubclassDlgItem(kSkinButtonIds[i], Handle());
+        m_skinButtons[i] = CVxSkinButton::SubclassDlgItem(kSkinButtonIds[i], Handle());
     m_listGroups.SubclassDlgItem(kGroupList, Handle());
 }
 
@@ -116,7 +116,7 @@ void CWZPLAYDlg::CreateToolButtons()
             create.id = id;
             button = CreateWindowEx(create);
         }
-        m_toolButtons[static_cast<size_t>(id - kFirstToolButton)].SubclassWindow(button);
+        m_toolButtons[static_cast<size_t>(id - kFirstToolButton)] = CVxSkinButton::SubclassWindow(button);
     }
 }
 

@@ -84,7 +84,8 @@ platform::HWND CWZPLAYDlg::ToolButtonWindow(int id) const
 {
     if (id < kFirstToolButton || id > kLastToolButton)
         return nullptr;
-    return m_toolButtons[static_cast<size_t>(id - kFirstToolButton)].Handle();
+    const CVxSkinButton* tool = m_toolButtons[static_cast<size_t>(id - kFirstToolButton)];
+    return tool ? tool->Handle() : nullptr;
 }
 
 void CWZPLAYDlg::EnableViews(bool enable)

@@ -1,32 +1,30 @@
 #include "BitmapSlider/BitmapSlider.h"
 
-#include "MemDC/MemDC.h"
-
 #include "platform/ui/Paint.h"
 
 using namespace platform;
 
-// Double-buffered: the surface starts from what lies under the slider, the channel goes on it,
-// then the thumb and the focus rectangle, and the whole is copied to the window at once.
+// The window's backing is the surface: the background, the channel, then the thumb and the
+// focus rectangle go on it, and the window shows the whole when the paint ends.
 void CBitmapSlider::OnPaint(DeviceContext& dc)
 {
-    Foo::CMemDC surface(dc, &m_client, false);
-    PaintBackground(surface);
-    PaintChannel(surface);
-    PaintThumb(surface);
+    PaintBackground(dc);
+    PaintChannel(dc);
+    PaintThumb(dc);
     if (m_drawFocus && m_focused && m_enabled)
-        surface.DrawFocusRect(m_client);
+        dc.DrawFocusRect(m_client);
 }
 
 // Where the channel lets the background through (it is transparent, or there is none), that
-// background is the parent's pixels under the slider, as the screen shows them.
+// background is the parent's pixels under the slider, as the screen shows them; under an opaque
+// channel it is the context's background colour.
 void CBitmapSlider::PaintBackground(DeviceContext& dc) const
 {
-    if (m_channel.Loaded() && !m_channel.transparent)
-        return;
     const HWND parent = Parent();
-    if (!parent)
+    if ((m_channel.Loaded() && !m_channel.transparent) || !parent) {
+        dc.FillSolidRect(m_client, dc.GetBkColor());
         return;
+    }
     Rect place = m_client;
     MapWindowRect(Handle(), parent, &place);
     WindowDC parentDc(parent);

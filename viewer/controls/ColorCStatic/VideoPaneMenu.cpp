@@ -1,27 +1,12 @@
 #include "VideoPaneMenu.h"
 
+#include "ControlStringIds.h"
+
 #include <array>
 
 using namespace platform;
 
 namespace {
-
-// String ids of the items' texts.
-enum PaneText : uint32_t {
-    kTextOpen = 106,
-    kTextPause = 107,
-    kTextPlay = 108,
-    kTextStop = 109,
-    kTextSnapshot = 110,
-    kTextFast = 112,
-    kTextToolBox = 114,
-    kTextKeepAspect = 152,
-    kTextStretch = 153,
-    kTextChannel = 154,
-    kTextMap = 202,
-    kTextGSensor = 203,
-    kTextSlow = 247,
-};
 
 // The UI states the menu reacts to.
 enum PaneUiState : int {

@@ -1,6 +1,6 @@
 #include "ColorListCtrl/ColorHeaderCtrl.h"
 
-#include "MemDC/DrawGradient.h"
+#include "ColorListCtrl/DrawGradient.h"
 
 #include "platform/controls/listview/HeaderRecords.h"
 #include "platform/gfx/SystemColors.h"

@@ -1,6 +1,5 @@
 #include "TextProgressCtrl/TextProgressCtrl.h"
 
-#include "MemDC/MemDC.h"
 #include "TextProgressCtrl/TextProgressPaint.h"
 
 #include "platform/controls/ProgressBar.h"
@@ -93,7 +92,6 @@ void CTextProgressCtrl::OnPaint(DeviceContext& dc)
 {
     Rect client;
     GetClientRect(Handle(), &client);
-    Foo::CMemDC surface(dc);
     TextProgressLook look;
     look.filledWidth = FilledWidth(m_position.load(), client.Width());
     look.text = ShownText();
@@ -101,7 +99,7 @@ void CTextProgressCtrl::OnPaint(DeviceContext& dc)
     look.backColour = m_backColour;
     look.textOverBar = m_textOverBar;
     look.textOverBack = m_textOverBack;
-    PaintTextProgress(surface, client, look);
+    PaintTextProgress(dc, client, look);
 }
 
 void CTextProgressCtrl::OnSize(Size) { m_filledWidth = -1; }

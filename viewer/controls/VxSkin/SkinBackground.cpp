@@ -11,6 +11,8 @@ namespace {
 
 // The edges stretch a strip one tenth of the picture wide (or tall).
 constexpr int kEdgeStripDivisor = 10;
+// What the picture leaves of the client area (its middle, and beyond the full-screen area).
+constexpr uint32_t kUncovered = 0x000000;
 
 struct Area {
     int x;
@@ -24,12 +26,12 @@ struct Piece {
     Area from;
 };
 
-void CopyPiece(DeviceContext& work, const DeviceContext& source, const Piece& piece)
+void CopyPiece(DeviceContext& dc, const DeviceContext& source, const Piece& piece)
 {
     // A window smaller than the picture leaves its edges no room: they are skipped.
     if (piece.to.width <= 0 || piece.to.height <= 0 || piece.from.width <= 0 || piece.from.height <= 0)
         return;
-    work.StretchBlt(piece.to.x, piece.to.y, piece.to.width, piece.to.height, &source, piece.from.x, piece.from.y,
+    dc.StretchBlt(piece.to.x, piece.to.y, piece.to.width, piece.to.height, &source, piece.from.x, piece.from.y,
                     piece.from.width, piece.from.height, SRCCOPY);
 }
 
@@ -62,8 +64,7 @@ void PaintSkinBackground(DeviceContext& dc, const std::shared_ptr<Bitmap>& skin,
 
     DeviceContext source;
     source.SelectBitmap(skin);
-    DeviceContext work;
-    work.SelectBitmap(Bitmap::CreateColor(client.cx, client.cy));
+    dc.FillSolidRect({0, 0, client.cx, client.cy}, kUncovered);
     // In a window smaller than the picture the corners overlap: the right and bottom ones then
     // start at the window's middle, so that the top rows (the title bar) and the left columns
     // of the picture still show.
@@ -79,6 +80,5 @@ void PaintSkinBackground(DeviceContext& dc, const std::shared_ptr<Bitmap>& skin,
         {{right, halfHeight, halfWidth, height - skinHeight}, {halfWidth, halfHeight, halfWidth, edgeHeight}},
     };
     for (const Piece& piece : pieces)
-        CopyPiece(work, source, piece);
-    dc.BitBlt(0, 0, client.cx, client.cy, &work, 0, 0, SRCCOPY);
+        CopyPiece(dc, source, piece);
 }

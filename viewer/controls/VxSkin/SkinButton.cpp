@@ -2,7 +2,6 @@
 
 #include "VxSkin/SkinStrip.h"
 
-#include "platform/controls/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
@@ -16,59 +15,78 @@ constexpr int kImageGrowth = 4;
 
 }  // namespace
 
-bool CSkinButton::Create(int bitmapId, uint32_t style, const Rect& rect, HWND parent, int id)
+CSkinButton::CSkinButton(HWND hwnd, const CreateStruct& create)
+    : Button(hwnd, create), m_width(create.rect.Width()), m_height(create.rect.Height())
 {
-    m_width = rect.Width();
-    m_height = rect.Height();
+}
+
+bool CSkinButton::RegisterWindowClass()
+{
+    static const bool registered = RegisterClassOf<CSkinButton>(kWindowClass);
+    return registered;
+}
+
+CSkinButton* CSkinButton::Create(int bitmapId, uint32_t style, const Rect& rect, HWND parent, int id)
+{
+    if (!RegisterWindowClass())
+        return nullptr;
     WindowCreate create;
-    create.className = u"Button";
+    create.className = kWindowClass;
     create.text = u"button";
     create.style = WS_CHILD | (style & ~BS_TYPEMASK) | BS_OWNERDRAW;
     create.rect = rect;
     create.parent = parent;
     create.id = id;
-    const HWND hwnd = CreateWindowEx(create);
-    if (!hwnd)
-        return false;
+    auto* button = Get<CSkinButton>(CreateWindowEx(create));
+    if (button)
+        button->LoadImages(bitmapId);
+    return button;
+}
+
+void CSkinButton::LoadImages(int bitmapId)
+{
     m_images = ImageList::Create(m_width, m_height, ILC_COLOR32, 0, kImageGrowth);
     if (const std::shared_ptr<Bitmap> strip = LoadBitmapResource(bitmapId); strip && m_images)
         m_images->Add(*strip, nullptr);
-    return SubclassWindow(hwnd);
+    Invalidate();
 }
 
 void CSkinButton::SetChecked(bool checked)
 {
     m_toggled = checked;
-    if (Handle())
-        InvalidateRect(Handle(), nullptr, false);
+    Invalidate();
 }
 
-LRESULT CSkinButton::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam)
+bool CSkinButton::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (message) {
     case OCM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         DrawImage(*item->hDC, ImageFor(item->itemState));
-        return 1;
+        *result = 1;
+        return true;
     }
-    case WM_MOUSEMOVE:
-        TrackMouseEvent({TME_HOVER | TME_LEAVE, Handle(), kHoverTimeMs});
-        break;
     case WM_MOUSEHOVER:
+        // Straight onto the window, until the next paint; the default handling follows.
         if (!m_toggled) {
             WindowDC dc(Handle());
             DrawImage(dc.Dc(), kFrameHover);
         }
-        break;
-    case WM_MOUSELEAVE:
-        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-        break;
-    case WM_ERASEBKGND:
-        return 1;
-    default:
-        break;
+        return false;
+    default: return Button::HandleMessage(message, wParam, lParam, result);
     }
-    return CallPrevious(message, wParam, lParam);
+}
+
+void CSkinButton::OnMouseMove(Point point, uint32_t keys)
+{
+    TrackMouseEvent({TME_HOVER | TME_LEAVE, Handle(), kHoverTimeMs});
+    Button::OnMouseMove(point, keys);
+}
+
+void CSkinButton::OnMouseLeave()
+{
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    Button::OnMouseLeave();
 }
 
 int CSkinButton::ImageFor(uint32_t itemState) const

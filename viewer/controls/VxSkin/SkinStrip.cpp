@@ -51,15 +51,11 @@ void DrawSkinFrame(DeviceContext& dc, const std::shared_ptr<Bitmap>& strip, int 
         dc.BitBlt(at.x, at.y, size.cx, size.cy, &source, frameX, 0, SRCCOPY);
         return;
     }
-    // (background ^ frame) & mask ^ frame: the background where the mask is white, the frame
-    // where it is black.
-    DeviceContext work;
-    work.SelectBitmap(Bitmap::CreateColor(size.cx, size.cy));
-    work.BitBlt(0, 0, size.cx, size.cy, &dc, at.x, at.y, SRCCOPY);
-    work.BitBlt(0, 0, size.cx, size.cy, &source, frameX, 0, SRCINVERT);
-    work.BitBlt(0, 0, size.cx, size.cy, &source, kFrameMask * size.cx, 0, SRCAND);
-    work.BitBlt(0, 0, size.cx, size.cy, &source, frameX, 0, SRCINVERT);
-    dc.BitBlt(at.x, at.y, size.cx, size.cy, &work, 0, 0, SRCCOPY);
+    // (background ^ frame) & mask ^ frame, worked out in place: the background where the mask
+    // is white, the frame where it is black.
+    dc.BitBlt(at.x, at.y, size.cx, size.cy, &source, frameX, 0, SRCINVERT);
+    dc.BitBlt(at.x, at.y, size.cx, size.cy, &source, kFrameMask * size.cx, 0, SRCAND);
+    dc.BitBlt(at.x, at.y, size.cx, size.cy, &source, frameX, 0, SRCINVERT);
 }
 
 std::u16string SkinFileFor(int bitmapId)

@@ -2,12 +2,10 @@
 
 #include "VxSkin/SkinStrip.h"
 
-#include "platform/controls/Button.h"
 #include "platform/gfx/SystemColors.h"
 #include "platform/ui/DialogManager.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"
-#include "platform/ui/Paint.h"
 
 #include <algorithm>
 
@@ -18,14 +16,29 @@ namespace {
 // The caption keeps this much room from the sides besides the focus margin.
 constexpr int kCaptionInset = 2;
 
-void Redraw(HWND hwnd)
-{
-    InvalidateRect(hwnd, nullptr, false);
-}
-
 }  // namespace
 
-CVxSkinButton::CVxSkinButton() : m_textColor(GetSysColor(COLOR_BTNTEXT)) {}
+CVxSkinButton::CVxSkinButton(HWND hwnd, const CreateStruct& create)
+    : Button(hwnd, create), m_textColor(GetSysColor(COLOR_BTNTEXT))
+{
+    if ((create.style & BS_AUTOCHECKBOX) == BS_AUTOCHECKBOX)
+        m_behaviour = SkinBehaviour::CheckBox;
+    else if ((create.style & BS_AUTORADIOBUTTON) == BS_AUTORADIOBUTTON)
+        m_behaviour = SkinBehaviour::Radio;
+    // The kind bits are replaced rather than joined, so that no kind turns into another.
+    SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<intptr_t>((create.style & ~BS_TYPEMASK) | BS_OWNERDRAW));
+}
+
+CVxSkinButton* CVxSkinButton::SubclassWindow(HWND button)
+{
+    // A button taken over twice (the main window's frame-back button is also its last tool
+    // button) stays one skin button.
+    if (auto* skinned = Get<CVxSkinButton>(button))
+        return skinned;
+    return Control::Subclass<CVxSkinButton, Button>(button);
+}
+
+CVxSkinButton* CVxSkinButton::SubclassDlgItem(int id, HWND parent) { return SubclassWindow(GetDlgItem(parent, id)); }
 
 bool CVxSkinButton::LoadBitmaps(int bitmapId, int, int drawEdge, short focusMargin, bool maskFrame)
 {
@@ -36,10 +49,9 @@ bool CVxSkinButton::LoadBitmaps(int bitmapId, int, int drawEdge, short focusMarg
     const Size frame = SkinFrameSize(m_strip.get(), maskFrame);
     m_frameWidth = frame.cx;
     m_frameHeight = frame.cy;
-    if (Handle() && m_strip)
+    if (m_strip)
         SetWindowPos(Handle(), nullptr, 0, 0, m_frameWidth, m_frameHeight, SWP_NOMOVE | SWP_NOZORDER);
-    if (Handle())
-        Redraw(Handle());
+    Invalidate();
     return m_strip != nullptr;
 }
 
@@ -49,90 +61,98 @@ void CVxSkinButton::GetFrameSize(int* width, int* height) const
     *height = m_frameHeight;
 }
 
-void CVxSkinButton::PreSubclassWindow()
+bool CVxSkinButton::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    const auto style = static_cast<uint32_t>(GetWindowLongPtr(Handle(), GWL_STYLE));
-    if ((style & BS_AUTOCHECKBOX) == BS_AUTOCHECKBOX)
-        m_behaviour = SkinBehaviour::CheckBox;
-    else if ((style & BS_AUTORADIOBUTTON) == BS_AUTORADIOBUTTON)
-        m_behaviour = SkinBehaviour::Radio;
-    else
-        m_behaviour = SkinBehaviour::Push;
-    // The kind bits are replaced rather than joined, so that no kind turns into another.
-    SetWindowLongPtr(Handle(), GWL_STYLE, (style & ~BS_TYPEMASK) | BS_OWNERDRAW);
-    Redraw(Handle());
-}
-
-LRESULT CVxSkinButton::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam)
-{
+    *result = 0;
     switch (message) {
     case OCM_DRAWITEM:
         DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return 1;
-    case WM_MOUSEMOVE:
-        OnMouseMove();
-        break;
-    case WM_MOUSELEAVE:
-        m_mouseOver = false;
-        Redraw(Handle());
-        return 0;
-    case WM_MOUSEHOVER:
-        return 0;
-    case WM_LBUTTONDOWN: {
-        OnLButtonDown();
-        const LRESULT result = CallPrevious(message, wParam, lParam);
-        m_buttonDown = true;
-        return result;
-    }
-    case WM_LBUTTONUP:
-        if (CursorOverButton())
-            ClickCheck();
-        m_buttonDown = false;
-        break;
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE)
-            ClickCheck();
-        break;
-    case WM_KILLFOCUS:
-        if (GetCapture() == Handle()) {
-            ReleaseCapture();
-            m_buttonDown = false;
-        }
-        break;
-    case WM_ERASEBKGND:
-        return 1;
+        *result = 1;
+        return true;
+    case WM_MOUSEHOVER: return true;
     case BM_SETSTYLE:
         // The dialog manager marks the focused push button as the default one: the button
         // stays owner-drawn.
-        return CallPrevious(message, (wParam & ~BS_TYPEMASK) | BS_OWNERDRAW, lParam);
-    case BM_SETCHECK:
-        SetCheck(wParam != 0);
-        return 0;
-    case BM_GETCHECK:
-        return m_checked ? BST_CHECKED : BST_UNCHECKED;
+        SetButtonStyle((static_cast<uint32_t>(wParam) & ~BS_TYPEMASK) | BS_OWNERDRAW, lParam != 0);
+        return true;
+    case BM_SETCHECK: ChangeCheck(wParam != 0); return true;
     case WM_SKINBUTTON_UNCHECK:
-        if (m_checked) {
-            m_checked = false;
-            Redraw(Handle());
-        }
-        return 0;
-    default:
-        break;
+        if (IsChecked())
+            SetCheck(BST_UNCHECKED);
+        return true;
+    default: return Button::HandleMessage(message, wParam, lParam, result);
     }
-    return CallPrevious(message, wParam, lParam);
 }
 
-void CVxSkinButton::SetCheck(bool check)
+void CVxSkinButton::OnMouseDown(int button, Point point, uint32_t keys)
 {
-    m_checked = check && m_behaviour != SkinBehaviour::Push;
-    if (m_checked && m_behaviour == SkinBehaviour::Radio)
+    if (button == VK_LBUTTON && m_mouseOver && TrackMouseEvent({TME_CANCEL | TME_LEAVE, Handle(), HOVER_DEFAULT}))
+        m_mouseOver = false;
+    Button::OnMouseDown(button, point, keys);
+    if (button == VK_LBUTTON)
+        m_buttonDown = true;
+}
+
+void CVxSkinButton::OnMouseUp(int button, Point point, uint32_t keys)
+{
+    if (button == VK_LBUTTON) {
+        if (CursorOverButton())
+            ClickCheck();
+        m_buttonDown = false;
+    }
+    Button::OnMouseUp(button, point, keys);
+}
+
+// The second press of a double click is the button's own: it does not start a held press.
+void CVxSkinButton::OnDoubleClick(int button, Point point, uint32_t keys) { Button::OnMouseDown(button, point, keys); }
+
+void CVxSkinButton::OnMouseMove(Point point, uint32_t keys)
+{
+    if (m_buttonDown && GetCapture() == Handle()) {
+        const bool over = CursorOverButton();
+        if (over != Pushed())
+            SetPushed(over);
+    } else if (!m_mouseOver && TrackMouseEvent({TME_LEAVE, Handle(), HOVER_DEFAULT})) {
+        m_mouseOver = true;
+        Invalidate();
+    }
+    Button::OnMouseMove(point, keys);
+}
+
+void CVxSkinButton::OnMouseLeave()
+{
+    m_mouseOver = false;
+    Invalidate();
+}
+
+bool CVxSkinButton::OnKeyDown(uint32_t key, LPARAM flags)
+{
+    if (key == VK_SPACE)
+        ClickCheck();
+    return Button::OnKeyDown(key, flags);
+}
+
+void CVxSkinButton::OnKillFocus(HWND next)
+{
+    if (GetCapture() == Handle()) {
+        ReleaseCapture();
+        m_buttonDown = false;
+    }
+    Button::OnKillFocus(next);
+}
+
+void CVxSkinButton::ChangeCheck(bool check)
+{
+    if (m_behaviour == SkinBehaviour::Push)
+        return;
+    SetCheck(check ? BST_CHECKED : BST_UNCHECKED);
+    if (check && m_behaviour == SkinBehaviour::Radio)
         UncheckGroup();
-    Redraw(Handle());
 }
 
 void CVxSkinButton::UncheckGroup()
 {
-    const HWND parent = GetParent(Handle());
+    const HWND parent = Parent();
     for (HWND other = GetNextDlgGroupItem(parent, Handle(), false); other && other != Handle();
          other = GetNextDlgGroupItem(parent, other, false))
         PostMessage(other, WM_SKINBUTTON_UNCHECK, 0, 0);
@@ -141,9 +161,9 @@ void CVxSkinButton::UncheckGroup()
 void CVxSkinButton::ClickCheck()
 {
     if (m_behaviour == SkinBehaviour::CheckBox)
-        SendMessage(Handle(), BM_SETCHECK, m_checked ? BST_UNCHECKED : BST_CHECKED, 0);
+        ChangeCheck(!IsChecked());
     else if (m_behaviour == SkinBehaviour::Radio)
-        SendMessage(Handle(), BM_SETCHECK, BST_CHECKED, 0);
+        ChangeCheck(true);
 }
 
 bool CVxSkinButton::CursorOverButton() const
@@ -152,32 +172,7 @@ bool CVxSkinButton::CursorOverButton() const
     return GetCursorPos(&cursor) && WindowFromPoint(cursor) == Handle();
 }
 
-bool CVxSkinButton::Pushed() const
-{
-    return (static_cast<uint32_t>(SendMessage(Handle(), BM_GETSTATE, 0, 0)) & BST_PUSHED) != 0;
-}
-
-void CVxSkinButton::OnMouseMove()
-{
-    if (m_buttonDown && GetCapture() == Handle()) {
-        const bool over = CursorOverButton();
-        if (over != Pushed()) {
-            SendMessage(Handle(), BM_SETSTATE, over ? 1 : 0, 0);
-            Redraw(Handle());
-        }
-        return;
-    }
-    if (!m_mouseOver && TrackMouseEvent({TME_LEAVE, Handle(), HOVER_DEFAULT})) {
-        m_mouseOver = true;
-        Redraw(Handle());
-    }
-}
-
-void CVxSkinButton::OnLButtonDown()
-{
-    if (m_mouseOver && TrackMouseEvent({TME_CANCEL | TME_LEAVE, Handle(), HOVER_DEFAULT}))
-        m_mouseOver = false;
-}
+bool CVxSkinButton::Pushed() const { return (GetState() & BST_PUSHED) != 0; }
 
 // While a press is held, the pushed look follows the cursor on and off the button; a change
 // repaints, so this paint stops there.
@@ -188,7 +183,7 @@ bool CVxSkinButton::FollowPress()
     const bool over = CursorOverButton();
     if (over == Pushed())
         return false;
-    SendMessage(Handle(), BM_SETSTATE, over ? 1 : 0, 0);
+    SetPushed(over);
     return true;
 }
 
@@ -209,7 +204,7 @@ void CVxSkinButton::DrawItem(const DRAWITEMSTRUCT& item)
         DrawCaption(dc, caption, item.itemState);
         return;
     }
-    if ((item.itemState & ODS_SELECTED) || m_checked) {
+    if ((item.itemState & ODS_SELECTED) || IsChecked()) {
         DrawSkinFrame(dc, m_strip, kFramePressed, origin, m_maskFrame);
         caption = {caption.left + 2, caption.top + 1, caption.right + 2, caption.bottom + 1};
         if (m_drawEdge)
@@ -230,7 +225,7 @@ void CVxSkinButton::DrawItem(const DRAWITEMSTRUCT& item)
 // A disabled caption is embossed: a light copy, and the grey text one pixel up and left of it.
 void CVxSkinButton::DrawCaption(DeviceContext& dc, Rect area, uint32_t itemState)
 {
-    const std::u16string text = GetWindowText(Handle());
+    const std::u16string text = Text();
     if (text.empty())
         return;
     constexpr unsigned kFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "VxSkin/SubclassedWindow.h"
-
+#include "platform/controls/Button.h"
 #include "platform/controls/NotifyRecords.h"
 #include "platform/gfx/Bitmap.h"
 
@@ -15,11 +14,18 @@ constexpr uint32_t WM_SKINBUTTON_UNCHECK = 0x500;
 enum class SkinBehaviour : int { Push = 0, CheckBox = 2, Radio = 4 };
 
 // A button drawn from a strip of frames (normal, hover, pressed or checked, disabled, and an
-// optional mask frame): subclasses a dialog's button, turns it owner-drawn, tracks the mouse for
-// the hover frame, and behaves as a push button, check box or radio button by its style.
-class CVxSkinButton : public SubclassedWindow {
+// optional mask frame): takes over a dialog's button, turns it owner-drawn, tracks the mouse for
+// the hover frame, and behaves as a push button, check box or radio button by its style. The
+// check state is the button's own (BM_GETCHECK); a push button keeps it unchecked.
+class CVxSkinButton : public platform::Button {
 public:
-    CVxSkinButton();
+    CVxSkinButton(platform::HWND hwnd, const platform::CreateStruct& create);
+
+    // Takes over a button window: from now on it is a skin button, whose behaviour follows the
+    // button's style at this moment; a skin button already is answered as it is. None for a
+    // window that is no button.
+    static CVxSkinButton* SubclassWindow(platform::HWND button);
+    static CVxSkinButton* SubclassDlgItem(int id, platform::HWND parent);
 
     // Loads the strip (a skin file replaces the resources of the ids that have one), records
     // the frame size (the strip's width over 4, over 5 with the mask frame) and sizes the button
@@ -29,15 +35,21 @@ public:
     // The size of one frame.
     void GetFrameSize(int* width, int* height) const;
 
-    bool IsChecked() const { return m_checked; }
+    bool IsChecked() const { return GetCheck() != platform::BST_UNCHECKED; }
     SkinBehaviour Behaviour() const { return m_behaviour; }
 
 protected:
-    void PreSubclassWindow() override;
-    platform::LRESULT WindowProc(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
+    bool HandleMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
+                       platform::LRESULT* result) override;
+    void OnMouseDown(int button, platform::Point point, uint32_t keys) override;
+    void OnMouseUp(int button, platform::Point point, uint32_t keys) override;
+    void OnDoubleClick(int button, platform::Point point, uint32_t keys) override;
+    void OnMouseMove(platform::Point point, uint32_t keys) override;
+    void OnMouseLeave() override;
+    bool OnKeyDown(uint32_t key, platform::LPARAM flags) override;
+    void OnKillFocus(platform::HWND next) override;
 
 private:
-    bool m_checked = false;
     SkinBehaviour m_behaviour = SkinBehaviour::Push;
     bool m_maskFrame = false;
     bool m_mouseOver = false;
@@ -49,7 +61,7 @@ private:
     uint32_t m_textColor;
     bool m_drawEdge = false;
 
-    void SetCheck(bool check);
+    void ChangeCheck(bool check);
     void UncheckGroup();
     void ClickCheck();
     bool CursorOverButton() const;
@@ -57,6 +69,4 @@ private:
     bool FollowPress();
     void DrawItem(const platform::DRAWITEMSTRUCT& item);
     void DrawCaption(platform::DeviceContext& dc, platform::Rect area, uint32_t itemState);
-    void OnMouseMove();
-    void OnLButtonDown();
 };

@@ -1,5 +1,7 @@
 #include "WaitDialog/WaitDialog.h"
 
+#include "ControlStringIds.h"
+
 #include "platform/controls/ProgressBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -12,7 +14,6 @@ namespace {
 constexpr uintptr_t kShowTimer = 0;
 constexpr uint32_t kShowDelayMs = 1000;
 constexpr uint32_t kMarqueeStepMs = 20;
-constexpr uint32_t kBootingString = 213;
 
 // Where the marquee layout puts the dialog and its controls, in pixels.
 constexpr Rect kMarqueeDialog{800, 600, 800 + 450, 600 + 200};

@@ -1,4 +1,4 @@
-#include "MemDC/DrawGradient.h"
+#include "ColorListCtrl/DrawGradient.h"
 
 using namespace platform;
 

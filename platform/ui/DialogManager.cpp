@@ -98,9 +98,25 @@ HWND CheckedInGroup(HWND dialog, HWND radio)
     return radio;
 }
 
+bool InSameGroup(HWND dialog, HWND a, HWND b)
+{
+    HWND member = a;
+    do {
+        if (member == b)
+            return true;
+        member = GetNextDlgGroupItem(dialog, member, false);
+    } while (member && member != a);
+    return false;
+}
+
 void MoveByTab(HWND dialog, HWND focus, bool previous)
 {
-    HWND next = GetNextDlgTabItem(dialog, DirectChild(dialog, focus), previous);
+    const HWND from = DirectChild(dialog, focus);
+    HWND next = GetNextDlgTabItem(dialog, from, previous);
+    // Focus on a radio group's checked button that is not its tab stop: the group's own tab stop
+    // is the group itself, so Tab and Shift+Tab go on past it.
+    if (next && next != from && IsRadioButton(from) && InSameGroup(dialog, from, next))
+        next = GetNextDlgTabItem(dialog, next, previous);
     if (next && IsRadioButton(next))
         next = CheckedInGroup(dialog, next);
     if (next)

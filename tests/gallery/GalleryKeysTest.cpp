@@ -18,12 +18,13 @@ constexpr uintptr_t kPressTimer = 77;
 
 
 // Tab goes through the tab stops in template order, skipping disabled controls, onto the radio
-// group's tab stop, and through both links of the link label; Shift+Tab comes back.
+// group's checked button (not its tab stop), and through both links of the link label; Shift+Tab
+// comes back, leaving the group at once.
 TEST_F(GalleryKeysTest, TabAndShiftTabFollowTheTemplateOrder)
 {
     Open();
     ASSERT_EQ(FocusedId(), kNormalButton);
-    const std::vector<int> forward = {kChecked,  kUnchecked, kIndeterminate, kRadioSmall, kNameEdit, kPasswordEdit,
+    const std::vector<int> forward = {kChecked,  kUnchecked, kIndeterminate, kRadioMedium, kNameEdit, kPasswordEdit,
                                       kReadOnlyEdit, kListBox, kCombo,     kListView,   kTrackbar, kDate,
                                       kTime,     kTabs,      kLink,      kLink,       IDOK,      IDCANCEL,
                                       kNormalButton};

@@ -174,7 +174,7 @@ protected:
         EXPECT_EQ(ListLabels(), (std::vector<std::u16string>{u"001", u"002 -Locked"}));
         EXPECT_EQ(FileNumbers(), (std::vector<std::u16string>{u"01-001", u"01-002", u"02-001"}));
         EXPECT_EQ(m_dialog->m_nCurFile, 1);
-        EXPECT_EQ(m_dialog->m_bPaused, 1);
+        EXPECT_TRUE(m_dialog->Playback().Paused());
         EXPECT_EQ(m_dialog->m_strLoadText, u"Working");
         EXPECT_EQ(m_dialog->GetCurGroup(), 0);
         EXPECT_EQ(m_dialog->Grid()->GetItemBkColour(m_dialog->m_bGridRowLayout ? 3 : 0,

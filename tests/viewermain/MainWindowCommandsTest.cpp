@@ -140,9 +140,9 @@ protected:
         dialog.m_cSourceKind = CWZPLAYDlg::kKindList;
         dialog.m_bGridRowLayout = 1;
         dialog.m_nCurFile = 1;
-        dialog.m_nPlayPos = 0;
-        dialog.m_nSliderMax = kLastFrame;
-        dialog.m_bPaused = 1;
+        dialog.Playback().SetPlayPos(0);
+        dialog.Playback().SetSliderMax(kLastFrame);
+        dialog.Playback().SetPaused(true);
         ASSERT_NE(dialog.Grid(), nullptr);
         dialog.Grid()->SetRowCount(kRecordings + 1);
         ASSERT_NE(dialog.PositionSlider(), nullptr);
@@ -205,14 +205,14 @@ TEST_F(MainWindowCommandsTest, RecordingCommandsPickTheRecordingAndFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Dialog().m_nCurFile = c.fromFile;
-        Dialog().m_nPlayPos = c.fromFrame;
-        Dialog().m_nSliderMax = kLastFrame;
+        Dialog().Playback().SetPlayPos(c.fromFrame);
+        Dialog().Playback().SetSliderMax(kLastFrame);
         PlayerSpy::open = c.open;
         PlayerSpy::playing = c.playing;
         PlayerSpy::calls.clear();
         Command(c.command);
         EXPECT_EQ(Dialog().m_nCurFile, c.toFile);
-        EXPECT_EQ(Dialog().m_nPlayPos, c.toFrame);
+        EXPECT_EQ(Dialog().Playback().PlayPos(), c.toFrame);
         EXPECT_EQ(PlayerSpy::calls, c.calls);
     }
 }
@@ -223,30 +223,30 @@ TEST_F(MainWindowCommandsTest, RecordingCommandsPickTheRecordingAndFrame)
 TEST_F(MainWindowCommandsTest, SliderDragSeeksAndResumesOnRelease)
 {
     PlayerSpy::playing = true;
-    Dialog().m_bPaused = 0;
-    Dialog().m_nVolume = 7;
+    Dialog().Playback().SetPaused(false);
+    Dialog().Playback().SetVolume(7);
     Slider(WM_SLIDER_PRESSED, CWZPLAYDlg::kPositionSlider, 10);
     Slider(WM_SLIDER_MOVING, CWZPLAYDlg::kPositionSlider, 40);
-    EXPECT_EQ(Dialog().m_bSliderDrag, 1);
+    EXPECT_TRUE(Dialog().Playback().SliderDrag());
     Slider(WM_SLIDER_MOVING, CWZPLAYDlg::kPositionSlider, kLastFrame);
     EXPECT_EQ(PlayerSpy::calls, (Calls{"Volume 0", "Pause", "Seek 40", "Volume 7", "Volume 0",
                                        "Seek " + std::to_string(kLastFrame - 1), "Volume 7"}));
     PlayerSpy::calls.clear();
     Slider(WM_SLIDER_MOVED, CWZPLAYDlg::kPositionSlider, 60);
     EXPECT_EQ(PlayerSpy::calls, (Calls{"Volume 0", "Seek 60", "Play", "Volume 7"}));
-    EXPECT_EQ(Dialog().m_bSliderDrag, 0);
-    EXPECT_EQ(Dialog().m_bPaused, 0);
-    EXPECT_EQ(Dialog().m_bForcePos, 0);
+    EXPECT_FALSE(Dialog().Playback().SliderDrag());
+    EXPECT_FALSE(Dialog().Playback().Paused());
+    EXPECT_FALSE(Dialog().Playback().ForcePos());
 }
 
 TEST_F(MainWindowCommandsTest, SliderDragFromPauseStaysPaused)
 {
-    Dialog().m_bPaused = 1;
+    Dialog().Playback().SetPaused(true);
     Slider(WM_SLIDER_PRESSED, CWZPLAYDlg::kPositionSlider, 0);
     Slider(WM_SLIDER_MOVING, CWZPLAYDlg::kPositionSlider, 20);
     Slider(WM_SLIDER_MOVED, CWZPLAYDlg::kPositionSlider, 25);
     EXPECT_EQ(PlayerSpy::calls, (Calls{"Volume 0", "Seek 20", "Volume 10", "Volume 0", "Seek 25", "Volume 10"}));
-    EXPECT_EQ(Dialog().m_bPaused, 1);
+    EXPECT_TRUE(Dialog().Playback().Paused());
 }
 
 // The volume slider sets the volume and nothing else, and the volume it chose is the one given
@@ -257,7 +257,7 @@ TEST_F(MainWindowCommandsTest, VolumeSliderOnlySetsTheVolume)
     Slider(WM_SLIDER_MOVING, CWZPLAYDlg::kVolumeSlider, 3);
     Slider(WM_SLIDER_MOVED, CWZPLAYDlg::kVolumeSlider, 3);
     EXPECT_EQ(PlayerSpy::calls, (Calls{"Volume 3"}));
-    EXPECT_EQ(Dialog().m_bSliderDrag, 0);
+    EXPECT_FALSE(Dialog().Playback().SliderDrag());
     PlayerSpy::calls.clear();
     Slider(WM_SLIDER_MOVING, CWZPLAYDlg::kPositionSlider, 5);
     EXPECT_EQ(PlayerSpy::calls, (Calls{"Volume 0", "Seek 5", "Volume 3"}));
@@ -270,7 +270,7 @@ TEST_F(MainWindowCommandsTest, SlidersDoNothingWithoutRecordings)
     Slider(WM_SLIDER_MOVING, CWZPLAYDlg::kPositionSlider, 20);
     Slider(WM_SLIDER_MOVED, CWZPLAYDlg::kPositionSlider, 20);
     EXPECT_TRUE(PlayerSpy::calls.empty());
-    EXPECT_EQ(Dialog().m_bSliderDrag, 0);
+    EXPECT_FALSE(Dialog().Playback().SliderDrag());
 }
 
 // A selection on the grid makes its row's recording current; a broken recording is passed over
@@ -325,7 +325,7 @@ TEST_F(MainWindowCommandsTest, PictureCommandsRedrawThePausedFrame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Dialog().m_nPlayPos = c.frame;
+        Dialog().Playback().SetPlayPos(c.frame);
         PlayerSpy::playing = c.playing;
         PlayerSpy::calls.clear();
         Command(c.command);
@@ -358,9 +358,9 @@ TEST_F(MainWindowCommandsTest, ToolButtonsSpeedUnitAndUnknownIds)
 // The repeat tool button only ever turns repeat off, in the window and in the player.
 TEST_F(MainWindowCommandsTest, RepeatIsTurnedOff)
 {
-    Dialog().m_bRepeat = 1;
+    Dialog().Playback().SetRepeat(true);
     Dialog().OnToolButton(CWZPLAYDlg::kFrameBackButton);
-    EXPECT_EQ(Dialog().m_bRepeat, 0);
+    EXPECT_FALSE(Dialog().Playback().Repeat());
     EXPECT_EQ(PlayerSpy::calls, (Calls{"Recurrent -1 -1"}));
     EXPECT_EQ(Dialog().ToolTipTextOf(CWZPLAYDlg::kFrameBackButton), u"On repeat");
 }
@@ -416,7 +416,7 @@ TEST_F(MainWindowCommandsTest, DroppedPathsBecomeTheFileList)
     EXPECT_EQ(Dialog().m_cSourceKind, CWZPLAYDlg::kKindList);
     EXPECT_EQ(Dialog().m_vecFiles, (std::vector<std::u16string>{folder, longPath}));
     EXPECT_EQ(Dialog().m_bOpening, 0);
-    EXPECT_EQ(Dialog().m_bPaused, 1);
+    EXPECT_TRUE(Dialog().Playback().Paused());
 }
 
 }  // namespace

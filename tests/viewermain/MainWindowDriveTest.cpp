@@ -86,12 +86,12 @@ TEST_F(MainWindowDriveTest, ADroppedFolderIsListedAndAGridClickMakesThatRecordin
     ASSERT_EQ(window.m_nLastRecord, 3);
     EXPECT_EQ(window.Grid()->GetRowCount(), 5);
     EXPECT_EQ(window.m_nCurFile, 1);
-    EXPECT_EQ(window.m_bPaused, 1);
+    EXPECT_TRUE(window.Playback().Paused());
 
     ClickGridRow(3);
     EXPECT_EQ(window.m_nCurFile, 3);
     EXPECT_EQ(window.Grid()->GetFocusCell(), CCellID(3, 1));
-    EXPECT_EQ(window.m_nPlayPos, 0);
+    EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_EQ(SliderPos(), 0);
     EXPECT_FALSE(Playing());
     Shot("drive-grid-row-3");
@@ -107,11 +107,11 @@ TEST_F(MainWindowDriveTest, PlayButtonsSetTheLabelTimersAndLookOnARecording)
 
     ClickButton(CWZPLAYDlg::kPlayButton);
     EXPECT_TRUE(Playing());
-    EXPECT_EQ(window.m_bPaused, 0);
+    EXPECT_FALSE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), kPauseLook);
     ClickButton(CWZPLAYDlg::kPlayButton);
     EXPECT_FALSE(Playing());
-    EXPECT_EQ(window.m_bPaused, 1);
+    EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), kPlayLook);
 
     struct Press {
@@ -142,7 +142,7 @@ TEST_F(MainWindowDriveTest, PlayButtonsSetTheLabelTimersAndLookOnARecording)
     EXPECT_EQ(window.OsdText(), u"");
     EXPECT_EQ(Period(kFastStepTimer), 0u);
     EXPECT_EQ(Period(kSlowStepTimer), 0u);
-    EXPECT_EQ(window.m_nPlayPos, 0);
+    EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_EQ(window.PlayButtonPicture(), kPlayLook);
 }
 
@@ -155,12 +155,12 @@ TEST_F(MainWindowDriveTest, FrameBackAtFrameZeroShowsThePreviousRecordingsLastFr
     const int lastFrameOfFirst = window.m_pRecords[0].frameCount - 1;
     ClickButton(CWZPLAYDlg::kNextButton);
     ASSERT_EQ(window.m_nCurFile, 2);
-    ASSERT_EQ(window.m_nPlayPos, 0);
+    ASSERT_EQ(window.Playback().PlayPos(), 0);
 
     Command(CWZPLAYDlg::kFrameBackButton);
     EXPECT_EQ(window.m_nCurFile, 1);
-    EXPECT_EQ(window.m_nSliderMax, lastFrameOfFirst);
-    EXPECT_EQ(window.m_nPlayPos, lastFrameOfFirst);
+    EXPECT_EQ(window.Playback().SliderMax(), lastFrameOfFirst);
+    EXPECT_EQ(window.Playback().PlayPos(), lastFrameOfFirst);
     EXPECT_FALSE(Playing());
 }
 
@@ -176,7 +176,7 @@ TEST_F(MainWindowDriveTest, PlaybackStopsAtTheEndOfTheLastRecording)
     ASSERT_EQ(window.m_nCurFile, 2);
     ClickButton(CWZPLAYDlg::kPlayButton);
     ASSERT_TRUE(Playing());
-    ASSERT_TRUE(PumpUntil([&] { return window.m_nPlayPos > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.Playback().PlayPos() > 0; }));
 
     ASSERT_TRUE(PumpUntil([&] { return !Playing() && window.PlayButtonPicture() == kPlayLook; }));
     // After its stop the player shows the first frame again and reports the times of what it
@@ -185,7 +185,7 @@ TEST_F(MainWindowDriveTest, PlaybackStopsAtTheEndOfTheLastRecording)
     ASSERT_TRUE(PumpUntil([&] { return std::chrono::steady_clock::now() >= settled; }));
     EXPECT_EQ(window.m_nCurFile, 2);
     EXPECT_EQ(SliderPos(), 0);
-    EXPECT_EQ(window.m_bPaused, 1);
+    EXPECT_TRUE(window.Playback().Paused());
     Shot("drive-stopped-at-end");
 }
 

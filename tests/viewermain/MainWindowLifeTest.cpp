@@ -54,13 +54,13 @@ TEST_F(MainWindowLifeTest, StartsWithTheLibraryHandlesAndTheInitialState)
     EXPECT_NE(window.m_pMedia, nullptr);
     EXPECT_EQ(window.m_cSourceKind, CWZPLAYDlg::kKindCard);
     EXPECT_EQ(window.m_nViewMode, 2);
-    EXPECT_EQ(window.m_nSpeed, 4);
+    EXPECT_EQ(window.Playback().Speed(), 4);
     EXPECT_EQ(window.m_nCurFile, 0);
     EXPECT_EQ(window.m_nCurListRow, -1);
     EXPECT_EQ(window.m_nLastRecord, -1);
-    EXPECT_EQ(window.m_nPlayPos, -1);
-    EXPECT_EQ(window.m_nStepMul, 1);
-    EXPECT_EQ(window.m_bPaused, 0);
+    EXPECT_EQ(window.Playback().PlayPos(), -1);
+    EXPECT_EQ(window.Playback().StepMul(), 1);
+    EXPECT_FALSE(window.Playback().Paused());
     EXPECT_EQ(window.m_bKeepAspect, 1);
     EXPECT_EQ(window.m_bFullScreen, 0);
     EXPECT_EQ(window.m_bGridRowLayout, 1);

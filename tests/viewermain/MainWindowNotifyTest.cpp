@@ -53,7 +53,7 @@ TEST_F(MainWindowNotifyTest, FileChangeSetsTheSliderRangeFromTheFrameCount)
         Post(WM_WZ_REDRAW_SLIDER, 0);
         Post(WM_WZ_PLAY_TIME, 0);
         Pump();
-        EXPECT_EQ(window.m_nSliderMax, c.expectedMax);
+        EXPECT_EQ(window.Playback().SliderMax(), c.expectedMax);
         EXPECT_EQ(window.m_bSeekPending, 0);
         EXPECT_EQ(window.PositionSlider()->GetRangeMin(), 0);
         EXPECT_EQ(window.PositionSlider()->GetRangeMax(), c.expectedMax);
@@ -79,13 +79,13 @@ TEST_F(MainWindowNotifyTest, PlayTimeMovesThePositionForwardOnlyUnlessForced)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
-        window.m_nLastTime = c.lastTime;
-        window.m_bForcePos = c.forced;
+        window.Playback().SetLastTime(c.lastTime);
+        window.Playback().SetForcePos(c.forced);
         window.SetPlayPosition(c.lastTime);
         PostAndPump(WM_WZ_PLAY_TIME, c.time);
-        EXPECT_EQ(window.m_nPlayPos, c.expectedPosition);
+        EXPECT_EQ(window.Playback().PlayPos(), c.expectedPosition);
         EXPECT_EQ(window.PositionSlider()->GetPos(), c.expectedPosition);
-        EXPECT_EQ(window.m_nLastTime, c.time) << "the last time always follows the library";
+        EXPECT_EQ(window.Playback().LastTime(), c.time) << "the last time always follows the library";
     }
 }
 
@@ -98,16 +98,16 @@ TEST_F(MainWindowNotifyTest, PlayStoppedResetsThePlayDisplayOnlyWithASource)
         SCOPED_TRACE(kind);
         window.m_cSourceKind = kind;
         window.SetPlayPosition(250);
-        window.m_nSliderPos = 250;
-        window.m_bForcePos = 0;
-        window.m_nSpeed = 7;
+        window.Playback().SetSliderPos(250);
+        window.Playback().SetForcePos(false);
+        window.Playback().SetSpeed(7);
         PostAndPump(WM_WZ_PLAY_STOPPED, 0);
         const bool reset = kind != '\0';
-        EXPECT_EQ(window.m_nPlayPos, reset ? 0 : 250);
+        EXPECT_EQ(window.Playback().PlayPos(), reset ? 0 : 250);
         EXPECT_EQ(window.PositionSlider()->GetPos(), reset ? 0 : 250);
-        EXPECT_EQ(window.m_nSliderPos, reset ? 0 : 250);
-        EXPECT_EQ(window.m_bForcePos, reset ? 1 : 0);
-        EXPECT_EQ(window.m_nSpeed, reset ? 4 : 7);
+        EXPECT_EQ(window.Playback().SliderPos(), reset ? 0 : 250);
+        EXPECT_EQ(window.Playback().ForcePos(), reset ? 1 : 0);
+        EXPECT_EQ(window.Playback().Speed(), reset ? 4 : 7);
     }
     Shot("notify-stopped");
 }

@@ -57,9 +57,9 @@ protected:
     {
         window.m_nCurFile = n;
         ASSERT_GE(Library().WZ_Media_SeekList_IF(window.m_pMedia, n - 1), 0);
-        window.m_nSliderMax = window.m_pRecords[n - 1].frameCount - 1;
-        window.m_nPlayPos = 0;
-        window.m_bPaused = 1;
+        window.Playback().SetSliderMax(window.m_pRecords[n - 1].frameCount - 1);
+        window.Playback().SetPlayPos(0);
+        window.Playback().SetPaused(true);
     }
     static uint32_t Period(const CWZPLAYDlg& window, uintptr_t id) { return platform::TimerPeriod(window.Handle(), id); }
     static std::u16string TipOf(const CWZPLAYDlg& window, int id)
@@ -101,11 +101,11 @@ TEST_F(MainWindowPlayTest, FastAndSlowPressesSetTheLabelAndTheStepTimerForTheFra
             EXPECT_EQ(Period(window, kFastStepTimer), press.timer == kFastStepTimer ? frame : 0u);
             EXPECT_EQ(Period(window, kSlowStepTimer), press.timer == kSlowStepTimer ? 6 * frame : 0u);
             if (press.timer == kNone) {
-                EXPECT_EQ(window.m_nStepMode, kStepModeNone);
-                EXPECT_EQ(window.m_nStepMul, kStepMulNormal);
+                EXPECT_EQ(window.Playback().StepMode(), kStepModeNone);
+                EXPECT_EQ(window.Playback().StepMul(), kStepMulNormal);
                 EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));  // the library plays again
             }
-            EXPECT_EQ(window.m_bPaused, 0);
+            EXPECT_FALSE(window.Playback().Paused());
             EXPECT_EQ(window.PlayButtonPicture(), 152);  // the button offers Pause while stepping
         }
         window.OnStop();
@@ -124,7 +124,7 @@ TEST_F(MainWindowPlayTest, SlowStepAt30And5FramesASecond)
     window.ChangeFile(1);
     EXPECT_EQ(Period(window, kSlowStepTimer), 1200u);
     EXPECT_EQ(Period(window, kFastStepTimer), 0u);
-    EXPECT_EQ(window.m_nStepMul, kStepMulSlow);
+    EXPECT_EQ(window.Playback().StepMul(), kStepMulSlow);
     EXPECT_EQ(window.OsdText(), u"frame forward");
 }
 
@@ -138,8 +138,8 @@ TEST_F(MainWindowPlayTest, SwitchingWhileFastSteppingKeepsTheMultiplierAndTheLab
     window.m_nCurFile = 2;
     window.ChangeFile(1);
     EXPECT_EQ(Period(window, kFastStepTimer), 200u);
-    EXPECT_EQ(window.m_nStepMul, kStepMulQuadruple);
-    EXPECT_EQ(window.m_nStepMode, kStepModeFast);
+    EXPECT_EQ(window.Playback().StepMul(), kStepMulQuadruple);
+    EXPECT_EQ(window.Playback().StepMode(), kStepModeFast);
     EXPECT_EQ(window.OsdText(), u"4X");
     EXPECT_EQ(window.PlayButtonPicture(), 152);
 
@@ -153,26 +153,26 @@ TEST_F(MainWindowPlayTest, StepsClampAtTheLastFrameAndStopAtTheEndOfTheLastRecor
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 30)});
     OpenRecording(window, 2);
-    ASSERT_GT(window.m_nSliderMax, 4);
+    ASSERT_GT(window.Playback().SliderMax(), 4);
     window.StartStepping(kStepModeFast);
     window.StartStepping(kStepModeFast);
-    window.m_nPlayPos = window.m_nSliderMax - 6;
+    window.Playback().SetPlayPos(window.Playback().SliderMax() - 6);
     window.StepTick(kFastStepTimer);
-    EXPECT_EQ(window.m_nPlayPos, window.m_nSliderMax - 2);
-    window.m_nPlayPos = window.m_nSliderMax + 2;
+    EXPECT_EQ(window.Playback().PlayPos(), window.Playback().SliderMax() - 2);
+    window.Playback().SetPlayPos(window.Playback().SliderMax() + 2);
     EXPECT_TRUE(window.StepAtFileEnd());
-    EXPECT_EQ(window.m_nPlayPos, window.m_nSliderMax);
+    EXPECT_EQ(window.Playback().PlayPos(), window.Playback().SliderMax());
 
-    window.m_nPlayPos = window.m_nSliderMax - 2;
+    window.Playback().SetPlayPos(window.Playback().SliderMax() - 2);
     window.StepTick(kFastStepTimer);  // 4X from two frames before the end of the last recording
     EXPECT_EQ(window.m_nCurFile, 2);
-    EXPECT_EQ(window.m_nPlayPos, 0);
-    EXPECT_EQ(window.m_nStepMode, kStepModeNone);
-    EXPECT_EQ(window.m_nStepMul, kStepMulNormal);
+    EXPECT_EQ(window.Playback().PlayPos(), 0);
+    EXPECT_EQ(window.Playback().StepMode(), kStepModeNone);
+    EXPECT_EQ(window.Playback().StepMul(), kStepMulNormal);
     EXPECT_EQ(window.OsdText(), u"");
     EXPECT_EQ(Period(window, kFastStepTimer), 0u);
     EXPECT_EQ(Period(window, kSlowStepTimer), 0u);
-    EXPECT_EQ(window.m_bPaused, 1);
+    EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 153);
     EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
     Pump();
@@ -184,12 +184,12 @@ TEST_F(MainWindowPlayTest, TicksDuringASliderDragChangeNothing)
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30)});
     OpenRecording(window, 1);
     window.StartStepping(kStepModeFast);
-    window.m_bSliderDrag = 1;
-    window.m_nPlayPos = 3;
+    window.Playback().SetSliderDrag(true);
+    window.Playback().SetPlayPos(3);
     EXPECT_TRUE(window.StepTick(kFastStepTimer));
-    EXPECT_EQ(window.m_nPlayPos, 3);
+    EXPECT_EQ(window.Playback().PlayPos(), 3);
     window.SetPlayButtonState(1);  // the state is kept, the picture is not changed during a drag
-    EXPECT_EQ(window.m_bPaused, 1);
+    EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 152);
 }
 
@@ -200,7 +200,7 @@ TEST_F(MainWindowPlayTest, ThePlayerFollowedToTheNextRecordingWrapsPastTheLastRo
     EXPECT_TRUE(window.OnPlayNext(1));
     EXPECT_EQ(window.m_nCurFile, 2);
     EXPECT_EQ(window.Grid()->GetFocusCell(), CCellID(2, 1));
-    EXPECT_EQ(window.m_nPlayPos, 0);
+    EXPECT_EQ(window.Playback().PlayPos(), 0);
     window.m_nCurFile = 3;
     EXPECT_TRUE(window.OnPlayNext(3));  // past the last row: the first recording
     EXPECT_EQ(window.m_nCurFile, 1);
@@ -215,29 +215,29 @@ TEST_F(MainWindowPlayTest, PlayPauseAndStopDriveThePlayerAndTheButton)
     OpenRecording(window, 1);
     window.OnPlayPause();
     EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
-    EXPECT_EQ(window.m_bPaused, 0);
+    EXPECT_FALSE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 152);
     EXPECT_EQ(TipOf(window, CWZPLAYDlg::kPlayButton), u"Pause");
     Pump();
     Shot("play-playing");
     window.OnPlayPause();
     EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
-    EXPECT_EQ(window.m_bPaused, 1);
+    EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 153);
     EXPECT_EQ(TipOf(window, CWZPLAYDlg::kPlayButton), u"Play");
     Pump();
     Shot("play-paused");
 
     window.StartStepping(kStepModeFast);
-    window.m_bRepeat = 1;
-    window.m_nPlayPos = 7;
+    window.Playback().SetRepeat(true);
+    window.Playback().SetPlayPos(7);
     window.OnStop();
-    EXPECT_EQ(window.m_nPlayPos, 0);
-    EXPECT_EQ(window.m_bRepeat, 0);
-    EXPECT_EQ(window.m_nStepMode, kStepModeNone);
+    EXPECT_EQ(window.Playback().PlayPos(), 0);
+    EXPECT_FALSE(window.Playback().Repeat());
+    EXPECT_EQ(window.Playback().StepMode(), kStepModeNone);
     EXPECT_EQ(window.OsdText(), u"");
     EXPECT_EQ(Period(window, kFastStepTimer), 0u);
-    EXPECT_EQ(window.m_bPaused, 1);
+    EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 153);
 }
 
@@ -259,13 +259,13 @@ TEST_F(MainWindowPlayTest, SelectingTheHeaderTheSameRowOrNothingIsNoSwitchButEnd
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        window.m_bRepeat = 1;
+        window.Playback().SetRepeat(true);
         window.m_nLastRecord = c.lastRecord;
         window.PositionSlider()->SetRange(0, 100);
         window.PositionSlider()->SetPos(40);
         window.Grid()->SetFocusCell(c.focusRow, 1);
         EXPECT_FALSE(window.SelectGridFile(true, c.oldFile));
-        EXPECT_EQ(window.m_bRepeat, 0);
+        EXPECT_FALSE(window.Playback().Repeat());
         EXPECT_EQ(window.PositionSlider()->GetPos(), 0);
         EXPECT_EQ(window.m_nCurFile, 1);
     }
@@ -280,7 +280,7 @@ TEST_F(MainWindowPlayTest, ASwitchDropsThePlayersStaleNextNoticeAndKeepsAQuitReq
     platform::PostMessage(window.Handle(), WM_WZ_PLAY_NEXT, 0, 1);
     platform::PostQuitMessage(3);
     EXPECT_TRUE(window.SelectGridFile(true, 1));
-    EXPECT_EQ(window.m_nPlayPos, 0);
+    EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_TRUE(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kGrid)));
     platform::MSG msg;
     EXPECT_FALSE(platform::PeekMessage(&msg, window.Handle(), WM_WZ_PLAY_NEXT, WM_WZ_PLAY_NEXT, platform::PM_REMOVE));
@@ -332,7 +332,7 @@ TEST_F(MainWindowPlayTest, TimeStripShowsPositionAndLengthOnItsDarkBar)
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(2, 5)});
     OpenRecording(window, 1);
-    window.m_nPlayPos = 7;  // 1 s at 5 frames a second
+    window.Playback().SetPlayPos(7);  // 1 s at 5 frames a second
     platform::Rect client;
     platform::GetClientRect(window.Handle(), &client);
     platform::DeviceContext dc;
@@ -379,8 +379,8 @@ TEST_F(MainWindowPlayTest, TheRelayoutTimerLaysTheWindowOutAgainWhilePlaybackGoe
     EXPECT_EQ(window.m_nOverWidth, 0);
     EXPECT_EQ(window.m_nOverHeight, 0);
     EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
-    EXPECT_EQ(window.m_bPaused, 0);
-    EXPECT_EQ(window.m_bResumeAfter, 0);
+    EXPECT_FALSE(window.Playback().Paused());
+    EXPECT_FALSE(window.Playback().ResumeAfter());
 
     window.OnViewSizeChange(0);
     platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerRelayout, 1000);

@@ -174,7 +174,7 @@ protected:
         EXPECT_EQ(ListLabels(), (std::vector<std::u16string>{u"001", u"002 -Locked"}));
         EXPECT_EQ(FileNumbers(), (std::vector<std::u16string>{u"01-001", u"01-002", u"02-001"}));
         EXPECT_EQ(m_dialog->m_nCurFile, 1);
-        EXPECT_EQ(m_dialog->m_bPaused, 1);
+        EXPECT_TRUE(m_dialog->Playback().Paused());
         EXPECT_EQ(m_dialog->m_strLoadText, u"Working");
         EXPECT_EQ(m_dialog->GetCurGroup(), 0);
         EXPECT_EQ(m_dialog->Grid()->GetItemBkColour(m_dialog->m_bGridRowLayout ? 3 : 0,
@@ -471,7 +471,7 @@ TEST_F(MainWindowSourceTest, OpenCommandAsksForTheCardPasswordAndOpensOnlyWithTh
 TEST_F(MainWindowSourceTest, TheSourceDialogPutsTheWindowBackAtItsSliderPosition)
 {
     CWZPLAYDlg& dialog = CreateMainWindow();
-    dialog.m_nSliderPos = 250;
+    dialog.Playback().SetSliderPos(250);
     const HWND main = dialog.Handle();
     SetPreTranslateHook(main, [main](MSG& msg) {
         if (msg.hwnd != main || msg.message != WM_NULL)
@@ -484,7 +484,7 @@ TEST_F(MainWindowSourceTest, TheSourceDialogPutsTheWindowBackAtItsSliderPosition
     PostMessage(main, WM_NULL, 0, 0);
     dialog.OpenSource(false);
     SetPreTranslateHook(main, nullptr);
-    EXPECT_EQ(dialog.m_nPlayPos, 250);
+    EXPECT_EQ(dialog.Playback().PlayPos(), 250);
 }
 
 // The password texts the card was asked about, through a library table whose password check

@@ -83,7 +83,7 @@ TEST_F(MainWindowViewCallsTest, SwitchingRecordingsEndsRepeatClearsTheReadOutsAn
     CWZPLAYDlg& window = WindowWithTwoGroups();
     m_map->Switches().m_bPageReady = true;
     m_map->Switches().m_bTrackLoaded = true;
-    window.m_bRepeat = 1;
+    window.Playback().SetRepeat(true);
     m_calls.clear();
     window.m_nCurFile = 2;
     window.ChangeFile(1);
@@ -126,7 +126,7 @@ TEST_F(MainWindowViewCallsTest, TheEndOfARecordingMarksTheMapAtANewGroupAndRefre
 {
     CWZPLAYDlg& window = WindowWithTwoGroups();
     window.m_bFirstSelect = 0;
-    window.m_nSliderMax = 19;
+    window.Playback().SetSliderMax(19);
     m_calls.clear();
     PostAndPump(WM_WZ_PLAY_NEXT, 1);
     EXPECT_EQ(window.m_nCurFile, 2);

@@ -29,18 +29,18 @@ TEST_F(MainWindowViewsTest, SetPlayPositionFollowsPlaybackButNotStepping)
     CWZPLAYDlg& window = CreateMainWindow();
     window.PositionSlider()->SetRange(0, 500);
     window.SetPlayPosition(120);
-    EXPECT_EQ(window.m_nPlayPos, 120);
+    EXPECT_EQ(window.Playback().PlayPos(), 120);
     EXPECT_EQ(window.PositionSlider()->GetPos(), 120);
 
-    window.m_nStepMode = 1;  // the window advances the position itself while it steps
+    window.Playback().SetStepMode(1);  // the window advances the position itself while it steps
     window.SetPlayPosition(140);
-    EXPECT_EQ(window.m_nPlayPos, 120);
+    EXPECT_EQ(window.Playback().PlayPos(), 120);
     EXPECT_EQ(window.PositionSlider()->GetPos(), 140);
 
-    window.m_nStepMode = 0;
+    window.Playback().SetStepMode(0);
     window.SyncViewsToPosition(300);
-    EXPECT_EQ(window.m_nPlayPos, 300);
-    EXPECT_EQ(window.m_bPositionSet, 1);
+    EXPECT_EQ(window.Playback().PlayPos(), 300);
+    EXPECT_TRUE(window.Playback().PositionSet());
     EXPECT_EQ(window.PositionSlider()->GetPos(), 300);
 }
 

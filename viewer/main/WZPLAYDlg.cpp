@@ -136,7 +136,7 @@ CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND p
       m_p_ui_set(&TheUiLayoutTable()),
       m_userData(library)
 {
-    m_source.returnToSliderPosition = [this] { SetPlayPosition(m_nSliderPos); };
+    m_source.returnToSliderPosition = [this] { SetPlayPosition(m_playback.SliderPos()); };
     UseViews({});
 }
 
@@ -281,7 +281,7 @@ void CWZPLAYDlg::SetFullScreen(bool fullScreen) { m_bFullScreen = fullScreen ? 1
 int CWZPLAYDlg::FileCount() const { return m_nFileCount; }
 int CWZPLAYDlg::PreviousViewMode() const { return m_nPrevViewMode; }
 int CWZPLAYDlg::UiState() const { return m_nUiState; }
-bool CWZPLAYDlg::IsPaused() const { return m_bPaused != 0; }
+bool CWZPLAYDlg::IsPaused() const { return m_playback.Paused(); }
 bool CWZPLAYDlg::KeepsAspect() const { return m_bKeepAspect != 0; }
 std::u16string CWZPLAYDlg::LangString(uint32_t id) const { return m_app.LoadLangString(id); }
 

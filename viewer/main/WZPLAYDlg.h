@@ -3,6 +3,7 @@
 #include "GSensorView.h"
 #include "KeptGSensorBlock.h"
 #include "MapView.h"
+#include "PlaybackState.h"
 #include "PlayStepping.h"
 #include "RecordTable.h"
 #include "SourceChoice.h"
@@ -106,9 +107,9 @@ public:
     static constexpr char kKindCard = 'C';
     static constexpr char kKindFile = 'F';
     static constexpr char kKindList = 'L';
-    static constexpr int kNormalSpeed = 4;
+    static constexpr int kNormalSpeed = PlaybackState::kNormalSpeed;
     static constexpr int kViewModeStart = 2;
-    static constexpr int kMaxVolume = 10;
+    static constexpr int kMaxVolume = PlaybackState::kMaxVolume;
     static constexpr int32_t kVendorId = 0x2000;
 
     CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, platform::HWND parent = nullptr);
@@ -124,6 +125,9 @@ public:
     void UseViews(ViewSet views);
     MapView& Map() const { return *m_pMapWrap; }
     const KeptGSensorBlock& KeptGSensor() const { return m_gsensorKept; }
+    // How the open recording plays; tests set up and read it here.
+    PlaybackState& Playback() { return m_playback; }
+    const PlaybackState& Playback() const { return m_playback; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -162,7 +166,6 @@ public:
     MediaPlayCtrl* m_pMedia = nullptr;
     bool m_bPasswordOk = false;
     std::u16string m_strDrive;
-    bool m_bPaused = false;
     int32_t m_nCurFile = 0;
     int32_t m_nCurListRow = -1;
     RecordTable m_pRecords;
@@ -172,13 +175,6 @@ public:
     int32_t m_nPrevViewMode = kViewModeStart;
     UiLayoutTable* m_p_ui_set;
     int32_t m_nUiState = 0;
-    int32_t m_nSpeed = kNormalSpeed;
-    int32_t m_nPlayPos = -1;
-    int32_t m_nLastTime = -1;
-    bool m_bForcePos = false;
-    int32_t m_nSliderMin = 0;
-    int32_t m_nSliderMax = 0;
-    int32_t m_nSliderPos = 0;
     bool m_bSeekPending = false;
     bool m_bGDataEarly = false;
     bool m_bOpening = false;
@@ -208,17 +204,8 @@ public:
     bool m_bFullScreen = false;
     std::u16string m_szStartDir;
     bool m_bKeepAspect = true;
-    // Play state and stepping shared by switching, play state and commands.
-    int32_t m_nStepMode = 0;
-    int32_t m_nStepMul = 1;
-    bool m_bRepeat = false;
-    bool m_bSliderDrag = false;
-    int32_t m_nDragStartPaused = 0;
-    bool m_bResumeAfter = false;
-    int32_t m_nVolume = kMaxVolume;
     int32_t m_nSpeedUnit = 0;
     bool m_bFirstSelect = false;
-    bool m_bGSensorRestart = false;
     int32_t m_nFileChange = 0;
     bool m_bGridSelChanging = false;
     bool m_bGridRowLayout = false;
@@ -304,13 +291,6 @@ public:
     static constexpr int kShowView = 5;
     static constexpr int kHideView = 0;
     int32_t m_nShowInfoCopy = 0;
-    // The position was set by the person (slider, event point) rather than by playback.
-    bool m_bPositionSet = false;
-    // Cleared beside m_bPaused by the play/pause command's pause; while set, the toggle
-    // notification does not resume playback.
-    bool m_bPausedAtPress = false;
-    // The slider thumb's x pixel at the last position set.
-    int m_nThumbPixel = 0;
 
     // --- opening a source, the recording table and the grid ---
     void OpenSource(bool bSkipDialog);
@@ -401,7 +381,7 @@ public:
     const std::u16string& OsdText() const;
     // The picture the play button shows: 152 (it offers Pause) or 153 (it offers Play); 0 before
     // the play state first set it.
-    int PlayButtonPicture() const { return m_nPlayButtonPicture; }
+    int PlayButtonPicture() const { return m_playback.PlayButtonPicture(); }
     // The current recording's record, and that of a recording by its 1-based number; none
     // outside the table.
     const RecordEntry* CurrentRecord() const;
@@ -441,7 +421,6 @@ public:
     std::shared_ptr<platform::Font> TimeStripFont() const;
     // Gives a control's tip a text of the string table.
     void UpdateButtonTip(platform::HWND control, uint32_t stringId);
-    int m_nPlayButtonPicture = 0;
 
     // --- main window commands ---
     void OnBnClickedOpen();
@@ -578,6 +557,7 @@ private:
     int SliderWidth() const;
 
     KeptGSensorBlock m_gsensorKept;
+    PlaybackState m_playback;
     std::unique_ptr<MapView> m_pMapWrap;
     std::unique_ptr<GSensorView> m_pGSensorDlg;
     std::unique_ptr<WindowFeatures> m_features;

@@ -23,7 +23,7 @@ bool CWZPLAYDlg::PlayerPlaying() const { return m_pMedia && m_lib.WZ_Media_IsPla
 
 void CWZPLAYDlg::MuteVolume() { m_lib.WZ_Media_SetVolume_IF(m_pMedia, 0); }
 
-void CWZPLAYDlg::RestoreVolume() { m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_nVolume); }
+void CWZPLAYDlg::RestoreVolume() { m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_playback.Volume()); }
 
 void CWZPLAYDlg::SeekPlayer(int frame)
 {
@@ -58,8 +58,8 @@ void CWZPLAYDlg::OnBnClickedNext()
     if (m_nLastRecord < 0 || !PlaybackSourceOpen())
         return;
     KillStepTimers();
-    if (m_nStepMode != 0)
-        m_nStepMode = 1;
+    if (m_playback.Stepping())
+        m_playback.SetStepMode(1);
     const int previous = m_nCurFile;
     m_nCurFile = previous + 1 > GridRowCount() - 1 ? 1 : previous + 1;
     ChangeFile(previous);
@@ -69,14 +69,14 @@ void CWZPLAYDlg::OnBnClickedLast()
 {
     if (m_nLastRecord < 0 || !PlaybackSourceOpen())
         return;
-    const int stepMode = m_nStepMode;
+    const int stepMode = m_playback.StepMode();
     KillStepTimers();
     if (stepMode != 0)
-        m_nStepMode = 2;
+        m_playback.SetStepMode(2);
     const int previous = m_nCurFile;
     m_nCurFile = previous - 1 <= 0 ? GridRowCount() - 1 : previous - 1;
     ChangeFile(previous);
-    m_nStepMode = stepMode;
+    m_playback.SetStepMode(stepMode);
     SetSpeedMode(stepMode, false);
 }
 
@@ -103,12 +103,12 @@ void CWZPLAYDlg::OnBnClickedFrameBack()
 {
     if (!PlaybackSourceOpen() || PlayerPlaying())
         return;
-    --m_nPlayPos;
-    if (m_nPlayPos < 0) {
+    m_playback.SetPlayPos(m_playback.PlayPos() - 1);
+    if (m_playback.PlayPos() < 0) {
         OnBnClickedLast();
-        m_nPlayPos = m_nSliderMax;
+        m_playback.SetPlayPos(m_playback.SliderMax());
     }
-    SeekPlayer(m_nPlayPos);
+    SeekPlayer(m_playback.PlayPos());
 }
 
 // Backups, repairs, snapshots, the ToolBox and the group jobs come with their own dialogs; until

@@ -38,7 +38,7 @@ void CWZPLAYDlg::OnDropFiles(HDROP drop)
     m_vecFiles = std::move(paths);
     m_cSourceKind = kKindList;
     m_bOpening = 1;
-    m_bPaused = 1;
+    m_playback.SetPaused(true);
     SetPlayButtonState(1);
     StopStepping(true);
     OpenSource(true);

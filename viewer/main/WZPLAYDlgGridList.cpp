@@ -56,7 +56,7 @@ LRESULT CWZPLAYDlg::OnLDButtonDownGrid(const NMHDR&)
     const int row = GridFocusRecordRow();
     if (m_nLastRecord < 0 || m_bGridSelChanging || row < 1 || row >= m_nLastRecord + 2)
         return 0;
-    m_bPaused = 1;
+    m_playback.SetPaused(true);
     OnPlayPause();
     if (SelectGridFile(true, m_nCurFile)) {
         m_nCurListRow = GetCurGroup();
@@ -84,7 +84,7 @@ LRESULT CWZPLAYDlg::OnGridSelChanged(const NMHDR& header)
         ChangeFile(previous);
         return 0;
     }
-    if (!PlayerPlaying() && m_nStepMode == 0)
+    if (!PlayerPlaying() && !m_playback.Stepping())
         return 0;
     if (row + 1 < GridRowCount()) {
         m_nCurFile = row + 1;
@@ -128,7 +128,7 @@ void CWZPLAYDlg::SelectCurrentGroupRow()
 
 void CWZPLAYDlg::ReopenAfterListJump()
 {
-    m_nSpeed = kNormalSpeed;
+    m_playback.ResetSpeed();
     m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
     EnableWindow(GetDlgItem(kSnapshotButton), true);
     SetRecordingListsEnabled(false);
@@ -138,13 +138,12 @@ void CWZPLAYDlg::ReopenAfterListJump()
         SetRecordingListsEnabled(true);
         return;
     }
-    m_bForcePos = 1;
-    m_bGSensorRestart = 1;
-    SetPlayPosition(m_nSliderPos);
+    m_playback.RestartAtSliderPosition();
+    SetPlayPosition(m_playback.SliderPos());
     if (m_pMapWrap->Switches().m_bPageReady)
         m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
     m_lib.WZ_Media_Stop_IF(m_pMedia);
-    SeekPlayer(m_nPlayPos);
+    SeekPlayer(m_playback.PlayPos());
     SeekToFile(m_nCurFile - 1);
     SetPlayButtonState(1);
     SetRecordingListsEnabled(true);
@@ -153,7 +152,7 @@ void CWZPLAYDlg::ReopenAfterListJump()
 
 LRESULT CWZPLAYDlg::OnClickList(const NMHDR& header)
 {
-    if (m_bRepeat)
+    if (m_playback.Repeat())
         RepeatOff();
     const int group = ActedGroupRow(header);
     if (group < 0)
@@ -181,7 +180,7 @@ LRESULT CWZPLAYDlg::OnDblClkList(const NMHDR& header)
     const int group = ActedGroupRow(header);
     if (group >= 0) {
         UpdateGridScroll(FirstRecordOfGroup(group), false);
-        m_bPaused = 1;
+        m_playback.SetPaused(true);
         OnPlayPause();
         SelectCurrentGroupRow();
         m_pMapWrap->SetReady();

@@ -44,7 +44,7 @@ bool CWZPLAYDlg::OnInitDialog()
     CreateMapPlaceholder();
     LoadSettings();
     SetUpInfoView();
-    m_bPaused = 0;
+    m_playback.SetPaused(false);
     SetUpSliders();
     PlaceViewMode2();
     m_bFullScreen = 0;
@@ -71,7 +71,7 @@ void CWZPLAYDlg::SetUpInfoView()
         [this] {
             InfoViewSource source;
             source.currentFile = m_nCurFile;
-            source.playPos = m_nPlayPos;
+            source.playPos = m_playback.PlayPos();
             source.ro1State = m_nRO1State;
             if (m_nCurFile >= 1 && m_nCurFile <= m_pRecords.Count()) {
                 source.start = m_pRecords[m_nCurFile - 1].start;

@@ -42,11 +42,10 @@ LRESULT CWZPLAYDlg::OnWzPlayStopped(WPARAM, LPARAM)
     if (!HasPlayableSource())
         return 0;
     SetPlayButtonState(kStoppedPaused);
-    m_nSliderPos = 0;
-    m_bForcePos = 1;
-    m_bGSensorRestart = 1;
+    m_playback.SetSliderPos(0);
+    m_playback.RestartAtSliderPosition();
     SetPlayPosition(0);
-    m_nSpeed = kNormalSpeed;
+    m_playback.ResetSpeed();
     m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
     platform::EnableWindow(GetDlgItem(kSnapshotButton), true);
     return 0;
@@ -60,7 +59,7 @@ LRESULT CWZPLAYDlg::OnWzPlayNext(WPARAM, LPARAM lParam)
 
 LRESULT CWZPLAYDlg::OnWzTogglePlay(WPARAM, LPARAM lParam)
 {
-    if (lParam == kTogglePause ? m_bPaused != 1 : (m_bPaused == 1 && m_bPausedAtPress == 0))
+    if (m_playback.ToggleActs(lParam == kTogglePause))
         OnPlayPause();
     EnableRecordingLists(true);
     platform::InvalidateRect(Handle(), nullptr, true);
@@ -130,7 +129,7 @@ void CWZPLAYDlg::ShowGpsSample(const _GpsValEntry& sample)
         shown.latitude = shown.longitude = shown.speed = shown.direction = 0.0;
         if (m_nValidFixCount == 0) {
             if ((m_pMapWrap->HasGpsData() || !map.m_bTrackLoaded) && m_pMapWrap->ConnectTest() &&
-                m_pMapWrap->IsGpsReached(m_nPlayPos)) {
+                m_pMapWrap->IsGpsReached(m_playback.PlayPos())) {
                 ShowMapPosition(true);
             } else {
                 map.m_bTrackLoaded = false;
@@ -211,20 +210,19 @@ LRESULT CWZPLAYDlg::OnWzGSensorData(WPARAM, LPARAM lParam)
 LRESULT CWZPLAYDlg::OnWzPlayTime(WPARAM, LPARAM lParam)
 {
     const int time = static_cast<int>(lParam);
-    if (m_bPaused == 0)
+    if (!m_playback.Paused())
         m_pGSensorDlg->OnPlayFrame(time);
-    if (m_bForcePos != 0 || m_nLastTime < time)
+    if (m_playback.TakePlayTime(time))
         SetPlayPosition(time);
-    m_nLastTime = time;
     return 0;
 }
 
 LRESULT CWZPLAYDlg::OnWzFileChanged(WPARAM, LPARAM lParam)
 {
-    m_nSliderMax = lParam > 0 ? static_cast<int32_t>(lParam - 1) : 0;
+    m_playback.SetSliderMax(lParam > 0 ? static_cast<int32_t>(lParam - 1) : 0);
     m_bSeekPending = 0;
     if (m_pMapWrap->LoadGpsData(m_nCurFile, true)) {
-        m_pMapWrap->BuildFrameIndex(m_nSliderMax);
+        m_pMapWrap->BuildFrameIndex(m_playback.SliderMax());
         m_nMapShowInfo = 0;
     }
     ShowMapView(kShowView, m_nMapShowInfo);
@@ -235,7 +233,7 @@ LRESULT CWZPLAYDlg::OnWzRedrawSlider(WPARAM, LPARAM)
 {
     ReadCurrentUserData();
     if (CBitmapSlider* slider = PositionSlider())
-        slider->SetRange(m_nSliderMin, m_nSliderMax, false);
+        slider->SetRange(m_playback.SliderMin(), m_playback.SliderMax(), false);
     return 0;
 }
 

@@ -71,7 +71,7 @@ void CWZPLAYDlg::LoadButtonPictures()
         if (CVxSkinButton* button = SkinButton(picture.id))
             button->LoadBitmaps(picture.bitmap, 0, 0, 0, false);
     }
-    if (m_bPaused)
+    if (m_playback.Paused())
         if (CVxSkinButton* play = SkinButton(kPlayButton))
             play->LoadBitmaps(kPausedPicture, 0, 0, 0, false);
 }

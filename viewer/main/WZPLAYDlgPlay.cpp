@@ -26,14 +26,14 @@ void CWZPLAYDlg::SilencedCall(const std::function<void()>& call)
 {
     m_lib.WZ_Media_SetVolume_IF(m_pMedia, 0);
     call();
-    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_nVolume);
+    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_playback.Volume());
 }
 
 void CWZPLAYDlg::OnPlayPause()
 {
     if (!IsPlayableKind() || !m_lib.WZ_Media_IsOpen_IF(m_pMedia))
         return;
-    if (!m_lib.WZ_Media_IsPlaying_IF(m_pMedia) && m_nStepMode == kStepModeNone)
+    if (!m_lib.WZ_Media_IsPlaying_IF(m_pMedia) && !m_playback.Stepping())
         StartPlaying();
     else
         PausePlaying();
@@ -41,16 +41,15 @@ void CWZPLAYDlg::OnPlayPause()
     if (record && record->repairable == 1)
         SkipBrokenRecording();
     else
-        SetPlayButtonState(m_bPaused);
+        SetPlayButtonState(m_playback.Paused());
 }
 
 void CWZPLAYDlg::StartPlaying()
 {
-    m_nStepMul = kStepMulNormal;
-    m_nStepMode = kStepModeNone;
+    m_playback.EndStepping();
     platform::KillTimer(Handle(), kTimerGpsHighlight);
     SilencedCall([this] { m_lib.WZ_Media_Play_IF(m_pMedia); });
-    m_bPaused = 0;
+    m_playback.SetPaused(false);
     m_pMapWrap->SetReady();
     m_pGSensorDlg->OnFileChange();
     m_pMapWrap->OnFileChange();
@@ -60,18 +59,16 @@ void CWZPLAYDlg::PausePlaying()
 {
     m_lib.WZ_Media_SetVolume_IF(m_pMedia, 0);
     m_lib.WZ_Media_Pause_IF(m_pMedia);
-    if (m_nStepMode != kStepModeNone) {
+    if (m_playback.Stepping()) {
         SetOsdText(u"");
         DrawOsdText();
-        m_nStepMode = kStepModeNone;
-        m_nStepMul = kStepMulNormal;
+        m_playback.EndStepping();
         StopStepTimers();
     }
-    m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_nPlayPos);
-    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_nVolume);
+    m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_playback.PlayPos());
+    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_playback.Volume());
     m_pMapWrap->SetPause();
-    m_bPaused = 1;
-    m_bPausedAtPress = 0;
+    m_playback.PauseByCommand();
 }
 
 // A recording that cannot be played hands over to the next one, or stops at the end.
@@ -88,19 +85,18 @@ void CWZPLAYDlg::SkipBrokenRecording()
 
 void CWZPLAYDlg::OnStop()
 {
-    m_nPlayPos = 0;
+    m_playback.SetPlayPos(0);
     SetOsdText(u"");
     DrawOsdText();
-    m_nStepMode = kStepModeNone;
-    m_nStepMul = kStepMulNormal;
+    m_playback.EndStepping();
     StopStepTimers();
-    if (m_bRepeat) {
+    if (m_playback.Repeat()) {
         RepeatOff();
         platform::InvalidateRect(GetDlgItem(kToolRotation), nullptr, false);
     }
     if (IsPlayableKind()) {
-        m_bForcePos = 1;
-        SetPlayPosition(m_nSliderPos);
+        m_playback.SetForcePos(true);
+        SetPlayPosition(m_playback.SliderPos());
     }
     if (m_bJobRunning)
         StopJob();
@@ -119,34 +115,34 @@ void CWZPLAYDlg::StopJob()
 
 void CWZPLAYDlg::StopPlayer()
 {
-    m_nSpeed = kNormalSpeed;
+    m_playback.ResetSpeed();
     m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
     platform::EnableWindow(GetDlgItem(kSnapshotButton), true);
     if (!m_lib.WZ_Media_IsOpen_IF(m_pMedia))
         return;
     SilencedCall([this] {
         m_lib.WZ_Media_Stop_IF(m_pMedia);
-        m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_nPlayPos);
+        m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_playback.PlayPos());
     });
     SetPlayButtonState(1);
 }
 
 void CWZPLAYDlg::SetPlayButtonState(int paused)
 {
-    m_bPaused = paused;
-    if (!m_bSliderDrag)
+    m_playback.SetPaused(paused);
+    if (!m_playback.SliderDrag())
         ShowPlayButtonLook(paused != 0);
     InvalidatePlayButton();
 }
 
-void CWZPLAYDlg::RefreshPlayButton() { ShowPlayButtonLook(m_bPaused != 0); }
+void CWZPLAYDlg::RefreshPlayButton() { ShowPlayButtonLook(m_playback.Paused()); }
 
 void CWZPLAYDlg::ShowPlayButtonLook(bool paused)
 {
     UpdateButtonTip(GetDlgItem(kPlayButton), paused ? MainString::kTipPlay : MainString::kTipPause);
     if (CVxSkinButton* play = PlayButton())
         play->LoadBitmaps(paused ? kPausedPicture : kPlayingPicture, 0, 0, 0, false);
-    m_nPlayButtonPicture = paused ? kPausedPicture : kPlayingPicture;
+    m_playback.SetPlayButtonPicture(paused ? kPausedPicture : kPlayingPicture);
 }
 
 void CWZPLAYDlg::InvalidatePlayButton()

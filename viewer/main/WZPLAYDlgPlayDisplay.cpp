@@ -98,7 +98,7 @@ void CWZPLAYDlg::DrawTimeText(platform::DeviceContext& dc)
     TimeStripInput input;
     if (const RecordEntry* record = CurrentRecord(); record && m_nCurFile >= 1) {
         input.hasRecording = true;
-        input.playPos = m_nPlayPos;
+        input.playPos = m_playback.PlayPos();
         input.frameRate = record->frameRate;
         input.start = record->start;
         input.end = record->end;

@@ -25,10 +25,9 @@ bool CWZPLAYDlg::OnPlayNext(int index)
     if (index < 0 || rows <= kFirstDataRow)
         return false;
     m_nValidFixCount = 0;
-    const int multiplier = m_nStepMul;
-    m_nPlayPos = 0;
-    m_bForcePos = 0;
-    m_bGSensorRestart = 0;
+    const int multiplier = m_playback.StepMul();
+    m_playback.SetPlayPos(0);
+    m_playback.ClearRestart();
     const RecordEntry* record = RecordOf(index + 1);
     const bool broken = record && record->repairable == 1;
     if (index + 1 == rows - 1 && broken) {
@@ -46,7 +45,7 @@ bool CWZPLAYDlg::OnPlayNext(int index)
     }
     ReadCurrentUserData();
     m_features->ClearCrashPos(true, false, true, true);
-    m_pMapWrap->BuildFrameIndex(m_nSliderMax);
+    m_pMapWrap->BuildFrameIndex(m_playback.SliderMax());
     m_pMapWrap->OnFileChange();
     if (m_pGSensorDlg->IsOpen()) {
         const RecordEntry* current = CurrentRecord();
@@ -55,12 +54,12 @@ bool CWZPLAYDlg::OnPlayNext(int index)
     }
     if (m_nCurFile > 0)
         ShowNewRecordingOnPanel();
-    m_nStepMul = multiplier;
+    m_playback.SetStepMul(multiplier);
     if (const CInfoView* panel = InfoView();
         panel && panel->IsNoData() && !panel->IsLoading() && !m_pMapWrap->Switches().m_bPlaceholder)
         ShowMapView(kHideView, m_nMapShowInfo);
     if (!broken)
-        SetSpeedMode(m_nStepMode, false);
+        SetSpeedMode(m_playback.StepMode(), false);
     else if (index + 2 < rows) {
         m_nCurFile = index + 2;
         ChangeFile(index + 1);

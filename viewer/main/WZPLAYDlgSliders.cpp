@@ -19,7 +19,7 @@ bool CWZPLAYDlg::SlidersAct() const
 int CWZPLAYDlg::SliderSeekFrame(int position) const
 {
     const CBitmapSlider* slider = PositionSlider();
-    const int last = slider ? slider->GetRangeMax() - 1 : m_nSliderMax - 1;
+    const int last = slider ? slider->GetRangeMax() - 1 : m_playback.SliderMax() - 1;
     return std::max(0, std::min(position, last));
 }
 
@@ -31,8 +31,8 @@ void CWZPLAYDlg::SeekToSliderPosition(int position)
 
 LRESULT CWZPLAYDlg::OnSliderPressed(WPARAM wParam, LPARAM)
 {
-    if (static_cast<int>(wParam) == kPositionSlider && SlidersAct() && !m_bSliderDrag)
-        m_nDragStartPaused = m_bPaused;
+    if (static_cast<int>(wParam) == kPositionSlider && SlidersAct())
+        m_playback.NoteDragStart();
     return 0;
 }
 
@@ -41,14 +41,13 @@ LRESULT CWZPLAYDlg::OnSliderMoving(WPARAM wParam, LPARAM lParam)
     if (static_cast<int>(wParam) != kPositionSlider || !SlidersAct())
         return 0;
     const int position = static_cast<int>(lParam);
-    if (!m_bSliderDrag)
-        m_nDragStartPaused = m_bPaused;
+    m_playback.NoteDragStart();
     MuteVolume();
     if (PlayerPlaying())
         m_lib.WZ_Media_Pause_IF(m_pMedia);
     SeekToSliderPosition(position);
     RestoreVolume();
-    m_bSliderDrag = 1;
+    m_playback.SetSliderDrag(true);
     m_features->SetGpsTextHighlight(m_pMapWrap->OnSeek(position));
     SyncViewsToPosition(position);
     return 0;
@@ -63,21 +62,21 @@ LRESULT CWZPLAYDlg::OnSliderMoved(WPARAM wParam, LPARAM lParam)
     }
     if (static_cast<int>(wParam) != kPositionSlider || !SlidersAct())
         return 0;
-    m_bSliderDrag = 0;
+    m_playback.SetSliderDrag(false);
     if (!m_lib.WZ_Media_IsOpen_IF(m_pMedia))
         return 0;
     MuteVolume();
     SeekToSliderPosition(position);
-    if (m_nDragStartPaused == 0) {
-        if (m_nStepMode == 0)
+    if (!m_playback.DragStartPaused()) {
+        if (!m_playback.Stepping())
             m_lib.WZ_Media_Play_IF(m_pMedia);
-        m_bPaused = 0;
-    } else if (m_bPaused == 1) {
+        m_playback.SetPaused(false);
+    } else if (m_playback.Paused()) {
         SyncViewsToPosition(position);
     }
     RestoreVolume();
-    SetPlayButtonState(m_bPaused);
-    m_bForcePos = 0;
+    SetPlayButtonState(m_playback.Paused());
+    m_playback.SetForcePos(false);
     return 0;
 }
 
@@ -85,6 +84,6 @@ LRESULT CWZPLAYDlg::OnSliderMoved(WPARAM wParam, LPARAM lParam)
 // seek give this volume back rather than the full one.
 void CWZPLAYDlg::SetVolumeLevel(int level)
 {
-    m_nVolume = std::clamp(level, 0, kMaxVolume);
-    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_nVolume);
+    m_playback.SetVolume(level);
+    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_playback.Volume());
 }

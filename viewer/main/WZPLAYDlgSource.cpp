@@ -309,17 +309,17 @@ void CWZPLAYDlg::SelectFirstRecording(bool fromOpenCommand)
     if (!fromOpenCommand)
         OnBnClickedPlay();
     m_strLoadText = kLoadingText;
-    m_nSpeed = kNormalSpeed;
+    m_playback.ResetSpeed();
     m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
     if (::IsPlayableKind(m_cSourceKind)) {
         int32_t index = 0;
         m_lib.WZ_Media_GetFirstRecord_IF(m_pMedia, &index);
         if (m_cSourceKind != kKindFile)
             SeekToFile(0);
-        m_bPaused = 1;
+        m_playback.SetPaused(true);
         m_bFirstSelect = 0;
     }
-    SetPlayButtonState(m_bPaused);
+    SetPlayButtonState(m_playback.Paused());
     if (m_cSourceKind == kKindCard)
         SetUiState(kUiCardOpen, 0);
     EnableWindow(GetDlgItem(kGroupList), true);
@@ -371,8 +371,8 @@ void CWZPLAYDlg::CloseSource()
     m_pRecords.Clear();
     EmptyLists();
     m_features->ClearGpsCaption();
-    m_nLastTime = 0;
-    m_nPlayPos = 0;
+    m_playback.SetLastTime(0);
+    m_playback.SetPlayPos(0);
     ShowWindow(GetDlgItem(kProgressBar), SW_HIDE);
     EnableWindow(GetDlgItem(kOpenButton), true);
     SetUiState(kUiNoSource, 0);
@@ -387,8 +387,7 @@ void CWZPLAYDlg::StopSteppingForClose()
 {
     m_strOsdText.clear();
     DrawOsdText();
-    m_nStepMode = 0;
-    m_nStepMul = 1;
+    m_playback.EndStepping();
     KillTimer(Handle(), kTimerFastStep);
     KillTimer(Handle(), kTimerSlowStep);
 }
@@ -407,8 +406,7 @@ void CWZPLAYDlg::ClosePlayerSource()
     SetPlayButtonState(1);
     if (CBitmapSlider* slider = PositionSlider())
         slider->SetRange(0, 1, false);
-    m_bForcePos = 1;
-    m_bGSensorRestart = 1;
+    m_playback.RestartAtSliderPosition();
     SetPlayPosition(0);
 }
 

@@ -29,7 +29,7 @@ bool CWZPLAYDlg::SelectGridFile(bool bStopPlayer, int nOldFile)
         slider->SetPos(0);
         platform::RedrawWindow(slider->Handle(), nullptr, nullptr, kRedrawNow);
     }
-    if (m_bRepeat)
+    if (m_playback.Repeat())
         RepeatOff();
     if (m_nLastRecord == -1 || m_bGridSelChanging)
         return false;
@@ -74,7 +74,7 @@ int CWZPLAYDlg::GridFocusRecording() const
 void CWZPLAYDlg::OpenChosenRecording(bool bStopPlayer)
 {
     SetRecordingListsEnabled(false);
-    m_nSpeed = kNormalSpeed;
+    m_playback.ResetSpeed();
     m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
     platform::EnableWindow(GetDlgItem(kSnapshotButton), true);
     switch (m_cSourceKind) {
@@ -91,9 +91,8 @@ void CWZPLAYDlg::OpenChosenRecording(bool bStopPlayer)
 
 void CWZPLAYDlg::SeekChosenRecording(bool bStopPlayer)
 {
-    m_bForcePos = 1;
-    m_bGSensorRestart = 1;
-    SetPlayPosition(m_nSliderPos);
+    m_playback.RestartAtSliderPosition();
+    SetPlayPosition(m_playback.SliderPos());
     MapSwitches& map = m_pMapWrap->Switches();
     if (map.m_bPageReady)
         m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
@@ -107,7 +106,7 @@ void CWZPLAYDlg::SeekChosenRecording(bool bStopPlayer)
     m_nValidFixCount = 0;
     BlackenVideo();
     SeekToFile(m_nCurFile - 1);
-    m_nPlayPos = 0;
+    m_playback.SetPlayPos(0);
     SetRecordingListsEnabled(true);
     DrainMessagesDroppingPlayNext();
 }
@@ -166,18 +165,18 @@ void CWZPLAYDlg::ChangeFile(int nOldFile)
         grid->SetMarkCell(m_nCurFile, kFirstDataColumn);
     }
     UpdateGridScroll(m_nCurFile - 1, false);
-    const int multiplier = m_nStepMul;
-    const int mode = m_nStepMode;
+    const int multiplier = m_playback.StepMul();
+    const int mode = m_playback.StepMode();
     StopStepTimers();
     const bool wasPlaying = m_lib.WZ_Media_IsPlaying_IF(m_pMedia);
     if (!SelectGridFile(mode == kStepModeNone, nOldFile))
         return;
-    m_nStepMul = multiplier;
+    m_playback.SetStepMul(multiplier);
     if (mode != kStepModeNone) {
         SetPlayButtonState(0);
         SetSpeedMode(mode, false);
     } else if (wasPlaying) {
-        m_bPaused = 0;
+        m_playback.SetPaused(false);
         OnPlayPause();
     }
 }

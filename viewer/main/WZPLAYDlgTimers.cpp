@@ -19,25 +19,25 @@ constexpr int kViewModeLarge = 0;
 
 void CWZPLAYDlg::StartStepping(int mode)
 {
-    if (m_bPaused == 0)
+    if (!m_playback.Paused())
         m_lib.WZ_Media_Pause_IF(m_pMedia);
     StopStepTimers();
-    m_nStepMode = mode;
-    m_bPaused = 0;
-    if (!m_bSliderDrag)
+    m_playback.SetStepMode(mode);
+    m_playback.SetPaused(false);
+    if (!m_playback.SliderDrag())
         ShowPlayButtonLook(false);
     InvalidatePlayButton();
     SetSpeedMode(mode, true);
-    m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_nPlayPos);
+    m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_playback.PlayPos());
 }
 
 void CWZPLAYDlg::SetSpeedMode(int mode, bool bStep)
 {
-    m_nStepMode = mode;
+    m_playback.SetStepMode(mode);
     const int rate = CurrentFrameRate();
     if (rate == 0)
         return;
-    const StepChange change = bStep ? StepPress(mode, m_nStepMul) : StepReapply(mode, m_nStepMul);
+    const StepChange change = bStep ? StepPress(mode, m_playback.StepMul()) : StepReapply(mode, m_playback.StepMul());
     if (!change.known)
         return;
     if (change.resumesNormal)
@@ -49,7 +49,7 @@ void CWZPLAYDlg::SetSpeedMode(int mode, bool bStep)
 
 void CWZPLAYDlg::ApplyStepChange(const StepChange& change, int frameRate)
 {
-    m_nStepMul = change.multiplier;
+    m_playback.SetStepMul(change.multiplier);
     switch (change.label) {
     case StepLabel::Empty: SetOsdText(u""); break;
     case StepLabel::Double: SetOsdText(u"2X"); break;
@@ -66,7 +66,7 @@ void CWZPLAYDlg::ResumeNormalPlay(bool bStep)
     if (bStep)
         StopStepping(true);
     else
-        m_nStepMode = kStepModeNone;
+        m_playback.SetStepMode(kStepModeNone);
     OnPlayPause();
 }
 
@@ -75,8 +75,7 @@ void CWZPLAYDlg::StopStepping(bool bReset)
     if (bReset) {
         SetOsdText(u"");
         DrawOsdText();
-        m_nStepMode = kStepModeNone;
-        m_nStepMul = kStepMulNormal;
+        m_playback.EndStepping();
     }
     StopStepTimers();
 }
@@ -89,16 +88,16 @@ void CWZPLAYDlg::StopStepTimers()
 
 bool CWZPLAYDlg::StepTick(uintptr_t timerId)
 {
-    if (m_bSliderDrag)
+    if (m_playback.SliderDrag())
         return true;
-    m_nPlayPos += FramesPerTick(m_nStepMul);
+    m_playback.StepForward();
     if (!StepAtFileEnd()) {
-        m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_nPlayPos);
+        m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_playback.PlayPos());
         return true;
     }
     platform::KillTimer(Handle(), timerId);
     if (StepToNextFile(timerId)) {
-        m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_nPlayPos);
+        m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_playback.PlayPos());
         platform::LockWindowUpdate(nullptr);
         return true;
     }
@@ -108,10 +107,9 @@ bool CWZPLAYDlg::StepTick(uintptr_t timerId)
 
 bool CWZPLAYDlg::StepAtFileEnd()
 {
-    if (m_nPlayPos < m_nSliderMax)
+    if (!m_playback.HoldAtLastFrame())
         return false;
-    m_nPlayPos = m_nSliderMax;
-    m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_nSliderMax);
+    m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_playback.SliderMax());
     return true;
 }
 
@@ -125,7 +123,7 @@ bool CWZPLAYDlg::StepToNextFile(uintptr_t)
     if (next == rows - 1 && record && record->repairable == 1)
         return false;
     platform::LockWindowUpdate(Handle());
-    m_nPlayPos = 0;
+    m_playback.SetPlayPos(0);
     OnBnClickedNext();
     return true;
 }
@@ -135,10 +133,9 @@ void CWZPLAYDlg::StopAtListEnd()
     OnStop();
     SetOsdText(u"");
     DrawOsdText();
-    m_nStepMode = kStepModeNone;
-    m_nStepMul = kStepMulNormal;
+    m_playback.EndStepping();
     StopStepTimers();
-    m_bPaused = 1;
+    m_playback.SetPaused(true);
     SetPlayButtonState(1);
 }
 
@@ -162,7 +159,7 @@ void CWZPLAYDlg::OnRelayoutTimer()
         return;
     }
     if (m_lib.WZ_Media_IsPlaying_IF(m_pMedia)) {
-        m_bResumeAfter = 1;
+        m_playback.SetResumeAfter(true);
         OnPlayPause();
     }
     m_nOverWidth = 0;
@@ -178,9 +175,9 @@ void CWZPLAYDlg::OnRelayoutTimer()
     if (m_nPrevViewMode == 0 && m_pMapWrap->Switches().m_bMapShown)
         ShowMapView(kShowView, m_nMapShowInfo);
     FitToScreen();
-    if (m_bResumeAfter) {
+    if (m_playback.ResumeAfter()) {
         OnPlayPause();
-        m_bResumeAfter = 0;
+        m_playback.SetResumeAfter(false);
     }
 }
 
@@ -188,7 +185,7 @@ void CWZPLAYDlg::OnRelayoutTimer()
 // with a fix starts the timer again.
 void CWZPLAYDlg::OnGpsHighlightTimer()
 {
-    if (m_bPaused == 0)
+    if (!m_playback.Paused())
         m_features->SetGpsTextHighlight(false);
     platform::KillTimer(Handle(), kTimerGpsHighlight);
 }

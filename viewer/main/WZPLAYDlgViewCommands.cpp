@@ -26,16 +26,16 @@ void CWZPLAYDlg::PauseForViewChange()
 {
     if (!PlayerPlaying())
         return;
-    m_bResumeAfter = 1;
+    m_playback.SetResumeAfter(true);
     OnPlayPause();
 }
 
 void CWZPLAYDlg::ResumeAfterViewChange()
 {
-    if (!m_bResumeAfter)
+    if (!m_playback.ResumeAfter())
         return;
     OnPlayPause();
-    m_bResumeAfter = 0;
+    m_playback.SetResumeAfter(false);
 }
 
 void CWZPLAYDlg::ChangeViewMode(int viewMode)
@@ -67,14 +67,14 @@ void CWZPLAYDlg::OnToggleViewSize()
 // Redraws the paused picture after a change the player applies only to the next frame it shows.
 void CWZPLAYDlg::RedrawPausedPicture(bool stepBackTwice)
 {
-    if (PlayerPlaying() || m_nStepMode != 0 || !PlaybackSourceOpen())
+    if (PlayerPlaying() || m_playback.Stepping() || !PlaybackSourceOpen())
         return;
     if (stepBackTwice) {
-        SeekPlayer(m_nPlayPos == 1 ? m_nPlayPos : m_nPlayPos - 2);
-        SeekPlayer(m_nPlayPos - 1);
+        SeekPlayer(m_playback.PlayPos() == 1 ? m_playback.PlayPos() : m_playback.PlayPos() - 2);
+        SeekPlayer(m_playback.PlayPos() - 1);
         return;
     }
-    SeekPlayer(m_nPlayPos);
+    SeekPlayer(m_playback.PlayPos());
 }
 
 void CWZPLAYDlg::OnToggleAspect()
@@ -102,7 +102,7 @@ void CWZPLAYDlg::CycleChannel()
 // Repeat is only ever switched off from the window: nothing in it switches repeat on.
 void CWZPLAYDlg::ToggleRepeat()
 {
-    if (!m_bRepeat)
+    if (!m_playback.Repeat())
         return;
     RepeatOff();
     InvalidateRect(GetDlgItem(kToolRotation), nullptr, false);
@@ -111,7 +111,7 @@ void CWZPLAYDlg::ToggleRepeat()
 void CWZPLAYDlg::RepeatOff()
 {
     m_features->SetRepeatState(false);
-    m_bRepeat = 0;
+    m_playback.SetRepeat(false);
     SetToolTipText(kFrameBackButton, MainString::kTipRepeat);
     m_lib.WZ_Media_SetRecurrent_IF(m_pMedia, -1, -1);
 }

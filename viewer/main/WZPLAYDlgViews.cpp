@@ -26,15 +26,15 @@ constexpr char16_t kShowMarkerScript[] = u"CreateMaker(false)";
 
 void CWZPLAYDlg::SetPlayPosition(int frame)
 {
-    if (m_nStepMode == 0)
-        m_nPlayPos = frame;
+    if (!m_playback.Stepping())
+        m_playback.SetPlayPos(frame);
     if (CBitmapSlider* slider = PositionSlider())
-        m_nThumbPixel = slider->SetPos(frame);
+        m_playback.SetThumbPixel(slider->SetPos(frame));
     if (m_nViewMode == kViewModeVideoOnly) {
         platform::WindowDC dc(Handle());
         DrawTimeStrip(dc.Dc());
     }
-    m_pGSensorDlg->SetPosition(m_nThumbPixel + kGraphCursorOffset, frame);
+    m_pGSensorDlg->SetPosition(m_playback.ThumbPixel() + kGraphCursorOffset, frame);
 }
 
 int CWZPLAYDlg::SliderWidth() const
@@ -48,8 +48,8 @@ int CWZPLAYDlg::SliderWidth() const
 
 void CWZPLAYDlg::SyncViewsToPosition(int frame)
 {
-    m_nPlayPos = frame;
-    m_bPositionSet = 1;
+    m_playback.SetPlayPos(frame);
+    m_playback.MarkPositionSet();
     m_pGSensorDlg->ShowValuesAt(frame, SliderWidth());
     _GpsValEntry sample{};
     if (m_pMapWrap->GetGpsAt(frame, &sample)) {
@@ -57,16 +57,16 @@ void CWZPLAYDlg::SyncViewsToPosition(int frame)
         if (sample.valid != 0)
             m_pMapWrap->ExecScript(kShowMarkerScript);
     }
-    m_bPositionSet = 1;
+    m_playback.MarkPositionSet();
     SetPlayPosition(frame);
 }
 
 bool CWZPLAYDlg::GoToCrashPoint(int row, int recording, int frame)
 {
-    const int mode = m_nStepMode;
-    const int multiplier = m_nStepMul;
+    const int mode = m_playback.StepMode();
+    const int multiplier = m_playback.StepMul();
     StopStepTimers();
-    if (m_bRepeat)
+    if (m_playback.Repeat())
         RepeatOff();
     if (row != m_nCurListRow)
         MoveGroupSelection(m_nCurListRow, row);
@@ -80,16 +80,16 @@ bool CWZPLAYDlg::GoToCrashPoint(int row, int recording, int frame)
             SeekToFile(recording - 1);
         }
         if (frame >= 0) {
-            m_nPlayPos = frame;
-            m_bPositionSet = 1;
+            m_playback.SetPlayPos(frame);
+            m_playback.MarkPositionSet();
             m_lib.WZ_Media_SeekVideo_IF(m_pMedia, frame);
-            m_bPositionSet = 1;
+            m_playback.MarkPositionSet();
             SetPlayPosition(frame);
             m_pGSensorDlg->ShowValuesAt(frame, SliderWidth());
             moved = true;
         }
     }
-    m_nStepMul = multiplier;
+    m_playback.SetStepMul(multiplier);
     if (mode != 0)
         SetSpeedMode(mode, false);
     return moved;

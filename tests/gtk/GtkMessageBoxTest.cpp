@@ -26,6 +26,8 @@ using namespace std::chrono_literals;
 constexpr char kBoxCaption[] = "Too many";
 constexpr char16_t kBoxCaption16[] = u"Too many";
 constexpr int kDarkLevel = 16;
+constexpr double kLitShare = 0.9;
+constexpr int kRepaintLooks = 50;
 
 // A message box asked for by a job on the wait dialog, as the viewer's record load asks for its
 // warning: on the real display the box is the top window and owns the input while the wait
@@ -109,13 +111,17 @@ TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWind
         ASSERT_TRUE(main);
         // Uncovered while the box is up, the window is drawn again from its picture.
         CoverAndUncover(s_display->Name(), main->rect);
-        std::this_thread::sleep_for(500ms);
-        const PixelBuffer shot = screen.Shot(screen.Bounds());
+        // The window's top band lies above the box, which is centred on it. A loaded machine may
+        // take a while to draw it again: look a few times before calling it black.
+        const Rect band{main->rect.left, main->rect.top, main->rect.right, main->rect.top + 30};
+        PixelBuffer shot = screen.Shot(screen.Bounds());
+        for (int look = 0; look < kRepaintLooks && LitShare(shot, band, kDarkLevel) <= kLitShare; ++look) {
+            std::this_thread::sleep_for(100ms);
+            shot = screen.Shot(screen.Bounds());
+        }
         std::filesystem::create_directories(SHOTS_DIR);
         EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/message_box_over_window.png"));
-        // The window's top band lies above the box, which is centred on it.
-        const Rect band{main->rect.left, main->rect.top, main->rect.right, main->rect.top + 30};
-        EXPECT_GT(LitShare(shot, band, kDarkLevel), 0.9) << "the window beneath the box is painted, not black";
+        EXPECT_GT(LitShare(shot, band, kDarkLevel), kLitShare) << "the window beneath the box is painted, not black";
         looked = true;
         // OK is the box's only button, at its bottom right.
         screen.Click(box->rect.right - 45, box->rect.bottom - 22);

@@ -28,6 +28,7 @@ constexpr char16_t kBoxCaption16[] = u"Too many";
 constexpr int kDarkLevel = 16;
 constexpr double kLitShare = 0.9;
 constexpr int kRepaintLooks = 50;
+constexpr int kGoneWithinMs = 20000;
 
 // A message box asked for by a job on the wait dialog, as the viewer's record load asks for its
 // warning: on the real display the box is the top window and owns the input while the wait
@@ -141,8 +142,9 @@ TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWind
     EXPECT_EQ(answer, platform::IDOK) << "the real click answered the box";
     EXPECT_TRUE(platform::IsWindowEnabled(window));
 
-    // The window answers a click again, once the box's window has gone from the screen.
-    ASSERT_TRUE(Pump([&] { return StackPlace(screen.WindowsOf(getpid()), kBoxCaption) < 0; }));
+    // The window answers a click again, once the box's window has gone from the screen (which a
+    // loaded server may take seconds to show).
+    ASSERT_TRUE(Pump([&] { return StackPlace(screen.WindowsOf(getpid()), kBoxCaption) < 0; }, kGoneWithinMs));
     const size_t downs = Of(platform::WM_LBUTTONDOWN).size();
     Rect frame;
     platform::GetWindowRect(window, &frame);

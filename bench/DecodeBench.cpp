@@ -93,8 +93,8 @@ int DecodeWithFFmpeg(const std::string& path)
             bool failed = false;
             while (!failed && av_read_frame(format, packet) >= 0) {
                 if (packet->stream_index == stream) {
-                    failed = avcodec_send_packet(context, packet) < 0 ||
-                             avcodec_receive_frame(context, picture) != 0 || !WholePicture(picture);
+                    failed = avcodec_send_packet(context, packet) < 0 || avcodec_receive_frame(context, picture) != 0 ||
+                             !WholePicture(picture);
                     if (!failed) {
                         benchmark::DoNotOptimize(picture->data[0][0]);
                         ++decoded;

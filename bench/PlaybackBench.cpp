@@ -112,10 +112,12 @@ public:
         if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
             return;
         const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        const AVCodec* codec = stream >= 0 ? avcodec_find_decoder(format->streams[stream]->codecpar->codec_id) : nullptr;
+        const AVCodec* codec =
+            stream >= 0 ? avcodec_find_decoder(format->streams[stream]->codecpar->codec_id) : nullptr;
         m_context = codec ? avcodec_alloc_context3(codec) : nullptr;
         m_picture = av_frame_alloc();
-        if (m_context && m_picture && avcodec_parameters_to_context(m_context, format->streams[stream]->codecpar) >= 0) {
+        if (m_context && m_picture &&
+            avcodec_parameters_to_context(m_context, format->streams[stream]->codecpar) >= 0) {
             m_context->thread_count = g_threads;
             if (avcodec_open2(m_context, codec, nullptr) >= 0) {
                 AVPacket* packet = av_packet_alloc();

@@ -88,7 +88,8 @@ double FfplayMinute(gtktest::ViewerSession& session, const std::string& file)
     const std::unique_ptr<gtktest::ChildProcess> player =
         session.StartOnDisplay("ffplay", {"-autoexit", "-an", "-loglevel", "error", file});
     const auto window = session.Screen().WaitForWindow(
-        player->Pid(), [](const gtktest::TopWindow& w) { return w.rect.Width() >= kWidth && w.rect.Height() >= kHeight; },
+        player->Pid(),
+        [](const gtktest::TopWindow& w) { return w.rect.Width() >= kWidth && w.rect.Height() >= kHeight; },
         kStartLimit);
     if (!window || !WaitForMovingPicture(session.Screen(), window->rect, Clock::now() + kStartLimit))
         return -1;
@@ -113,7 +114,8 @@ void BM_MinuteOfPlaybackCpu(benchmark::State& state)
     const std::string card = session.MakeCard(1, kSeconds, kSize, &error);
     const std::string file = session.Folder() + "/minute.avi";
     if (card.empty() ||
-        !session.RunTool("ondra-rec", "make " + file + " --seconds " + std::to_string(kSeconds) + " " + kSize, &error)) {
+        !session.RunTool("ondra-rec", "make " + file + " --seconds " + std::to_string(kSeconds) + " " + kSize,
+                         &error)) {
         state.SkipWithError(("the recordings cannot be made: " + error).c_str());
         return;
     }
@@ -122,7 +124,8 @@ void BM_MinuteOfPlaybackCpu(benchmark::State& state)
         sides.viewer = ViewerMinute(session, card);
         sides.ffplay = FfplayMinute(session, file);
         if (sides.viewer < 0 || sides.ffplay <= 0) {
-            state.SkipWithError(sides.viewer < 0 ? "the viewer did not play its minute" : "ffplay did not play its minute");
+            state.SkipWithError(sides.viewer < 0 ? "the viewer did not play its minute"
+                                                 : "ffplay did not play its minute");
             return;
         }
     }

@@ -192,7 +192,8 @@ bool FormatWithFullGpsLog(fuzz::CardImage& card)
 {
     std::vector<GpsSegment> segments;
     for (uint32_t i = 0; i < kGpsSlots; ++i)
-        segments.push_back({{i * 64, 64}, i % 5 == 4 ? 'V' : 'A',
+        segments.push_back({{i * 64, 64},
+                            i % 5 == 4 ? 'V' : 'A',
                             {25, 3, 14, static_cast<uint8_t>(8 + i / 60), static_cast<uint8_t>(i % 60), 0}});
     return FormatWithGpsLog(card, segments);
 }
@@ -234,10 +235,10 @@ bool PlainFat32(fuzz::CardImage& card)
 
 bool fuzz::MakeSeeds(const std::string& directory)
 {
-    return Seed(directory, "formatted", fuzz::FormatRecorderCard) &&
-           Seed(directory, "settings", FormatWithSettings) && Seed(directory, "gps-log", FormatWithShortGpsLog) &&
-           Seed(directory, "gps-log-full", FormatWithFullGpsLog) && Seed(directory, "locked", FormatWithLocks) &&
-           Seed(directory, "mbr", FormatBehindMbr) && Seed(directory, "plain-fat32", PlainFat32);
+    return Seed(directory, "formatted", fuzz::FormatRecorderCard) && Seed(directory, "settings", FormatWithSettings) &&
+           Seed(directory, "gps-log", FormatWithShortGpsLog) && Seed(directory, "gps-log-full", FormatWithFullGpsLog) &&
+           Seed(directory, "locked", FormatWithLocks) && Seed(directory, "mbr", FormatBehindMbr) &&
+           Seed(directory, "plain-fat32", PlainFat32);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

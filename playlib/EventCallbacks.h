@@ -6,7 +6,7 @@
 #include "WZPlayLib.h"
 
 // Keys of the event callbacks the library calls.
-constexpr int32_t kEventKeyPassword = 0;   // data: PasswordRequest, whose password field is the answer
+constexpr int32_t kEventKeyPassword = 0;      // data: PasswordRequest, whose password field is the answer
 constexpr int32_t kEventKeyRecordFilter = 1;  // data: the recording's 72-byte recorder header
 
 // One registered event callback.

@@ -16,7 +16,7 @@ int32_t WZ_DiskSystem_Init_IF(const char16_t* drive, const char16_t* password)
     CDiskSystem& tools = controller->CardTools();
     if (tools.CheckPassword(drive, password) != kCardToolOk)
         return tools.LastLayoutFault() != CardLayoutFault::None ? DiskInitCodeOf(tools.LastLayoutFault())
-                                                                 : kDiskInitRefused;
+                                                                : kDiskInitRefused;
     InstallDiskChangeNotice();
     return LibDiskSystem().Init(drive[0], 1);
 }

@@ -63,8 +63,8 @@ void WZ_Media_SetDisplay_IF(void*, int32_t enabled)
         controller->SetDisplay(static_cast<uint8_t>(enabled));
 }
 
-void WZ_Media_OsdDraw_IF(int32_t x, int32_t y, const char16_t* text, int32_t length, uint32_t colour,
-                         int32_t outline, int32_t enable)
+void WZ_Media_OsdDraw_IF(int32_t x, int32_t y, const char16_t* text, int32_t length, uint32_t colour, int32_t outline,
+                         int32_t enable)
 {
     if (WZCtrl* controller = GlobalController())
         controller->SetOsdText(x, y, text, length, colour, outline, enable != 0);

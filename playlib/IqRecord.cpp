@@ -11,8 +11,8 @@ uint16_t Big16(const uint8_t* p)
 
 uint32_t Big32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[2]) << 8 | p[3];
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+           p[3];
 }
 
 }  // namespace
@@ -48,13 +48,11 @@ std::vector<pack_iq_info2> ParseIqRecords(const uint8_t* data, int32_t length)
 std::string IqCsvLine(const pack_iq_info2& record)
 {
     char line[160];
-    const int length = std::snprintf(line, sizeof(line), "%u,%d,%u,%u,%u,%u,%u,%u,%u,%u\n",
-                                     static_cast<unsigned>(record.video_idx), static_cast<int>(record.IQEvRank),
-                                     static_cast<unsigned>(record.IQGlobeGain),
-                                     static_cast<unsigned>(record.IQRealRawY),
-                                     static_cast<unsigned>(record.IQNightVisionRealRawY),
-                                     static_cast<unsigned>(record.IQgB), static_cast<unsigned>(record.IQgG),
-                                     static_cast<unsigned>(record.IQgR), static_cast<unsigned>(record.Reserve1),
-                                     static_cast<unsigned>(record.Reserve2));
+    const int length = std::snprintf(
+        line, sizeof(line), "%u,%d,%u,%u,%u,%u,%u,%u,%u,%u\n", static_cast<unsigned>(record.video_idx),
+        static_cast<int>(record.IQEvRank), static_cast<unsigned>(record.IQGlobeGain),
+        static_cast<unsigned>(record.IQRealRawY), static_cast<unsigned>(record.IQNightVisionRealRawY),
+        static_cast<unsigned>(record.IQgB), static_cast<unsigned>(record.IQgG), static_cast<unsigned>(record.IQgR),
+        static_cast<unsigned>(record.Reserve1), static_cast<unsigned>(record.Reserve2));
     return std::string(line, length > 0 ? static_cast<size_t>(length) : 0);
 }

@@ -10,9 +10,9 @@ class MediaPlayCtrl;
 // The record a backup job hands to the AVI writer to protect the files it writes.
 #pragma pack(push, 1)
 struct ProtectionRecord {
-    int32_t protect;        // 1 after a password was set
-    char password[64];      // 8-bit, terminated, at most 63 characters
-    char16_t hint[128];     // terminated, at most 127 units
+    int32_t protect;     // 1 after a password was set
+    char password[64];   // 8-bit, terminated, at most 63 characters
+    char16_t hint[128];  // terminated, at most 127 units
 };
 #pragma pack(pop)
 static_assert(sizeof(ProtectionRecord) == 324, "protection record layout");

@@ -42,8 +42,7 @@ inline bool BindLibraryExports(void* handle, LibraryExports* exports, std::strin
 {
     int ordinal = 0;
     bool bound = true;
-#define WZ_EXPORT_BIND(name) \
-    bound = bound && wzbinding::BindExport(handle, ordinal++, #name, &exports->name, error);
+#define WZ_EXPORT_BIND(name) bound = bound && wzbinding::BindExport(handle, ordinal++, #name, &exports->name, error);
     WZ_LIBRARY_EXPORTS(WZ_EXPORT_BIND)
 #undef WZ_EXPORT_BIND
     return bound;

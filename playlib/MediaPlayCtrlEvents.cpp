@@ -29,35 +29,20 @@ int32_t PointedValue(void* argument)
 int MediaPlayCtrl::OnEvent(int32_t type, void* argument)
 {
     switch (type) {
-    case kPlayEventOpened:
-        OnRecordingOpened(static_cast<MediaDecoderInstance*>(argument));
-        break;
-    case kPlayEventClosed:
-        OnRecordingClosed();
-        break;
+    case kPlayEventOpened: OnRecordingOpened(static_cast<MediaDecoderInstance*>(argument)); break;
+    case kPlayEventClosed: OnRecordingClosed(); break;
     case kPlayEventPaused:
-    case kPlayEventStopped:
-        StopSound();
-        break;
-    case kPlayEventListEnd:
-        OnListEnd();
-        break;
-    case kPlayEventPosition:
-        OnPositionChanged(PointedValue(argument));
-        break;
-    case kPlayEventTotalFrames:
-        OnTotalFrames(PointedValue(argument));
-        break;
-    case kPlayEventListIndex:
-        Post(WM_WZ_PLAY_NEXT, PointedValue(argument));
-        break;
+    case kPlayEventStopped: StopSound(); break;
+    case kPlayEventListEnd: OnListEnd(); break;
+    case kPlayEventPosition: OnPositionChanged(PointedValue(argument)); break;
+    case kPlayEventTotalFrames: OnTotalFrames(PointedValue(argument)); break;
+    case kPlayEventListIndex: Post(WM_WZ_PLAY_NEXT, PointedValue(argument)); break;
     case kPlayEventSpeed:
         // Sound plays at normal speed only.
         if (PointedValue(argument) != kNormalSpeedIndex)
             LibPlayerAudio().Stop();
         break;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }

@@ -89,14 +89,9 @@ int MediaPlayCtrl::ReadUserData(int32_t index, uint8_t** table, int32_t* tableLe
     }
     std::unique_ptr<AVIDec> codec;
     switch (m_list.GetMediaSourceMode()) {
-    case kSourceHostFiles:
-        codec = std::make_unique<WZAVICodec>();
-        break;
-    case kSourceCard:
-        codec = std::make_unique<WZCardAVICodec>();
-        break;
-    default:
-        return -1;
+    case kSourceHostFiles: codec = std::make_unique<WZAVICodec>(); break;
+    case kSourceCard: codec = std::make_unique<WZCardAVICodec>(); break;
+    default: return -1;
     }
     if (codec->Open(path.c_str(), true) != 0)
         return -1;

@@ -121,8 +121,7 @@ MediaDecoderInstance* MediaRecordList::OpenAuxiliary(int32_t index)
     if (index < 0 || static_cast<size_t>(index) >= m_records.size())
         return nullptr;
     const char16_t* path = m_records[static_cast<size_t>(index)].path;
-    MediaDecoderInstance* decoder =
-        m_mode == kSourceCard ? static_cast<MediaDecoderInstance*>(&m_auxCard) : &m_auxFile;
+    MediaDecoderInstance* decoder = m_mode == kSourceCard ? static_cast<MediaDecoderInstance*>(&m_auxCard) : &m_auxFile;
     decoder->Close();
     return decoder->Open(path, true) == 0 ? decoder : nullptr;
 }

@@ -130,11 +130,8 @@ MediaRecordList::Recognised MediaRecordList::Recognise(const Candidate& candidat
         info.state = 0;
         info.fileSize = candidate.size;
         break;
-    case Loader::Card:
-        info.fileSize = candidate.size;
-        break;
-    case Loader::CardFile:
-        break;
+    case Loader::Card: info.fileSize = candidate.size; break;
+    case Loader::CardFile: break;
     }
 
     // The filter sees the record's bytes in place of the header's; an old header has no
@@ -288,8 +285,7 @@ int MediaRecordList::LoadFileList(const std::vector<std::u16string>& paths, bool
                 first = m_records.front().path;
         }
         const std::optional<platform::DriveInfo> drive = platform::DriveOfPath(first);
-        if (drive &&
-            (drive->type == platform::DriveType::Removable || drive->type == platform::DriveType::RamDisk))
+        if (drive && (drive->type == platform::DriveType::Removable || drive->type == platform::DriveType::RamDisk))
             m_card.Init(static_cast<char16_t>(drive->letter), 0);
     }
     return count;

@@ -29,7 +29,7 @@ constexpr int32_t kPlayModeBuffer = 3;
 
 // Events raised through OnEvent.
 enum PlayEvent : int32_t {
-    kPlayEventOpened = 1,       // argument: the decoder
+    kPlayEventOpened = 1,  // argument: the decoder
     kPlayEventClosed = 2,
     kPlayEventStarted = 3,
     kPlayEventPaused = 4,
@@ -38,8 +38,8 @@ enum PlayEvent : int32_t {
     kPlayEventPosition = 7,     // argument: int* frame number reached
     kPlayEventTotalFrames = 8,  // argument: int* total frames (0 when a failed entry is skipped)
     kPlayEventNextFile = 9,
-    kPlayEventListIndex = 10,   // argument: int* list index
-    kPlayEventSpeed = 13,       // argument: int* speed index
+    kPlayEventListIndex = 10,  // argument: int* list index
+    kPlayEventSpeed = 13,      // argument: int* speed index
 };
 
 // Results of OpenFile, SeekList and OpenEntry beyond the decoder's own.

@@ -140,8 +140,7 @@ void PlayCtrl::ProcessBufferMode()
                                     m_seekPosition = lastNumber;
                                     m_seekPending = 1;
                                     LibTrace("Audio drift ~~~~~~~~ %lld , latency %d , a_delay %lld , sync a/v \n",
-                                             static_cast<long long>(diff), latency,
-                                             static_cast<long long>(m_aDelay));
+                                             static_cast<long long>(diff), latency, static_cast<long long>(m_aDelay));
                                 }
                             }
                             haveAudio = false;
@@ -238,7 +237,6 @@ void PlayCtrl::ProcessBufferMode()
         SeekVideo(0);
         LibTrace("PlayCtrl::ProcessBufferMode STOP \n");
         break;
-    default:
-        break;
+    default: break;
     }
 }

@@ -28,7 +28,8 @@ bool VendorFilterPasses(const uint8_t* header, uint32_t containerId, int32_t sou
         return filter.set && sameVendor;
     if (containerId != kFccRIFF)
         return true;
-    if (sourceMode == kSourceCard || VersionNumber(header) < VersionNumber(reinterpret_cast<const uint8_t*>(kWZAviHeaderVersion)))
+    if (sourceMode == kSourceCard ||
+        VersionNumber(header) < VersionNumber(reinterpret_cast<const uint8_t*>(kWZAviHeaderVersion)))
         return !filter.set || (optionSet && sameVendor);
     if (flags & kHeaderFlagVendorOnly)
         return filter.set && sameVendor;

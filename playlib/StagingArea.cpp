@@ -20,8 +20,7 @@ uint8_t* StagingArea::Copy(const uint8_t* bytes, size_t size)
         return nullptr;
     const size_t blockSize = static_cast<size_t>(m_buffer->BlockSize());
     if (size > blockSize) {
-        LibTrace("MediaPlayCtrl - a frame of %zu bytes does not fit the staging area of %zu bytes \n", size,
-                 blockSize);
+        LibTrace("MediaPlayCtrl - a frame of %zu bytes does not fit the staging area of %zu bytes \n", size, blockSize);
         return nullptr;
     }
     if (m_offset + size > blockSize)

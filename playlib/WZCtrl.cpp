@@ -211,8 +211,8 @@ platform::Rect WZCtrl::GetVideoRect() const
     return platform::Rect{0, 0, m_decodedWidth.load() - 5, m_decodedHeight.load()};
 }
 
-void WZCtrl::SetOsdText(int32_t x, int32_t y, const char16_t* text, int32_t length, uint32_t colour,
-                        int32_t outline, bool enabled)
+void WZCtrl::SetOsdText(int32_t x, int32_t y, const char16_t* text, int32_t length, uint32_t colour, int32_t outline,
+                        bool enabled)
 {
     OsdTextEntry entry;
     entry.enabled = enabled;

@@ -181,8 +181,8 @@ public:
     // Paints the on-screen texts on the channel's picture surface, taking a pending snapshot of
     // the frame first. Width and height are the decoded picture's; the device context's state
     // is left as it was.
-    void OnDrawOsd(int channel, platform::DeviceContext& dc, const _frame_t& frame, int32_t speedLabel,
-                   int32_t width, int32_t height);
+    void OnDrawOsd(int channel, platform::DeviceContext& dc, const _frame_t& frame, int32_t speedLabel, int32_t width,
+                   int32_t height);
     // Writes the frame as a JPEG file named for the pending request, with an EXIF GPS block
     // when the frame carries a fix, and stores the name under which it was written; 1 written,
     // 0 failed (no file is left behind).

@@ -15,8 +15,8 @@ class ScopedFont {
 public:
     ScopedFont(platform::DeviceContext& dc, int tenthsOfPoint, int weight)
         : m_dc(dc),
-          m_previous(dc.SelectFont(platform::Font::CreatePointFont(
-              tenthsOfPoint, kFace, dc.GetDeviceCaps(platform::LOGPIXELSY), weight)))
+          m_previous(dc.SelectFont(
+              platform::Font::CreatePointFont(tenthsOfPoint, kFace, dc.GetDeviceCaps(platform::LOGPIXELSY), weight)))
     {
     }
     ~ScopedFont() { m_dc.SelectFont(m_previous); }

@@ -15,8 +15,7 @@ namespace {
 // Writes a JPEG picture with the frame's GPS block when the frame carries a fix. A frame
 // without one has no position to tell, and a block of zeros would place it at 0 degrees
 // south, 0 degrees west.
-bool SaveFrameFile(const _frame_t& frame, const uint8_t* data, int32_t size, bool recorded,
-                   const std::u16string& name)
+bool SaveFrameFile(const _frame_t& frame, const uint8_t* data, int32_t size, bool recorded, const std::u16string& name)
 {
     if (frame.fgpsstate == kFrameGpsFix) {
         _frame_t encoded = frame;
@@ -65,8 +64,7 @@ SnapshotRequest WZCtrl::PendingRequest() const
     return m_request;
 }
 
-int32_t WZCtrl::OnSnapShoting(int channel, const _frame_t& frame, std::u16string* name, int32_t width,
-                              int32_t height)
+int32_t WZCtrl::OnSnapShoting(int channel, const _frame_t& frame, std::u16string* name, int32_t width, int32_t height)
 {
     if (channel < 0 || channel >= kChannels || !name || !frame.fdata || frame.fsize <= 0)
         return 0;
@@ -76,8 +74,8 @@ int32_t WZCtrl::OnSnapShoting(int channel, const _frame_t& frame, std::u16string
     const std::u16string stamp = FormatLocalTime(frame.ftime, "%Y/%m/%d %H:%M:%S");
     std::u16string target;
     if (request.notice) {
-        target = SnapshotNaming::Get().NextName(request.path, FormatLocalTime(frame.ftime, "%Y%m%d-%H-%M-%S"),
-                                                frame.ftime);
+        target =
+            SnapshotNaming::Get().NextName(request.path, FormatLocalTime(frame.ftime, "%Y%m%d-%H-%M-%S"), frame.ftime);
     } else {
         target = request.path;
         if (target.find(u".jpg", 1) == std::u16string::npos)

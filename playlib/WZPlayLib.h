@@ -24,12 +24,12 @@ static_assert(offsetof(VectStrComp, data) == 8, "VectStrComp layout");
 // One GPS sample of a recording, as WM_WZ_GPS_DATA carries it and the GPS export appends it.
 #pragma pack(push, 1)
 struct _GpsValEntry {
-    int32_t time;       // the number of the video frame the sample belongs to
-    uint8_t valid;      // 1 fix; 0 no fix (only the time holds)
-    double latitude;    // degrees, south negative
-    double longitude;   // degrees, west negative
-    double speed;       // km/h
-    double direction;   // degrees
+    int32_t time;      // the number of the video frame the sample belongs to
+    uint8_t valid;     // 1 fix; 0 no fix (only the time holds)
+    double latitude;   // degrees, south negative
+    double longitude;  // degrees, west negative
+    double speed;      // km/h
+    double direction;  // degrees
 };
 #pragma pack(pop)
 static_assert(sizeof(_GpsValEntry) == 37, "_GpsValEntry: packed 37 bytes");
@@ -75,18 +75,18 @@ struct WZFileInfo {
     uint16_t height;
     uint8_t unknown5[6];
     uint8_t resolutionClass;
-    uint8_t entryIndex;       // header byte 16, or the card entry's running index
+    uint8_t entryIndex;  // header byte 16, or the card entry's running index
     uint8_t framesPerSecond;
-    uint8_t startTime[6];     // year - 2000, month, day, hour, minute, second (local time)
+    uint8_t startTime[6];  // year - 2000, month, day, hour, minute, second (local time)
     uint16_t sizeMiB;
-    uint8_t state;            // header byte 26, the file's attribute flags, or the card entry's lock byte
-    uint8_t noFrames;         // 1 when the recording has no usable frames
-    uint8_t extra[2];         // header bytes 28, 29, or 0
+    uint8_t state;     // header byte 26, the file's attribute flags, or the card entry's lock byte
+    uint8_t noFrames;  // 1 when the recording has no usable frames
+    uint8_t extra[2];  // header bytes 28, 29, or 0
     uint8_t unknown26[2];
     uint32_t totalFrames;
     const char16_t* path;
     uint64_t fileSize;
-    uint8_t attributes;       // kFileAttrReadOnly | kFileAttrSystem, or 0
+    uint8_t attributes;  // kFileAttrReadOnly | kFileAttrSystem, or 0
 };
 #pragma pack(pop)
 static_assert(sizeof(WZFileInfo) == 49, "WZFileInfo: 32 header bytes, a 64-bit path pointer, size and flags");
@@ -162,17 +162,15 @@ WZ_EXPORT void WZ_Stop_IF(WZCtrl* controller);
 // Card tools: any controller, any thread; the drive text starts with the drive letter.
 WZ_EXPORT bool WZ_DoFormat_IF(WZCtrl* controller, const char16_t* drive, const uint8_t* image, uint32_t imageLength,
                               ProgressCallback callback, uintptr_t user, int32_t* error);
-WZ_EXPORT bool WZ_DoRmvFormat_IF(WZCtrl* controller, const char16_t* drive, ProgressCallback callback,
-                                 uintptr_t user);
+WZ_EXPORT bool WZ_DoRmvFormat_IF(WZCtrl* controller, const char16_t* drive, ProgressCallback callback, uintptr_t user);
 WZ_EXPORT int32_t WZ_SetPasswd_IF(WZCtrl* controller, const char16_t* drive, const char16_t* oldPassword,
                                   const char16_t* newPassword);
 WZ_EXPORT int32_t WZ_CheckPassword_IF(WZCtrl* controller, const char16_t* drive, const char16_t* password);
-WZ_EXPORT int32_t WZ_FWUpdate_IF(WZCtrl* controller, const char16_t* drive, const uint8_t* image,
-                                 uint32_t imageLength, uint32_t headerWord, uint32_t expectedWord,
-                                 uint32_t positionMiB);
-WZ_EXPORT int32_t WZ_DeviceSetting_IF(WZCtrl* controller, const char16_t* drive, int32_t resolution,
-                                      int32_t frameRate, int32_t tvOut, int32_t microphone, int32_t sensitivityX,
-                                      int32_t sensitivityY, int32_t sensitivityZ);
+WZ_EXPORT int32_t WZ_FWUpdate_IF(WZCtrl* controller, const char16_t* drive, const uint8_t* image, uint32_t imageLength,
+                                 uint32_t headerWord, uint32_t expectedWord, uint32_t positionMiB);
+WZ_EXPORT int32_t WZ_DeviceSetting_IF(WZCtrl* controller, const char16_t* drive, int32_t resolution, int32_t frameRate,
+                                      int32_t tvOut, int32_t microphone, int32_t sensitivityX, int32_t sensitivityY,
+                                      int32_t sensitivityZ);
 WZ_EXPORT int32_t WZ_TimeZoneSetting_IF(WZCtrl* controller, const char16_t* drive, int8_t hours);
 WZ_EXPORT int32_t WZ_SDCardSpeedTest_IF(WZCtrl* controller, const char16_t* drive, ProgressCallback callback,
                                         uintptr_t user);
@@ -219,8 +217,7 @@ WZ_EXPORT bool WZ_Media_RepairByGroup_IF(void* ignored, const JobGroupRecord* gr
                                          int32_t option);
 WZ_EXPORT bool WZ_Media_UnlockByGroup_IF(void* ignored, const JobGroupRecord* groups, int32_t groupCount,
                                          int32_t option);
-WZ_EXPORT bool WZ_Media_KmlByGroup_IF(void* ignored, const JobGroupRecord* groups, int32_t groupCount,
-                                      int32_t option);
+WZ_EXPORT bool WZ_Media_KmlByGroup_IF(void* ignored, const JobGroupRecord* groups, int32_t groupCount, int32_t option);
 
 // Recording data.
 WZ_EXPORT bool WZ_Media_GetGPS_IF(MediaPlayCtrl* player, VectStrComp* list, int32_t first, int32_t count);
@@ -228,8 +225,8 @@ WZ_EXPORT bool WZ_Media_GetGSensor_IF(MediaPlayCtrl* player, VectStrComp* list, 
 WZ_EXPORT bool WZ_Media_ExGPSLog_IF(const char16_t* folder, const VectStrComp* segments);
 WZ_EXPORT void WZ_Media_SetColor_IF(void* ignored, int32_t brightness, int32_t contrast, int32_t saturation);
 // Both blocks are the caller's, released with WZ_DeleteArr.
-WZ_EXPORT int32_t WZ_Media_ReadUserData_IF(MediaPlayCtrl* player, int32_t index, uint8_t** table,
-                                           int32_t* tableLength, uint8_t** data, int32_t* dataLength);
+WZ_EXPORT int32_t WZ_Media_ReadUserData_IF(MediaPlayCtrl* player, int32_t index, uint8_t** table, int32_t* tableLength,
+                                           uint8_t** data, int32_t* dataLength);
 WZ_EXPORT void WZ_Media_SetDisplay_IF(void* ignored, int32_t enabled);
 WZ_EXPORT bool WZ_Media_ExportIQ_IF(MediaPlayCtrl* player, const char16_t* path);
 

@@ -39,7 +39,8 @@ void PaintPicture(AVFrame& picture, int number)
         for (int y = 0; y < R::kHeight; ++y) {
             uint8_t* line = picture.data[plane] + y * picture.linesize[plane];
             for (int x = 0; x < R::kWidth / 2; ++x)
-                line[x] = static_cast<uint8_t>(plane == 1 ? 64 + ((x + shift) >> 3) % 128 : 64 + ((y + shift) >> 3) % 128);
+                line[x] =
+                    static_cast<uint8_t>(plane == 1 ? 64 + ((x + shift) >> 3) % 128 : 64 + ((y + shift) >> 3) % 128);
         }
     }
 }

@@ -39,8 +39,7 @@ bool SideBySide::RunAll(benchmark::State& state, const std::function<bool()>& fi
     return true;
 }
 
-void SideBySide::SetFrameCounters(benchmark::State& state, int framesPerRound, const char* firstName,
-                                  int threads) const
+void SideBySide::SetFrameCounters(benchmark::State& state, int framesPerRound, const char* firstName, int threads) const
 {
     const double frames = static_cast<double>(rounds) * framesPerRound;
     state.counters[firstName] = frames / wall[0];

@@ -39,7 +39,8 @@ std::string ByteArray(const std::vector<uint8_t>& bytes)
     return out;
 }
 
-std::string Source(const std::string& header, const std::string& function, const std::map<int, std::vector<uint8_t>>& dialogs)
+std::string Source(const std::string& header, const std::string& function,
+                   const std::map<int, std::vector<uint8_t>>& dialogs)
 {
     std::string out = "// Generated from the dialog templates' text; do not edit.\n#include \"" + header +
                       "\"\n\n#include \"platform/ui/Resources.h\"\n\nnamespace {\n\n";
@@ -90,14 +91,15 @@ int main(int argc, char** argv)
             return 1;
         }
         if (!sources.emplace(parsed.id, argv[i]).second) {
-            std::fprintf(stderr, "%s: dialog %d is also defined in %s\n", argv[i], parsed.id, sources[parsed.id].c_str());
+            std::fprintf(stderr, "%s: dialog %d is also defined in %s\n", argv[i], parsed.id,
+                         sources[parsed.id].c_str());
             return 1;
         }
         dialogs[parsed.id] = platform::WriteDialogTemplate(parsed.dialog);
     }
     const std::string function = argv[3];
-    const std::string header = "#pragma once\n\n// Generated: registers the dialog templates of this library.\nvoid " +
-                               function + "();\n";
+    const std::string header =
+        "#pragma once\n\n// Generated: registers the dialog templates of this library.\nvoid " + function + "();\n";
     if (!Write(argv[2], header) || !Write(argv[1], Source(BaseName(argv[2]), function, dialogs))) {
         std::fprintf(stderr, "the output cannot be written\n");
         return 1;

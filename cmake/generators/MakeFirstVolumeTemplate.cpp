@@ -17,33 +17,32 @@ constexpr size_t kImageSize = 96 * kSector;
 struct Field {
     size_t offset;
     size_t size;
-    uint64_t value;       // little-endian, when text is null
-    const char* text;     // exactly `size` characters otherwise
+    uint64_t value;    // little-endian, when text is null
+    const char* text;  // exactly `size` characters otherwise
 };
 
 // The boot sector (sector 0).
 const Field kBootSector[] = {
-    {0, 3, 0x903CEB, nullptr},        // jump EB 3C 90
-    {3, 8, 0, "W&Z TECH"},            // OEM name
-    {11, 2, 512, nullptr},            // bytes per sector
-    {13, 1, 32, nullptr},             // sectors per cluster
-    {14, 2, 4, nullptr},              // reserved sectors
-    {16, 1, 2, nullptr},              // FATs
-    {17, 2, 512, nullptr},            // root directory entries
-    {19, 2, 0, nullptr},              // 16-bit total: the 32-bit total counts
-    {21, 1, 0xF8, nullptr},           // media
-    {22, 2, 30, nullptr},             // sectors per FAT
-    {24, 2, 63, nullptr},             // sectors per track
-    {26, 2, 255, nullptr},            // heads
-    {28, 4, 0, nullptr},              // hidden sectors
-    {32, 4, 245760, nullptr},         // total sectors; the format puts the card's count here
-    {36, 1, 0, nullptr},              // drive number
-    {37, 1, 0, nullptr},
-    {38, 1, 0x29, nullptr},           // extended boot signature
-    {39, 4, 0, nullptr},              // volume serial
-    {43, 11, 0, "VADO       "},       // volume label: the card reader looks for "VADO"
-    {54, 8, 0, "FAT16   "},           // file-system type
-    {510, 2, 0xAA55, nullptr},        // signature 55 AA
+    {0, 3, 0x903CEB, nullptr},                           // jump EB 3C 90
+    {3, 8, 0, "W&Z TECH"},                               // OEM name
+    {11, 2, 512, nullptr},                               // bytes per sector
+    {13, 1, 32, nullptr},                                // sectors per cluster
+    {14, 2, 4, nullptr},                                 // reserved sectors
+    {16, 1, 2, nullptr},                                 // FATs
+    {17, 2, 512, nullptr},                               // root directory entries
+    {19, 2, 0, nullptr},                                 // 16-bit total: the 32-bit total counts
+    {21, 1, 0xF8, nullptr},                              // media
+    {22, 2, 30, nullptr},                                // sectors per FAT
+    {24, 2, 63, nullptr},                                // sectors per track
+    {26, 2, 255, nullptr},                               // heads
+    {28, 4, 0, nullptr},                                 // hidden sectors
+    {32, 4, 245760, nullptr},                            // total sectors; the format puts the card's count here
+    {36, 1, 0, nullptr},                                 // drive number
+    {37, 1, 0, nullptr},        {38, 1, 0x29, nullptr},  // extended boot signature
+    {39, 4, 0, nullptr},                                 // volume serial
+    {43, 11, 0, "VADO       "},                          // volume label: the card reader looks for "VADO"
+    {54, 8, 0, "FAT16   "},                              // file-system type
+    {510, 2, 0xAA55, nullptr},                           // signature 55 AA
 };
 
 // Both FATs begin with the media entry and the end-of-chain entry of cluster 1; the root

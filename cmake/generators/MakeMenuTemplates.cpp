@@ -325,8 +325,9 @@ int main(int argc, char** argv)
         const std::string headerPath = argv[2];
         const std::string headerName = headerPath.substr(headerPath.find_last_of('/') + 1);
         WriteFile(argv[1], Source(menus, headerName, argv[3]));
-        WriteFile(headerPath, "#pragma once\n\n// Registers the menu templates of its folder with the resources.\nvoid " +
-                                  std::string(argv[3]) + "();\n");
+        WriteFile(headerPath,
+                  "#pragma once\n\n// Registers the menu templates of its folder with the resources.\nvoid " +
+                      std::string(argv[3]) + "();\n");
     } catch (const Failure& failure) {
         std::fprintf(stderr, "%s\n", failure.message.c_str());
         return 1;

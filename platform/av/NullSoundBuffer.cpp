@@ -2,9 +2,7 @@
 
 namespace platform {
 
-NullSoundBuffer::NullSoundBuffer(const PcmFormat& format, uint32_t bytes) : SoundBuffer(format, bytes)
-{
-}
+NullSoundBuffer::NullSoundBuffer(const PcmFormat& format, uint32_t bytes) : SoundBuffer(format, bytes) {}
 
 void NullSoundBuffer::SyncPlayCursor()
 {

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-std::unique_ptr<SoundBuffer> NullSoundDevice::CreateBuffer(const PcmFormat& format, uint32_t bytes,
-                                                           SoundResult* result)
+std::unique_ptr<SoundBuffer> NullSoundDevice::CreateBuffer(const PcmFormat& format, uint32_t bytes, SoundResult* result)
 {
     SoundResult checked = CheckBufferRequest(format, bytes);
     std::unique_ptr<SoundBuffer> buffer;

@@ -15,8 +15,8 @@ struct PcmFormat {
     uint32_t BytesPerSec() const { return samplesPerSec * BlockAlign(); }
     bool IsValid() const
     {
-        return channels >= 1 && channels <= 8 && (bitsPerSample == 8 || bitsPerSample == 16) &&
-               samplesPerSec >= 100 && samplesPerSec <= 192000;
+        return channels >= 1 && channels <= 8 && (bitsPerSample == 8 || bitsPerSample == 16) && samplesPerSec >= 100 &&
+               samplesPerSec <= 192000;
     }
 };
 

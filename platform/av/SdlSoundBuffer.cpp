@@ -14,9 +14,9 @@ SdlSoundBuffer::SdlSoundBuffer(std::shared_ptr<SdlSoundDevice> device, const Pcm
     const SDL_AudioSpec& out = m_device->Spec();
     m_outChannels = out.channels;
     m_outRate = out.freq;
-    m_stream = SDL_NewAudioStream(format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB,
-                                  static_cast<Uint8>(format.channels), static_cast<int>(format.samplesPerSec),
-                                  out.format, out.channels, out.freq);
+    m_stream =
+        SDL_NewAudioStream(format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(format.channels),
+                           static_cast<int>(format.samplesPerSec), out.format, out.channels, out.freq);
     const uint64_t periodFrames =
         static_cast<uint64_t>(out.samples) * format.samplesPerSec / static_cast<uint64_t>(out.freq) + 1;
     m_lead = static_cast<uint32_t>(std::min<uint64_t>(periodFrames * format.BlockAlign(), bytes));

@@ -36,8 +36,8 @@ private:
     uint32_t m_lead = 0;
     int m_outChannels = 0;
     int m_outRate = 0;
-    bool m_flush = false;             // guarded by m_mutex
-    std::vector<uint8_t> m_taken;     // audio thread only
+    bool m_flush = false;              // guarded by m_mutex
+    std::vector<uint8_t> m_taken;      // audio thread only
     std::vector<int16_t> m_converted;  // audio thread only
 };
 

@@ -44,8 +44,7 @@ SdlSoundDevice::~SdlSoundDevice()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::unique_ptr<SoundBuffer> SdlSoundDevice::CreateBuffer(const PcmFormat& format, uint32_t bytes,
-                                                          SoundResult* result)
+std::unique_ptr<SoundBuffer> SdlSoundDevice::CreateBuffer(const PcmFormat& format, uint32_t bytes, SoundResult* result)
 {
     SoundResult checked = CheckBufferRequest(format, bytes);
     std::unique_ptr<SdlSoundBuffer> buffer;

@@ -38,7 +38,7 @@ private:
     SDL_AudioDeviceID m_id = 0;
     SDL_AudioSpec m_spec{};
     std::vector<SdlSoundBuffer*> m_buffers;  // guarded by the SDL device lock
-    std::vector<int32_t> m_mix;               // used on the audio thread only
+    std::vector<int32_t> m_mix;              // used on the audio thread only
 };
 
 }  // namespace platform

@@ -4,9 +4,7 @@
 
 namespace platform {
 
-SoundBuffer::SoundBuffer(const PcmFormat& format, uint32_t bytes) : m_format(format), m_ring(bytes, 0)
-{
-}
+SoundBuffer::SoundBuffer(const PcmFormat& format, uint32_t bytes) : m_format(format), m_ring(bytes, 0) {}
 
 void SoundBuffer::GetCurrentPosition(uint32_t* play, uint32_t* write)
 {
@@ -54,7 +52,7 @@ SoundResult SoundBuffer::Unlock(const SoundLock& lock)
         return n == 0 || (p >= begin && p <= end && n <= static_cast<size_t>(end - p));
     };
     return inside(lock.first, lock.firstBytes) && inside(lock.second, lock.secondBytes) ? SoundResult::Ok
-                                                                                         : SoundResult::InvalidParam;
+                                                                                        : SoundResult::InvalidParam;
 }
 
 void SoundBuffer::Play()

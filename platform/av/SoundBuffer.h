@@ -67,7 +67,7 @@ protected:
     std::mutex m_mutex;
     const PcmFormat m_format;
     std::vector<uint8_t> m_ring;
-    uint32_t m_play = 0;   // guarded by m_mutex
+    uint32_t m_play = 0;  // guarded by m_mutex
     bool m_playing = false;
     int32_t m_volume = kVolumeMax;
 };

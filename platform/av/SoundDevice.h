@@ -14,8 +14,7 @@ public:
 
     // A silent ring of `bytes` bytes (a whole number of sample frames, up to
     // kSoundBufferMaxBytes) for the format; none with the reason in `result`.
-    virtual std::unique_ptr<SoundBuffer> CreateBuffer(const PcmFormat& format, uint32_t bytes,
-                                                      SoundResult* result) = 0;
+    virtual std::unique_ptr<SoundBuffer> CreateBuffer(const PcmFormat& format, uint32_t bytes, SoundResult* result) = 0;
     // True for the device that plays nothing and only keeps time.
     virtual bool IsNull() const = 0;
 };

@@ -4,9 +4,7 @@
 
 namespace platform {
 
-VideoSurface::VideoSurface(int width, int height) : m_pixels(width, height, 0)
-{
-}
+VideoSurface::VideoSurface(int width, int height) : m_pixels(width, height, 0) {}
 
 int VideoSurface::Granted(uint8_t** memory, int* pitch)
 {

@@ -10,9 +10,15 @@ namespace platform {
 
 namespace {
 
-uint32_t TypeOf(uint32_t style) { return style & BS_TYPEMASK; }
+uint32_t TypeOf(uint32_t style)
+{
+    return style & BS_TYPEMASK;
+}
 
-bool IsThreeState(uint32_t style) { return TypeOf(style) == BS_3STATE || TypeOf(style) == BS_AUTO3STATE; }
+bool IsThreeState(uint32_t style)
+{
+    return TypeOf(style) == BS_3STATE || TypeOf(style) == BS_AUTO3STATE;
+}
 
 }  // namespace
 
@@ -36,7 +42,10 @@ Button::Button(HWND hwnd, const CreateStruct&) : Control(hwnd)
     SetWindowMouseTransparency(hwnd, [](uint32_t style) { return TypeOf(style) == BS_GROUPBOX; });
 }
 
-bool Button::Register() { return RegisterClassOf<Button>(u"Button"); }
+bool Button::Register()
+{
+    return RegisterClassOf<Button>(u"Button");
+}
 
 void Button::SetCheck(int check)
 {
@@ -96,7 +105,10 @@ uintptr_t Button::SetImage(uint32_t type, uintptr_t handle)
     return previous;
 }
 
-uintptr_t Button::GetImage(uint32_t type) const { return m_image.Get(type); }
+uintptr_t Button::GetImage(uint32_t type) const
+{
+    return m_image.Get(type);
+}
 
 bool Button::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -219,7 +231,10 @@ bool Button::OnKeyUp(uint32_t key, LPARAM)
     return true;
 }
 
-bool Button::OnChar(char16_t character, LPARAM) { return character == u' ' && Clickable(); }
+bool Button::OnChar(char16_t character, LPARAM)
+{
+    return character == u' ' && Clickable();
+}
 
 void Button::OnSetFocus(HWND)
 {
@@ -258,7 +273,10 @@ void Button::OnSize(Size)
     Invalidate();
 }
 
-void Button::OnFontChanged() { ShapeGroupBox(); }
+void Button::OnFontChanged()
+{
+    ShapeGroupBox();
+}
 
 LRESULT Button::OnGetDlgCode(const MSG*)
 {
@@ -274,7 +292,10 @@ LRESULT Button::OnGetDlgCode(const MSG*)
     return 0;
 }
 
-bool Button::Clickable() const { return Enabled() && Kind() != ButtonKind::GroupBox; }
+bool Button::Clickable() const
+{
+    return Enabled() && Kind() != ButtonKind::GroupBox;
+}
 
 void Button::EndPress()
 {

@@ -6,7 +6,10 @@ namespace platform {
 
 namespace {
 
-bool StartsGroup(HWND hwnd) { return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_GROUP) != 0; }
+bool StartsGroup(HWND hwnd)
+{
+    return (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_GROUP) != 0;
+}
 
 }  // namespace
 

@@ -25,14 +25,16 @@ unsigned TextFormat(uint32_t style, uint32_t defaultHorizontal)
 }
 
 // Draws the text (or the image in its place) in the rectangle and returns where it landed.
-Rect DrawContent(DeviceContext& dc, const Rect& rect, const ButtonLook& look, uint32_t color, uint32_t defaultHorizontal)
+Rect DrawContent(DeviceContext& dc, const Rect& rect, const ButtonLook& look, uint32_t color,
+                 uint32_t defaultHorizontal)
 {
     if (look.icon || look.bitmap) {
         const int size = std::min(rect.Width(), rect.Height());
         const int width = look.icon ? size : std::min(look.bitmap->Width(), rect.Width());
         const int height = look.icon ? size : std::min(look.bitmap->Height(), rect.Height());
         const Rect place{rect.left + (rect.Width() - width) / 2, rect.top + (rect.Height() - height) / 2,
-                         rect.left + (rect.Width() - width) / 2 + width, rect.top + (rect.Height() - height) / 2 + height};
+                         rect.left + (rect.Width() - width) / 2 + width,
+                         rect.top + (rect.Height() - height) / 2 + height};
         if (look.icon) {
             DrawIconEx(dc, place.left, place.top, look.icon, width, height);
         } else {
@@ -64,9 +66,15 @@ Rect DrawContent(DeviceContext& dc, const Rect& rect, const ButtonLook& look, ui
     return place;
 }
 
-uint32_t TextColor(const ButtonLook& look, const Theme& theme) { return look.enabled ? look.textColor : theme.grayText; }
+uint32_t TextColor(const ButtonLook& look, const Theme& theme)
+{
+    return look.enabled ? look.textColor : theme.grayText;
+}
 
-void FrameSolid(DeviceContext& dc, const Rect& rect, uint32_t color) { dc.FrameRect(rect, Brush::Solid(color)); }
+void FrameSolid(DeviceContext& dc, const Rect& rect, uint32_t color)
+{
+    dc.FrameRect(rect, Brush::Solid(color));
+}
 
 void FillBackground(DeviceContext& dc, const Rect& area, const ButtonLook& look)
 {

@@ -22,10 +22,10 @@ struct ButtonLook {
     bool focused = false;
     bool isDefault = false;
     bool enabled = true;
-    uint32_t textColor = 0x000000;    // the parent's answer to the colour question
+    uint32_t textColor = 0x000000;      // the parent's answer to the colour question
     const Brush* background = nullptr;  // what fills behind check boxes, radios and group boxes
-    std::shared_ptr<Bitmap> bitmap;   // drawn in place of the text (BS_BITMAP)
-    const Icon* icon = nullptr;       // drawn in place of the text (BS_ICON)
+    std::shared_ptr<Bitmap> bitmap;     // drawn in place of the text (BS_BITMAP)
+    const Icon* icon = nullptr;         // drawn in place of the text (BS_ICON)
 };
 
 // The side of the square mark of a check box or radio button.

@@ -29,7 +29,10 @@ ComboBox::ComboBox(HWND hwnd, const CreateStruct& cs)
 {
 }
 
-bool ComboBox::Register() { return RegisterClassOf<ComboBox>(u"ComboBox"); }
+bool ComboBox::Register()
+{
+    return RegisterClassOf<ComboBox>(u"ComboBox");
+}
 
 void ComboBox::CreateParts(const CreateStruct& cs)
 {
@@ -62,9 +65,15 @@ void ComboBox::CreateParts(const CreateStruct& cs)
     FitHeight();
 }
 
-ListBox* ComboBox::ListObject() const { return Control::Get<ListBox>(m_list); }
+ListBox* ComboBox::ListObject() const
+{
+    return Control::Get<ListBox>(m_list);
+}
 
-int ComboBox::Count() const { return static_cast<int>(ToList(LB_GETCOUNT, 0, 0)); }
+int ComboBox::Count() const
+{
+    return static_cast<int>(ToList(LB_GETCOUNT, 0, 0));
+}
 
 int ComboBox::AddString(std::u16string_view text)
 {
@@ -187,8 +196,7 @@ bool ComboBox::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRE
         *result = 0;
         return true;
     }
-    return HandleItemMessage(message, wParam, lParam, result) ||
-           HandleStateMessage(message, wParam, lParam, result) ||
+    return HandleItemMessage(message, wParam, lParam, result) || HandleStateMessage(message, wParam, lParam, result) ||
            HandleEditMessage(message, wParam, lParam, result) || HandleTextMessage(message, wParam, lParam, result);
 }
 
@@ -220,7 +228,10 @@ bool ComboBox::HandleStateMessage(uint32_t message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case CB_GETCURSEL: *result = m_selected; return true;
     case CB_SETCURSEL: *result = SetCurSel(SignedParam(wParam)); return true;
-    case CB_SHOWDROPDOWN: ShowDropDown(wParam != 0); *result = 1; return true;
+    case CB_SHOWDROPDOWN:
+        ShowDropDown(wParam != 0);
+        *result = 1;
+        return true;
     case CB_GETDROPPEDSTATE: *result = m_dropped ? 1 : 0; return true;
     case CB_GETDROPPEDCONTROLRECT:
         if (auto* rect = reinterpret_cast<Rect*>(lParam))
@@ -248,9 +259,7 @@ bool ComboBox::HandleStateMessage(uint32_t message, WPARAM wParam, LPARAM lParam
 bool ComboBox::HandleEditMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (message) {
-    case CB_LIMITTEXT:
-        *result = m_edit ? (SendMessage(m_edit, EM_LIMITTEXT, wParam, 0), 1) : CB_ERR;
-        return true;
+    case CB_LIMITTEXT: *result = m_edit ? (SendMessage(m_edit, EM_LIMITTEXT, wParam, 0), 1) : CB_ERR; return true;
     case CB_SETEDITSEL: {
         const auto start = static_cast<int16_t>(LowWord(static_cast<uintptr_t>(lParam)));
         const auto end = static_cast<int16_t>(HighWord(static_cast<uintptr_t>(lParam)));

@@ -34,7 +34,10 @@ LRESULT ControlProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam, c
 
 Control::Control(HWND hwnd) : m_hwnd(hwnd), m_theme(&DefaultTheme()) {}
 
-Control* Control::FromHandle(HWND hwnd) { return static_cast<Control*>(GetWindowControl(hwnd)); }
+Control* Control::FromHandle(HWND hwnd)
+{
+    return static_cast<Control*>(GetWindowControl(hwnd));
+}
 
 bool Control::RegisterControlClass(const std::u16string& name, Factory factory, uint32_t classStyle)
 {
@@ -78,46 +81,26 @@ LRESULT Control::Dispatch(uint32_t message, WPARAM wParam, LPARAM lParam)
     if (DispatchMouse(message, wParam, lParam) || DispatchKeys(message, wParam, lParam, &result))
         return result;
     switch (message) {
-    case WM_PAINT:
-        Paint();
-        return 0;
-    case WM_ERASEBKGND:
-        return wParam && OnEraseBackground(*reinterpret_cast<DeviceContext*>(wParam)) ? 1 : 0;
-    case WM_SETFONT:
-        SetFont(reinterpret_cast<HFONT>(wParam), lParam != 0);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(m_fontHandle);
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return wParam && OnEraseBackground(*reinterpret_cast<DeviceContext*>(wParam)) ? 1 : 0;
+    case WM_SETFONT: SetFont(reinterpret_cast<HFONT>(wParam), lParam != 0); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(m_fontHandle);
     case WM_SETTEXT:
         result = DefWindowProc(m_hwnd, message, wParam, lParam);
         OnTextChanged();
         return result;
-    case WM_GETDLGCODE:
-        return OnGetDlgCode(reinterpret_cast<const MSG*>(lParam));
-    case WM_SETFOCUS:
-        OnSetFocus(reinterpret_cast<HWND>(wParam));
-        return 0;
-    case WM_KILLFOCUS:
-        OnKillFocus(reinterpret_cast<HWND>(wParam));
-        return 0;
-    case WM_ENABLE:
-        OnEnable(wParam != 0);
-        return 0;
+    case WM_GETDLGCODE: return OnGetDlgCode(reinterpret_cast<const MSG*>(lParam));
+    case WM_SETFOCUS: OnSetFocus(reinterpret_cast<HWND>(wParam)); return 0;
+    case WM_KILLFOCUS: OnKillFocus(reinterpret_cast<HWND>(wParam)); return 0;
+    case WM_ENABLE: OnEnable(wParam != 0); return 0;
     case WM_SIZE:
         OnSize({static_cast<int>(LowWord(static_cast<uintptr_t>(lParam))),
                 static_cast<int>(HighWord(static_cast<uintptr_t>(lParam)))});
         return 0;
-    case WM_TIMER:
-        OnTimer(wParam);
-        return 0;
-    case WM_CAPTURECHANGED:
-        OnCaptureChanged(reinterpret_cast<HWND>(lParam));
-        return 0;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    default:
-        return DefWindowProc(m_hwnd, message, wParam, lParam);
+    case WM_TIMER: OnTimer(wParam); return 0;
+    case WM_CAPTURECHANGED: OnCaptureChanged(reinterpret_cast<HWND>(lParam)); return 0;
+    case WM_DESTROY: OnDestroy(); return 0;
+    default: return DefWindowProc(m_hwnd, message, wParam, lParam);
     }
 }
 
@@ -193,7 +176,10 @@ void Control::SetTheme(const Theme& theme)
     Invalidate(true);
 }
 
-void Control::Invalidate(bool erase) const { InvalidateRect(m_hwnd, nullptr, erase); }
+void Control::Invalidate(bool erase) const
+{
+    InvalidateRect(m_hwnd, nullptr, erase);
+}
 
 void Control::NotifyCommand(unsigned code) const
 {
@@ -213,14 +199,17 @@ HBRUSH Control::ParentColors(uint32_t ctlColorMessage, DeviceContext& dc, uint32
     dc.SetTextColor(Enabled() ? m_theme->text : m_theme->grayText);
     dc.SetBkColor(defaultBack);
     const HWND parent = Parent();
-    const auto answer = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, ctlColorMessage,
-                                                                      reinterpret_cast<WPARAM>(&dc),
-                                                                      reinterpret_cast<LPARAM>(m_hwnd)))
-                               : nullptr;
+    const auto answer =
+        parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, ctlColorMessage, reinterpret_cast<WPARAM>(&dc),
+                                                      reinterpret_cast<LPARAM>(m_hwnd)))
+               : nullptr;
     return answer ? answer : SolidBrushHandle(defaultBack);
 }
 
-bool Control::HandleMessage(uint32_t, WPARAM, LPARAM, LRESULT*) { return false; }
+bool Control::HandleMessage(uint32_t, WPARAM, LPARAM, LRESULT*)
+{
+    return false;
+}
 
 std::u16string_view Control::TextParam(LPARAM lParam)
 {
@@ -228,25 +217,61 @@ std::u16string_view Control::TextParam(LPARAM lParam)
     return text ? std::u16string_view(text) : std::u16string_view();
 }
 void Control::OnPaint(DeviceContext&) {}
-bool Control::OnEraseBackground(DeviceContext&) { return true; }
+bool Control::OnEraseBackground(DeviceContext&)
+{
+    return true;
+}
 void Control::OnMouseDown(int, Point, uint32_t) {}
 void Control::OnMouseUp(int, Point, uint32_t) {}
-void Control::OnDoubleClick(int button, Point point, uint32_t keys) { OnMouseDown(button, point, keys); }
+void Control::OnDoubleClick(int button, Point point, uint32_t keys)
+{
+    OnMouseDown(button, point, keys);
+}
 void Control::OnMouseMove(Point, uint32_t) {}
 void Control::OnMouseLeave() {}
-bool Control::OnMouseWheel(int, Point, uint32_t) { return false; }
-bool Control::OnKeyDown(uint32_t, LPARAM) { return false; }
-bool Control::OnKeyUp(uint32_t, LPARAM) { return false; }
-bool Control::OnChar(char16_t, LPARAM) { return false; }
-void Control::OnSetFocus(HWND) { Invalidate(); }
-void Control::OnKillFocus(HWND) { Invalidate(); }
-void Control::OnEnable(bool) { Invalidate(); }
-void Control::OnSize(Size) { Invalidate(); }
+bool Control::OnMouseWheel(int, Point, uint32_t)
+{
+    return false;
+}
+bool Control::OnKeyDown(uint32_t, LPARAM)
+{
+    return false;
+}
+bool Control::OnKeyUp(uint32_t, LPARAM)
+{
+    return false;
+}
+bool Control::OnChar(char16_t, LPARAM)
+{
+    return false;
+}
+void Control::OnSetFocus(HWND)
+{
+    Invalidate();
+}
+void Control::OnKillFocus(HWND)
+{
+    Invalidate();
+}
+void Control::OnEnable(bool)
+{
+    Invalidate();
+}
+void Control::OnSize(Size)
+{
+    Invalidate();
+}
 void Control::OnTimer(uintptr_t) {}
 void Control::OnCaptureChanged(HWND) {}
-void Control::OnTextChanged() { Invalidate(); }
+void Control::OnTextChanged()
+{
+    Invalidate();
+}
 void Control::OnFontChanged() {}
-LRESULT Control::OnGetDlgCode(const MSG*) { return 0; }
+LRESULT Control::OnGetDlgCode(const MSG*)
+{
+    return 0;
+}
 void Control::OnDestroy() {}
 
 }  // namespace platform

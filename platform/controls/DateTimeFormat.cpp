@@ -4,14 +4,17 @@ namespace platform {
 
 namespace {
 
-constexpr int kNameWidth = 3;  // MMM, ddd: short names; longer: full names
+constexpr int kNameWidth = 3;      // MMM, ddd: short names; longer: full names
 constexpr int kFullYearWidth = 3;  // yyy and up show the whole year
 
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Widen(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
 std::u16string Number(int value, int minimumDigits)
 {
@@ -105,8 +108,7 @@ std::u16string FormatPartText(const FormatPart& part, const SYSTEMTIME& time)
     const int pad = part.width >= 2 ? 2 : 1;
     switch (part.field) {
     case DateField::Literal: return part.literal;
-    case DateField::Year:
-        return part.width >= kFullYearWidth ? Number(time.wYear, 4) : Number(time.wYear % 100, 2);
+    case DateField::Year: return part.width >= kFullYearWidth ? Number(time.wYear, 4) : Number(time.wYear % 100, 2);
     case DateField::Month:
         if (part.width >= kNameWidth && time.wMonth >= 1 && time.wMonth <= 12)
             return Name(kMonthNames[time.wMonth - 1], part.width);

@@ -236,7 +236,10 @@ void DateTimePicker::OnMouseDown(int button, Point point, uint32_t)
             SelectPart(static_cast<int>(i));
 }
 
-LRESULT DateTimePicker::OnGetDlgCode(const MSG*) { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+LRESULT DateTimePicker::OnGetDlgCode(const MSG*)
+{
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
 
 void DateTimePicker::HandleRange(WPARAM flags, SYSTEMTIME* limits, bool set, LRESULT* result)
 {

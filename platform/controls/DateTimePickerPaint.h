@@ -12,8 +12,8 @@ namespace platform {
 struct DateTimePickerLook {
     bool enabled = true;
     bool focused = false;
-    bool checked = true;      // the value is there (always, without the check box)
-    int selectedPart = -1;    // the field being edited, shown selected while focused
+    bool checked = true;    // the value is there (always, without the check box)
+    int selectedPart = -1;  // the field being edited, shown selected while focused
 };
 
 // The field: border (accent while focused), the check box, the text pieces in their

@@ -12,9 +12,15 @@ constexpr int kHours = 24;
 constexpr int kHalfDay = 12;
 constexpr int kSixty = 60;
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeap(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
-int Wrap(int value, int low, int count) { return low + (((value - low) % count) + count) % count; }
+int Wrap(int value, int low, int count)
+{
+    return low + (((value - low) % count) + count) % count;
+}
 
 void Settle(SYSTEMTIME* time)
 {
@@ -22,7 +28,10 @@ void Settle(SYSTEMTIME* time)
     time->wDayOfWeek = static_cast<uint16_t>(DayOfWeek(time->wYear, time->wMonth, time->wDay));
 }
 
-uint16_t U16(int value) { return static_cast<uint16_t>(value); }
+uint16_t U16(int value)
+{
+    return static_cast<uint16_t>(value);
+}
 
 }  // namespace
 
@@ -80,7 +89,10 @@ SYSTEMTIME LocalNow()
     return time;
 }
 
-bool IsEditableField(DateField field) { return field != DateField::Literal && field != DateField::DayOfWeek; }
+bool IsEditableField(DateField field)
+{
+    return field != DateField::Literal && field != DateField::DayOfWeek;
+}
 
 int FieldMaximum(DateField field, const SYSTEMTIME& time)
 {
@@ -121,7 +133,7 @@ bool SetFieldValue(SYSTEMTIME* time, DateField field, int value)
 {
     const int low = field == DateField::Year ? DateLimits::kMinYear
                     : field == DateField::Month || field == DateField::Day || field == DateField::Hour12 ? 1
-                                                                                                          : 0;
+                                                                                                         : 0;
     if (!IsEditableField(field) || field == DateField::AmPm || value < low || value > FieldMaximum(field, *time))
         return false;
     switch (field) {

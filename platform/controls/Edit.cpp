@@ -48,7 +48,10 @@ Edit::Edit(HWND hwnd, const CreateStruct& cs) : Control(hwnd)
 
 Edit::~Edit() = default;
 
-bool Edit::Register() { return RegisterClassOf<Edit>(u"Edit"); }
+bool Edit::Register()
+{
+    return RegisterClassOf<Edit>(u"Edit");
+}
 
 void Edit::SetText(std::u16string_view text)
 {
@@ -122,7 +125,10 @@ bool Edit::Copy()
     return text && SetClipboardText(*text);
 }
 
-bool Edit::Cut() { return !ReadOnly() && Copy() && Clear(); }
+bool Edit::Cut()
+{
+    return !ReadOnly() && Copy() && Clear();
+}
 
 bool Edit::Paste()
 {
@@ -157,9 +163,7 @@ bool Edit::HandleTextMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRE
         *result = 1;
         return true;
     }
-    case WM_GETTEXTLENGTH:
-        *result = static_cast<LRESULT>(m_model.Text().size());
-        return true;
+    case WM_GETTEXTLENGTH: *result = static_cast<LRESULT>(m_model.Text().size()); return true;
     case WM_GETTEXT: {
         auto* buffer = reinterpret_cast<char16_t*>(lParam);
         if (!buffer || wParam == 0) {
@@ -202,7 +206,10 @@ bool Edit::HandleEditMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRE
     }
     case EM_LIMITTEXT: SetLimit(wParam); return true;
     case EM_GETLIMITTEXT: *result = static_cast<LRESULT>(m_model.Limit()); return true;
-    case EM_SETREADONLY: SetReadOnly(wParam != 0); *result = 1; return true;
+    case EM_SETREADONLY:
+        SetReadOnly(wParam != 0);
+        *result = 1;
+        return true;
     case EM_SETPASSWORDCHAR: SetPasswordChar(static_cast<char16_t>(wParam)); return true;
     case EM_GETPASSWORDCHAR: *result = m_bullet; return true;
     case EM_GETMODIFY: *result = m_model.Modified() ? 1 : 0; return true;
@@ -387,8 +394,8 @@ bool Edit::Insert(std::u16string_view text, TextEditModel::UndoStep step)
     if (ReadOnly())
         return false;
     const std::u16string filtered = Filtered(text);
-    if ((Style() & ES_NUMBER) && !std::all_of(filtered.begin(), filtered.end(),
-                                              [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+    if ((Style() & ES_NUMBER) &&
+        !std::all_of(filtered.begin(), filtered.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
         return false;
     if (!Fits(m_model.TextAfterReplace(filtered)))
         return false;
@@ -505,7 +512,10 @@ void Edit::OnFontChanged()
     ScrollToCaret();
 }
 
-LRESULT Edit::OnGetDlgCode(const MSG*) { return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS; }
+LRESULT Edit::OnGetDlgCode(const MSG*)
+{
+    return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+}
 
 void Edit::OnDestroy()
 {
@@ -573,9 +583,15 @@ TextAlignment Edit::Alignment() const
     return (Style() & ES_RIGHT) ? TextAlignment::Right : TextAlignment::Left;
 }
 
-int Edit::OriginX() { return TextOriginX(Alignment(), Positions().back(), TextArea().Width(), m_model.ScrollX()); }
+int Edit::OriginX()
+{
+    return TextOriginX(Alignment(), Positions().back(), TextArea().Width(), m_model.ScrollX());
+}
 
-size_t Edit::PositionAt(Point point) { return PositionFromX(Positions(), point.x - TextArea().left - OriginX()); }
+size_t Edit::PositionAt(Point point)
+{
+    return PositionFromX(Positions(), point.x - TextArea().left - OriginX());
+}
 
 void Edit::ScrollToCaret()
 {
@@ -590,6 +606,9 @@ uint32_t Edit::FieldBack() const
     return ReadOnly() ? GetTheme().face : GetTheme().window;
 }
 
-uint32_t Edit::ColourMessage() const { return ReadOnly() || !Enabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT; }
+uint32_t Edit::ColourMessage() const
+{
+    return ReadOnly() || !Enabled() ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+}
 
 }  // namespace platform

@@ -22,13 +22,22 @@ void CopyCut(const std::u16string& text, char16_t (&out)[N])
     out[count] = 0;
 }
 
-bool IsKeyDown(const MSG* msg, uint32_t key) { return msg && msg->message == WM_KEYDOWN && msg->wParam == key; }
+bool IsKeyDown(const MSG* msg, uint32_t key)
+{
+    return msg && msg->message == WM_KEYDOWN && msg->wParam == key;
+}
 
-bool ShiftHeld() { return GetKeyState(VK_SHIFT) < 0; }
+bool ShiftHeld()
+{
+    return GetKeyState(VK_SHIFT) < 0;
+}
 
 }  // namespace
 
-LinkLabel::LinkLabel(HWND hwnd, const CreateStruct&) : Control(hwnd) { m_text = ParseLinkText(Text()); }
+LinkLabel::LinkLabel(HWND hwnd, const CreateStruct&) : Control(hwnd)
+{
+    m_text = ParseLinkText(Text());
+}
 
 const std::vector<LinkPiece>& LinkLabel::Pieces()
 {
@@ -50,7 +59,10 @@ void LinkLabel::Relayout()
     Invalidate(true);
 }
 
-int LinkLabel::HitTest(Point client) { return LinkAt(Pieces(), client); }
+int LinkLabel::HitTest(Point client)
+{
+    return LinkAt(Pieces(), client);
+}
 
 bool LinkLabel::GetItem(int link, LITEM* item) const
 {
@@ -175,9 +187,15 @@ void LinkLabel::OnKillFocus(HWND)
     Invalidate();
 }
 
-void LinkLabel::OnEnable(bool) { Invalidate(true); }
+void LinkLabel::OnEnable(bool)
+{
+    Invalidate(true);
+}
 
-void LinkLabel::OnSize(Size) { Relayout(); }
+void LinkLabel::OnSize(Size)
+{
+    Relayout();
+}
 
 void LinkLabel::OnTextChanged()
 {
@@ -187,7 +205,10 @@ void LinkLabel::OnTextChanged()
     Relayout();
 }
 
-void LinkLabel::OnFontChanged() { Relayout(); }
+void LinkLabel::OnFontChanged()
+{
+    Relayout();
+}
 
 LRESULT LinkLabel::OnGetDlgCode(const MSG* msg)
 {

@@ -9,7 +9,10 @@ namespace {
 constexpr std::u16string_view kOpen = u"<a";
 constexpr std::u16string_view kClose = u"</a>";
 
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+char16_t Lower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
 bool StartsWithNoCase(std::u16string_view text, size_t at, std::u16string_view what)
 {
@@ -29,7 +32,10 @@ size_t FindNoCase(std::u16string_view text, size_t from, std::u16string_view wha
     return std::u16string_view::npos;
 }
 
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool IsSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 void SkipSpaces(std::u16string_view text, size_t* at)
 {
@@ -113,8 +119,8 @@ LinkText ParseLinkText(std::u16string_view text)
             continue;
         }
         AddPlain(&out, text.substr(done, open - done));
-        out.runs.push_back({std::u16string(text.substr(labelStart, close - labelStart)),
-                            static_cast<int>(out.links.size())});
+        out.runs.push_back(
+            {std::u16string(text.substr(labelStart, close - labelStart)), static_cast<int>(out.links.size())});
         out.links.push_back(*target);
         done = search = close + kClose.size();
     }

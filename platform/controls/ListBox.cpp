@@ -209,9 +209,14 @@ bool ListBox::HandleItemMessage(uint32_t message, WPARAM wParam, LPARAM lParam, 
     case LB_ADDSTRING: *result = AddString(TextParam(lParam)); return true;
     case LB_INSERTSTRING: *result = InsertString(index, TextParam(lParam)); return true;
     case LB_DELETESTRING: *result = DeleteString(index); return true;
-    case LB_RESETCONTENT: ResetContent(); *result = 0; return true;
+    case LB_RESETCONTENT:
+        ResetContent();
+        *result = 0;
+        return true;
     case LB_GETCOUNT: *result = Count(); return true;
-    case LB_GETTEXTLEN: *result = m_items.Valid(index) ? static_cast<LRESULT>(m_items.At(index).text.size()) : LB_ERR; return true;
+    case LB_GETTEXTLEN:
+        *result = m_items.Valid(index) ? static_cast<LRESULT>(m_items.At(index).text.size()) : LB_ERR;
+        return true;
     case LB_GETTEXT: {
         auto* buffer = reinterpret_cast<char16_t*>(lParam);
         if (!m_items.Valid(index) || !buffer) {
@@ -224,7 +229,9 @@ bool ListBox::HandleItemMessage(uint32_t message, WPARAM wParam, LPARAM lParam, 
         *result = static_cast<LRESULT>(text.size());
         return true;
     }
-    case LB_GETITEMDATA: *result = m_items.Valid(index) ? static_cast<LRESULT>(m_items.At(index).data) : LB_ERR; return true;
+    case LB_GETITEMDATA:
+        *result = m_items.Valid(index) ? static_cast<LRESULT>(m_items.At(index).data) : LB_ERR;
+        return true;
     case LB_SETITEMDATA: *result = SetItemData(index, static_cast<uintptr_t>(lParam)) ? 0 : LB_ERR; return true;
     case LB_FINDSTRING: *result = m_items.FindPrefix(index, TextParam(lParam)); return true;
     case LB_FINDSTRINGEXACT: *result = m_items.FindExact(index, TextParam(lParam)); return true;
@@ -274,8 +281,12 @@ bool ListBox::HandleViewMessage(uint32_t message, WPARAM wParam, LPARAM lParam, 
     switch (message) {
     case LB_GETTOPINDEX: *result = m_top; return true;
     case LB_SETTOPINDEX: *result = SetTopIndex(SignedParam(wParam)); return true;
-    case LB_GETITEMRECT: *result = ItemRect(SignedParam(wParam), reinterpret_cast<Rect*>(lParam)) ? 1 : LB_ERR; return true;
-    case LB_SETITEMHEIGHT: *result = SetItemHeight(static_cast<int>(LowWord(static_cast<uintptr_t>(lParam)))); return true;
+    case LB_GETITEMRECT:
+        *result = ItemRect(SignedParam(wParam), reinterpret_cast<Rect*>(lParam)) ? 1 : LB_ERR;
+        return true;
+    case LB_SETITEMHEIGHT:
+        *result = SetItemHeight(static_cast<int>(LowWord(static_cast<uintptr_t>(lParam))));
+        return true;
     case LB_GETITEMHEIGHT: *result = m_itemHeight; return true;
     case LB_ITEMFROMPOINT: {
         bool outside = false;
@@ -283,7 +294,10 @@ bool ListBox::HandleViewMessage(uint32_t message, WPARAM wParam, LPARAM lParam, 
         *result = static_cast<LRESULT>(static_cast<uint32_t>(index) | (outside ? 0x10000u : 0u));
         return true;
     }
-    case WM_VSCROLL: Scroll(LowWord(wParam), static_cast<int>(HighWord(wParam))); *result = 0; return true;
+    case WM_VSCROLL:
+        Scroll(LowWord(wParam), static_cast<int>(HighWord(wParam)));
+        *result = 0;
+        return true;
     case WM_NCPAINT:
         *result = DefWindowProc(Handle(), message, wParam, lParam);
         DrawFieldFrame(Handle(), FieldBorderColor(GetTheme(), Enabled(), false), GetTheme().window);
@@ -447,7 +461,10 @@ void ListBox::OnFontChanged()
     UpdateScrollBar();
 }
 
-LRESULT ListBox::OnGetDlgCode(const MSG*) { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+LRESULT ListBox::OnGetDlgCode(const MSG*)
+{
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
 
 ListBox::SelectionMode ListBox::Mode() const
 {
@@ -497,7 +514,10 @@ void ListBox::SelectRange(int from, int to)
         m_items.At(i).selected = true;
 }
 
-void ListBox::NotifySelChange() const { NotifyIfNotifying(LBN_SELCHANGE); }
+void ListBox::NotifySelChange() const
+{
+    NotifyIfNotifying(LBN_SELCHANGE);
+}
 
 void ListBox::NotifyIfNotifying(unsigned code) const
 {

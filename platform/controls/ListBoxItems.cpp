@@ -7,7 +7,10 @@ namespace platform {
 
 namespace {
 
-char16_t Folded(char16_t c) { return static_cast<char16_t>(std::towlower(c)); }
+char16_t Folded(char16_t c)
+{
+    return static_cast<char16_t>(std::towlower(c));
+}
 
 }  // namespace
 
@@ -70,7 +73,8 @@ int ListItems::FindFrom(int start, Match match) const
 int ListItems::FindPrefix(int start, std::u16string_view prefix) const
 {
     return FindFrom(start, [prefix](const std::u16string& text) {
-        return text.size() >= prefix.size() && CompareIgnoringCase(std::u16string_view(text).substr(0, prefix.size()), prefix) == 0;
+        return text.size() >= prefix.size() &&
+               CompareIgnoringCase(std::u16string_view(text).substr(0, prefix.size()), prefix) == 0;
     });
 }
 

@@ -8,8 +8,7 @@ constexpr int kTextIndent = 4;
 
 }  // namespace
 
-void PaintListBox(DeviceContext& dc, const ListBoxLook& look, const std::vector<ListRowLook>& rows,
-                  const Theme& theme)
+void PaintListBox(DeviceContext& dc, const ListBoxLook& look, const std::vector<ListRowLook>& rows, const Theme& theme)
 {
     dc.FillSolidRect(look.client, look.backColor);
     dc.SetBkMode(TRANSPARENT);

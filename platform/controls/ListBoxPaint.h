@@ -27,7 +27,6 @@ struct ListBoxLook {
 };
 
 // Fills the client area and draws the rows, their text vertically centred.
-void PaintListBox(DeviceContext& dc, const ListBoxLook& look, const std::vector<ListRowLook>& rows,
-                  const Theme& theme);
+void PaintListBox(DeviceContext& dc, const ListBoxLook& look, const std::vector<ListRowLook>& rows, const Theme& theme);
 
 }  // namespace platform

@@ -16,15 +16,24 @@ constexpr int kMarqueeStepPixels = 3;
 constexpr uint32_t kErrorFill = 0x2B2BDA;
 constexpr uint32_t kPausedFill = 0x00B4DA;
 
-LRESULT PackRange(int low, int high) { return MakeLParam(low, high); }
+LRESULT PackRange(int low, int high)
+{
+    return MakeLParam(low, high);
+}
 
 }  // namespace
 
 ProgressBar::ProgressBar(HWND hwnd, const CreateStruct&) : Control(hwnd) {}
 
-int ProgressBar::Clamp(int pos) const { return std::clamp(pos, std::min(m_low, m_high), std::max(m_low, m_high)); }
+int ProgressBar::Clamp(int pos) const
+{
+    return std::clamp(pos, std::min(m_low, m_high), std::max(m_low, m_high));
+}
 
-void ProgressBar::Repaint() const { Invalidate(); }
+void ProgressBar::Repaint() const
+{
+    Invalidate();
+}
 
 void ProgressBar::SetRange(int low, int high)
 {
@@ -43,7 +52,10 @@ int ProgressBar::SetPosition(int pos)
     return old;
 }
 
-int ProgressBar::DeltaPosition(int delta) { return SetPosition(m_pos + delta); }
+int ProgressBar::DeltaPosition(int delta)
+{
+    return SetPosition(m_pos + delta);
+}
 
 int ProgressBar::StepIt()
 {
@@ -173,8 +185,8 @@ void ProgressBar::OnPaint(DeviceContext& dc)
     ProgressLook look;
     look.enabled = Enabled();
     look.backColor = m_backColor == CLR_DEFAULT ? theme.barBack : m_backColor;
-    look.barColor = m_state == PBST_ERROR    ? kErrorFill
-                    : m_state == PBST_PAUSED ? kPausedFill
+    look.barColor = m_state == PBST_ERROR       ? kErrorFill
+                    : m_state == PBST_PAUSED    ? kPausedFill
                     : m_barColor == CLR_DEFAULT ? theme.barFill
                                                 : m_barColor;
     if (Style() & PBS_MARQUEE)

@@ -9,7 +9,10 @@ namespace {
 
 constexpr int kMarqueeBlockParts = 4;  // the block is this part of the bar
 
-int Length(const Rect& inner, bool vertical) { return vertical ? inner.Height() : inner.Width(); }
+int Length(const Rect& inner, bool vertical)
+{
+    return vertical ? inner.Height() : inner.Width();
+}
 
 int BlockLength(const Rect& inner, bool vertical)
 {
@@ -32,7 +35,10 @@ Rect ProgressFillRect(const Rect& inner, int low, int high, int pos, bool vertic
     return {inner.left, inner.top, inner.left + filled, inner.bottom};
 }
 
-int MarqueeLap(const Rect& inner, bool vertical) { return Length(inner, vertical) + BlockLength(inner, vertical); }
+int MarqueeLap(const Rect& inner, bool vertical)
+{
+    return Length(inner, vertical) + BlockLength(inner, vertical);
+}
 
 Rect MarqueeBlockRect(const Rect& inner, int offset, bool vertical)
 {

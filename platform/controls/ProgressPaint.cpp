@@ -2,7 +2,10 @@
 
 namespace platform {
 
-Rect ProgressInnerRect(const Rect& area) { return area.Inflate(-1, -1); }
+Rect ProgressInnerRect(const Rect& area)
+{
+    return area.Inflate(-1, -1);
+}
 
 void PaintProgress(DeviceContext& dc, const Rect& area, const ProgressLook& look, const Theme& theme)
 {

@@ -8,13 +8,22 @@ namespace platform {
 
 namespace {
 
-bool PassesMouse(uint32_t style) { return (style & SS_NOTIFY) == 0; }
+bool PassesMouse(uint32_t style)
+{
+    return (style & SS_NOTIFY) == 0;
+}
 
 }  // namespace
 
-Static::Static(HWND hwnd, const CreateStruct&) : Control(hwnd) { SetWindowMouseTransparency(hwnd, PassesMouse); }
+Static::Static(HWND hwnd, const CreateStruct&) : Control(hwnd)
+{
+    SetWindowMouseTransparency(hwnd, PassesMouse);
+}
 
-bool Static::Register() { return RegisterClassOf<Static>(u"Static"); }
+bool Static::Register()
+{
+    return RegisterClassOf<Static>(u"Static");
+}
 
 uintptr_t Static::SetImage(uint32_t type, uintptr_t handle)
 {
@@ -25,7 +34,10 @@ uintptr_t Static::SetImage(uint32_t type, uintptr_t handle)
     return previous;
 }
 
-uintptr_t Static::GetImage(uint32_t type) const { return m_image.Get(type); }
+uintptr_t Static::GetImage(uint32_t type) const
+{
+    return m_image.Get(type);
+}
 
 bool Static::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -83,7 +95,10 @@ void Static::OnEnable(bool enabled)
         NotifyCommand(enabled ? STN_ENABLE : STN_DISABLE);
 }
 
-LRESULT Static::OnGetDlgCode(const MSG*) { return DLGC_STATIC; }
+LRESULT Static::OnGetDlgCode(const MSG*)
+{
+    return DLGC_STATIC;
+}
 
 void Static::SendDrawItem(DeviceContext& dc)
 {

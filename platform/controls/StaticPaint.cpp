@@ -52,7 +52,9 @@ void PaintShape(DeviceContext& dc, const Rect& area, uint32_t type, const Theme&
     case SS_GRAYFRAME: dc.FrameRect(area, Brush::Solid(theme.border)); return;
     case SS_WHITEFRAME: dc.FrameRect(area, Brush::Solid(kWhite)); return;
     case SS_ETCHEDHORZ: dc.FillSolidRect({area.left, area.top, area.right, area.top + 1}, theme.borderDisabled); return;
-    case SS_ETCHEDVERT: dc.FillSolidRect({area.left, area.top, area.left + 1, area.bottom}, theme.borderDisabled); return;
+    case SS_ETCHEDVERT:
+        dc.FillSolidRect({area.left, area.top, area.left + 1, area.bottom}, theme.borderDisabled);
+        return;
     case SS_ETCHEDFRAME: dc.FrameRect(area, Brush::Solid(theme.borderDisabled)); return;
     default: return;
     }

@@ -11,8 +11,14 @@ namespace platform {
 
 namespace {
 
-bool CtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
-bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
+bool CtrlDown()
+{
+    return GetKeyState(VK_CONTROL) < 0;
+}
+bool ShiftDown()
+{
+    return GetKeyState(VK_SHIFT) < 0;
+}
 
 }  // namespace
 
@@ -143,7 +149,10 @@ int TabControl::TextHeight() const
     return measure.GetTextMetrics().height;
 }
 
-int TabControl::RowBottom() const { return TabRowBottom(TextHeight()); }
+int TabControl::RowBottom() const
+{
+    return TabRowBottom(TextHeight());
+}
 
 std::vector<Rect> TabControl::ItemRects() const
 {
@@ -171,7 +180,10 @@ bool TabControl::HandleItemMessage(uint32_t message, WPARAM wParam, LPARAM lPara
     case TCM_SETITEM: *result = record && SetItem(index, *record) ? 1 : 0; return true;
     case TCM_GETITEM: *result = CopyToRecord(index, record) ? 1 : 0; return true;
     case TCM_DELETEITEM: *result = DeleteItem(index) ? 1 : 0; return true;
-    case TCM_DELETEALLITEMS: DeleteAll(); *result = 1; return true;
+    case TCM_DELETEALLITEMS:
+        DeleteAll();
+        *result = 1;
+        return true;
     case TCM_GETITEMRECT: {
         const std::vector<Rect> rects = ItemRects();
         const bool known = index >= 0 && index < Count() && lParam;
@@ -190,7 +202,10 @@ bool TabControl::HandleSelectionMessage(uint32_t message, WPARAM wParam, LPARAM 
     case TCM_GETCURSEL: *result = m_selected; return true;
     case TCM_SETCURSEL: *result = SetSelection(static_cast<int>(wParam)); return true;
     case TCM_GETCURFOCUS: *result = m_focus; return true;
-    case TCM_SETCURFOCUS: SelectByUser(static_cast<int>(wParam)); *result = 0; return true;
+    case TCM_SETCURFOCUS:
+        SelectByUser(static_cast<int>(wParam));
+        *result = 0;
+        return true;
     case TCM_HITTEST: {
         auto* info = reinterpret_cast<TCHITTESTINFO*>(lParam);
         const int hit = info ? TabAtPoint(ItemRects(), info->pt) : -1;

@@ -16,14 +16,14 @@ enum TabControlMessage : uint32_t {
     TCM_DELETEALLITEMS = 0x1309,
     TCM_GETITEMRECT = 0x130A,  // WPARAM the index, LPARAM Rect*
     TCM_GETCURSEL = 0x130B,
-    TCM_SETCURSEL = 0x130C,    // answers the old selection, -1 for a bad index; no notifications
-    TCM_HITTEST = 0x130D,      // LPARAM TCHITTESTINFO*
-    TCM_ADJUSTRECT = 0x1328,   // WPARAM true: display area to window, false: window to display area
+    TCM_SETCURSEL = 0x130C,   // answers the old selection, -1 for a bad index; no notifications
+    TCM_HITTEST = 0x130D,     // LPARAM TCHITTESTINFO*
+    TCM_ADJUSTRECT = 0x1328,  // WPARAM true: display area to window, false: window to display area
     TCM_GETCURFOCUS = 0x132F,
     TCM_SETCURFOCUS = 0x1330,
-    TCM_GETITEM = 0x133C,      // WPARAM the index, LPARAM TCITEM*
+    TCM_GETITEM = 0x133C,  // WPARAM the index, LPARAM TCITEM*
     TCM_SETITEM = 0x133D,
-    TCM_INSERTITEM = 0x133E,   // answers the new item's index, -1 on failure
+    TCM_INSERTITEM = 0x133E,  // answers the new item's index, -1 on failure
 };
 
 enum TabNotification : int {

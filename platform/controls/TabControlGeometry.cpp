@@ -6,7 +6,10 @@ namespace platform {
 
 using M = TabMetrics;
 
-int TabRowBottom(int textHeight) { return M::kRowTop + M::kLift + textHeight + 2 * M::kPaddingY; }
+int TabRowBottom(int textHeight)
+{
+    return M::kRowTop + M::kLift + textHeight + 2 * M::kPaddingY;
+}
 
 std::vector<Rect> TabItemRects(const std::vector<int>& textWidths, int textHeight)
 {

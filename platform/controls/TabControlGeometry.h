@@ -7,13 +7,13 @@
 namespace platform {
 
 struct TabMetrics {
-    static constexpr int kRowLeft = 2;      // the first tab's left edge
-    static constexpr int kRowTop = 2;       // room for the selected tab to stand up
-    static constexpr int kLift = 2;         // how far the selected tab stands above the others
-    static constexpr int kPaddingX = 10;    // text to the tab's sides
-    static constexpr int kPaddingY = 4;     // text to the tab's top and bottom
+    static constexpr int kRowLeft = 2;    // the first tab's left edge
+    static constexpr int kRowTop = 2;     // room for the selected tab to stand up
+    static constexpr int kLift = 2;       // how far the selected tab stands above the others
+    static constexpr int kPaddingX = 10;  // text to the tab's sides
+    static constexpr int kPaddingY = 4;   // text to the tab's top and bottom
     static constexpr int kMinTabWidth = 42;
-    static constexpr int kPageInset = 4;    // the page's border to its display area
+    static constexpr int kPageInset = 4;  // the page's border to its display area
 };
 
 // Where the row of tabs ends and the page begins, for text of the given height.

@@ -39,7 +39,10 @@ void TextEditModel::Select(size_t anchor, size_t caret)
     m_typingEnd.reset();
 }
 
-void TextEditModel::MoveCaret(size_t to, bool extend) { Select(extend ? m_anchor : to, to); }
+void TextEditModel::MoveCaret(size_t to, bool extend)
+{
+    Select(extend ? m_anchor : to, to);
+}
 
 std::u16string TextEditModel::TextAfterReplace(std::u16string_view text) const
 {
@@ -144,7 +147,10 @@ bool TextEditModel::Undo()
     return true;
 }
 
-void TextEditModel::SetLimit(size_t limit) { m_limit = limit == 0 ? kMaximumLimit : std::min(limit, kMaximumLimit); }
+void TextEditModel::SetLimit(size_t limit)
+{
+    m_limit = limit == 0 ? kMaximumLimit : std::min(limit, kMaximumLimit);
+}
 
 std::optional<std::u16string> TextEditModel::CopyableSelection() const
 {

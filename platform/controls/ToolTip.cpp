@@ -23,13 +23,20 @@ constexpr int kAutomaticAutoPop = 10;  // TTDT_AUTOMATIC: the hide delay is ten 
 constexpr int kAutomaticReshow = 5;    // and the reshow delay a fifth of it
 constexpr int kUnlimited = 10000;      // the text width when no maximum is set
 
-bool IsMouseMessage(uint32_t message) { return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK; }
+bool IsMouseMessage(uint32_t message)
+{
+    return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK;
+}
 
 bool IsPress(uint32_t message)
 {
     switch (message) {
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: return true;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: return true;
     default: return false;
     }
 }
@@ -140,7 +147,10 @@ bool ToolTip::UpdateText(HWND hwnd, uintptr_t id, const std::u16string& text)
     return true;
 }
 
-bool ToolTip::Watched(HWND window) const { return m_watched.count(window) != 0; }
+bool ToolTip::Watched(HWND window) const
+{
+    return m_watched.count(window) != 0;
+}
 
 void ToolTip::Watch(const Tool& tool)
 {
@@ -287,7 +297,8 @@ Size ToolTip::TipSize() const
     measure.SelectFont(GetFont());
     const std::u16string& text = m_tools[static_cast<size_t>(m_current)].text;
     Rect bounds{0, 0, m_maxWidth >= 0 ? m_maxWidth : kUnlimited, 0};
-    const unsigned format = DT_CALCRECT | (m_maxWidth >= 0 ? DT_WORDBREAK : 0u) | ((Style() & TTS_NOPREFIX) ? DT_NOPREFIX : 0u);
+    const unsigned format =
+        DT_CALCRECT | (m_maxWidth >= 0 ? DT_WORDBREAK : 0u) | ((Style() & TTS_NOPREFIX) ? DT_NOPREFIX : 0u);
     measure.DrawText(text.empty() ? u" " : text, &bounds, format);
     return ToolTipSizeFor({bounds.Width(), bounds.Height()});
 }
@@ -367,8 +378,13 @@ bool ToolTip::HandleToolMessage(uint32_t message, WPARAM wParam, LPARAM lParam, 
             Relay(*reinterpret_cast<const MSG*>(lParam));
         *result = 0;
         return true;
-    case TTM_ADDTOOL: case TTM_DELTOOL: case TTM_SETTOOLINFO: case TTM_UPDATETIPTEXT:
-    case TTM_NEWTOOLRECT: case TTM_GETTOOLINFO: case TTM_GETTEXT:
+    case TTM_ADDTOOL:
+    case TTM_DELTOOL:
+    case TTM_SETTOOLINFO:
+    case TTM_UPDATETIPTEXT:
+    case TTM_NEWTOOLRECT:
+    case TTM_GETTOOLINFO:
+    case TTM_GETTEXT:
         *result = 0;
         if (auto* info = reinterpret_cast<TOOLINFO*>(lParam))
             HandleRecordMessage(message, wParam, *info, result);
@@ -384,9 +400,15 @@ void ToolTip::HandleRecordMessage(uint32_t message, WPARAM wParam, TOOLINFO& inf
     switch (message) {
     case TTM_ADDTOOL: *result = AddTool(info) ? 1 : 0; return;
     case TTM_DELTOOL: DeleteTool(info.hwnd, info.uId); return;
-    case TTM_SETTOOLINFO: if (tool) AddTool(info); return;
+    case TTM_SETTOOLINFO:
+        if (tool)
+            AddTool(info);
+        return;
     case TTM_UPDATETIPTEXT: UpdateText(info.hwnd, info.uId, info.lpszText ? info.lpszText : u""); return;
-    case TTM_NEWTOOLRECT: if (tool) tool->rect = info.rect; return;
+    case TTM_NEWTOOLRECT:
+        if (tool)
+            tool->rect = info.rect;
+        return;
     case TTM_GETTOOLINFO:
         if (tool) {
             info.uFlags = tool->flags;
@@ -420,10 +442,20 @@ bool ToolTip::HandleLookMessage(uint32_t message, WPARAM wParam, LPARAM lParam, 
         SetDelay(static_cast<int>(wParam), static_cast<int16_t>(LowWord(static_cast<uintptr_t>(lParam))));
         return true;
     case TTM_GETDELAYTIME: *result = Delay(static_cast<int>(wParam)); return true;
-    case TTM_SETMAXTIPWIDTH: *result = m_maxWidth; m_maxWidth = static_cast<int>(lParam); return true;
+    case TTM_SETMAXTIPWIDTH:
+        *result = m_maxWidth;
+        m_maxWidth = static_cast<int>(lParam);
+        return true;
     case TTM_GETMAXTIPWIDTH: *result = m_maxWidth; return true;
-    case TTM_SETTIPBKCOLOR: m_backColor = static_cast<uint32_t>(wParam); m_customBack = true; Invalidate(); return true;
-    case TTM_SETTIPTEXTCOLOR: m_textColor = static_cast<uint32_t>(wParam); Invalidate(); return true;
+    case TTM_SETTIPBKCOLOR:
+        m_backColor = static_cast<uint32_t>(wParam);
+        m_customBack = true;
+        Invalidate();
+        return true;
+    case TTM_SETTIPTEXTCOLOR:
+        m_textColor = static_cast<uint32_t>(wParam);
+        Invalidate();
+        return true;
     case TTM_GETTIPBKCOLOR: *result = m_backColor; return true;
     case TTM_GETTIPTEXTCOLOR: *result = m_textColor; return true;
     default: return false;

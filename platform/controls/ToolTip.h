@@ -15,7 +15,7 @@ inline constexpr char16_t kToolTipClass[] = u"tooltips_class32";
 enum ToolTipStyle : uint32_t { TTS_ALWAYSTIP = 0x01, TTS_NOPREFIX = 0x02 };
 
 enum ToolFlags : uint32_t {
-    TTF_IDISHWND = 0x0001,  // uId is a window: the whole window is the tool
+    TTF_IDISHWND = 0x0001,   // uId is a window: the whole window is the tool
     TTF_CENTERTIP = 0x0002,  // the tip is centred below the tool instead of the pointer
     TTF_SUBCLASS = 0x0010,   // the tool's window is watched: no relaying needed
     TTF_TRACK = 0x0020,
@@ -39,12 +39,12 @@ enum ToolTipMessage : uint32_t {
     TTM_GETMAXTIPWIDTH = WM_USER + 25,
     TTM_POP = WM_USER + 28,
     TTM_POPUP = WM_USER + 34,
-    TTM_ADDTOOL = WM_USER + 50,        // LPARAM TOOLINFO*
-    TTM_DELTOOL = WM_USER + 51,        // LPARAM TOOLINFO* (hwnd and uId name the tool)
+    TTM_ADDTOOL = WM_USER + 50,  // LPARAM TOOLINFO*
+    TTM_DELTOOL = WM_USER + 51,  // LPARAM TOOLINFO* (hwnd and uId name the tool)
     TTM_NEWTOOLRECT = WM_USER + 52,
-    TTM_GETTOOLINFO = WM_USER + 53,    // fills everything but the text
+    TTM_GETTOOLINFO = WM_USER + 53,  // fills everything but the text
     TTM_SETTOOLINFO = WM_USER + 54,
-    TTM_GETTEXT = WM_USER + 56,        // WPARAM the buffer's size in characters, LPARAM TOOLINFO*
+    TTM_GETTEXT = WM_USER + 56,  // WPARAM the buffer's size in characters, LPARAM TOOLINFO*
     TTM_UPDATETIPTEXT = WM_USER + 57,
 };
 
@@ -108,7 +108,7 @@ protected:
 
 private:
     std::vector<Tool> m_tools;
-    int m_current = -1;     // the tool under the pointer, waiting or shown
+    int m_current = -1;  // the tool under the pointer, waiting or shown
     bool m_shown = false;
     bool m_suppressed = false;  // popped over the current tool: stays hidden until the pointer leaves it
     bool m_active = true;

@@ -8,7 +8,10 @@ namespace {
 
 constexpr uint32_t kShadeTo = 0xF3F1F0;  // the bottom of the soft fill
 
-uint8_t Channel(uint32_t color, int shift) { return static_cast<uint8_t>((color >> shift) & 0xFF); }
+uint8_t Channel(uint32_t color, int shift)
+{
+    return static_cast<uint8_t>((color >> shift) & 0xFF);
+}
 
 // Halfway between two colours: the corner pixels, so the border looks rounded.
 uint32_t Mix(uint32_t a, uint32_t b)

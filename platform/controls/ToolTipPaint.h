@@ -10,7 +10,7 @@ namespace platform {
 struct ToolTipLook {
     uint32_t back = 0;
     uint32_t text = 0;
-    bool softFill = true;  // a faint top-to-bottom shade of the back colour
+    bool softFill = true;     // a faint top-to-bottom shade of the back colour
     unsigned textFormat = 0;  // DT_ flags of the text
 };
 

@@ -19,8 +19,14 @@ constexpr uint32_t kRepeatIntervalMs = 100;  // and then this often
 bool IsMoveKey(uint32_t key)
 {
     switch (key) {
-    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
-    case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END: return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END: return true;
     default: return false;
     }
 }
@@ -29,11 +35,20 @@ bool IsMoveKey(uint32_t key)
 
 Trackbar::Trackbar(HWND hwnd, const CreateStruct&) : Control(hwnd) {}
 
-TrackbarShape Trackbar::Shape() const { return TrackbarShapeOf(Style()); }
+TrackbarShape Trackbar::Shape() const
+{
+    return TrackbarShapeOf(Style());
+}
 
-int Trackbar::Along(Point point) const { return Shape().vertical ? point.y : point.x; }
+int Trackbar::Along(Point point) const
+{
+    return Shape().vertical ? point.y : point.x;
+}
 
-int Trackbar::Clamp(int value) const { return std::clamp(value, m_low, std::max(m_low, m_high)); }
+int Trackbar::Clamp(int value) const
+{
+    return std::clamp(value, m_low, std::max(m_low, m_high));
+}
 
 Rect Trackbar::ChannelRect() const
 {
@@ -42,7 +57,10 @@ Rect Trackbar::ChannelRect() const
     return TrackbarChannelRect(client, Shape());
 }
 
-Rect Trackbar::ThumbRect() const { return TrackbarThumbRect(ChannelRect(), Shape(), m_low, m_high, m_pos); }
+Rect Trackbar::ThumbRect() const
+{
+    return TrackbarThumbRect(ChannelRect(), Shape(), m_low, m_high, m_pos);
+}
 
 void Trackbar::SetRange(int low, int high, bool redraw)
 {
@@ -115,7 +133,10 @@ bool Trackbar::HandleValueMessage(uint32_t message, WPARAM wParam, LPARAM lParam
     case TBM_SETRANGE: SetRange(low, high, redraw); return true;
     case TBM_SETRANGEMIN: SetRange(static_cast<int>(lParam), m_high, redraw); return true;
     case TBM_SETRANGEMAX: SetRange(m_low, static_cast<int>(lParam), redraw); return true;
-    case TBM_SETSEL: m_selStart = low; m_selEnd = high; break;
+    case TBM_SETSEL:
+        m_selStart = low;
+        m_selEnd = high;
+        break;
     case TBM_SETSELSTART: m_selStart = static_cast<int>(lParam); break;
     case TBM_SETSELEND: m_selEnd = static_cast<int>(lParam); break;
     case TBM_CLEARSEL: m_selStart = m_selEnd = 0; break;
@@ -137,8 +158,14 @@ bool Trackbar::HandleTicMessage(uint32_t message, WPARAM wParam, LPARAM lParam, 
         return true;
     }
     case TBM_SETTIC: *result = AddTic(static_cast<int>(lParam)) ? 1 : 0; return true;
-    case TBM_CLEARTICS: ClearTics(wParam != 0); *result = 0; return true;
-    case TBM_SETTICFREQ: SetTicFrequency(static_cast<int>(wParam)); *result = 0; return true;
+    case TBM_CLEARTICS:
+        ClearTics(wParam != 0);
+        *result = 0;
+        return true;
+    case TBM_SETTICFREQ:
+        SetTicFrequency(static_cast<int>(wParam));
+        *result = 0;
+        return true;
     case TBM_GETNUMTICS:
         *result = (Style() & TBS_NOTICKS) ? 0 : static_cast<LRESULT>(InnerTics().size() + 2);
         return true;
@@ -315,7 +342,10 @@ bool Trackbar::OnKeyUp(uint32_t key, LPARAM)
     return true;
 }
 
-LRESULT Trackbar::OnGetDlgCode(const MSG*) { return DLGC_WANTARROWS; }
+LRESULT Trackbar::OnGetDlgCode(const MSG*)
+{
+    return DLGC_WANTARROWS;
+}
 
 void Trackbar::OnPaint(DeviceContext& dc)
 {
@@ -385,13 +415,13 @@ void Trackbar::PaintPart(DeviceContext& dc, uintptr_t part)
         const bool selection = (Style() & TBS_ENABLESELRANGE) && m_selEnd > m_selStart;
         const int from = selection ? at(m_selStart) : (shape.vertical ? channel.top : channel.left);
         const int to = selection ? at(m_selEnd) : shape.thumb ? at(m_pos) : from;
-        const Rect accent = shape.vertical ? Rect{channel.left, from, channel.right, to}
-                                           : Rect{from, channel.top, to, channel.bottom};
+        const Rect accent =
+            shape.vertical ? Rect{channel.left, from, channel.right, to} : Rect{from, channel.top, to, channel.bottom};
         PaintTrackbarChannel(dc, channel, accent, enabled, theme);
         break;
     }
     default: {
-        const ThumbState state = !enabled                 ? ThumbState::Disabled
+        const ThumbState state = !enabled                ? ThumbState::Disabled
                                  : m_drag == Drag::Thumb ? ThumbState::Pressed
                                  : m_hot                 ? ThumbState::Hot
                                                          : ThumbState::Normal;

@@ -16,9 +16,18 @@ Rect FromAxes(bool vertical, int alongFrom, int alongTo, int crossFrom, int cros
     return vertical ? Rect{crossFrom, alongFrom, crossTo, alongTo} : Rect{alongFrom, crossFrom, alongTo, crossTo};
 }
 
-int AlongStart(const Rect& r, bool vertical) { return vertical ? r.top : r.left; }
-int AlongEnd(const Rect& r, bool vertical) { return vertical ? r.bottom : r.right; }
-int CrossStart(const Rect& r, bool vertical) { return vertical ? r.left : r.top; }
+int AlongStart(const Rect& r, bool vertical)
+{
+    return vertical ? r.top : r.left;
+}
+int AlongEnd(const Rect& r, bool vertical)
+{
+    return vertical ? r.bottom : r.right;
+}
+int CrossStart(const Rect& r, bool vertical)
+{
+    return vertical ? r.left : r.top;
+}
 
 // Where the thumb's band across the channel begins.
 int ThumbCrossStart(const Rect& channel, const TrackbarShape& shape)

@@ -17,10 +17,10 @@ struct TrackbarShape {
 
 // The trackbar's sizes in pixels.
 struct TrackbarMetrics {
-    static constexpr int kEdge = 2;            // room for the focus rectangle
-    static constexpr int kEndMargin = 8;       // channel ends to the client's ends
-    static constexpr int kThumbLength = 11;    // the thumb along the channel
-    static constexpr int kThumbThickness = 20; // the thumb across it
+    static constexpr int kEdge = 2;             // room for the focus rectangle
+    static constexpr int kEndMargin = 8;        // channel ends to the client's ends
+    static constexpr int kThumbLength = 11;     // the thumb along the channel
+    static constexpr int kThumbThickness = 20;  // the thumb across it
     static constexpr int kChannelThickness = 4;
     static constexpr int kTicLength = 4;
     static constexpr int kTicGap = 2;

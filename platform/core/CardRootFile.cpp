@@ -24,15 +24,10 @@ bool ReadHostFile(const std::string& path, std::vector<uint8_t>& data)
         data.assign(bytes.begin(), bytes.end());
         SetLastError(kErrorNone);
         return true;
-    case FileRead::Missing:
-        SetLastError(kErrorFileNotFound);
-        return false;
+    case FileRead::Missing: SetLastError(kErrorFileNotFound); return false;
     case FileRead::NotAFile:
-    case FileRead::TooLarge:
-        SetLastError(kErrorInvalidFunction);
-        return false;
-    case FileRead::Unreadable:
-        break;
+    case FileRead::TooLarge: SetLastError(kErrorInvalidFunction); return false;
+    case FileRead::Unreadable: break;
     }
     SetLastError(kErrorReadFault);
     return false;

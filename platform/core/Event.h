@@ -6,7 +6,7 @@
 namespace platform {
 
 constexpr uint32_t kInfinite = 0xFFFFFFFFu;
-constexpr uint32_t kWaitObject0 = 0;        // kWaitObject0 + i: event i ended the wait
+constexpr uint32_t kWaitObject0 = 0;  // kWaitObject0 + i: event i ended the wait
 constexpr uint32_t kWaitTimeout = 258;
 constexpr uint32_t kWaitFailed = 0xFFFFFFFFu;
 

@@ -87,7 +87,7 @@ struct FatDirEntry {
     char name[8];
     char extension[3];
     uint8_t attributes;
-    uint8_t caseFlags;  // 0x08: base name in lower case, 0x10: extension in lower case
+    uint8_t caseFlags;    // 0x08: base name in lower case, 0x10: extension in lower case
     uint8_t reserved[7];  // creation and access fields
     uint16_t firstClusterHigh;
     uint16_t writeTime;
@@ -105,7 +105,7 @@ struct FatLongNameEntry {
     char16_t name1[5];
     uint8_t attributes;  // 0x0F
     uint8_t type;
-    uint8_t checksum;    // of the short entry's 11 name bytes
+    uint8_t checksum;  // of the short entry's 11 name bytes
     char16_t name2[6];
     uint16_t firstCluster;  // 0
     char16_t name3[2];

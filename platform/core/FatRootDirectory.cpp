@@ -133,7 +133,7 @@ std::string ShortNameText(const FatDirEntry& entry)
 void StampNow(FatDirEntry& entry)
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     const int year = std::max(local.tm_year + 1900, 1980);
     entry.writeDate = static_cast<uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
@@ -209,8 +209,8 @@ std::unique_ptr<FatRootDirectory> FatRootDirectory::Open(RawDevice& volume)
     dir->m_root.resize(static_cast<size_t>(dir->m_rootSectors) * kSectorSize);
     if (!ReadAt(volume, static_cast<uint64_t>(dir->m_reservedSectors) * kSectorSize, dir->m_fat.data(),
                 static_cast<uint32_t>(dir->m_fat.size())) ||
-        !ReadAt(volume, static_cast<uint64_t>(dir->m_dataStart - dir->m_rootSectors) * kSectorSize,
-                dir->m_root.data(), static_cast<uint32_t>(dir->m_root.size())))
+        !ReadAt(volume, static_cast<uint64_t>(dir->m_dataStart - dir->m_rootSectors) * kSectorSize, dir->m_root.data(),
+                static_cast<uint32_t>(dir->m_root.size())))
         return nullptr;
     return dir;
 }
@@ -288,8 +288,7 @@ std::vector<FatRootFile> FatRootDirectory::List() const
     return files;
 }
 
-const FatRootDirectory::Entry* FatRootDirectory::Find(const std::vector<Entry>& entries,
-                                                      const std::string& name) const
+const FatRootDirectory::Entry* FatRootDirectory::Find(const std::vector<Entry>& entries, const std::string& name) const
 {
     for (const Entry& entry : entries) {
         if (SameNameIgnoringCase(entry.file.name, name))
@@ -467,7 +466,7 @@ bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, s
             const size_t at = (order - 1) * kLongNameUnits + u;
             part[u] = at < units.size() ? units[at] : (at == units.size() ? u'\0' : u'\xFFFF');
         }
-        FatLongNameEntry entry {};
+        FatLongNameEntry entry{};
         entry.order = static_cast<uint8_t>(order | (i == 0 ? kFatLastLongEntry : 0));
         std::memcpy(entry.name1, part, sizeof entry.name1);
         entry.attributes = kFatAttrLongName;
@@ -476,7 +475,7 @@ bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, s
         std::memcpy(entry.name3, part + 11, sizeof entry.name3);
         std::memcpy(root.data() + (runStart + i) * kEntrySize, &entry, sizeof entry);
     }
-    FatDirEntry entry {};
+    FatDirEntry entry{};
     std::memcpy(entry.name, shortName, 8);
     std::memcpy(entry.extension, shortName + 8, 3);
     entry.attributes = kFatAttrArchive;

@@ -68,17 +68,10 @@ int OpenFlags(const char* mode)
 {
     int flags = 0;
     switch (mode[0]) {
-    case 'r':
-        flags = std::strchr(mode, '+') ? O_RDWR : O_RDONLY;
-        break;
-    case 'w':
-        flags = (std::strchr(mode, '+') ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
-        break;
-    case 'a':
-        flags = (std::strchr(mode, '+') ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-        break;
-    default:
-        return -1;
+    case 'r': flags = std::strchr(mode, '+') ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (std::strchr(mode, '+') ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (std::strchr(mode, '+') ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return -1;
     }
     if (std::strchr(mode, 'x'))
         flags |= O_EXCL;

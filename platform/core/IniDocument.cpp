@@ -15,7 +15,10 @@ constexpr char kUtf16LeMark[] = "\xFF\xFE";
 constexpr size_t kUtf16LeMarkSize = 2;
 constexpr char16_t kNewFileLineEnd[] = u"\n";
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 std::u16string Trim(std::u16string_view text)
 {
@@ -35,7 +38,10 @@ bool SameName(std::u16string_view a, std::u16string_view b)
            });
 }
 
-bool StartsWith(const std::string& bytes, const char* mark, size_t size) { return bytes.compare(0, size, mark) == 0; }
+bool StartsWith(const std::string& bytes, const char* mark, size_t size)
+{
+    return bytes.compare(0, size, mark) == 0;
+}
 
 std::u16string FromUtf16Le(std::string_view bytes)
 {
@@ -191,8 +197,8 @@ std::optional<std::u16string> IniDocument::Get(std::u16string_view section, std:
         return std::nullopt;
     const Line& line = m_lines[*at];
     const std::u16string value = line.text.substr(line.valueBegin, line.valueEnd - line.valueBegin);
-    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-                        value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front();
     return quoted ? value.substr(1, value.size() - 2) : value;
 }
 

@@ -34,10 +34,10 @@ private:
     enum class LineKind { Section, Entry, Other };
     struct Line {
         LineKind kind = LineKind::Other;
-        std::u16string text;      // the whole line as read, without its end
-        std::u16string end;       // "\r\n", "\n", "\r", or empty for a last line without one
-        std::u16string name;      // section or key name, trimmed
-        size_t valueBegin = 0;    // an entry's value within `text`, blanks around it left out
+        std::u16string text;    // the whole line as read, without its end
+        std::u16string end;     // "\r\n", "\n", "\r", or empty for a last line without one
+        std::u16string name;    // section or key name, trimmed
+        size_t valueBegin = 0;  // an entry's value within `text`, blanks around it left out
         size_t valueEnd = 0;
     };
 

@@ -17,11 +17,14 @@ struct FileStamp {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    timespec modified {};
-    timespec changed {};
+    timespec modified{};
+    timespec changed{};
 };
 
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool SameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 bool operator==(const FileStamp& a, const FileStamp& b)
 {
@@ -44,7 +47,10 @@ FileStamp StampOf(const std::string& path)
     return stamp;
 }
 
-bool IsUsed(FileRead state) { return state == FileRead::Read || state == FileRead::Missing; }
+bool IsUsed(FileRead state)
+{
+    return state == FileRead::Read || state == FileRead::Missing;
+}
 
 // A file as it was last read.
 struct HeldFile {
@@ -92,7 +98,10 @@ HeldFiles& Files()
     return files;
 }
 
-bool HasLineEnd(std::u16string_view text) { return text.find_first_of(u"\r\n") != std::u16string_view::npos; }
+bool HasLineEnd(std::u16string_view text)
+{
+    return text.find_first_of(u"\r\n") != std::u16string_view::npos;
+}
 
 bool SafeSection(std::u16string_view section)
 {

@@ -24,7 +24,8 @@ void FreePages(void* block)
 }
 
 PageBuffer::PageBuffer(size_t bytes)
-    : m_data(static_cast<uint8_t*>(AllocPages(bytes))), m_size(m_data ? (bytes + kSectorSize - 1) / kSectorSize * kSectorSize : 0)
+    : m_data(static_cast<uint8_t*>(AllocPages(bytes))),
+      m_size(m_data ? (bytes + kSectorSize - 1) / kSectorSize * kSectorSize : 0)
 {
 }
 

@@ -104,7 +104,8 @@ std::string RegistryFile::Serialize() const
         for (const RegistryValue& value : entry.second.values) {
             char dword[sizeof "ffffffff"];
             std::snprintf(dword, sizeof dword, "%08" PRIx32, value.dword);
-            out += Quote(value.name) + "=" + (value.isDword ? std::string(kDwordPrefix) + dword : Quote(value.text)) + "\n";
+            out += Quote(value.name) + "=" + (value.isDword ? std::string(kDwordPrefix) + dword : Quote(value.text)) +
+                   "\n";
         }
         out += "\n";
     }
@@ -132,7 +133,10 @@ bool RegistryFile::HasSubkeys(const std::u16string& path) const
     return it != m_keys.end() && it->first.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool RegistryFile::Erase(const std::u16string& path) { return m_keys.erase(Fold(path)) != 0; }
+bool RegistryFile::Erase(const std::u16string& path)
+{
+    return m_keys.erase(Fold(path)) != 0;
+}
 
 RegistryValue* FindValue(RegistryKeyData& key, const std::u16string& name)
 {

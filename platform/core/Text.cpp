@@ -10,7 +10,10 @@ constexpr uint32_t kByteEscape = 0xDC00;
 constexpr uint32_t kFirstEscapedByte = kByteEscape + 0x80;
 constexpr uint32_t kLastEscapedByte = kByteEscape + 0xFF;
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
 
 // The character of a well-formed UTF-8 sequence at the start of `text` (shortest form, no
 // surrogates, at most U+10FFFF) and its length; length 0 when the text does not start with one.
@@ -24,7 +27,7 @@ uint32_t DecodeOne(std::string_view text, size_t* length)
     }
     size_t size = 0;
     uint32_t c = 0;
-    unsigned char low = 0x80;   // the range the second byte must lie in
+    unsigned char low = 0x80;  // the range the second byte must lie in
     unsigned char high = 0xBF;
     if (b0 >= 0xC2 && b0 <= 0xDF) {
         size = 2;

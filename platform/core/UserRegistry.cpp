@@ -49,7 +49,10 @@ Store LoadStore()
     return {RegistryFile::Parse(bytes), read == FileRead::Read || read == FileRead::Missing};
 }
 
-bool SaveStore(const Store& store) { return store.usable && ReplaceFileContents(StorePath(), store.keys.Serialize()); }
+bool SaveStore(const Store& store)
+{
+    return store.usable && ReplaceFileContents(StorePath(), store.keys.Serialize());
+}
 
 // The full path of a root or open key; false for an unknown handle. Hold the lock.
 bool PathOf(HKEY key, std::u16string* path)

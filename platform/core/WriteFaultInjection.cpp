@@ -48,15 +48,10 @@ int WriteFaultInjection::OnWriteOrFlush()
     if (g_fault == Fault::None || g_count < g_nth)
         return 0;
     switch (g_fault) {
-    case Fault::FailOne:
-        return g_count == g_nth ? EIO : 0;
-    case Fault::DeviceGone:
-        g_gone = true;
-        return ENODEV;
-    case Fault::NoSpace:
-        return ENOSPC;
-    case Fault::None:
-        break;
+    case Fault::FailOne: return g_count == g_nth ? EIO : 0;
+    case Fault::DeviceGone: g_gone = true; return ENODEV;
+    case Fault::NoSpace: return ENOSPC;
+    case Fault::None: break;
     }
     return 0;
 }

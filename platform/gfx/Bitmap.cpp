@@ -64,7 +64,10 @@ std::shared_ptr<Bitmap> Bitmap::CreateColor(int width, int height, uint32_t fill
     return bitmap;
 }
 
-std::shared_ptr<Bitmap> Bitmap::CreateMonochrome(int width, int height) { return Allocate(width, height, true); }
+std::shared_ptr<Bitmap> Bitmap::CreateMonochrome(int width, int height)
+{
+    return Allocate(width, height, true);
+}
 
 std::shared_ptr<Bitmap> Bitmap::FromDib(const DibFormat& format, const uint8_t* bits, size_t size)
 {
@@ -74,8 +77,8 @@ std::shared_ptr<Bitmap> Bitmap::FromDib(const DibFormat& format, const uint8_t* 
     const int w = format.width;
     const int h = format.AbsHeight();
     const size_t stride = format.Stride();
-    const bool monochrome = format.bitsPerPixel == 1 && (format.palette[0] & 0xFFFFFF) == 0 &&
-                            (format.palette[1] & 0xFFFFFF) == 0xFFFFFF;
+    const bool monochrome =
+        format.bitsPerPixel == 1 && (format.palette[0] & 0xFFFFFF) == 0 && (format.palette[1] & 0xFFFFFF) == 0xFFFFFF;
     auto bitmap = Allocate(w, h, monochrome);
     if (!bitmap)
         return nullptr;

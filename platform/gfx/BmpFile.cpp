@@ -12,7 +12,10 @@ constexpr uint32_t kRgb = 0;
 constexpr uint32_t kBitFields = 3;
 constexpr uint64_t kMaxPixels = 1u << 28;  // far beyond any skin, small enough to allocate
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t U16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t U32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
@@ -83,9 +86,9 @@ std::shared_ptr<Bitmap> DecodeBmp(const uint8_t* data, size_t size)
     const int64_t rows = height < 0 ? -height : height;
     if (static_cast<uint64_t>(width) * static_cast<uint64_t>(rows) > kMaxPixels)
         return nullptr;
-    if (compression == kBitFields ? (bpp != 16 && bpp != 32)
-                                  : (compression != kRgb || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 &&
-                                                             bpp != 24 && bpp != 32)))
+    if (compression == kBitFields
+            ? (bpp != 16 && bpp != 32)
+            : (compression != kRgb || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)))
         return nullptr;
     if (compression == kRgb && bpp == 16) {
         masks[0] = 0x7C00;

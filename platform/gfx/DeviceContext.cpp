@@ -28,9 +28,14 @@ DeviceContext::DeviceContext(PixelBuffer& target, Point origin, Size size)
 
 DeviceContext::~DeviceContext() = default;
 
-PixelBuffer* DeviceContext::Pixels() { return m_target ? m_target : &m_state.bitmap->Pixels(); }
-const PixelBuffer* DeviceContext::Pixels() const { return m_target ? m_target : &m_state.bitmap->Pixels(); }
-
+PixelBuffer* DeviceContext::Pixels()
+{
+    return m_target ? m_target : &m_state.bitmap->Pixels();
+}
+const PixelBuffer* DeviceContext::Pixels() const
+{
+    return m_target ? m_target : &m_state.bitmap->Pixels();
+}
 
 int DeviceContext::GetDeviceCaps(int index) const
 {
@@ -116,8 +121,14 @@ std::shared_ptr<Font> DeviceContext::SelectFont(std::shared_ptr<Font> font)
     return previous;
 }
 
-uint32_t DeviceContext::SetTextColor(uint32_t color) { return std::exchange(m_state.textColor, color & kWhite); }
-uint32_t DeviceContext::SetBkColor(uint32_t color) { return std::exchange(m_state.bkColor, color & kWhite); }
+uint32_t DeviceContext::SetTextColor(uint32_t color)
+{
+    return std::exchange(m_state.textColor, color & kWhite);
+}
+uint32_t DeviceContext::SetBkColor(uint32_t color)
+{
+    return std::exchange(m_state.bkColor, color & kWhite);
+}
 
 int DeviceContext::SetBkMode(int mode)
 {
@@ -133,7 +144,10 @@ int DeviceContext::SetRop2(int mode)
     return std::exchange(m_state.rop2, mode);
 }
 
-unsigned DeviceContext::SetTextAlign(unsigned align) { return std::exchange(m_state.textAlign, align); }
+unsigned DeviceContext::SetTextAlign(unsigned align)
+{
+    return std::exchange(m_state.textAlign, align);
+}
 
 int DeviceContext::SetPolyFillMode(int mode)
 {
@@ -154,8 +168,14 @@ int DeviceContext::SetMapMode(int mode)
     return previous;
 }
 
-Point DeviceContext::SetWindowOrg(int x, int y) { return std::exchange(m_state.windowOrg, Point{x, y}); }
-Point DeviceContext::SetViewportOrg(int x, int y) { return std::exchange(m_state.viewportOrg, Point{x, y}); }
+Point DeviceContext::SetWindowOrg(int x, int y)
+{
+    return std::exchange(m_state.windowOrg, Point{x, y});
+}
+Point DeviceContext::SetViewportOrg(int x, int y)
+{
+    return std::exchange(m_state.viewportOrg, Point{x, y});
+}
 
 Point DeviceContext::OffsetViewportOrg(int dx, int dy)
 {

@@ -232,17 +232,17 @@ public:
     // Blits. A raster operation that reads the source needs a source context.
     bool PatBlt(int x, int y, int width, int height, uint32_t rop);
     bool BitBlt(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy, uint32_t rop);
-    bool StretchBlt(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy, int sw,
-                    int sh, uint32_t rop);
+    bool StretchBlt(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy, int sw, int sh,
+                    uint32_t rop);
     // Foreground operation where the monochrome mask is white, background where it is black.
-    bool MaskBlt(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy,
-                 const Bitmap* mask, int mx, int my, uint32_t rop4);
+    bool MaskBlt(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy, const Bitmap* mask,
+                 int mx, int my, uint32_t rop4);
     // Copies the source except its pixels of the key colour.
     bool TransparentBlt(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy, int sw,
                         int sh, uint32_t keyColor);
     // Mixes the source over the destination with one alpha (0 transparent .. 255 opaque).
-    bool AlphaBlend(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy, int sw,
-                    int sh, uint8_t constantAlpha);
+    bool AlphaBlend(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy, int sw, int sh,
+                    uint8_t constantAlpha);
     // Draws caller-held rows; returns the number of rows read, 0 on a bad format or size.
     int StretchDIBits(int x, int y, int width, int height, int sx, int sy, int sw, int sh, const uint8_t* bits,
                       size_t size, const DibFormat& format, uint32_t rop);

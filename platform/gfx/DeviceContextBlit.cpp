@@ -59,7 +59,8 @@ void DeviceContext::StretchCore(Rect dst, const DeviceContext* source, Rect src,
     // The nearest source pixel of destination step k of n over a source extent of m
     // (the products exceed 64 bits for extents near the int range).
     auto nearest = [](int64_t k, int64_t n, int64_t m, int64_t start, bool flip) {
-        const int64_t step = static_cast<int64_t>((static_cast<__int128>(2 * k + 1) * m) / (static_cast<__int128>(2) * n));
+        const int64_t step =
+            static_cast<int64_t>((static_cast<__int128>(2 * k + 1) * m) / (static_cast<__int128>(2) * n));
         return start + (flip ? m - 1 - step : step);
     };
 
@@ -72,8 +73,8 @@ void DeviceContext::StretchCore(Rect dst, const DeviceContext* source, Rect src,
         const Point o = source->m_origin;
         srcPixels = source->Pixels();
         const Size srcSize = source->SurfaceSize();
-        srcBounds = Rect{0, 0, srcSize.cx, srcSize.cy}.Intersect(
-                        Rect{-o.x, -o.y, srcPixels->width - o.x, srcPixels->height - o.y})
+        srcBounds = Rect{0, 0, srcSize.cx, srcSize.cy}
+                        .Intersect(Rect{-o.x, -o.y, srcPixels->width - o.x, srcPixels->height - o.y})
                         .Offset(o.x, o.y);
         if (source == this) {
             snapshot = *srcPixels;
@@ -132,8 +133,8 @@ bool DeviceContext::BitBlt(int x, int y, int width, int height, const DeviceCont
     return StretchBlt(x, y, width, height, source, sx, sy, width, height, rop);
 }
 
-bool DeviceContext::StretchBlt(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy,
-                               int sw, int sh, uint32_t rop)
+bool DeviceContext::StretchBlt(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy, int sw,
+                               int sh, uint32_t rop)
 {
     const uint8_t index = Rop3Index(rop);
     const bool usesSource = Rop3UsesSource(index);
@@ -186,7 +187,8 @@ bool DeviceContext::TransparentBlt(int x, int y, int width, int height, const De
     if (!source || width <= 0 || height <= 0 || sw <= 0 || sh <= 0)
         return false;
     // The key is compared in the source's own pixels, before any conversion.
-    const uint32_t key = source->IsMonochrome() ? NearestBlackOrWhite(ColorRefToPixel(keyColor)) : ColorRefToPixel(keyColor & kWhite);
+    const uint32_t key =
+        source->IsMonochrome() ? NearestBlackOrWhite(ColorRefToPixel(keyColor)) : ColorRefToPixel(keyColor & kWhite);
     const uint32_t keyConverted = ConvertSource(*source, key);
     const Point d0 = LPtoDP(Point{x, y});
     const Point d1 = LPtoDP(Point{x + width, y + height});
@@ -201,8 +203,8 @@ bool DeviceContext::TransparentBlt(int x, int y, int width, int height, const De
     return true;
 }
 
-bool DeviceContext::AlphaBlend(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy,
-                               int sw, int sh, uint8_t constantAlpha)
+bool DeviceContext::AlphaBlend(int x, int y, int width, int height, const DeviceContext* source, int sx, int sy, int sw,
+                               int sh, uint8_t constantAlpha)
 {
     if (!source || width <= 0 || height <= 0 || sw <= 0 || sh <= 0)
         return false;

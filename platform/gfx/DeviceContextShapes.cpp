@@ -16,7 +16,10 @@ constexpr uint32_t kWhite = 0x00FFFFFF;
 
 }  // namespace
 
-Point DeviceContext::MoveTo(int x, int y) { return std::exchange(m_state.position, Point{x, y}); }
+Point DeviceContext::MoveTo(int x, int y)
+{
+    return std::exchange(m_state.position, Point{x, y});
+}
 
 void DeviceContext::PaintLine(Point from, Point to)
 {
@@ -70,8 +73,8 @@ void DeviceContext::PaintLine(Point from, Point to)
     for (int64_t i = first; i <= last; ++i) {
         const int64_t major = major0 + majorSign * i;
         // Coordinates span up to 2^33, so the product needs more than 64 bits.
-        const int64_t minorStep =
-            static_cast<int64_t>((static_cast<__int128>(2) * i * minorDelta + steps) / (static_cast<__int128>(2) * steps));
+        const int64_t minorStep = static_cast<int64_t>((static_cast<__int128>(2) * i * minorDelta + steps) /
+                                                       (static_cast<__int128>(2) * steps));
         const int64_t minor = (xMajor ? a.y : a.x) + (xMajor ? sy : sx) * minorStep;
         const int64_t x = xMajor ? major : minor;
         const int64_t y = xMajor ? minor : major;
@@ -131,14 +134,20 @@ bool DeviceContext::DrawShape(const Rect& logical, int ellipseWidth, int ellipse
     return true;
 }
 
-bool DeviceContext::Rectangle(const Rect& rect) { return DrawShape(rect, 0, 0, false); }
+bool DeviceContext::Rectangle(const Rect& rect)
+{
+    return DrawShape(rect, 0, 0, false);
+}
 
 bool DeviceContext::RoundRect(const Rect& rect, int ellipseWidth, int ellipseHeight)
 {
     return DrawShape(rect, ellipseWidth, ellipseHeight, false);
 }
 
-bool DeviceContext::Ellipse(const Rect& rect) { return DrawShape(rect, 0, 0, true); }
+bool DeviceContext::Ellipse(const Rect& rect)
+{
+    return DrawShape(rect, 0, 0, true);
+}
 
 bool DeviceContext::Polygon(const std::vector<Point>& points)
 {
@@ -184,7 +193,10 @@ bool DeviceContext::FillRect(const Rect& rect, const Brush& brush)
     return true;
 }
 
-void DeviceContext::FillSolidRect(const Rect& rect, uint32_t color) { FillRect(rect, Brush::Solid(color)); }
+void DeviceContext::FillSolidRect(const Rect& rect, uint32_t color)
+{
+    FillRect(rect, Brush::Solid(color));
+}
 
 bool DeviceContext::FrameRect(const Rect& rect, const Brush& brush)
 {
@@ -209,7 +221,10 @@ bool DeviceContext::FillRgn(const Region& region, const Brush& brush)
     return true;
 }
 
-bool DeviceContext::PaintRgn(const Region& region) { return FillRgn(region, m_state.brush); }
+bool DeviceContext::PaintRgn(const Region& region)
+{
+    return FillRgn(region, m_state.brush);
+}
 
 bool DeviceContext::FrameRgn(const Region& region, const Brush& brush, int width, int height)
 {

@@ -20,7 +20,10 @@ struct TextLine {
     int width = 0;
 };
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c < 0xDC00;
+}
 
 // Removes mnemonic marks: "&x" underlines x, "&&" is a plain '&'.
 std::u16string StripPrefixes(std::u16string_view text, int* mnemonic)
@@ -141,7 +144,10 @@ const Font& DeviceContext::ActiveFont() const
     return m_state.font ? *m_state.font : *fallback;
 }
 
-TextMetrics DeviceContext::GetTextMetrics() const { return ActiveFont().Metrics(); }
+TextMetrics DeviceContext::GetTextMetrics() const
+{
+    return ActiveFont().Metrics();
+}
 
 Size DeviceContext::GetTextExtent(std::u16string_view text) const
 {
@@ -157,8 +163,8 @@ void DeviceContext::DrawGlyphs(const GlyphMask& mask, double x, double y, uint32
     PixelBuffer* pixels = Pixels();
     for (int j = 0; j < mask.height; ++j)
         for (int i = 0; i < mask.width; ++i) {
-            const uint32_t a = mask.coverage[static_cast<size_t>(j) * static_cast<size_t>(mask.width) +
-                                             static_cast<size_t>(i)];
+            const uint32_t a =
+                mask.coverage[static_cast<size_t>(j) * static_cast<size_t>(mask.width) + static_cast<size_t>(i)];
             if (a == 0 || (mono && a < 128))
                 continue;
             double fx, fy;

@@ -131,7 +131,8 @@ std::shared_ptr<Font> Font::Make(const LogFont& request)
     const std::string primary = FontFamilyFor(request.faceName, request.charSet);
     font->m_family = primary.substr(0, primary.find(','));
     // Glyphs missing from the chosen family (CJK text in a Latin face) come from Noto Sans CJK.
-    const std::string families = primary.find(kCjkJapanese) == std::string::npos ? primary + "," + kCjkJapanese : primary;
+    const std::string families =
+        primary.find(kCjkJapanese) == std::string::npos ? primary + "," + kCjkJapanese : primary;
 
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, families.c_str());

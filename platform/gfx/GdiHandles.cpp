@@ -57,7 +57,10 @@ HBRUSH SolidBrushHandle(uint32_t color)
     return &it->second;
 }
 
-HBRUSH SysColorBrush(int systemColorIndex) { return SolidBrushHandle(GetSysColor(systemColorIndex)); }
+HBRUSH SysColorBrush(int systemColorIndex)
+{
+    return SolidBrushHandle(GetSysColor(systemColorIndex));
+}
 
 HBRUSH NullBrushHandle()
 {

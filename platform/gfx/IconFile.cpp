@@ -18,7 +18,10 @@ constexpr uint16_t kIconType = 1;
 constexpr int kMaxSide = 256;
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Read16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t Read32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
@@ -58,7 +61,9 @@ std::shared_ptr<Bitmap> DecodePng(const uint8_t* data, size_t size)
     constexpr size_t kHeaderEnd = 24;
     if (size < kHeaderEnd || std::memcmp(data + 12, "IHDR", 4) != 0)
         return nullptr;
-    const auto big32 = [](const uint8_t* p) { return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]; };
+    const auto big32 = [](const uint8_t* p) {
+        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    };
     if (big32(data + 16) == 0 || big32(data + 16) > kMaxSide || big32(data + 20) == 0 || big32(data + 20) > kMaxSide)
         return nullptr;
     ByteSpan span{data, size};
@@ -76,7 +81,8 @@ std::shared_ptr<Bitmap> DecodePng(const uint8_t* data, size_t size)
         const unsigned char* base = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         for (int y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * static_cast<size_t>(stride));
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * static_cast<size_t>(stride));
             for (int x = 0; x < width; ++x) {
                 const uint32_t p = row[x];
                 const uint32_t a = format == CAIRO_FORMAT_RGB24 ? 255 : p >> 24;
@@ -91,7 +97,10 @@ std::shared_ptr<Bitmap> DecodePng(const uint8_t* data, size_t size)
     return image;
 }
 
-size_t RowBytes(int width, int bits) { return ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4; }
+size_t RowBytes(int width, int bits)
+{
+    return ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;
+}
 
 // A bitmap image: the header, the colour rows bottom-up, then the 1-bit mask rows (1: clear).
 std::shared_ptr<Bitmap> DecodeBitmapImage(const uint8_t* data, size_t size)
@@ -104,7 +113,8 @@ std::shared_ptr<Bitmap> DecodeBitmapImage(const uint8_t* data, size_t size)
     const uint16_t planes = Read16(data + 12);
     const uint16_t bits = Read16(data + 14);
     const uint32_t compression = Read32(data + 16);
-    if (headerSize < kInfoHeaderSize || headerSize > size || planes != 1 || compression != 0 || (bits != 32 && bits != 24))
+    if (headerSize < kInfoHeaderSize || headerSize > size || planes != 1 || compression != 0 ||
+        (bits != 32 && bits != 24))
         return nullptr;
     if (width <= 0 || width > kMaxSide || doubleHeight <= 0 || doubleHeight % 2 != 0 || doubleHeight / 2 > kMaxSide)
         return nullptr;
@@ -136,8 +146,8 @@ std::shared_ptr<Bitmap> DecodeBitmapImage(const uint8_t* data, size_t size)
                 alpha = p[3];
             else if (hasMask && (maskBits[x / 8] & (0x80 >> (x % 8))))
                 alpha = 0;
-            image->Pixels().At(x, y) = (alpha << 24) | (static_cast<uint32_t>(p[2]) << 16) |
-                                       (static_cast<uint32_t>(p[1]) << 8) | p[0];
+            image->Pixels().At(x, y) =
+                (alpha << 24) | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
         }
     }
     return image;

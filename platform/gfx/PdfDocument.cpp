@@ -52,8 +52,8 @@ struct PdfStream {
     }
 };
 
-std::unique_ptr<PdfDocument> PdfDocument::Create(const std::string& utf8Path, double pageWidthPt,
-                                                 double pageHeightPt, int dpi)
+std::unique_ptr<PdfDocument> PdfDocument::Create(const std::string& utf8Path, double pageWidthPt, double pageHeightPt,
+                                                 int dpi)
 {
     const bool sizeOk =
         pageWidthPt >= 1 && pageHeightPt >= 1 && pageWidthPt <= kMaxPagePt && pageHeightPt <= kMaxPagePt;
@@ -63,8 +63,7 @@ std::unique_ptr<PdfDocument> PdfDocument::Create(const std::string& utf8Path, do
     std::FILE* file = OpenPartial(utf8Path, &partialPath);
     if (!file)
         return nullptr;
-    std::unique_ptr<PdfDocument> document(
-        new PdfDocument(utf8Path, partialPath, file, pageWidthPt, pageHeightPt, dpi));
+    std::unique_ptr<PdfDocument> document(new PdfDocument(utf8Path, partialPath, file, pageWidthPt, pageHeightPt, dpi));
     if (cairo_surface_status(document->m_surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;  // the destructor removes the partial file
     return document;
@@ -75,8 +74,8 @@ std::unique_ptr<PdfDocument> PdfDocument::CreateA4(const std::string& utf8Path, 
     return Create(utf8Path, kA4WidthPt, kA4HeightPt, dpi);
 }
 
-PdfDocument::PdfDocument(std::string path, std::string partialPath, std::FILE* file, double widthPt,
-                         double heightPt, int dpi)
+PdfDocument::PdfDocument(std::string path, std::string partialPath, std::FILE* file, double widthPt, double heightPt,
+                         int dpi)
     : m_path(std::move(path)),
       m_partialPath(std::move(partialPath)),
       m_file(file),
@@ -135,9 +134,9 @@ bool PdfDocument::EndPage()
     if (m_state != State::InPage)
         return false;
     // Cairo's RGB24 is our pixel layout: 0x00RRGGBB in native order, four bytes a pixel.
-    cairo_surface_t* picture = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(m_pixels.pixels.data()), CAIRO_FORMAT_RGB24, m_pixels.width,
-        m_pixels.height, m_pixels.width * 4);
+    cairo_surface_t* picture =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_pixels.pixels.data()),
+                                            CAIRO_FORMAT_RGB24, m_pixels.width, m_pixels.height, m_pixels.width * 4);
     cairo_t* cr = cairo_create(m_surface);
     cairo_scale(cr, m_widthPt / m_pixels.width, m_heightPt / m_pixels.height);
     cairo_set_source_surface(cr, picture, 0, 0);

@@ -19,13 +19,13 @@ namespace platform {
 // name and takes that name only when Close succeeds, so a failed print leaves nothing behind.
 class PdfDocument {
 public:
-    static constexpr double kA4WidthPt = 595.2756;  // 210 mm
+    static constexpr double kA4WidthPt = 595.2756;   // 210 mm
     static constexpr double kA4HeightPt = 841.8898;  // 297 mm
     static constexpr int kDefaultDpi = 300;
 
     // None when the file cannot be made or the page size or resolution makes no sense.
-    static std::unique_ptr<PdfDocument> Create(const std::string& utf8Path, double pageWidthPt,
-                                               double pageHeightPt, int dpi);
+    static std::unique_ptr<PdfDocument> Create(const std::string& utf8Path, double pageWidthPt, double pageHeightPt,
+                                               int dpi);
     // A4 portrait.
     static std::unique_ptr<PdfDocument> CreateA4(const std::string& utf8Path, int dpi = kDefaultDpi);
     // A document not closed successfully is thrown away.
@@ -48,8 +48,7 @@ public:
 private:
     enum class State { Ready, InPage, Closed, Failed };
 
-    PdfDocument(std::string path, std::string partialPath, std::FILE* file, double widthPt, double heightPt,
-                int dpi);
+    PdfDocument(std::string path, std::string partialPath, std::FILE* file, double widthPt, double heightPt, int dpi);
     // Appends cairo's output to the file; false once a write failed.
     bool Write(const unsigned char* data, unsigned int length);
     friend struct PdfStream;

@@ -48,7 +48,8 @@ bool ReadPngFile(const std::string& utf8Path, PixelBuffer* pixels)
     const unsigned char* base = cairo_image_surface_get_data(surface);
     pixels->Resize(width, height);
     for (int y = 0; y < height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(y) * static_cast<size_t>(stride));
         for (int x = 0; x < width; ++x)
             pixels->At(x, y) = row[x] & 0x00FFFFFF;
     }

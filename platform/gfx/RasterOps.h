@@ -49,11 +49,20 @@ constexpr uint32_t MakeRop4(uint32_t fore, uint32_t back)
     return ((back << 8) & 0xFF000000u) | fore;
 }
 
-constexpr uint8_t Rop3Index(uint32_t rop) { return static_cast<uint8_t>((rop >> 16) & 0xFF); }
+constexpr uint8_t Rop3Index(uint32_t rop)
+{
+    return static_cast<uint8_t>((rop >> 16) & 0xFF);
+}
 
 // Whether an operation reads the source (or the pattern), so blits can skip what they do not use.
-constexpr bool Rop3UsesSource(uint8_t index) { return ((index >> 2) & 0x33) != (index & 0x33); }
-constexpr bool Rop3UsesPattern(uint8_t index) { return ((index >> 4) & 0x0F) != (index & 0x0F); }
+constexpr bool Rop3UsesSource(uint8_t index)
+{
+    return ((index >> 2) & 0x33) != (index & 0x33);
+}
+constexpr bool Rop3UsesPattern(uint8_t index)
+{
+    return ((index >> 4) & 0x0F) != (index & 0x0F);
+}
 
 // Applies a mix mode to 24 bits of destination and pen; the top byte of the result is 0.
 constexpr uint32_t ApplyRop2(int mode, uint32_t dst, uint32_t pen)

@@ -178,8 +178,8 @@ Region Region::FromPolygon(const std::vector<Point>& points, int fillMode, const
             const Point& hi = down ? b : a;
             if (yc < lo.y || yc >= hi.y)
                 continue;
-            const double x = lo.x + (yc - lo.y) * (static_cast<double>(hi.x) - lo.x) /
-                                        (static_cast<double>(hi.y) - lo.y);
+            const double x =
+                lo.x + (yc - lo.y) * (static_cast<double>(hi.x) - lo.x) / (static_cast<double>(hi.y) - lo.y);
             crossings.push_back({x, down ? 1 : -1});
         }
         std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });

@@ -30,8 +30,7 @@ public:
     static Region FromRoundRect(const Rect& rect, int ellipseWidth, int ellipseHeight, const Rect* within = nullptr);
     static Region FromEllipse(const Rect& rect, const Rect* within = nullptr);
     // Pixels whose centres lie inside the polygon under the fill rule.
-    static Region FromPolygon(const std::vector<Point>& points, int fillMode = ALTERNATE,
-                              const Rect* within = nullptr);
+    static Region FromPolygon(const std::vector<Point>& points, int fillMode = ALTERNATE, const Rect* within = nullptr);
 
     // Sets this region to a combination of two others (either may be this one) and returns
     // the resulting kind; an unknown mode leaves this region as it was and returns REGION_ERROR.

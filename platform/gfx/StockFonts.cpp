@@ -17,7 +17,10 @@ LogFont Request(int height, int weight, const char16_t* face)
 
 }  // namespace
 
-LogFont MessageFontRequest() { return Request(-12, FW_NORMAL, u"Segoe UI"); }
+LogFont MessageFontRequest()
+{
+    return Request(-12, FW_NORMAL, u"Segoe UI");
+}
 
 std::shared_ptr<Font> GetStockFont(int id)
 {

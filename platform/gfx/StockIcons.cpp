@@ -25,7 +25,8 @@ enum class Picture { Application, Error, Question, Warning, Information };
 
 void DrawGlyph(DeviceContext& dc, int side, std::u16string_view glyph, uint32_t color, int top)
 {
-    dc.SelectFont(Font::Create(LogFont{-side * 7 / 10, 0, 0, 0, FW_BOLD, false, false, false, DEFAULT_CHARSET, u"Arial"}));
+    dc.SelectFont(
+        Font::Create(LogFont{-side * 7 / 10, 0, 0, 0, FW_BOLD, false, false, false, DEFAULT_CHARSET, u"Arial"}));
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(color);
     Rect box{0, top, side, side};
@@ -59,15 +60,9 @@ void DrawPicture(DeviceContext& dc, int side, Picture picture)
         dc.Rectangle({side / 16, side / 8, side - side / 16, side - side / 8});
         dc.FillSolidRect({side / 16, side / 8, side - side / 16, side / 8 + side / 5}, kBlue);
         return;
-    case Picture::Error:
-        DrawDisc(dc, side, kRed);
-        return DrawCross(dc, side);
-    case Picture::Question:
-        DrawDisc(dc, side, kBlue);
-        return DrawGlyph(dc, side, u"?", kWhite, 0);
-    case Picture::Information:
-        DrawDisc(dc, side, kBlue);
-        return DrawGlyph(dc, side, u"i", kWhite, 0);
+    case Picture::Error: DrawDisc(dc, side, kRed); return DrawCross(dc, side);
+    case Picture::Question: DrawDisc(dc, side, kBlue); return DrawGlyph(dc, side, u"?", kWhite, 0);
+    case Picture::Information: DrawDisc(dc, side, kBlue); return DrawGlyph(dc, side, u"i", kWhite, 0);
     case Picture::Warning:
         dc.SelectPen(Pen::Null());
         dc.SelectBrush(Brush::Solid(kAmber));

@@ -97,8 +97,7 @@ int MeasureUncached(const Font& font, std::u16string_view text)
     return width;
 }
 
-GlyphMask RasterizeUncached(const Font& font, std::u16string_view text, double anchorX, double anchorY,
-                            int underlineAt)
+GlyphMask RasterizeUncached(const Font& font, std::u16string_view text, double anchorX, double anchorY, int underlineAt)
 {
     GlyphMask mask;
     cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);

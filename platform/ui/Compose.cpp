@@ -63,7 +63,8 @@ bool ComposeWindow(HWND hwnd, PixelBuffer* out)
         auto lock = layer.backing->Lock();
         const PixelBuffer& pixels = layer.backing->Pixels();
         // The backing may lag behind a size change that is under way: copy what both have.
-        const Rect source{layer.origin.x, layer.origin.y, layer.origin.x + pixels.width, layer.origin.y + pixels.height};
+        const Rect source{layer.origin.x, layer.origin.y, layer.origin.x + pixels.width,
+                          layer.origin.y + pixels.height};
         for (const Rect& part : layer.clip.Rects()) {
             const Rect copy = part.Intersect(source);
             if (copy.IsEmpty())

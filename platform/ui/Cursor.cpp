@@ -33,10 +33,8 @@ bool Known(int id)
     case IDC_SIZEWE:
     case IDC_SIZENS:
     case IDC_SIZEALL:
-    case IDC_HAND:
-        return true;
-    default:
-        return false;
+    case IDC_HAND: return true;
+    default: return false;
     }
 }
 

@@ -54,16 +54,13 @@ HWND ReflectionTarget(uint32_t message, LPARAM lParam)
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
     case WM_HSCROLL:
-    case WM_VSCROLL:
-        return reinterpret_cast<HWND>(lParam);
-    case WM_NOTIFY:
-        return lParam ? reinterpret_cast<const NotifyHead*>(lParam)->hwndFrom : nullptr;
+    case WM_VSCROLL: return reinterpret_cast<HWND>(lParam);
+    case WM_NOTIFY: return lParam ? reinterpret_cast<const NotifyHead*>(lParam)->hwndFrom : nullptr;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DrawItemHead*>(lParam);
         return item && item->ctlType != kOwnerDrawMenu ? item->hwndItem : nullptr;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -72,11 +69,8 @@ HWND ReflectionTarget(uint32_t message, LPARAM lParam)
 LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_NCCREATE:
-        return 1;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_NCCREATE: return 1;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_ERASEBKGND: {
         bool hasBackground = false;
         uint32_t background = 0;
@@ -130,17 +124,11 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
         NotifyTopLevel(hwnd);  // the backend may show it
         return reinterpret_cast<LRESULT>(previous);
     }
-    case WM_GETICON:
-        return reinterpret_cast<LRESULT>(GetWindowIcon(hwnd, static_cast<int>(wParam)));
-    case WM_NCCALCSIZE:
-        return DefNcCalcSize(hwnd, lParam);
-    case WM_NCPAINT:
-        PaintNonClient(hwnd);
-        return 0;
-    case WM_NCHITTEST:
-        return DefaultHitTest(hwnd, {XFromLParam(lParam), YFromLParam(lParam)});
-    case WM_SETCURSOR:
-        return DefSetCursor(hwnd, wParam, lParam);
+    case WM_GETICON: return reinterpret_cast<LRESULT>(GetWindowIcon(hwnd, static_cast<int>(wParam)));
+    case WM_NCCALCSIZE: return DefNcCalcSize(hwnd, lParam);
+    case WM_NCPAINT: PaintNonClient(hwnd); return 0;
+    case WM_NCHITTEST: return DefaultHitTest(hwnd, {XFromLParam(lParam), YFromLParam(lParam)});
+    case WM_SETCURSOR: return DefSetCursor(hwnd, wParam, lParam);
     case WM_NCLBUTTONDOWN:
         if (wParam == HTVSCROLL || wParam == HTHSCROLL)
             TrackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, {XFromLParam(lParam), YFromLParam(lParam)});
@@ -151,8 +139,7 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
     case WM_CONTEXTMENU:
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-    case WM_SYSCOMMAND:
-        return DefSystemMenuMessage(hwnd, message, wParam, lParam);
+    case WM_SYSCOMMAND: return DefSystemMenuMessage(hwnd, message, wParam, lParam);
     case WM_GETTEXTLENGTH: {
         Lock lock(TreeLock());
         const WindowData* window = Find(hwnd);

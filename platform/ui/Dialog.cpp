@@ -83,14 +83,12 @@ void Dialog::EndDialog(intptr_t result)
 LRESULT Dialog::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        return OnInitDialog() ? 1 : 0;
+    case WM_INITDIALOG: return OnInitDialog() ? 1 : 0;
     case WM_COMMAND:
         if (OnCommand(static_cast<int>(LowWord(wParam)), HighWord(wParam), reinterpret_cast<HWND>(lParam)))
             return 0;
         break;
-    default:
-        break;
+    default: break;
     }
     return DefaultProc(message, wParam, lParam);
 }

@@ -11,8 +11,8 @@ namespace platform::detail {
 namespace {
 
 // The button messages and styles this needs (the button control defines its own).
-constexpr uint32_t kSetButtonStyle = 0x00F4;  // BM_SETSTYLE
-constexpr uint32_t kPushButtonStyle = 0x0;    // BS_PUSHBUTTON
+constexpr uint32_t kSetButtonStyle = 0x00F4;   // BM_SETSTYLE
+constexpr uint32_t kPushButtonStyle = 0x0;     // BS_PUSHBUTTON
 constexpr uint32_t kDefaultButtonStyle = 0x1;  // BS_DEFPUSHBUTTON
 constexpr uint32_t kButtonTypeMask = 0xF;
 constexpr uint32_t kLowWordMask = 0xFFFF;

@@ -34,7 +34,8 @@ LRESULT DialogBrush(WPARAM wParam)
 LRESULT EraseBackground(HWND dialog, WPARAM wParam)
 {
     auto* dc = reinterpret_cast<DeviceContext*>(wParam);
-    const auto* brush = reinterpret_cast<HBRUSH>(SendMessage(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
+    const auto* brush =
+        reinterpret_cast<HBRUSH>(SendMessage(dialog, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dialog)));
     if (!dc || !brush)
         return DefWindowProc(dialog, WM_ERASEBKGND, wParam, 0);
     Rect client;
@@ -58,8 +59,7 @@ void CloseAsCancel(HWND dialog)
     HWND cancel = GetDlgItem(dialog, IDCANCEL);
     if (cancel && !IsWindowEnabled(cancel))
         return;
-    PostMessage(dialog, WM_COMMAND, MakeCommandWParam(IDCANCEL, kButtonClicked),
-                reinterpret_cast<LPARAM>(cancel));
+    PostMessage(dialog, WM_COMMAND, MakeCommandWParam(IDCANCEL, kButtonClicked), reinterpret_cast<LPARAM>(cancel));
 }
 
 // WM_NEXTDLGCTL: LPARAM nonzero: WPARAM is the control; else WPARAM 0 the next tab stop and
@@ -110,19 +110,11 @@ LRESULT DefaultDialogHandling(HWND dialog, uint32_t message, WPARAM wParam, LPAR
     case WM_SETFONT: return KeepFont(*record, wParam, lParam);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(record->font);
     case DM_GETDEFID: return DefaultButtonAnswer(dialog);
-    case DM_SETDEFID:
-        SetDefaultButton(dialog, static_cast<int>(wParam));
-        return 1;
-    case WM_CLOSE:
-        CloseAsCancel(dialog);
-        return 0;
-    case WM_NEXTDLGCTL:
-        NextControl(dialog, wParam, lParam);
-        return 0;
+    case DM_SETDEFID: SetDefaultButton(dialog, static_cast<int>(wParam)); return 1;
+    case WM_CLOSE: CloseAsCancel(dialog); return 0;
+    case WM_NEXTDLGCTL: NextControl(dialog, wParam, lParam); return 0;
     case WM_ACTIVATE: return Activate(*record, wParam);
-    case WM_SETFOCUS:
-        RestoreFocus(*record);
-        return 0;
+    case WM_SETFOCUS: RestoreFocus(*record); return 0;
     default: return DefWindowProc(dialog, message, wParam, lParam);
     }
 }

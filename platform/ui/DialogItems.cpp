@@ -25,7 +25,7 @@ bool ParseInteger(std::u16string_view text, bool isSigned, long long* value)
         ++pos;
     if (pos == text.size())
         return false;
-    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int32_t>::min())
+    const long long limit = negative   ? -static_cast<long long>(std::numeric_limits<int32_t>::min())
                             : isSigned ? std::numeric_limits<int32_t>::max()
                                        : std::numeric_limits<uint32_t>::max();
     long long number = 0;

@@ -19,9 +19,9 @@ namespace {
 using detail::DialogChildren;
 using detail::DialogCodeOf;
 
-constexpr uint32_t kButtonGetCheck = 0x00F0;  // BM_GETCHECK
-constexpr uint32_t kButtonClick = 0x00F5;  // BM_CLICK
-constexpr LRESULT kButtonChecked = 1;  // BST_CHECKED
+constexpr uint32_t kButtonGetCheck = 0x00F0;    // BM_GETCHECK
+constexpr uint32_t kButtonClick = 0x00F5;       // BM_CLICK
+constexpr LRESULT kButtonChecked = 1;           // BST_CHECKED
 constexpr uint32_t kEditSetSelection = 0x00B1;  // EM_SETSEL
 constexpr uint32_t kButtonTypeMask = 0xF;
 constexpr uint32_t kAutoRadioButton = 0x9;  // BS_AUTORADIOBUTTON

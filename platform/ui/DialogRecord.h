@@ -29,10 +29,10 @@ struct DialogRecord {
     bool visible = false;  // the template asks for a visible (modeless) dialog
     bool ended = false;
     intptr_t result = 0;
-    int defaultId = 0;          // DM_SETDEFID; 0: the button with the default style
+    int defaultId = 0;             // DM_SETDEFID; 0: the button with the default style
     HWND disabledOwner = nullptr;  // the owner a modal dialog disabled, until it ends
-    HWND savedFocus = nullptr;  // the control that had the focus when the dialog went inactive
-    LRESULT messageResult = 0;  // SetDialogMessageResult for the C-style procedure
+    HWND savedFocus = nullptr;     // the control that had the focus when the dialog went inactive
+    LRESULT messageResult = 0;     // SetDialogMessageResult for the C-style procedure
 };
 
 // The record of a dialog window; none for any other window.

@@ -41,7 +41,8 @@ Size DialogBaseUnitsOf(const std::shared_ptr<Font>& font)
 
 Rect DialogUnitsToPixels(const Rect& units, Size baseUnits)
 {
-    return {ScaleRounded(units.left, baseUnits.cx, kQuartersPerUnit), ScaleRounded(units.top, baseUnits.cy, kEighthsPerUnit),
+    return {ScaleRounded(units.left, baseUnits.cx, kQuartersPerUnit),
+            ScaleRounded(units.top, baseUnits.cy, kEighthsPerUnit),
             ScaleRounded(units.right, baseUnits.cx, kQuartersPerUnit),
             ScaleRounded(units.bottom, baseUnits.cy, kEighthsPerUnit)};
 }

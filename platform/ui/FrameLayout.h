@@ -13,9 +13,9 @@ enum class FrameKind { None, Line, Dialog, Sizing };
 // All rectangles in window coordinates ((0, 0) at the window's top left); empty when absent.
 struct FrameLayout {
     FrameKind frame = FrameKind::None;
-    Rect inner;    // inside the outer frame
+    Rect inner;  // inside the outer frame
     Rect caption;
-    Rect edge;     // the rectangle a client or static edge is drawn around
+    Rect edge;  // the rectangle a client or static edge is drawn around
     int edgeWidth = 0;
     Rect vscroll;
     Rect hscroll;

@@ -64,7 +64,9 @@ constexpr uint32_t kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
 
 uint32_t ButtonMessage(int button, bool down, bool doubleClick)
 {
-    const uint32_t base = button == VK_RBUTTON ? WM_RBUTTONDOWN : button == VK_MBUTTON ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+    const uint32_t base = button == VK_RBUTTON   ? WM_RBUTTONDOWN
+                          : button == VK_MBUTTON ? WM_MBUTTONDOWN
+                                                 : WM_LBUTTONDOWN;
     if (!down)
         return base + 1;
     return doubleClick ? base + 2 : base;

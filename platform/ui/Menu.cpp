@@ -61,7 +61,10 @@ uint32_t ChangeFlags(HMENU menu, uint32_t item, uint32_t flags, Change change)
 
 }  // namespace
 
-HMENU CreatePopupMenu() { return NewMenu(); }
+HMENU CreatePopupMenu()
+{
+    return NewMenu();
+}
 
 bool DestroyMenu(HMENU menu)
 {
@@ -80,7 +83,10 @@ bool DestroyMenu(HMENU menu)
     return true;
 }
 
-bool IsMenu(HMENU menu) { return FindMenu(menu) != nullptr; }
+bool IsMenu(HMENU menu)
+{
+    return FindMenu(menu) != nullptr;
+}
 
 int GetMenuItemCount(HMENU menu)
 {
@@ -155,9 +161,15 @@ bool ModifyMenu(HMENU menu, uint32_t item, uint32_t flags, uintptr_t idOrSubmenu
     return true;
 }
 
-bool DeleteMenu(HMENU menu, uint32_t item, uint32_t flags) { return TakeItemOut(menu, item, flags, true); }
+bool DeleteMenu(HMENU menu, uint32_t item, uint32_t flags)
+{
+    return TakeItemOut(menu, item, flags, true);
+}
 
-bool RemoveMenu(HMENU menu, uint32_t item, uint32_t flags) { return TakeItemOut(menu, item, flags, false); }
+bool RemoveMenu(HMENU menu, uint32_t item, uint32_t flags)
+{
+    return TakeItemOut(menu, item, flags, false);
+}
 
 uint32_t CheckMenuItem(HMENU menu, uint32_t item, uint32_t flags)
 {
@@ -170,8 +182,8 @@ uint32_t CheckMenuItem(HMENU menu, uint32_t item, uint32_t flags)
 uint32_t EnableMenuItem(HMENU menu, uint32_t item, uint32_t flags)
 {
     constexpr uint32_t kEnableBits = MF_GRAYED | MF_DISABLED;
-    const uint32_t before = ChangeFlags(menu, item, flags,
-                                        [flags](uint32_t f) { return (f & ~kEnableBits) | (flags & kEnableBits); });
+    const uint32_t before =
+        ChangeFlags(menu, item, flags, [flags](uint32_t f) { return (f & ~kEnableBits) | (flags & kEnableBits); });
     return before == kMenuFailed ? kMenuFailed : before & kEnableBits;
 }
 

@@ -26,9 +26,9 @@ MenuItemLook MenuItemLookOf(const std::u16string& text, uint32_t flags);
 // Where a popup menu's items lie, in the menu window's coordinates.
 struct MenuLayout {
     Size size;
-    std::vector<Rect> items;  // one per item, separators included
-    int labelLeft = 0;        // where labels begin; the check column lies left of it
-    int acceleratorRight = 0; // where accelerators end; the submenu arrow lies right of it
+    std::vector<Rect> items;   // one per item, separators included
+    int labelLeft = 0;         // where labels begin; the check column lies left of it
+    int acceleratorRight = 0;  // where accelerators end; the submenu arrow lies right of it
 };
 
 // Sizes, in pixels, of the menu's frame and columns.

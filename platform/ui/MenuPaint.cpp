@@ -5,7 +5,7 @@ namespace platform {
 namespace {
 
 constexpr int kHotInset = 1;
-constexpr int kMarkSize = 6;       // half the tick's width, the radio dot's diameter
+constexpr int kMarkSize = 6;  // half the tick's width, the radio dot's diameter
 constexpr int kArrowHalfHeight = 4;
 constexpr uint32_t kEdgeShade = 0x00202020;  // subtracted from the border for the lower-right edge
 
@@ -55,7 +55,8 @@ void PaintArrow(DeviceContext& dc, const Rect& box, int right, uint32_t color)
     const int tip = right + MenuMetrics::kArrowColumn / 2 + kArrowHalfHeight / 2;
     const Pen oldPen = dc.SelectPen(Pen::Solid(color));
     const Brush oldBrush = dc.SelectBrush(Brush::Solid(color));
-    dc.Polygon({{tip - kArrowHalfHeight, middle - kArrowHalfHeight}, {tip, middle},
+    dc.Polygon({{tip - kArrowHalfHeight, middle - kArrowHalfHeight},
+                {tip, middle},
                 {tip - kArrowHalfHeight, middle + kArrowHalfHeight}});
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);

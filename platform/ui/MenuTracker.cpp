@@ -29,7 +29,10 @@ std::shared_ptr<Font> MenuFont()
     return font;
 }
 
-bool Selectable(const MenuItem& item) { return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }
+bool Selectable(const MenuItem& item)
+{
+    return !(item.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED));
+}
 
 // The character after the item's single '&', lower-cased; 0 for none.
 char16_t MnemonicOf(const std::u16string& text)
@@ -85,26 +88,25 @@ enum class MouseButtonEvent { None, Down, Up };
 MouseButtonEvent ButtonEventOf(uint32_t message, int* button)
 {
     switch (message) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
-        *button = VK_LBUTTON;
-        return MouseButtonEvent::Down;
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
-        *button = VK_RBUTTON;
-        return MouseButtonEvent::Down;
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
-        *button = VK_MBUTTON;
-        return MouseButtonEvent::Down;
-    case WM_LBUTTONUP: case WM_NCLBUTTONUP:
-        *button = VK_LBUTTON;
-        return MouseButtonEvent::Up;
-    case WM_RBUTTONUP: case WM_NCRBUTTONUP:
-        *button = VK_RBUTTON;
-        return MouseButtonEvent::Up;
-    case WM_MBUTTONUP: case WM_NCMBUTTONUP:
-        *button = VK_MBUTTON;
-        return MouseButtonEvent::Up;
-    default:
-        return MouseButtonEvent::None;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK: *button = VK_LBUTTON; return MouseButtonEvent::Down;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK: *button = VK_RBUTTON; return MouseButtonEvent::Down;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONDBLCLK: *button = VK_MBUTTON; return MouseButtonEvent::Down;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP: *button = VK_LBUTTON; return MouseButtonEvent::Up;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP: *button = VK_RBUTTON; return MouseButtonEvent::Up;
+    case WM_MBUTTONUP:
+    case WM_NCMBUTTONUP: *button = VK_MBUTTON; return MouseButtonEvent::Up;
+    default: return MouseButtonEvent::None;
     }
 }
 
@@ -208,13 +210,9 @@ private:
     LRESULT LevelProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
     {
         switch (message) {
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT:
-            PaintLevel(hwnd);
-            return 0;
-        default:
-            return DefWindowProc(hwnd, message, wParam, lParam);
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: PaintLevel(hwnd); return 0;
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
         }
     }
 
@@ -311,23 +309,15 @@ private:
         int button = 0;
         switch (msg.message) {
         case WM_MOUSEMOVE:
-        case WM_NCMOUSEMOVE:
-            OnMouseMove(ScreenPointOf(msg));
-            return true;
+        case WM_NCMOUSEMOVE: OnMouseMove(ScreenPointOf(msg)); return true;
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            OnKey(static_cast<int>(msg.wParam));
-            return true;
+        case WM_SYSKEYDOWN: OnKey(static_cast<int>(msg.wParam)); return true;
         case WM_CHAR:
-        case WM_SYSCHAR:
-            OnChar(static_cast<char16_t>(msg.wParam));
-            return true;
+        case WM_SYSCHAR: OnChar(static_cast<char16_t>(msg.wParam)); return true;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-        case WM_MOUSEWHEEL:
-            return true;
-        default:
-            break;
+        case WM_MOUSEWHEEL: return true;
+        default: break;
         }
         const MouseButtonEvent event = ButtonEventOf(msg.message, &button);
         if (event == MouseButtonEvent::None)
@@ -384,17 +374,14 @@ private:
             if (level > 0)
                 CloseFrom(level);
             break;
-        case VK_RETURN:
-            Activate(level, hot, true);
-            break;
+        case VK_RETURN: Activate(level, hot, true); break;
         case VK_ESCAPE:
             if (m_levels.size() > 1)
                 CloseFrom(m_levels.size() - 1);
             else
                 Finish(0);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 

@@ -80,7 +80,8 @@ LRESULT ShowOnOwnersThread(HWND owner, Show show)
     if (thread == std::thread::id())
         return 0;
     LRESULT result = 0;
-    if (!detail::RunOnThread(thread, [show] { return ShowModal(show); }, &result))
+    if (!detail::RunOnThread(
+            thread, [show] { return ShowModal(show); }, &result))
         return 0;
     return result;
 }
@@ -94,8 +95,8 @@ bool Acceptable(const FileChooserRequest& request, const FileChooserResult& answ
     const std::u16string caption = request.title.empty() ? u"Files" : request.title;
     const bool exists = FileExists(ToUtf8(answer.path));
     if (!request.save && request.mustExist && !exists) {
-        MessageBox(request.owner, answer.fileName + u"\nFile not found.\nCheck the file name and try again.",
-                   caption, MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(request.owner, answer.fileName + u"\nFile not found.\nCheck the file name and try again.", caption,
+                   MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (request.save && request.overwritePrompt && exists)
@@ -140,12 +141,9 @@ int DefaultMessageBoxAnswer(uint32_t type)
 {
     const bool second = (type & MB_DEFMASK) == MB_DEFBUTTON2;
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        return second ? IDCANCEL : IDOK;
-    case MB_YESNO:
-        return second ? IDNO : IDYES;
-    default:
-        return IDOK;
+    case MB_OKCANCEL: return second ? IDCANCEL : IDOK;
+    case MB_YESNO: return second ? IDNO : IDYES;
+    default: return IDOK;
     }
 }
 

@@ -345,7 +345,8 @@ LRESULT SendMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
     if (owner == std::this_thread::get_id())
         return CallWindow(hwnd, message, wParam, lParam);
     LRESULT result = 0;
-    RunOnThread(owner, [=] { return CallWindow(hwnd, message, wParam, lParam); }, &result);
+    RunOnThread(
+        owner, [=] { return CallWindow(hwnd, message, wParam, lParam); }, &result);
     return result;
 }
 
@@ -395,7 +396,8 @@ LRESULT DispatchMessage(const MSG& msg)
     const bool frameMouse = msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK;
     if ((clientMouse || frameMouse) && !GetCapture()) {
         const int hit = clientMouse ? static_cast<int>(HTCLIENT) : static_cast<int>(msg.wParam);
-        CallWindow(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd), MakeLParam(hit, static_cast<int>(msg.message)));
+        CallWindow(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd),
+                   MakeLParam(hit, static_cast<int>(msg.message)));
     }
     return CallWindow(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }

@@ -108,11 +108,8 @@ void DrawFrame(DeviceContext& dc, const FrameSnapshot& snapshot)
         dc.DrawEdge(&edge, EDGE_RAISED, BF_RECT);
         break;
     }
-    case FrameKind::Line:
-        dc.FrameRect(whole, Brush::Solid(GetSysColor(COLOR_WINDOWFRAME)));
-        break;
-    case FrameKind::None:
-        break;
+    case FrameKind::Line: dc.FrameRect(whole, Brush::Solid(GetSysColor(COLOR_WINDOWFRAME))); break;
+    case FrameKind::None: break;
     }
     DrawCaption(dc, layout.caption, snapshot.text);
     if (layout.edgeWidth > 0) {
@@ -129,19 +126,14 @@ HCURSOR SizingCursor(int hit)
 {
     switch (hit) {
     case HTLEFT:
-    case HTRIGHT:
-        return LoadCursor(IDC_SIZEWE);
+    case HTRIGHT: return LoadCursor(IDC_SIZEWE);
     case HTTOP:
-    case HTBOTTOM:
-        return LoadCursor(IDC_SIZENS);
+    case HTBOTTOM: return LoadCursor(IDC_SIZENS);
     case HTTOPLEFT:
-    case HTBOTTOMRIGHT:
-        return LoadCursor(IDC_SIZENWSE);
+    case HTBOTTOMRIGHT: return LoadCursor(IDC_SIZENWSE);
     case HTTOPRIGHT:
-    case HTBOTTOMLEFT:
-        return LoadCursor(IDC_SIZENESW);
-    default:
-        return LoadCursor(IDC_ARROW);
+    case HTBOTTOMLEFT: return LoadCursor(IDC_SIZENESW);
+    default: return LoadCursor(IDC_ARROW);
     }
 }
 

@@ -204,8 +204,7 @@ PaintDC::PaintDC(HWND hwnd) : WindowDC(hwnd)
         WindowData* window = Find(hwnd);
         if (!window)
             return;
-        update.Combine(window->update, Region(Rect{0, 0, window->client.Width(), window->client.Height()}),
-                       RGN_AND);
+        update.Combine(window->update, Region(Rect{0, 0, window->client.Width(), window->client.Height()}), RGN_AND);
         erase = window->erase;
         window->update = Region();
         window->erase = false;

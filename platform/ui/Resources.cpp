@@ -44,7 +44,10 @@ ResourceBytes FindResource(ResourceKind kind, int id)
     return {latest.data(), latest.size()};
 }
 
-bool HasResource(ResourceKind kind, int id) { return !FindResource(kind, id).Empty(); }
+bool HasResource(ResourceKind kind, int id)
+{
+    return !FindResource(kind, id).Empty();
+}
 
 std::shared_ptr<Bitmap> LoadBitmapResource(int id)
 {

@@ -14,8 +14,8 @@ struct ScrollBarData {
     uint32_t page = 0;
     int pos = 0;
     int trackPos = 0;
-    bool tracking = false;   // the thumb is being dragged
-    uint32_t disabled = 0;   // ESB_DISABLE_ flags: which arrows are off
+    bool tracking = false;  // the thumb is being dragged
+    uint32_t disabled = 0;  // ESB_DISABLE_ flags: which arrows are off
 };
 
 // The largest position: the range less one page.
@@ -34,7 +34,7 @@ struct ScrollBarParts {
     Rect thumb;
     Rect pageDown;
     Rect lineDown;
-    int trackStart = 0;   // where the thumb can go, along the bar
+    int trackStart = 0;  // where the thumb can go, along the bar
     int trackLength = 0;
 };
 ScrollBarParts LayOutScrollBar(const Rect& bar, bool vertical, const ScrollBarData& data);

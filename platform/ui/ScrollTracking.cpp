@@ -58,7 +58,8 @@ bool ReadBar(HWND hwnd, int bar, Rect* onScreen, ScrollBarData* data)
     const WindowData* window = Find(hwnd);
     if (!window)
         return false;
-    const FrameLayout layout = LayOutFrame(window->style, window->exStyle, {window->rect.Width(), window->rect.Height()});
+    const FrameLayout layout =
+        LayOutFrame(window->style, window->exStyle, {window->rect.Width(), window->rect.Height()});
     const Rect r = bar == SB_VERT ? layout.vscroll : layout.hscroll;
     if (r.IsEmpty())
         return false;

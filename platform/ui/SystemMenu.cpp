@@ -77,24 +77,15 @@ void UpdateSystemMenu(HWND hwnd, HMENU menu)
 void RunSystemCommand(HWND hwnd, uint32_t command, LPARAM lParam)
 {
     switch (command & kSystemCommandMask) {
-    case SC_CLOSE:
-        SendMessage(hwnd, WM_CLOSE, 0, 0);
-        break;
-    case SC_MINIMIZE:
-        ShowWindow(hwnd, SW_MINIMIZE);
-        break;
-    case SC_MAXIMIZE:
-        ShowWindow(hwnd, SW_MAXIMIZE);
-        break;
-    case SC_RESTORE:
-        ShowWindow(hwnd, SW_RESTORE);
-        break;
+    case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
     case SC_KEYMENU:
         if (lParam == u' ')
             ShowSystemMenuBelowCaption(hwnd);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -137,9 +128,7 @@ namespace detail {
 LRESULT DefSystemMenuMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_NCRBUTTONUP:
-        SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
-        return 0;
+    case WM_NCRBUTTONUP: SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam); return 0;
     case WM_CONTEXTMENU:
         if (SendMessage(hwnd, WM_NCHITTEST, 0, lParam) == HTCAPTION)
             ShowSystemMenu(hwnd, XFromLParam(lParam), YFromLParam(lParam));
@@ -149,11 +138,8 @@ LRESULT DefSystemMenuMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM 
         if (wParam == VK_SPACE && GetKeyState(VK_MENU) < 0)
             SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, u' ');
         return 0;
-    case WM_SYSCOMMAND:
-        RunSystemCommand(hwnd, static_cast<uint32_t>(wParam), lParam);
-        return 0;
-    default:
-        return 0;
+    case WM_SYSCOMMAND: RunSystemCommand(hwnd, static_cast<uint32_t>(wParam), lParam); return 0;
+    default: return 0;
     }
 }
 

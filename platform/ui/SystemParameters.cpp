@@ -38,14 +38,9 @@ bool SystemParametersInfo(uint32_t action, uint32_t param, void* out, uint32_t w
     if (!out)
         return false;
     switch (action) {
-    case SPI_GETNONCLIENTMETRICS:
-        FillNonClientMetrics(static_cast<NonClientMetrics*>(out));
-        return true;
-    case SPI_GETWHEELSCROLLLINES:
-        *static_cast<uint32_t*>(out) = kWheelScrollLines;
-        return true;
-    default:
-        return false;
+    case SPI_GETNONCLIENTMETRICS: FillNonClientMetrics(static_cast<NonClientMetrics*>(out)); return true;
+    case SPI_GETWHEELSCROLLLINES: *static_cast<uint32_t*>(out) = kWheelScrollLines; return true;
+    default: return false;
     }
 }
 

@@ -29,7 +29,7 @@ struct Timer {
     HWND hwnd = nullptr;
     uintptr_t id = 0;
     uint32_t period = 0;
-    uint64_t due = 0;  // TickCount64 at which it fires next
+    uint64_t due = 0;           // TickCount64 at which it fires next
     uint32_t message = 0x0113;  // WM_TIMER
     LPARAM lParam = 0;
     bool once = false;

@@ -32,12 +32,27 @@ constexpr LPARAM MakeLParam(int low, int high)
                                (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
 }
 // The signed coordinates packed in a mouse message's LPARAM.
-constexpr int XFromLParam(LPARAM l) { return static_cast<int16_t>(static_cast<uint16_t>(l & 0xFFFF)); }
-constexpr int YFromLParam(LPARAM l) { return static_cast<int16_t>(static_cast<uint16_t>((l >> 16) & 0xFFFF)); }
-constexpr unsigned LowWord(uintptr_t v) { return static_cast<unsigned>(v & 0xFFFF); }
-constexpr unsigned HighWord(uintptr_t v) { return static_cast<unsigned>((v >> 16) & 0xFFFF); }
+constexpr int XFromLParam(LPARAM l)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(l & 0xFFFF));
+}
+constexpr int YFromLParam(LPARAM l)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>((l >> 16) & 0xFFFF));
+}
+constexpr unsigned LowWord(uintptr_t v)
+{
+    return static_cast<unsigned>(v & 0xFFFF);
+}
+constexpr unsigned HighWord(uintptr_t v)
+{
+    return static_cast<unsigned>((v >> 16) & 0xFFFF);
+}
 // A WPARAM that carries a signed int (an index, where -1 means none or all).
-constexpr int SignedParam(uintptr_t v) { return static_cast<int>(static_cast<intptr_t>(v)); }
+constexpr int SignedParam(uintptr_t v)
+{
+    return static_cast<int>(static_cast<intptr_t>(v));
+}
 
 // WM_COMMAND's WPARAM: the control's id in the low word, the notification code in the high one;
 // LPARAM is the control's window.

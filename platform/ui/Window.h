@@ -49,7 +49,7 @@ struct WindowCreate {
     std::u16string text;
     uint32_t style = 0;
     uint32_t exStyle = 0;
-    Rect rect;  // in the parent's client coordinates (screen for top-level windows)
+    Rect rect;              // in the parent's client coordinates (screen for top-level windows)
     HWND parent = nullptr;  // the parent of a WS_CHILD window, else the owner
     int id = 0;
     WindowProc proc;

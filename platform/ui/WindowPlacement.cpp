@@ -50,8 +50,7 @@ bool ShowWindow(HWND hwnd, int command)
         return true;
     }
 
-    if (command == SW_MAXIMIZE || command == SW_RESTORE || command == SW_MINIMIZE ||
-        command == SW_SHOWMINIMIZED) {
+    if (command == SW_MAXIMIZE || command == SW_RESTORE || command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
         Rect target;
         uint32_t kind = SIZE_RESTORED;
         {
@@ -110,8 +109,8 @@ bool ShowWindow(HWND hwnd, int command)
         InvalidateRect(hwnd, nullptr, true);
         NotifyTopLevel(hwnd);
     }
-    const bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_MINIMIZE &&
-                          command != SW_SHOWMINIMIZED;
+    const bool activate =
+        command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_MINIMIZE && command != SW_SHOWMINIMIZED;
     if (topLevel && activate)
         SetActiveWindow(hwnd);
     return wasVisible;
@@ -189,8 +188,8 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, uin
         if (const WindowData* window = Find(hwnd))
             newClient = window->client;
     }
-    const bool moved = newRect.left != oldRect.left || newRect.top != oldRect.top ||
-                       newClient.left != oldClient.left || newClient.top != oldClient.top;
+    const bool moved = newRect.left != oldRect.left || newRect.top != oldRect.top || newClient.left != oldClient.left ||
+                       newClient.top != oldClient.top;
     const bool sized = newClient.Width() != oldClient.Width() || newClient.Height() != oldClient.Height();
     if (windowSized || newClient != oldClient)
         SyncBacking(hwnd);
@@ -312,7 +311,8 @@ HWND WindowFromPoint(Point screen)
             const WindowData* w = Find(h);
             if ((w->style & WS_VISIBLE) && !(w->mouseTransparent && w->mouseTransparent(w->style)) &&
                 w->rect.Offset(origin.x, origin.y).Contains(screen.x, screen.y) &&
-                (!w->shape || w->shape->Contains(screen.x - origin.x - w->rect.left, screen.y - origin.y - w->rect.top))) {
+                (!w->shape ||
+                 w->shape->Contains(screen.x - origin.x - w->rect.left, screen.y - origin.y - w->rect.top))) {
                 hit = h;
                 break;
             }

@@ -22,16 +22,11 @@ intptr_t GetWindowLongPtr(HWND hwnd, int index)
     if (!window)
         return 0;
     switch (index) {
-    case GWL_STYLE:
-        return static_cast<intptr_t>(window->style);
-    case GWL_EXSTYLE:
-        return static_cast<intptr_t>(window->exStyle);
-    case GWLP_ID:
-        return window->id;
-    case GWLP_USERDATA:
-        return window->userData;
-    default:
-        return 0;
+    case GWL_STYLE: return static_cast<intptr_t>(window->style);
+    case GWL_EXSTYLE: return static_cast<intptr_t>(window->exStyle);
+    case GWLP_ID: return window->id;
+    case GWLP_USERDATA: return window->userData;
+    default: return 0;
     }
 }
 
@@ -46,8 +41,8 @@ intptr_t SetWindowLongPtr(HWND hwnd, int index, intptr_t value)
     case GWL_STYLE:
         // Visibility and the disabled state change through ShowWindow and EnableWindow.
         old = static_cast<intptr_t>(window->style);
-        window->style = (static_cast<uint32_t>(value) & ~(WS_VISIBLE | WS_DISABLED)) |
-                        (window->style & (WS_VISIBLE | WS_DISABLED));
+        window->style =
+            (static_cast<uint32_t>(value) & ~(WS_VISIBLE | WS_DISABLED)) | (window->style & (WS_VISIBLE | WS_DISABLED));
         break;
     case GWL_EXSTYLE:
         old = static_cast<intptr_t>(window->exStyle);
@@ -61,8 +56,7 @@ intptr_t SetWindowLongPtr(HWND hwnd, int index, intptr_t value)
         old = window->userData;
         window->userData = value;
         break;
-    default:
-        break;
+    default: break;
     }
     return old;
 }

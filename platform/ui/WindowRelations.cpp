@@ -71,18 +71,15 @@ HWND GetAncestor(HWND hwnd, int relation)
     if (!window)
         return nullptr;
     switch (relation) {
-    case GA_PARENT:
-        return window->parent;
-    case GA_ROOT:
-        return TopLevelOf(*window, nullptr)->handle;
+    case GA_PARENT: return window->parent;
+    case GA_ROOT: return TopLevelOf(*window, nullptr)->handle;
     case GA_ROOTOWNER: {
         const WindowData* root = TopLevelOf(*window, nullptr);
         while (const WindowData* owner = Find(root->owner))
             root = TopLevelOf(*owner, nullptr);
         return root->handle;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -99,16 +96,11 @@ HWND GetWindow(HWND hwnd, int relation)
     const std::vector<HWND>& siblings = *ChildrenOf(window->parent);
     const auto it = std::find(siblings.begin(), siblings.end(), hwnd);
     switch (relation) {
-    case GW_HWNDFIRST:
-        return siblings.front();
-    case GW_HWNDLAST:
-        return siblings.back();
-    case GW_HWNDNEXT:
-        return it + 1 == siblings.end() ? nullptr : *(it + 1);
-    case GW_HWNDPREV:
-        return it == siblings.begin() ? nullptr : *(it - 1);
-    default:
-        return nullptr;
+    case GW_HWNDFIRST: return siblings.front();
+    case GW_HWNDLAST: return siblings.back();
+    case GW_HWNDNEXT: return it + 1 == siblings.end() ? nullptr : *(it + 1);
+    case GW_HWNDPREV: return it == siblings.begin() ? nullptr : *(it - 1);
+    default: return nullptr;
     }
 }
 

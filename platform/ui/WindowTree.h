@@ -26,17 +26,17 @@ namespace platform::detail {
 struct WindowData {
     HWND handle = nullptr;
     std::thread::id thread;
-    HWND parent = nullptr;        // tree parent: the desktop for top-level windows
-    HWND owner = nullptr;         // owner of a top-level window
-    std::vector<HWND> children;   // z-order, topmost first
+    HWND parent = nullptr;       // tree parent: the desktop for top-level windows
+    HWND owner = nullptr;        // owner of a top-level window
+    std::vector<HWND> children;  // z-order, topmost first
     uint32_t style = 0;
     uint32_t exStyle = 0;
-    Rect rect;                    // in the parent's client coordinates (screen for top level)
-    Rect client;                  // the client area within the window rectangle
-    Rect restore;                 // the rectangle before maximising
+    Rect rect;     // in the parent's client coordinates (screen for top level)
+    Rect client;   // the client area within the window rectangle
+    Rect restore;  // the rectangle before maximising
     int id = 0;
-    intptr_t userData = 0;        // GWLP_USERDATA: free for the window's program (subclassing)
-    void* control = nullptr;      // the control object behind a standard control's window
+    intptr_t userData = 0;    // GWLP_USERDATA: free for the window's program (subclassing)
+    void* control = nullptr;  // the control object behind a standard control's window
     WindowProc proc;
     PreTranslateHook preTranslate;
     std::u16string text;
@@ -46,12 +46,12 @@ struct WindowData {
     bool hasBackground = false;
     uint32_t background = 0;
     std::shared_ptr<WindowBacking> backing = std::make_shared<WindowBacking>();
-    Region update;                // client coordinates; what WM_PAINT is due for
-    bool erase = false;           // WM_ERASEBKGND is due with the next paint
+    Region update;       // client coordinates; what WM_PAINT is due for
+    bool erase = false;  // WM_ERASEBKGND is due with the next paint
     bool destroying = false;
-    ScrollBarData scroll[2];      // SB_HORZ, SB_VERT
-    std::optional<Region> shape;  // window coordinates: the only part of the window that exists
-    HICON icon[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG (WM_SETICON)
+    ScrollBarData scroll[2];                       // SB_HORZ, SB_VERT
+    std::optional<Region> shape;                   // window coordinates: the only part of the window that exists
+    HICON icon[2] = {nullptr, nullptr};            // ICON_SMALL, ICON_BIG (WM_SETICON)
     MouseTransparency mouseTransparent = nullptr;  // by style: the mouse passes through
 };
 

@@ -58,10 +58,10 @@ struct avi_reader_t {
 using AviUserDataEntry = UserDataIndexEntry;
 
 // Bounds that keep a damaged or hostile file from asking for more than a recording can hold.
-constexpr int32_t kMaxFrameDimension = 4096;       // a larger video stream is not read
-constexpr uint32_t kMaxChunkBytes = 32u << 20;     // a longer movie chunk ends reading
-constexpr int kMaxListDepth = 8;                   // lists nested deeper are passed over
-constexpr uint32_t kMaxIndexEntries = 1u << 24;    // a longer index is cut
+constexpr int32_t kMaxFrameDimension = 4096;     // a larger video stream is not read
+constexpr uint32_t kMaxChunkBytes = 32u << 20;   // a longer movie chunk ends reading
+constexpr int kMaxListDepth = 8;                 // lists nested deeper are passed over
+constexpr uint32_t kMaxIndexEntries = 1u << 24;  // a longer index is cut
 constexpr int32_t kMaxUserDataBlocks = 65536;
 
 // Reads one recording through a file object that the embedding codec owns. Frames and chunks

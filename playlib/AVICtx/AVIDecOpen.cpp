@@ -36,14 +36,12 @@ std::unique_ptr<avi_reader_t> AVIDec::avi_open_read(const char16_t* path, bool p
         return fail();
     uint8_t delta = 0;
     switch (ClassifyAviStart(start, &delta)) {
-    case AviFileStart::NotRecording:
-        return fail();
+    case AviFileStart::NotRecording: return fail();
     case AviFileStart::Protected:
         if (!Unprotect(path, delta))
             return fail();
         break;
-    case AviFileStart::Plain:
-        break;
+    case AviFileStart::Plain: break;
     }
     if (!ReadAt(0, &ctx->firstFourcc, 4))
         return fail();
@@ -133,8 +131,7 @@ int64_t AVIDec::WalkChunk(avi_reader_t& ctx, int64_t position, int depth)
                 return -1;
         } else if (ctx.lastStreamType == kFccVids) {
             ctx.videoFormatHeader = {};
-            if (!ReadAt(position + 8, &ctx.videoFormatHeader,
-                        HeaderBytes(header.length, sizeof(AviBitmapInfoHeader))))
+            if (!ReadAt(position + 8, &ctx.videoFormatHeader, HeaderBytes(header.length, sizeof(AviBitmapInfoHeader))))
                 return -1;
         }
         return step;

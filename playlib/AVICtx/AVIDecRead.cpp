@@ -134,8 +134,8 @@ video_buf_t* AVIDec::ReadVideo(video_buf_t** out, video_buf_t* into, int32_t ski
     frame->height = ctx.videoFormat.height;
     frame->bytesPerLine = ctx.videoFormat.bytesPerLine;
     frame->size = 0;
-    const bool compressed = frame->format == kVideoFormatMjpeg || frame->format == kVideoFormatJpeg ||
-                            frame->format == kVideoFormatH264;
+    const bool compressed =
+        frame->format == kVideoFormatMjpeg || frame->format == kVideoFormatJpeg || frame->format == kVideoFormatH264;
     if (compressed) {
         if (length > frame->capacity) {
             LibTrace("AVIDec::ReadVideoFrame - frame %d of %lld bytes exceeds its %u-byte area \n", ctx.frameIndex,
@@ -235,8 +235,8 @@ audio_buf_t* AVIDec::ReadAudio(audio_buf_t** out, audio_buf_t* into, bool mayAll
     } else if (frame->capacity < length) {
         if (into) {
             // Passed over, so the chunks after it keep their times.
-            LibTrace("AVIDec::ReadAudioFrame - chunk %d of %lld bytes exceeds its %u-byte area \n",
-                     ctx.audioChunkCount, static_cast<long long>(length), frame->capacity);
+            LibTrace("AVIDec::ReadAudioFrame - chunk %d of %lld bytes exceeds its %u-byte area \n", ctx.audioChunkCount,
+                     static_cast<long long>(length), frame->capacity);
             ++ctx.audioChunkCount;
             return nullptr;
         }
@@ -270,8 +270,7 @@ audio_buf_t* AVIDec::ReadAudio(audio_buf_t** out, audio_buf_t* into, bool mayAll
         user.length <= kMaxUserDataLength &&
         static_cast<uint64_t>(length) + kAviUserDataRecordHeader + user.length <= frame->capacity) {
         uint8_t* record = frame->data + length;
-        const AviUserDataRecord head{static_cast<uint32_t>(ctx.audioChunkCount), kAviUserDataRecordHeader,
-                                     user.length};
+        const AviUserDataRecord head{static_cast<uint32_t>(ctx.audioChunkCount), kAviUserDataRecordHeader, user.length};
         std::memcpy(record, &head, sizeof(head));
         if (ReadNext(record + sizeof(head), user.length)) {
             frame->userData = record;

@@ -100,7 +100,8 @@ std::unique_ptr<avi_writer_t> AVIEnc::avi_open_write(const char16_t* path, const
         return nullptr;
     }
 
-    const uint32_t usPerFrame = framesPerSecond > 0 ? kMicrosecondsPerSecond / static_cast<uint32_t>(framesPerSecond) : 0;
+    const uint32_t usPerFrame =
+        framesPerSecond > 0 ? kMicrosecondsPerSecond / static_cast<uint32_t>(framesPerSecond) : 0;
     const uint32_t width = ctx->hasVideo ? static_cast<uint32_t>(ctx->video.width) : 0;
     const uint32_t height = ctx->hasVideo ? static_cast<uint32_t>(ctx->video.height) : 0;
 
@@ -237,8 +238,8 @@ int AVIEnc::WriteVideo(const video_buf_t* frame)
         return -1;
     ++ctx.totalFrames;
     if (ctx.partCount == 0) {
-        ctx.index.push_back({kFcc00db, kAviIndexVideoFlags,
-                             static_cast<uint32_t>(ctx.offset - ctx.headerBytes - 8), length});
+        ctx.index.push_back(
+            {kFcc00db, kAviIndexVideoFlags, static_cast<uint32_t>(ctx.offset - ctx.headerBytes - 8), length});
         ctx.offset += length + 8;
         ctx.movieLength += length + 8;
         ++ctx.framesFirstRiff;
@@ -269,7 +270,8 @@ int AVIEnc::WriteAudio(const audio_buf_t* chunk)
         return -1;
     const uint64_t bytes = static_cast<uint64_t>(size) + extra + 8;
     if (ctx.partCount == 0) {
-        ctx.index.push_back({kFcc01wb, kAviIndexAudioFlags, static_cast<uint32_t>(ctx.offset - ctx.headerBytes - 8), size});
+        ctx.index.push_back(
+            {kFcc01wb, kAviIndexAudioFlags, static_cast<uint32_t>(ctx.offset - ctx.headerBytes - 8), size});
         ctx.offset += static_cast<int64_t>(bytes);
         ctx.movieLength += bytes;
         ctx.audioBytes += size;

@@ -24,17 +24,17 @@ struct avi_writer_t {
     AviVideoStreamList videoList{};
     AviListHeader movieList{};
     uint32_t framesFirstRiff = 0;
-    uint32_t headerBytes = 0;     // everything before the "movi" list header
+    uint32_t headerBytes = 0;  // everything before the "movi" list header
     uint64_t audioBytes = 0;
-    uint64_t movieLength = 4;     // "movi" and every chunk of the first RIFF with its header
-    uint32_t partCount = 0;       // continuation parts started; 0 while in the first RIFF
+    uint64_t movieLength = 4;  // "movi" and every chunk of the first RIFF with its header
+    uint32_t partCount = 0;    // continuation parts started; 0 while in the first RIFF
     uint32_t partFrames = 0;
     int64_t partHeaderPosition = 0;
     uint64_t partMovieLength = 0;
-    uint32_t totalFrames = 0;     // all parts
+    uint32_t totalFrames = 0;  // all parts
     std::vector<AviIndexEntry> index;
-    int64_t offset = 0;           // file position of the next chunk of the first RIFF
-    uint32_t indexBytes = 0;      // 8 + 16 per entry once the index is written
+    int64_t offset = 0;       // file position of the next chunk of the first RIFF
+    uint32_t indexBytes = 0;  // 8 + 16 per entry once the index is written
 };
 
 // Writes a recording: the headers, the movie data with its index, continuation parts past the

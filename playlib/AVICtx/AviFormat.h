@@ -183,7 +183,7 @@ constexpr uint32_t kAviWalkLengthLimit = 0x78000000;
 
 // "USR1" user data directly after an audio chunk's last byte (outside its length).
 struct AviUserDataHeader {
-    uint32_t magic;  // "USR1"
+    uint32_t magic;   // "USR1"
     uint16_t length;  // 1..498, else there is no block
 };
 static_assert(sizeof(AviUserDataHeader) == 6, "USR1 header");
@@ -213,8 +213,8 @@ constexpr uint32_t kAviLogLengthLimit = 512;
 
 // RIFF, "hdrl" list and "avih" (88 bytes).
 struct AviFileHeader {
-    AviListHeader riff;    // "RIFF", length, "AVI "
-    AviListHeader hdrl;    // "LIST", header bytes - 20, "hdrl"
+    AviListHeader riff;        // "RIFF", length, "AVI "
+    AviListHeader hdrl;        // "LIST", header bytes - 20, "hdrl"
     AviChunkHeader avihChunk;  // "avih", 56
     AviMainHeader avih;
 };
@@ -226,7 +226,7 @@ static_assert(offsetof(AviFileHeader, avih) + offsetof(AviMainHeader, height) ==
 
 // Video "strl" (116 bytes).
 struct AviVideoStreamList {
-    AviListHeader strl;  // "LIST", 108, "strl"
+    AviListHeader strl;        // "LIST", 108, "strl"
     AviChunkHeader strhChunk;  // "strh", 48
     AviStreamHeader strh;
     AviChunkHeader strfChunk;  // "strf", 40
@@ -236,7 +236,7 @@ static_assert(sizeof(AviVideoStreamList) == 116, "video strl");
 
 // Audio "strl" (92 bytes).
 struct AviAudioStreamList {
-    AviListHeader strl;  // "LIST", 84, "strl"
+    AviListHeader strl;        // "LIST", 84, "strl"
     AviChunkHeader strhChunk;  // "strh", 48
     AviStreamHeader strh;
     AviChunkHeader strfChunk;  // "strf", 16
@@ -246,7 +246,7 @@ static_assert(sizeof(AviAudioStreamList) == 92, "audio strl");
 
 // "odml" list (24 bytes): total frames of all RIFF parts.
 struct AviOdmlList {
-    AviListHeader odml;  // "LIST", 16, "odml"
+    AviListHeader odml;        // "LIST", 16, "odml"
     AviChunkHeader dmlhChunk;  // "dmlh", 4
     uint32_t totalFrames;
 };
@@ -276,7 +276,7 @@ constexpr uint32_t kCardAviHeightOffset = 68;
 constexpr uint32_t kCardAviFpsOffset = 132;        // low byte of the video rate
 constexpr uint32_t kCardAviStartTimeOffset = 310;  // year - 2000, month, day, hour, minute, second
 constexpr uint32_t kCardAviStartTimeLength = 6;
-constexpr uint32_t AVI_GSENSOR_XYZ_ADDR = 317;     // 3 G-sensor parameter bytes
+constexpr uint32_t AVI_GSENSOR_XYZ_ADDR = 317;  // 3 G-sensor parameter bytes
 constexpr uint32_t kCardAviRecorderByteOffset = 321;
 constexpr uint32_t kCardAviDirectoryOffset = 322;
 constexpr uint32_t kCardAviVendorIdOffset = 338;
@@ -294,8 +294,7 @@ struct CardAviDirectory {
     uint8_t rest[14];
 };
 static_assert(sizeof(CardAviDirectory) == 32, "card recording directory");
-static_assert(kCardAviDirectoryOffset + offsetof(CardAviDirectory, vendorId) == kCardAviVendorIdOffset,
-              "vendor id");
+static_assert(kCardAviDirectoryOffset + offsetof(CardAviDirectory, vendorId) == kCardAviVendorIdOffset, "vendor id");
 
 // Default block addresses: the last 96 KiB of a 128 MiB recording.
 constexpr uint32_t kCardIqBlockDefault = 0x7FE8000;
@@ -337,23 +336,23 @@ static_assert(sizeof(GsensorChunkHeader) == 7, "gsrh");
 
 // The recorder header ("wzh1" or its vendor variant): 72 bytes, 36 in old "0400" files.
 struct WZAviHeader {
-    char version[4];        // "0500", or "0400" for an old 36-byte header
-    uint8_t kind;           // 4 in the header built for a card recording
+    char version[4];  // "0500", or "0400" for an old 36-byte header
+    uint8_t kind;     // 4 in the header built for a card recording
     uint16_t width;
     uint16_t height;
     uint8_t unknown9[6];
     uint8_t resolutionClass;
     uint8_t zero16;
     uint8_t framesPerSecond;
-    uint8_t startTime[6];   // year - 2000, month, day, hour, minute, second
-    uint16_t sizeMiB;       // at most 128 for card recordings
+    uint8_t startTime[6];  // year - 2000, month, day, hour, minute, second
+    uint16_t sizeMiB;      // at most 128 for card recordings
     uint8_t zero26;
-    uint8_t noFrames;       // 1 when the recording has no usable frames
-    uint8_t recorderByte;   // card offset 321
+    uint8_t noFrames;      // 1 when the recording has no usable frames
+    uint8_t recorderByte;  // card offset 321
     uint8_t zero29[3];
     uint32_t totalFrames;
-    uint32_t vendorId;      // the card stores 16 bits
-    uint32_t flags;         // kHeaderFlagVendorOnly
+    uint32_t vendorId;  // the card stores 16 bits
+    uint32_t flags;     // kHeaderFlagVendorOnly
     uint8_t unknown44[28];
 };
 static_assert(sizeof(WZAviHeader) == 72, "recorder header");
@@ -372,13 +371,20 @@ constexpr uint32_t kHeaderFlagVendorOnly = 1;
 // Resolution class of the recorder header by frame size; 0 for any other size.
 constexpr uint8_t ResolutionClass(uint32_t width, uint32_t height)
 {
-    if (width == 1920 && height == 1080) return 8;
-    if (width == 1280 && height == 720) return 1;
-    if ((width == 1280 && height == 480) || (width == 1440 && height == 240)) return 5;
-    if (width == 640 && height == 480) return 2;
-    if (width == 640 && (height == 360 || height == 390)) return 6;
-    if (width == 720 && (height == 480 || height == 240)) return 3;
-    if (width == 720 && (height == 576 || height == 288)) return 4;
+    if (width == 1920 && height == 1080)
+        return 8;
+    if (width == 1280 && height == 720)
+        return 1;
+    if ((width == 1280 && height == 480) || (width == 1440 && height == 240))
+        return 5;
+    if (width == 640 && height == 480)
+        return 2;
+    if (width == 640 && (height == 360 || height == 390))
+        return 6;
+    if (width == 720 && (height == 480 || height == 240))
+        return 3;
+    if (width == 720 && (height == 576 || height == 288))
+        return 4;
     return 0;
 }
 

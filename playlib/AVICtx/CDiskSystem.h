@@ -46,8 +46,8 @@ public:
     // Maintenance tools; results are CardToolResult codes. The settings tools change only
     // their own bytes of the settings sector. Every tool that writes answers a card that may
     // only be read with kCardToolReadOnly and writes nothing.
-    int DeviceSetting(const char16_t* drive, int resolution, int frameRate, int tvOut, int microphone,
-                      int sensitivityX, int sensitivityY, int sensitivityZ);
+    int DeviceSetting(const char16_t* drive, int resolution, int frameRate, int tvOut, int microphone, int sensitivityX,
+                      int sensitivityY, int sensitivityZ);
     // The hours as an unsigned byte (-5 comes back as 251), or a negative CardToolResult.
     int TimeZoneSetting(const char16_t* drive, int8_t hours);
     // 0 when the card has no password or this one; -4 for another; -8, -13 or -1 when the

@@ -47,7 +47,7 @@ bool CDiskSystem::FormatFat32(uint64_t sectorCount, int kind, ProgressCallback c
     const uint32_t reserved = FatReservedSectors(spc, fatCount * fatSize);
     m_dataStart = reserved + fatCount * fatSize;
 
-    Fat32BootSector boot {};
+    Fat32BootSector boot{};
     boot.bpb.jump[0] = 0xE9;
     boot.bpb.bytesPerSector = kCardSectorSize;
     boot.bpb.sectorsPerCluster = static_cast<uint8_t>(spc);
@@ -68,7 +68,7 @@ bool CDiskSystem::FormatFat32(uint64_t sectorCount, int kind, ProgressCallback c
     boot.signature[0] = kBootSignature0;
     boot.signature[1] = kBootSignature1;
 
-    Fat32FsInfoSector info {};
+    Fat32FsInfoSector info{};
     std::memcpy(info.leadSignature, "RRaA", 4);
     std::memcpy(info.structSignature, "rrAa", 4);
     info.freeCount = 0xFFFFFFFF;
@@ -122,8 +122,8 @@ bool CDiskSystem::FormatFat32(uint64_t sectorCount, int kind, ProgressCallback c
 
     // The root directory cluster, empty.
     std::memset(run.data(), 0, static_cast<size_t>(spc) * kCardSectorSize);
-    if (!WriteAt(volumeStart + static_cast<uint64_t>(m_dataStart) * kCardSectorSize, run.data(),
-                 spc * kCardSectorSize, CardWritePurpose::Format)) {
+    if (!WriteAt(volumeStart + static_cast<uint64_t>(m_dataStart) * kCardSectorSize, run.data(), spc * kCardSectorSize,
+                 CardWritePurpose::Format)) {
         LibTrace("CDiskSystem::FormatFat32 - clearing the root directory failed\n");
         return false;
     }
@@ -180,9 +180,8 @@ uint64_t CDiskSystem::PrepareDataArea(uint64_t sectorCount, bool preallocate)
     }
     const uint64_t fatEntries = fatSize * kFat32EntriesPerSector;
     const uint64_t usableClusters = std::min(clusterCount + 2, fatEntries);
-    uint64_t count = usableClusters > kFirstRecordingCluster
-                         ? (usableClusters - kFirstRecordingCluster) / kRecordingClusters
-                         : 0;
+    uint64_t count =
+        usableClusters > kFirstRecordingCluster ? (usableClusters - kFirstRecordingCluster) / kRecordingClusters : 0;
     count = std::min<uint64_t>(count, kMaxRecordings);
     m_recordingCount = static_cast<uint32_t>(count);
 
@@ -194,7 +193,7 @@ uint64_t CDiskSystem::PrepareDataArea(uint64_t sectorCount, bool preallocate)
         return 0;
     std::memset(directory.data(), 0, directory.size());
     for (uint32_t i = 1; i <= m_recordingCount; ++i) {
-        FatDirEntry entry {};
+        FatDirEntry entry{};
         char name[16];
         std::snprintf(name, sizeof name, kRecordingNameFormat, static_cast<int>(i));
         std::memcpy(entry.name, name, 8);
@@ -212,7 +211,7 @@ uint64_t CDiskSystem::PrepareDataArea(uint64_t sectorCount, bool preallocate)
         return 0;
     }
 
-    CardMarkSector mark {};
+    CardMarkSector mark{};
     std::memcpy(mark.magic, kCardMarkMagic, 2);
     mark.dataPartitionSectors = static_cast<uint32_t>(sectorCount - kVbrStartSector);
     mark.signature[0] = 0xAA;

@@ -90,7 +90,8 @@ int CDiskSystem::FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t 
         result = kCardToolFailed;
     } else if (!HasBootSignature(sector.data())) {
         result = kCardToolNotInitialised;
-    } else if (WordAt(sector.data(), kMbrProbeOffset) == 0 && !ReadAt(kCardSectorSize, sector.data(), kCardSectorSize)) {
+    } else if (WordAt(sector.data(), kMbrProbeOffset) == 0 &&
+               !ReadAt(kCardSectorSize, sector.data(), kCardSectorSize)) {
         result = kCardToolFailed;
     } else if (!HasRecorderLabel(sector.data(), FatKind::Fat12or16)) {
         result = kCardToolNotInitialised;

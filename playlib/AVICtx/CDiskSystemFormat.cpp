@@ -65,8 +65,8 @@ bool DriveLetter(const char16_t* drive, char& letter)
 
 }  // namespace
 
-bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t imageLength,
-                           ProgressCallback callback, uintptr_t user, int* error)
+bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t imageLength, ProgressCallback callback,
+                           uintptr_t user, int* error)
 {
     int ignored = 0;
     if (!error)
@@ -74,8 +74,7 @@ bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t
     *error = -1;
     char letter = 0;
     // The image must hold its boot sector and end before the first firmware slot.
-    if (!DriveLetter(drive, letter) || !image || imageLength < kCardSectorSize ||
-        imageLength > kFirmwareSlotA) {
+    if (!DriveLetter(drive, letter) || !image || imageLength < kCardSectorSize || imageLength > kFirmwareSlotA) {
         LibTrace("CDiskSystem::DoFormat - no drive or no usable first-volume image\n");
         return false;
     }
@@ -168,8 +167,8 @@ bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t
             return fail("walking the directory");
         const uint32_t cluster = static_cast<uint32_t>(entry.firstClusterHigh) << 16 | entry.firstClusterLow;
         std::memset(sector.data(), 0, kCardSectorSize);
-        if (cluster < 2 || !WriteAt(CardClusterAddress(dataArea, cluster), sector.data(), kCardSectorSize,
-                                    CardWritePurpose::Format))
+        if (cluster < 2 ||
+            !WriteAt(CardClusterAddress(dataArea, cluster), sector.data(), kCardSectorSize, CardWritePurpose::Format))
             return fail("clearing a recording");
         if (callback)
             callback(user, static_cast<int32_t>(progress));

@@ -31,8 +31,7 @@ bool KindOf(int32_t type, BlockKind* kind)
     case kCardDataIq:
         *kind = {&CardAviDirectory::iqAddress, kCardIqBlockDefault, kFccWZIQ, kCardIqBlockDataOffset, kIqRecordStride};
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -126,17 +126,10 @@ int64_t DiskFileIO::Seek(int64_t offset, int origin)
         return -1;
     int whence;
     switch (origin) {
-    case kFileSeekSet:
-        whence = SEEK_SET;
-        break;
-    case kFileSeekCur:
-        whence = SEEK_CUR;
-        break;
-    case kFileSeekEnd:
-        whence = SEEK_END;
-        break;
-    default:
-        return -1;
+    case kFileSeekSet: whence = SEEK_SET; break;
+    case kFileSeekCur: whence = SEEK_CUR; break;
+    case kFileSeekEnd: whence = SEEK_END; break;
+    default: return -1;
     }
     // A move first writes out the buffer; a full disk shows here then, and is told as such.
     errno = 0;

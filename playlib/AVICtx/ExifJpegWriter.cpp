@@ -35,7 +35,10 @@ public:
 
     void Bytes(std::initializer_list<uint8_t> bytes) { m_out.insert(m_out.end(), bytes); }
     void U16(uint16_t value) { Bytes({uint8_t(value), uint8_t(value >> 8)}); }
-    void U32(uint32_t value) { Bytes({uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)}); }
+    void U32(uint32_t value)
+    {
+        Bytes({uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)});
+    }
     void Entry(uint16_t tag, uint16_t type, uint32_t count, uint32_t value)
     {
         U16(tag);
@@ -80,7 +83,8 @@ void AppendHeader(std::vector<uint8_t>& out, const _frame_t& frame)
 {
     ExifBlock exif(out);
     exif.Bytes({0xFF, 0xD8});
-    exif.Bytes({0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x02, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    exif.Bytes(
+        {0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x02, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
     exif.Bytes({0xFF, 0xE1, kApp1Length >> 8, kApp1Length & 0xFF, 'E', 'x', 'i', 'f', 0x00, 0x00});
     exif.Bytes({'I', 'I', 0x2A, 0x00});
     exif.U32(kIfd0Offset);

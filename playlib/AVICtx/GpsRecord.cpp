@@ -62,8 +62,7 @@ _GpsValEntry ConvertGpsRecord(const GpsRecord& record)
         entry.longitude = DecimalToDegrees(longitude.whole, longitude.fraction, longitude.digits, longitude.hemisphere);
         entry.speed = record.speedWhole + DecimalFraction(record.speedFraction, record.speedDigits);
         break;
-    default:
-        return entry;
+    default: return entry;
     }
     entry.direction = record.direction;
     entry.valid = 1;

@@ -35,9 +35,9 @@ struct audio_format_t {
 // its data. The records below stay inside the library and keep natural alignment.
 struct chunk_buf_t {
     uint32_t id;
-    uint32_t length;   // bytes in data
+    uint32_t length;  // bytes in data
     uint8_t* data;
-    uint32_t capacity; // bytes the data area holds
+    uint32_t capacity;  // bytes the data area holds
 };
 
 // One compressed video frame. Made with a reference count of 1; FreeVideoFrame drops one and
@@ -47,13 +47,13 @@ struct video_buf_t {
     int32_t width;
     int32_t height;
     int32_t bytesPerLine;
-    int32_t size;       // bytes of compressed data
+    int32_t size;  // bytes of compressed data
     uint8_t* data;
-    int32_t listIndex;  // play-list position, filled by the player engine
+    int32_t listIndex;             // play-list position, filled by the player engine
     MediaDecoderInstance* source;  // filled by the player engine
-    int64_t timeStamp;  // ns
+    int64_t timeStamp;             // ns
     int32_t frameNumber;
-    int32_t flags;      // the index flags; 0x10 = key frame
+    int32_t flags;  // the index flags; 0x10 = key frame
     int32_t refCount;
     void (*release)(video_buf_t* frame);
     uint32_t capacity;  // bytes the data area holds
@@ -64,14 +64,14 @@ struct video_buf_t {
 struct audio_buf_t {
     int32_t format;
     int32_t sampleRate;
-    int32_t size;      // audio bytes
-    uint8_t* data;     // directly after this header
-    int32_t listIndex; // filled by the player engine
-    uint8_t* userData; // the user-data record inside the data area, or null
-    int32_t userDataSize;  // L + 12, or 0
+    int32_t size;                  // audio bytes
+    uint8_t* data;                 // directly after this header
+    int32_t listIndex;             // filled by the player engine
+    uint8_t* userData;             // the user-data record inside the data area, or null
+    int32_t userDataSize;          // L + 12, or 0
     MediaDecoderInstance* source;  // filled by the player engine
-    int64_t timeStamp; // ns: audio chunk number x 1,000,000,000
-    uint32_t capacity; // bytes the data area holds
+    int64_t timeStamp;             // ns: audio chunk number x 1,000,000,000
+    uint32_t capacity;             // bytes the data area holds
 };
 
 // Records made by the reader. Null when the memory cannot be had.

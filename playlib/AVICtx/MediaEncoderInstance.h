@@ -7,9 +7,9 @@
 
 // How the video stream of a new recording is described in its headers.
 struct VideoEncodeParams {
-    uint32_t handler;        // stream handler FOURCC ("MJPG")
-    uint32_t compression;    // BITMAPINFOHEADER compression FOURCC
-    int32_t bytesPerPixel;   // image size = bytes per pixel x width x height
+    uint32_t handler;       // stream handler FOURCC ("MJPG")
+    uint32_t compression;   // BITMAPINFOHEADER compression FOURCC
+    int32_t bytesPerPixel;  // image size = bytes per pixel x width x height
 };
 
 // The library's writing interface of a recording: headers, movie data and its index, and the

@@ -233,17 +233,10 @@ int64_t QDiskFileIO::Seek(int64_t offset, int origin)
     const int64_t length = m_windowLength;
     int64_t target;
     switch (origin) {
-    case kFileSeekSet:
-        target = offset;
-        break;
-    case kFileSeekCur:
-        target = offset >= length - m_position ? length : m_position + offset;
-        break;
-    case kFileSeekEnd:
-        target = length;
-        break;
-    default:
-        return m_position;
+    case kFileSeekSet: target = offset; break;
+    case kFileSeekCur: target = offset >= length - m_position ? length : m_position + offset; break;
+    case kFileSeekEnd: target = length; break;
+    default: return m_position;
     }
     // Positions stay inside the window: a move before the start stops at the start.
     m_position = std::clamp<int64_t>(target, 0, length);

@@ -114,14 +114,10 @@ std::optional<CardAreas> QDiskSystem::CheckedAreas() const
 int DiskInitCodeOf(CardLayoutFault fault)
 {
     switch (fault) {
-    case CardLayoutFault::PartitionTable:
-        return kDiskInitBadMBR;
-    case CardLayoutFault::BootSector:
-        return kDiskInitBadVBR;
-    case CardLayoutFault::FileTable:
-        return kDiskInitNoFileTable;
-    case CardLayoutFault::None:
-        break;
+    case CardLayoutFault::PartitionTable: return kDiskInitBadMBR;
+    case CardLayoutFault::BootSector: return kDiskInitBadVBR;
+    case CardLayoutFault::FileTable: return kDiskInitNoFileTable;
+    case CardLayoutFault::None: break;
     }
     return kDiskInitOk;
 }
@@ -152,8 +148,8 @@ int QDiskSystem::Init(char16_t driveLetter, int mode)
         return refused ? kDiskInitAccessDenied : kDiskInitNoDrive;
     }
     m_driveLetter = driveLetter;
-    LibTrace("QDiskSystem::Init() - Open drive %c , Physical ID %d , Partition ID %d \n", shown,
-             m_physicalDrive.load(), m_partition);
+    LibTrace("QDiskSystem::Init() - Open drive %c , Physical ID %d , Partition ID %d \n", shown, m_physicalDrive.load(),
+             m_partition);
     // The previous card's listing must never open windows on this drive.
     m_fileEntries.clear();
     if (mode != 1) {
@@ -261,9 +257,9 @@ int QDiskSystem::LoadVBR()
         return -1;
     }
     if (!HasBootSignature(m_firstVolume)) {
-        LibTrace(firstKind == FatKind::Fat32           ? "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 1-3\n"
-                 : IsFat12(m_firstVolume) ? "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 1-1\n"
-                                          : "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 1-2\n");
+        LibTrace(firstKind == FatKind::Fat32 ? "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 1-3\n"
+                 : IsFat12(m_firstVolume)    ? "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 1-1\n"
+                                             : "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 1-2\n");
         return -1;
     }
     if (!ReadSector(VBR_START_ADDR, m_dataPartition)) {
@@ -278,7 +274,7 @@ int QDiskSystem::LoadVBR()
         return -1;
     }
     if (!HasBootSignature(m_dataPartition)) {
-        LibTrace(dataKind == FatKind::Fat32           ? "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 2-3\n"
+        LibTrace(dataKind == FatKind::Fat32 ? "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 2-3\n"
                  : IsFat12(m_dataPartition) ? "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 2-1\n"
                                             : "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 2-2\n");
         return -1;
@@ -371,7 +367,8 @@ int QDiskSystem::OpenEntry(const char16_t* name, QDiskFileIO* file, char mode)
     const uint64_t cardBytes = m_diskSize * platform::kSectorSize;
     const uint64_t start = m_fileEntryTableAddr + (static_cast<uint64_t>(cluster) - 2) * kCardClusterSize;
     if (cluster < 2 || start > cardBytes || length > cardBytes - start) {
-        LibTrace("QDiskSystem::OpenEntry() - entry %.8s lies outside the card \n", reinterpret_cast<const char*>(found));
+        LibTrace("QDiskSystem::OpenEntry() - entry %.8s lies outside the card \n",
+                 reinterpret_cast<const char*>(found));
         return -1;
     }
     if (!file->OpenDevice(m_physicalDrive.load(), kDeviceReadWrite))
@@ -385,9 +382,9 @@ int QDiskSystem::OpenEntry(const char16_t* name, QDiskFileIO* file, char mode)
 void QDiskSystem::CloseEntry(QDiskFileIO* file)
 {
     std::lock_guard<std::mutex> guard(m_ioListLock);
-    m_ioList.erase(std::remove_if(m_ioList.begin(), m_ioList.end(),
-                                  [file](const IO_LIST& record) { return record.file == file; }),
-                   m_ioList.end());
+    m_ioList.erase(
+        std::remove_if(m_ioList.begin(), m_ioList.end(), [file](const IO_LIST& record) { return record.file == file; }),
+        m_ioList.end());
 }
 
 void QDiskSystem::ThreadBody(GinThread<QDiskSystem>*)
@@ -406,8 +403,7 @@ void QDiskSystem::ThreadBody(GinThread<QDiskSystem>*)
         if (drive == -1)
             continue;
         // The probe only reads: a write-protected card that is still there must not count as gone.
-        const bool present = sector && probe.OpenDevice(drive, kDeviceRead) &&
-                             probe.SeekDevice(0, kSeekFromBegin) &&
+        const bool present = sector && probe.OpenDevice(drive, kDeviceRead) && probe.SeekDevice(0, kSeekFromBegin) &&
                              probe.ReadDevice(sector.data(), platform::kSectorSize);
         probe.CloseDevice();
         if (!present) {

@@ -70,7 +70,8 @@ std::vector<GPSLOG_LIST> QDiskSystem::LoadGpsLogList()
         segments.push_back(item);
     }
     log.Close();
-    std::stable_sort(segments.begin(), segments.end(),
-                     [](const GPSLOG_LIST& a, const GPSLOG_LIST& b) { return RecordStartToTime(a.start) < RecordStartToTime(b.start); });
+    std::stable_sort(segments.begin(), segments.end(), [](const GPSLOG_LIST& a, const GPSLOG_LIST& b) {
+        return RecordStartToTime(a.start) < RecordStartToTime(b.start);
+    });
     return segments;
 }

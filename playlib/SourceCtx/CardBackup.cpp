@@ -55,8 +55,7 @@ void CardBackup::ClearRecorderData()
     std::memset(m_iqHeader, 0, sizeof(m_iqHeader));
 }
 
-GroupJobResult CardBackup::Run(const std::vector<DirFileEntry>& list, GroupJobRange range,
-                               const std::u16string& target)
+GroupJobResult CardBackup::Run(const std::vector<DirFileEntry>& list, GroupJobRange range, const std::u16string& target)
 {
     if (target.empty() || range.count <= 0)
         return GroupJobResult::Failed;

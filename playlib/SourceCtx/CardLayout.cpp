@@ -41,8 +41,8 @@ FatKind DataPartitionKind(const uint8_t* sector)
 
 bool HasRecorderLabel(const uint8_t* sector, FatKind kind)
 {
-    const size_t at = kind == FatKind::Fat32 ? offsetof(Fat32BootSector, volumeLabel)
-                                             : offsetof(Fat16BootSector, volumeLabel);
+    const size_t at =
+        kind == FatKind::Fat32 ? offsetof(Fat32BootSector, volumeLabel) : offsetof(Fat16BootSector, volumeLabel);
     return TextAt(sector, at, kRecorderLabelPrefix);
 }
 

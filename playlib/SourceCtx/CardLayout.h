@@ -42,11 +42,11 @@ using platform::FatBiosParameters;
 using platform::FatDirEntry;
 
 // Type texts and labels (8-bit, no terminator on the card).
-constexpr char kRecorderLabelPrefix[] = "VADO";       // first volume label of a recorder card
-constexpr char kRecorderFsType[] = "VADO    ";        // data partition type text written by the format
+constexpr char kRecorderLabelPrefix[] = "VADO";  // first volume label of a recorder card
+constexpr char kRecorderFsType[] = "VADO    ";   // data partition type text written by the format
 constexpr char kPlainFat32FsType[] = "FAT32   ";
-constexpr char kRecorderFsTypeShort[] = "VADO ";      // also accepted at byte 82
-constexpr char kRecorderFsTypeOld[] = "WZFAT";        // also accepted at byte 82
+constexpr char kRecorderFsTypeShort[] = "VADO ";  // also accepted at byte 82
+constexpr char kRecorderFsTypeOld[] = "WZFAT";    // also accepted at byte 82
 
 // The kind of a boot sector, as the card reader records it.
 enum class FatKind : char {
@@ -115,8 +115,8 @@ constexpr uint32_t kFat32MediaEntry = 0x0FFFFFF8;
 struct DirFileEntry {
     char name[8];
     char extension[3];
-    uint8_t lockState;   // byte 11: lock byte 2k + 1 (0x02 or 0x08: locked)
-    uint8_t index;       // byte 12: k
+    uint8_t lockState;  // byte 11: lock byte 2k + 1 (0x02 or 0x08: locked)
+    uint8_t index;      // byte 12: k
     uint8_t reserved[7];
     uint16_t firstClusterHigh;
     uint16_t writeTime;
@@ -144,9 +144,9 @@ static_assert(sizeof(CardLockMap) == 512, "lock map sector");
 constexpr uint8_t kLockBits = 0x02 | 0x08;
 
 struct CardMarkSector {
-    char magic[2];  // "WZ"
+    char magic[2];                  // "WZ"
     uint32_t dataPartitionSectors;  // card's total sectors - 0x40000
-    uint8_t signature[2];  // 0xAA 0x55
+    uint8_t signature[2];           // 0xAA 0x55
     uint8_t zero[504];
 };
 static_assert(sizeof(CardMarkSector) == 512, "mark sector");
@@ -158,8 +158,8 @@ struct CardSettingSector {
     char passwordDigest[32];  // lower-case hex MD5 of the password; all zero: no password
     uint8_t cleared[7];       // bytes 32-38, set to 0 by the device settings
     uint8_t tvOut;
-    uint8_t timeZoneMark;     // 'U' when timeZoneHours holds a time zone
-    int8_t timeZoneHours;     // whole hours east of UTC
+    uint8_t timeZoneMark;  // 'U' when timeZoneHours holds a time zone
+    int8_t timeZoneHours;  // whole hours east of UTC
     uint8_t resolution;
     uint8_t frameRate;
     uint8_t microphone;
@@ -179,9 +179,9 @@ constexpr uint8_t kSettingMark = 'U';
 // ---- Firmware slots ----
 
 constexpr uint32_t kFirmwareChunkSize = 102400;
-constexpr uint32_t kFirmwareSlotAProbe = 0xA81F8;   // a non-zero word here (in a longer image) picks slot A
-constexpr uint32_t kFirmwareCheckWordOffset = 4092; // the caller's expected word
-constexpr char kFirmwareBootMark[] = "WZBOOT";      // or the image begins with these six bytes
+constexpr uint32_t kFirmwareSlotAProbe = 0xA81F8;    // a non-zero word here (in a longer image) picks slot A
+constexpr uint32_t kFirmwareCheckWordOffset = 4092;  // the caller's expected word
+constexpr char kFirmwareBootMark[] = "WZBOOT";       // or the image begins with these six bytes
 
 #pragma pack(push, 1)
 struct FirmwareSlotHeader {
@@ -214,9 +214,9 @@ static_assert(sizeof(GpsLogHeader) == kGpsLogSegmentBase, "GPS-log head");
 // The first 32-byte GPS record of a segment, as far as the log list reads it.
 struct GpsLogSegmentHead {
     uint8_t unused0[2];
-    char validity;       // 'A': the segment holds a valid track
+    char validity;  // 'A': the segment holds a valid track
     uint8_t unused1[20];
-    uint8_t start[6];    // year - 2000, month, day, hour, minute, second
+    uint8_t start[6];  // year - 2000, month, day, hour, minute, second
     uint8_t unused2[3];
 };
 static_assert(sizeof(GpsLogSegmentHead) == 32, "GPS segment head");

@@ -103,8 +103,8 @@ bool FirstVolumeSound(const uint8_t* sector, uint64_t start, uint64_t deviceSect
 }
 
 struct DataPartition {
-    uint64_t dataArea = 0;      // byte address of cluster 2
-    uint64_t clustersEnd = 0;   // byte address after the last cluster the partition and its FAT hold
+    uint64_t dataArea = 0;     // byte address of cluster 2
+    uint64_t clustersEnd = 0;  // byte address after the last cluster the partition and its FAT hold
 };
 
 // The recorder's FAT32 data partition: legal fields, the FAT covering its clusters, the
@@ -199,14 +199,10 @@ CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceByt
 const char* CardLayoutFaultName(CardLayoutFault fault)
 {
     switch (fault) {
-    case CardLayoutFault::PartitionTable:
-        return "partition table";
-    case CardLayoutFault::BootSector:
-        return "boot sector";
-    case CardLayoutFault::FileTable:
-        return "file table";
-    case CardLayoutFault::None:
-        break;
+    case CardLayoutFault::PartitionTable: return "partition table";
+    case CardLayoutFault::BootSector: return "boot sector";
+    case CardLayoutFault::FileTable: return "file table";
+    case CardLayoutFault::None: break;
     }
     return "none";
 }

@@ -29,7 +29,7 @@ struct CardByteRange {
 
 struct CardAreas {
     uint64_t deviceBytes = 0;
-    CardByteRange fileTable;     // root directory, 256 entries
+    CardByteRange fileTable;  // root directory, 256 entries
     CardByteRange lockMap;
     CardByteRange markSector;
     CardByteRange settingSector;

@@ -79,8 +79,7 @@ PlanResult ReadHead(QDiskSystem& card, const DirFileEntry& entry, uint32_t fileL
     // The G-sensor block lies whole inside the file, behind the first sector; the "idx1"
     // header ends the movie list at a sector boundary inside the file.
     // cppcheck-suppress redundantAssignment ; cppcheck 2.10 takes the uint64_t{...} widening for an assignment
-    const bool gsensorInside = plan->gsensorAddress % kCardSectorSize == 0 &&
-                               plan->gsensorAddress >= kCardSectorSize &&
+    const bool gsensorInside = plan->gsensorAddress % kCardSectorSize == 0 && plan->gsensorAddress >= kCardSectorSize &&
                                uint64_t{plan->gsensorAddress} + kCardDataBlockSpan <= fileLength;
     const uint64_t indexSector = uint64_t{plan->movieLength} + kCardAviMovieListOffset;
     const bool movieInside = indexSector % kCardSectorSize == 0 && indexSector >= kCardSectorSize &&
@@ -222,16 +221,10 @@ GroupJobResult RepairCardRecordings(QDiskSystem& card, const std::vector<DirFile
             continue;
         }
         switch (Repair(card, drive, list[static_cast<size_t>(i)])) {
-        case PlanResult::Ok:
-            callbacks.Step();
-            break;
-        case PlanResult::NotOpened:
-            break;
-        case PlanResult::Refused:
-            refused = true;
-            break;
-        case PlanResult::ReadFailed:
-            return GroupJobResult::Failed;
+        case PlanResult::Ok: callbacks.Step(); break;
+        case PlanResult::NotOpened: break;
+        case PlanResult::Refused: refused = true; break;
+        case PlanResult::ReadFailed: return GroupJobResult::Failed;
         }
     }
     const bool flushed = drive.Close();

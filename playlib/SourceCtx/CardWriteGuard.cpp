@@ -11,24 +11,20 @@ bool CardWriteAllowed(const CardAreas* areas, CardWritePurpose purpose, uint64_t
         return false;
     switch (purpose) {
     case CardWritePurpose::Settings:
-    case CardWritePurpose::Password:
-        return areas->settingSector.Holds(address, bytes);
-    case CardWritePurpose::LockMap:
-        return areas->lockMap.Holds(address, bytes);
+    case CardWritePurpose::Password: return areas->settingSector.Holds(address, bytes);
+    case CardWritePurpose::LockMap: return areas->lockMap.Holds(address, bytes);
     case CardWritePurpose::FirmwareSlot:
         return areas->firmwareSlotA.Holds(address, bytes) || areas->firmwareSlotB.Holds(address, bytes);
-    case CardWritePurpose::RecordingData:
-        return areas->recordingData.Holds(address, bytes);
+    case CardWritePurpose::RecordingData: return areas->recordingData.Holds(address, bytes);
     case CardWritePurpose::SpeedTest:
         return areas->speedTest.Holds(address, bytes) || areas->firstSector.Holds(address, bytes);
-    case CardWritePurpose::Format:
-        break;
+    case CardWritePurpose::Format: break;
     }
     return false;
 }
 
-bool GuardedCardWrite(platform::RawDevice& device, const CardAreas* areas, CardWritePurpose purpose,
-                      const void* buffer, uint32_t bytes)
+bool GuardedCardWrite(platform::RawDevice& device, const CardAreas* areas, CardWritePurpose purpose, const void* buffer,
+                      uint32_t bytes)
 {
     const uint64_t address = device.Pointer();
     if (!CardWriteAllowed(areas, purpose, address, bytes)) {

@@ -11,8 +11,8 @@
 #include "platform/core/RawDevice.h"
 
 enum class CardWritePurpose {
-    Settings,       // device settings and time zone: the settings sector
-    Password,       // the password digest, kept in the settings sector
+    Settings,  // device settings and time zone: the settings sector
+    Password,  // the password digest, kept in the settings sector
     LockMap,
     FirmwareSlot,   // slot A or slot B, the whole write inside one of them
     RecordingData,  // the clusters of the recordings
@@ -26,5 +26,5 @@ bool CardWriteAllowed(const CardAreas* areas, CardWritePurpose purpose, uint64_t
 
 // Writes at the device's pointer when the guard allows it; a refused write leaves the card
 // untouched and fails with the system's write-fault code.
-bool GuardedCardWrite(platform::RawDevice& device, const CardAreas* areas, CardWritePurpose purpose,
-                      const void* buffer, uint32_t bytes);
+bool GuardedCardWrite(platform::RawDevice& device, const CardAreas* areas, CardWritePurpose purpose, const void* buffer,
+                      uint32_t bytes);

@@ -28,19 +28,15 @@ constexpr const char* kStyle[] = {
     "<coordinates>\n",
 };
 constexpr const char* kTail[] = {
-    "</coordinates>\n",
-    "</LineString>\n</Placemark>\n",
-    "</Folder>\n",
-    "</Document>\n",
-    "</kml>\n",
+    "</coordinates>\n", "</LineString>\n</Placemark>\n", "</Folder>\n", "</Document>\n", "</kml>\n",
 };
 
 // Degrees with six decimals, whatever number format the host process has set.
 bool AppendDegrees(std::string& line, double value)
 {
     char digits[64];
-    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value,
-                                                      std::chars_format::fixed, 6);
+    const std::to_chars_result result =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
     if (result.ec != std::errc())
         return false;
     line.append(digits, result.ptr);

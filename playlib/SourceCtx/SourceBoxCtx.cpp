@@ -182,8 +182,8 @@ uint32_t CSourceBoxCtx::Run()
 bool CSourceBoxCtx::WritesToReadOnlyCard(MediaRecordList& list) const
 {
     const int32_t job = m_jobCode.load();
-    const bool writes = job == AVI_EVENT_DELETE_BY_GROUP || job == AVI_EVENT_UNLOCK_BY_GROUP ||
-                        job == AVI_EVENT_REPAIR_BY_GROUP;
+    const bool writes =
+        job == AVI_EVENT_DELETE_BY_GROUP || job == AVI_EVENT_UNLOCK_BY_GROUP || job == AVI_EVENT_REPAIR_BY_GROUP;
     return writes && list.GetMediaSourceMode() == kSourceCard && m_card.IsReadOnly();
 }
 
@@ -217,8 +217,7 @@ bool CSourceBoxCtx::RunJob(MediaRecordList& list)
     case AVI_EVENT_KML_BY_GPSLOG:
         LibTrace("CSourceBoxCtx: thread start...AVI_EVENT_KML_BY_GPSLOG\n");
         return KmlGpsLog();
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -326,7 +325,8 @@ bool CSourceBoxCtx::KmlGroups(MediaRecordList& list)
 {
     std::vector<KmlGroup> groups;
     for (const JobGroupRecord& record : m_groups) {
-        KmlGroup group{record.first, record.count, {}, std::string(record.name, strnlen(record.name, sizeof(record.name)))};
+        KmlGroup group{
+            record.first, record.count, {}, std::string(record.name, strnlen(record.name, sizeof(record.name)))};
         if (!GroupTarget(record, &group.target))
             return false;
         groups.push_back(std::move(group));

@@ -16,20 +16,13 @@ namespace {
 std::unique_ptr<CBasePixel> CreateWriter(int code)
 {
     switch (code) {
-    case kOverlayRGB8:
-        return std::make_unique<CPixelRGB8>();
-    case kOverlayRGB555:
-        return std::make_unique<CPixelRGB555>();
-    case kOverlayRGB565:
-        return std::make_unique<CPixelRGB565>();
-    case kOverlayRGB24:
-        return std::make_unique<CPixelRGB24>();
-    case kOverlayRGB32:
-        return std::make_unique<CPixelRGB32>();
-    case kOverlayYUV422:
-        return std::make_unique<CPixelYUV422>();
-    default:
-        return nullptr;
+    case kOverlayRGB8: return std::make_unique<CPixelRGB8>();
+    case kOverlayRGB555: return std::make_unique<CPixelRGB555>();
+    case kOverlayRGB565: return std::make_unique<CPixelRGB565>();
+    case kOverlayRGB24: return std::make_unique<CPixelRGB24>();
+    case kOverlayRGB32: return std::make_unique<CPixelRGB32>();
+    case kOverlayYUV422: return std::make_unique<CPixelYUV422>();
+    default: return nullptr;
     }
 }
 

@@ -57,4 +57,7 @@ void CPixelRGB8::Put(const OverlayPlanes& picture, int x, int row, bool backgrou
         CPackedPixel::Put(picture, x, row, false);
 }
 
-void CPixelRGB8::Encode(const uint8_t[3], uint8_t out[4]) const { out[0] = kPaletteIndex; }
+void CPixelRGB8::Encode(const uint8_t[3], uint8_t out[4]) const
+{
+    out[0] = kPaletteIndex;
+}

@@ -2,15 +2,18 @@
 
 #include <new>
 
-COverlayController* Overlay_Create() { return new (std::nothrow) COverlayController(); }
+COverlayController* Overlay_Create()
+{
+    return new (std::nothrow) COverlayController();
+}
 
 bool Overlay_SetFormat(COverlayController* controller, int width, int height, int bitsPerPixel, int code)
 {
     return controller && controller->SetFormat(width, height, bitsPerPixel, code);
 }
 
-void Overlay_SetText(COverlayController* controller, const char16_t* text, const uint8_t foreground[3], int x,
-                     int y, bool background, const uint8_t backgroundColour[3], bool flip)
+void Overlay_SetText(COverlayController* controller, const char16_t* text, const uint8_t foreground[3], int x, int y,
+                     bool background, const uint8_t backgroundColour[3], bool flip)
 {
     if (!controller)
         return;
@@ -21,8 +24,7 @@ void Overlay_SetText(COverlayController* controller, const char16_t* text, const
         controller->SetBackground(backgroundColour);
 }
 
-bool Overlay_DrawAndDestroy(COverlayController* controller, uint8_t* const planes[], const int lineSizes[],
-                            int preset)
+bool Overlay_DrawAndDestroy(COverlayController* controller, uint8_t* const planes[], const int lineSizes[], int preset)
 {
     if (!controller)
         return false;

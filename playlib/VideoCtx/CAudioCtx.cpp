@@ -3,9 +3,7 @@
 #include "LibTrace.h"
 #include "platform/core/Event.h"
 
-CAudioCtx::CAudioCtx(WZCtrl* controller) : m_controller(controller)
-{
-}
+CAudioCtx::CAudioCtx(WZCtrl* controller) : m_controller(controller) {}
 
 CAudioCtx::~CAudioCtx()
 {

@@ -21,7 +21,10 @@ bool CDDS7Ctx::Create(int width, int height)
     return true;
 }
 
-void CDDS7Ctx::Release() { m_surface.reset(); }
+void CDDS7Ctx::Release()
+{
+    m_surface.reset();
+}
 
 int CDDS7Ctx::Lock(uint8_t** memory, int* pitch)
 {

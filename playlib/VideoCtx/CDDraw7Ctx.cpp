@@ -20,9 +20,15 @@ bool CDDraw7Ctx::Create(platform::HWND window)
     return true;
 }
 
-void CDDraw7Ctx::ReleaseAll() { m_window = nullptr; }
+void CDDraw7Ctx::ReleaseAll()
+{
+    m_window = nullptr;
+}
 
-bool CDDraw7Ctx::ClearWindow() { return m_window && platform::ClearVideoWindow(m_window); }
+bool CDDraw7Ctx::ClearWindow()
+{
+    return m_window && platform::ClearVideoWindow(m_window);
+}
 
 bool CDDraw7Ctx::ClientRectOnScreen(platform::HWND window, Rect* rect)
 {

@@ -11,22 +11,16 @@ const char kNoDeviceTrace[] =
 void TraceCreateResult(platform::SoundResult result)
 {
     switch (result) {
-    case platform::SoundResult::Ok:
-        LibTrace("DirectSound: create buffer ok\n");
-        return;
+    case platform::SoundResult::Ok: LibTrace("DirectSound: create buffer ok\n"); return;
     case platform::SoundResult::InvalidParam:
         LibTrace("DirectSound: an invalid parameter was passed to the returning function\n");
         return;
-    case platform::SoundResult::BadFormat:
-        LibTrace("DirectSound: wave format is not supported\n");
-        return;
+    case platform::SoundResult::BadFormat: LibTrace("DirectSound: wave format is not supported\n"); return;
     case platform::SoundResult::OutOfMemory:
         LibTrace("DirectSound: the DirectSound subsystem could not allocate sufficient memory to complete the "
                  "caller's request\n");
         return;
-    case platform::SoundResult::NoDevice:
-        LibTrace("%s", kNoDeviceTrace);
-        return;
+    case platform::SoundResult::NoDevice: LibTrace("%s", kNoDeviceTrace); return;
     }
     LibTrace("DirectSound: create buffer failed with 0x%08x\n", static_cast<unsigned>(result));
 }

@@ -18,17 +18,17 @@ constexpr int32_t kFrameGpsNoFix = 2;
 // The record never leaves the library, so it keeps natural alignment: packing it would leave
 // its 64-bit fields misaligned.
 struct _frame_t {
-    uint8_t* fdata;       // the frame's or chunk's bytes
-    int32_t fsize;        // number of bytes; 0 = no data
-    int32_t ftype;        // ft_mjpeg or ft_h264 for video, ft_imaadpcm for audio
-    int32_t fplayspeed;   // the controller's play-speed value when the record was made
-    int64_t ftime;        // video: wall-clock seconds; audio: the chunk's time stamp in ns
-    int32_t fgpsstate;    // video: 0 no GPS sample, 1 fix (the four values below hold), 2 no fix
-    int32_t fnumber;      // video: the frame's number in its recording
-    double flatitude;     // degrees, south negative
-    double flongitude;    // degrees, west negative
-    double fspeed;        // km/h
-    double fdirection;    // degrees
-    int32_t freopen;      // video: above 0 reopens the decoder at frame number 0
-    int32_t freopenarg;   // video: handed to that reopen
+    uint8_t* fdata;      // the frame's or chunk's bytes
+    int32_t fsize;       // number of bytes; 0 = no data
+    int32_t ftype;       // ft_mjpeg or ft_h264 for video, ft_imaadpcm for audio
+    int32_t fplayspeed;  // the controller's play-speed value when the record was made
+    int64_t ftime;       // video: wall-clock seconds; audio: the chunk's time stamp in ns
+    int32_t fgpsstate;   // video: 0 no GPS sample, 1 fix (the four values below hold), 2 no fix
+    int32_t fnumber;     // video: the frame's number in its recording
+    double flatitude;    // degrees, south negative
+    double flongitude;   // degrees, west negative
+    double fspeed;       // km/h
+    double fdirection;   // degrees
+    int32_t freopen;     // video: above 0 reopens the decoder at frame number 0
+    int32_t freopenarg;  // video: handed to that reopen
 };

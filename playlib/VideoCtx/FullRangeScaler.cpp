@@ -12,18 +12,12 @@ struct PlainFormat {
 PlainFormat Plain(AVPixelFormat format)
 {
     switch (format) {
-    case AV_PIX_FMT_YUVJ420P:
-        return {AV_PIX_FMT_YUV420P, true};
-    case AV_PIX_FMT_YUVJ422P:
-        return {AV_PIX_FMT_YUV422P, true};
-    case AV_PIX_FMT_YUVJ444P:
-        return {AV_PIX_FMT_YUV444P, true};
-    case AV_PIX_FMT_YUVJ440P:
-        return {AV_PIX_FMT_YUV440P, true};
-    case AV_PIX_FMT_YUVJ411P:
-        return {AV_PIX_FMT_YUV411P, true};
-    default:
-        return {format, false};
+    case AV_PIX_FMT_YUVJ420P: return {AV_PIX_FMT_YUV420P, true};
+    case AV_PIX_FMT_YUVJ422P: return {AV_PIX_FMT_YUV422P, true};
+    case AV_PIX_FMT_YUVJ444P: return {AV_PIX_FMT_YUV444P, true};
+    case AV_PIX_FMT_YUVJ440P: return {AV_PIX_FMT_YUV440P, true};
+    case AV_PIX_FMT_YUVJ411P: return {AV_PIX_FMT_YUV411P, true};
+    default: return {format, false};
     }
 }
 
@@ -55,9 +49,9 @@ SwsContext* CreateScaler(int sourceWidth, int sourceHeight, AVPixelFormat source
 {
     const PlainFormat from = Plain(source);
     const PlainFormat to = Plain(target);
-    return GiveRanges(
-        sws_getContext(sourceWidth, sourceHeight, from.format, width, height, to.format, flags, nullptr, nullptr, nullptr),
-        from, to);
+    return GiveRanges(sws_getContext(sourceWidth, sourceHeight, from.format, width, height, to.format, flags, nullptr,
+                                     nullptr, nullptr),
+                      from, to);
 }
 
 SwsContext* CachedScaler(SwsContext* context, int sourceWidth, int sourceHeight, AVPixelFormat source, int width,

@@ -16,8 +16,8 @@ struct PictureFitInput {
     platform::Size decoded;
     bool fullScreen = false;
     platform::Size screen;
-    uint8_t ratio = 1;        // 0: keep the picture's aspect in full screen
-    platform::Size surface;   // the picture surface the scaled picture is written into
+    uint8_t ratio = 1;       // 0: keep the picture's aspect in full screen
+    platform::Size surface;  // the picture surface the scaled picture is written into
 };
 
 PictureFit FitPicture(const PictureFitInput& input);

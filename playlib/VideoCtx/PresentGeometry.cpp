@@ -18,8 +18,14 @@ void LowerBy(Rect& rect, int d)
 }
 
 // Centres n columns (lines) of the rectangle of width (height) w.
-void CentreColumns(Rect& rect, int w, int n) { NarrowBy(rect, w / 2 - n / 2); }
-void CentreLines(Rect& rect, int h, int n) { LowerBy(rect, h / 2 - n / 2); }
+void CentreColumns(Rect& rect, int w, int n)
+{
+    NarrowBy(rect, w / 2 - n / 2);
+}
+void CentreLines(Rect& rect, int h, int n)
+{
+    LowerBy(rect, h / 2 - n / 2);
+}
 
 // a:b pictures in a window up to maxW x maxH: fitted by whichever side has room; above that
 // size the picture stays at its natural size, `wideColumns` wide.
@@ -102,21 +108,12 @@ Rect FitWindowed(const Rect& window, uint8_t code)
         break;
     }
     case kRes720x480:
-    case kRes720x240:
-        FitBox(rect, 3, 2, 720, 480, 720, 480, true);
-        break;
+    case kRes720x240: FitBox(rect, 3, 2, 720, 480, 720, 480, true); break;
     case kRes720x576:
-    case kRes720x288:
-        FitBox(rect, 5, 4, 720, 576, 630, 480, false);
-        break;
-    case kRes640x390:
-        FitSmall(rect, 390);
-        break;
-    case kRes640x360:
-        FitSmall(rect, 360);
-        break;
-    default:
-        break;
+    case kRes720x288: FitBox(rect, 5, 4, 720, 576, 630, 480, false); break;
+    case kRes640x390: FitSmall(rect, 390); break;
+    case kRes640x360: FitSmall(rect, 360); break;
+    default: break;
     }
     return rect;
 }
@@ -194,8 +191,7 @@ Rect FitFullScreen(Size screen, const Rect& window, uint8_t code, int32_t mode, 
         t = (sw - sh / 3 * 8) / 2;
         height = sw / 8 * 3;
         break;
-    default:
-        return window;
+    default: return window;
     }
     if (t >= 1) {
         NarrowBy(rect, t);

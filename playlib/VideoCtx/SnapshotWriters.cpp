@@ -44,15 +44,14 @@ bool SaveJPEG(const uint8_t* frame, int32_t length, const char16_t* path)
         std::fprintf(stderr, "SaveJPEG - Error writing to file %s\n", name.c_str());
         return false;
     }
-    std::vector<uint8_t> head = {0xFF, 0xD8,                          // SOI
-                                 0xFF, 0xE0, 0x00, 0x10,              // APP0, length 16
-                                 'J',  'F',  'I',  'F',  0x00,        // identifier
-                                 0x01, 0x01,                          // version 1.01
-                                 0x00, 0x00, 0x01, 0x00, 0x01,        // no unit, density 1 x 1
-                                 0x00, 0x00};                         // no thumbnail
+    std::vector<uint8_t> head = {0xFF, 0xD8,                    // SOI
+                                 0xFF, 0xE0, 0x00, 0x10,        // APP0, length 16
+                                 'J',  'F',  'I',  'F',  0x00,  // identifier
+                                 0x01, 0x01,                    // version 1.01
+                                 0x00, 0x00, 0x01, 0x00, 0x01,  // no unit, density 1 x 1
+                                 0x00, 0x00};                   // no thumbnail
     AppendStandardHuffmanTables(head);
-    return WriteFile("SaveJPEG", name, head, frame + kFrameHeadLength,
-                     static_cast<size_t>(length - kFrameHeadLength));
+    return WriteFile("SaveJPEG", name, head, frame + kFrameHeadLength, static_cast<size_t>(length - kFrameHeadLength));
 }
 
 bool SaveJPEG2(const uint8_t* buffer, int32_t length, const char16_t* path)

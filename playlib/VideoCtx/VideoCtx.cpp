@@ -120,8 +120,8 @@ bool CVideoCtx::Init_FFM_Codec(int32_t codecId)
 
 void CVideoCtx::KeepFrame(const _frame_t& record)
 {
-    const bool same = m_lastData && record.fdata == m_lastData->data() &&
-                      static_cast<size_t>(record.fsize) == m_lastData->size();
+    const bool same =
+        m_lastData && record.fdata == m_lastData->data() && static_cast<size_t>(record.fsize) == m_lastData->size();
     if (!same) {
         if (record.fdata && record.fsize > 0)
             m_lastData = std::make_shared<const std::vector<uint8_t>>(record.fdata, record.fdata + record.fsize);
@@ -263,8 +263,8 @@ void CVideoCtx::ApplyColourValues()
     if (sws_getColorspaceDetails(m_conversion, &inverseTable, &sourceRange, &table, &destinationRange, &brightness,
                                  &contrast, &saturation) < 0)
         return;
-    if (sws_setColorspaceDetails(m_conversion, inverseTable, sourceRange, table, destinationRange, colour[0],
-                                 colour[1], colour[2]) >= 0)
+    if (sws_setColorspaceDetails(m_conversion, inverseTable, sourceRange, table, destinationRange, colour[0], colour[1],
+                                 colour[2]) >= 0)
         m_conversionColour = colour;
 }
 

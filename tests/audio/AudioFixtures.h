@@ -8,9 +8,9 @@
 
 namespace audiotest {
 
-constexpr uint32_t kSecondBytes = 16160;         // one second of mono 8,080 Hz 16-bit sound
+constexpr uint32_t kSecondBytes = 16160;  // one second of mono 8,080 Hz 16-bit sound
 constexpr uint32_t kRingBytes = kSecondBytes * 60;
-constexpr int32_t kAdpcmSecond = 4096;           // sixteen 256-byte blocks: 8,080 samples
+constexpr int32_t kAdpcmSecond = 4096;  // sixteen 256-byte blocks: 8,080 samples
 
 // Makes the tests' sound go to the null device, whose play cursor keeps time with the clock.
 void UseNullSoundDevice();

@@ -119,9 +119,7 @@ TEST_P(MyAudioRestartTest, StartsOverAtTheRingStart)
             ASSERT_EQ(Feed(chunk), 0);
         ASSERT_EQ(audio.WritePosition(), 31 * kSecondBytes) << "more than thirty seconds are queued";
         break;
-    case Drift::CursorAheadWithoutWrap:
-        HoldPlayCursor(5 * kSecondBytes);
-        break;
+    case Drift::CursorAheadWithoutWrap: HoldPlayCursor(5 * kSecondBytes); break;
     case Drift::WrappedButCursorInFirstHalf:
         for (uint32_t i = 1; i < 60; ++i) {
             HoldPlayCursor(i > 10 ? (i - 10) * kSecondBytes : 0);
@@ -147,12 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Drifts, MyAudioRestartTest,
                                            Drift::WrappedButCursorInFirstHalf),
                          [](const ::testing::TestParamInfo<Drift>& info) {
                              switch (info.param) {
-                             case Drift::WriterTooFarAhead:
-                                 return std::string("WriterTooFarAhead");
-                             case Drift::CursorAheadWithoutWrap:
-                                 return std::string("CursorAheadWithoutWrap");
-                             case Drift::WrappedButCursorInFirstHalf:
-                                 break;
+                             case Drift::WriterTooFarAhead: return std::string("WriterTooFarAhead");
+                             case Drift::CursorAheadWithoutWrap: return std::string("CursorAheadWithoutWrap");
+                             case Drift::WrappedButCursorInFirstHalf: break;
                              }
                              return std::string("WrappedButCursorInFirstHalf");
                          });
@@ -180,11 +175,11 @@ TEST_F(MyAudioFeedTest, PlayCursorMovesWhilePlayingAndAStopRewindsAndMutes)
 
 // What becomes of a chunk that is not one second of the recorder's sound.
 enum class Outcome {
-    Decoded,   // the first whole blocks decoded into the second
-    Copied,    // taken as it is: already one second of PCM
-    Silence,   // the second written as silence
-    Skipped,   // the second left as it was, the writer moved on by one second
-    Dropped,   // nothing written, the writer where it was
+    Decoded,  // the first whole blocks decoded into the second
+    Copied,   // taken as it is: already one second of PCM
+    Silence,  // the second written as silence
+    Skipped,  // the second left as it was, the writer moved on by one second
+    Dropped,  // nothing written, the writer where it was
 };
 
 struct OddChunk {
@@ -214,16 +209,10 @@ TEST_P(MyAudioChunkTest, IsWrittenOrLeftAsItsSizeAllows)
     case Outcome::Decoded:
         EXPECT_EQ(second, Decoded(std::vector<uint8_t>(chunk.begin(), chunk.begin() + kAdpcmSecond)));
         break;
-    case Outcome::Copied:
-        EXPECT_EQ(second, chunk);
-        break;
-    case Outcome::Silence:
-        EXPECT_EQ(second, std::vector<uint8_t>(kSecondBytes, 0));
-        break;
+    case Outcome::Copied: EXPECT_EQ(second, chunk); break;
+    case Outcome::Silence: EXPECT_EQ(second, std::vector<uint8_t>(kSecondBytes, 0)); break;
     case Outcome::Skipped:
-    case Outcome::Dropped:
-        EXPECT_EQ(second, std::vector<uint8_t>(kSecondBytes, 0xA5));
-        break;
+    case Outcome::Dropped: EXPECT_EQ(second, std::vector<uint8_t>(kSecondBytes, 0xA5)); break;
     }
     const bool written = c.outcome == Outcome::Decoded || c.outcome == Outcome::Copied || c.outcome == Outcome::Silence;
     EXPECT_EQ(audio.IsPlaying(), written);

@@ -103,8 +103,8 @@ TEST_F(NullSoundBufferTest, LockRegionsSplitAtTheRingsEnd)
     };
     const Case cases[] = {
         {0, 100, 100, 0},
-        {953440, kSecond, kSecond, 0},              // the last second fits exactly
-        {kRingBytes - 10, 30, 10, 20},              // runs past the end
+        {953440, kSecond, kSecond, 0},  // the last second fits exactly
+        {kRingBytes - 10, 30, 10, 20},  // runs past the end
         {kRingBytes - 1, kRingBytes, 1, kRingBytes - 1},
         {0, kRingBytes, kRingBytes, 0},
     };
@@ -138,8 +138,8 @@ TEST_F(NullSoundBufferTest, VolumeTakesOnlyTheRangeFromSilenceToFull)
         int32_t value;
         SoundResult result;
     } cases[] = {
-        {-10001, SoundResult::InvalidParam}, {-10000, SoundResult::Ok}, {-2000, SoundResult::Ok},
-        {0, SoundResult::Ok},                {1, SoundResult::InvalidParam},
+        {-10001, SoundResult::InvalidParam}, {-10000, SoundResult::Ok}, {-2000, SoundResult::Ok}, {0, SoundResult::Ok},
+        {1, SoundResult::InvalidParam},
     };
     EXPECT_EQ(buffer->GetVolume(), 0);
     int32_t kept = 0;

@@ -19,8 +19,14 @@ PixelBuffer Numbered(int width, int height)
     return buffer;
 }
 
-int SourceX(uint32_t pixel) { return static_cast<int>(pixel & 0xFFFF); }
-int SourceY(uint32_t pixel) { return static_cast<int>(pixel >> 16); }
+int SourceX(uint32_t pixel)
+{
+    return static_cast<int>(pixel & 0xFFFF);
+}
+int SourceY(uint32_t pixel)
+{
+    return static_cast<int>(pixel >> 16);
+}
 
 TEST(StretchTest, TurnedLetterboxFillsOnlyThePictureRows)
 {
@@ -106,11 +112,8 @@ TEST(StretchTest, EmptyOrDisjointRectanglesCopyNothing)
     const struct {
         Rect from, to;
     } cases[] = {
-        {{0, 0, 0, 16}, {0, 0, 16, 16}},
-        {{0, 0, 16, 16}, {5, 5, 5, 10}},
-        {{16, 0, 32, 16}, {0, 0, 16, 16}},
-        {{0, 0, 16, 16}, {16, 0, 32, 16}},
-        {{0, 0, 16, 16}, {10, 10, 0, 0}},
+        {{0, 0, 0, 16}, {0, 0, 16, 16}},   {{0, 0, 16, 16}, {5, 5, 5, 10}},  {{16, 0, 32, 16}, {0, 0, 16, 16}},
+        {{0, 0, 16, 16}, {16, 0, 32, 16}}, {{0, 0, 16, 16}, {10, 10, 0, 0}},
     };
     for (const auto& c : cases) {
         PixelBuffer out(16, 16, 0xFFFFFFFF);

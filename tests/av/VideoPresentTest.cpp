@@ -156,8 +156,8 @@ TEST_F(VideoPresentTest, WorkerPresentsWhileTheWindowsThreadIsBusy)
         workerId = std::this_thread::get_id();
         presented = platform::PresentSurface(surface, Rect{0, 0, 1280, 720}, window, Rect{0, 75, 800, 525}, true);
         cleared = platform::ClearVideoWindow(window);
-        presented = presented && platform::PresentSurface(surface, Rect{0, 0, 1280, 720}, window,
-                                                          Rect{0, 75, 800, 525}, false);
+        presented =
+            presented && platform::PresentSurface(surface, Rect{0, 0, 1280, 720}, window, Rect{0, 75, 800, 525}, false);
         done.Set();
     });
     const uint32_t waited = done.Wait(10000);

@@ -28,9 +28,9 @@ TEST(FileChooserText, FilterStringsBecomeDescriptionPatternPairs)
         {u"JPEG (*.jpg)|*.jpg||", {{u"JPEG (*.jpg)", u"*.jpg"}}},
         {u"JPEG (*.jpg)|*.jpg|All files (*.*)|*.*||", {{u"JPEG (*.jpg)", u"*.jpg"}, {u"All files (*.*)", u"*.*"}}},
         {u"Video|*.avi;*.AVI;*.mp4|", {{u"Video", u"*.avi;*.AVI;*.mp4"}}},
-        {u"Firmware|*.bin", {{u"Firmware", u"*.bin"}}},          // no closing bars
-        {u"A|*.a||B|*.b||", {{u"A", u"*.a"}}},                  // "||" ends the list
-        {u"A|*.a|Lonely", {{u"A", u"*.a"}}},                    // a description without patterns
+        {u"Firmware|*.bin", {{u"Firmware", u"*.bin"}}},  // no closing bars
+        {u"A|*.a||B|*.b||", {{u"A", u"*.a"}}},           // "||" ends the list
+        {u"A|*.a|Lonely", {{u"A", u"*.a"}}},             // a description without patterns
         {u"A||", {}},
         {u"|*.a|", {}},
         {u"", {}},
@@ -55,8 +55,7 @@ TEST(FileChooserText, DefaultExtensionOnlyForNamesWithoutOne)
         {u"shot", u"csv", u"shot.csv"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WithDefaultExtension(c.path, c.extension), c.expected)
-            << std::string(c.path.begin(), c.path.end());
+        EXPECT_EQ(WithDefaultExtension(c.path, c.extension), c.expected) << std::string(c.path.begin(), c.path.end());
 }
 
 class FileChooserTest : public uitest::HeadlessTest {
@@ -119,8 +118,7 @@ TEST_F(FileChooserTest, ReplacingAFileIsAskedAfterTheExtensionIsOn)
         size_t choosers;
     };
     const Case cases[] = {
-        {IDYES, In("trip.csv"), 1},
-        {IDNO, In("other.csv"), 2},  // asked again, offered the name typed before
+        {IDYES, In("trip.csv"), 1}, {IDNO, In("other.csv"), 2},  // asked again, offered the name typed before
     };
     for (const Case& c : cases) {
         m_backend = InstallHeadlessBackend({800, 600});

@@ -59,11 +59,10 @@ TEST(CardGeometry, TableBoundaries)
         uint8_t sectorsPerTrack;
     };
     const Case cases[] = {
-        {4096, true, 2, 16},         {4097, true, 4, 16},           {0x8000, true, 4, 16},
-        {0x10000, true, 8, 16},      {0x20000, true, 8, 32},        {0x80000, true, 16, 32},
-        {0x100000, true, 16, 63},    {0x200000, true, 33, 63},      {0x400000, true, 66, 63},
-        {0x800000, true, 132, 63},   {0x800001, true, 128, 32},     {0x8000000, true, 128, 32},
-        {0x8000001, false, 0, 0},    {1ull << 40, false, 0, 0},
+        {4096, true, 2, 16},      {4097, true, 4, 16},       {0x8000, true, 4, 16},     {0x10000, true, 8, 16},
+        {0x20000, true, 8, 32},   {0x80000, true, 16, 32},   {0x100000, true, 16, 63},  {0x200000, true, 33, 63},
+        {0x400000, true, 66, 63}, {0x800000, true, 132, 63}, {0x800001, true, 128, 32}, {0x8000000, true, 128, 32},
+        {0x8000001, false, 0, 0}, {1ull << 40, false, 0, 0},
     };
     for (const Case& c : cases) {
         CardGeometry geometry;
@@ -167,19 +166,20 @@ TEST(CardFormat, FourGiBCardGetsTheRecorderLayout)
         EXPECT_EQ(cluster, 3 + 4096 * (i - 1));
         EXPECT_EQ(Le32(root, at + 28), 0x8000000u);
     }
-    EXPECT_TRUE(std::all_of(root.begin() + 30 * 32, root.begin() + kCardRootDirBytes, [](uint8_t b) { return b == 0; }));
-    EXPECT_TRUE(std::all_of(root.begin() + kCardLockMapOffset, root.begin() + kCardLockMapOffset + 512,
-                            [](uint8_t b) { return b == 0; }))
-        << "lock map cleared";
+    EXPECT_TRUE(
+        std::all_of(root.begin() + 30 * 32, root.begin() + kCardRootDirBytes, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(root.begin() + kCardLockMapOffset, root.begin() + kCardLockMapOffset + 512, [](uint8_t b) {
+        return b == 0;
+    })) << "lock map cleared";
     EXPECT_EQ(Text(root, kCardMarkOffset, 2), "WZ");
     EXPECT_EQ(Le32(root, kCardMarkOffset + 2), card.Sectors() - 0x40000);
     EXPECT_EQ(root[kCardMarkOffset + 6], 0xAA);
     EXPECT_EQ(root[kCardMarkOffset + 7], 0x55);
     EXPECT_EQ(root[kCardSettingOffset + 40], 'U');
     EXPECT_EQ(static_cast<int8_t>(root[kCardSettingOffset + 41]), ComputerTimeZoneHours());
-    EXPECT_TRUE(std::all_of(root.begin() + kCardSettingOffset, root.begin() + kCardSettingOffset + 40,
-                            [](uint8_t b) { return b == 0; }))
-        << "no password";
+    EXPECT_TRUE(std::all_of(root.begin() + kCardSettingOffset, root.begin() + kCardSettingOffset + 40, [](uint8_t b) {
+        return b == 0;
+    })) << "no password";
 
     // FAT chains: each recording's 4,096 clusters in order, ended; nothing after the last one.
     const auto fat = card.Read(VBR_START_ADDR + 32 * 512, 992 * 512);
@@ -361,7 +361,7 @@ public:
     }
 
 private:
-    rlimit m_saved {};
+    rlimit m_saved{};
     void (*m_handler)(int) = nullptr;
 };
 
@@ -409,8 +409,19 @@ TEST(CardFormat, DataAreaPreparationReadsTheBootSectorWithCare)
         {"intact", [](std::vector<uint8_t>&) {}, (32 + 992) * 512ull},
         {"zeroed", [](std::vector<uint8_t>& s) { std::fill(s.begin(), s.end(), 0); }, 0},
         {"no signature", [](std::vector<uint8_t>& s) { s[511] = 0; }, 0},
-        {"1,024 bytes per sector", [](std::vector<uint8_t>& s) { s[11] = 0; s[12] = 4; }, 0},
-        {"FAT size above the limit", [](std::vector<uint8_t>& s) { s[36] = 0; s[37] = 0; s[38] = 0x10; }, 0},
+        {"1,024 bytes per sector",
+         [](std::vector<uint8_t>& s) {
+             s[11] = 0;
+             s[12] = 4;
+         },
+         0},
+        {"FAT size above the limit",
+         [](std::vector<uint8_t>& s) {
+             s[36] = 0;
+             s[37] = 0;
+             s[38] = 0x10;
+         },
+         0},
         {"no sectors per cluster", [](std::vector<uint8_t>& s) { s[13] = 0; }, 0},
         {"unknown type", [](std::vector<uint8_t>& s) { std::memcpy(s.data() + 82, "NTFS    ", 8); }, 0},
         {"total below the FATs", [](std::vector<uint8_t>& s) { std::memset(s.data() + 32, 0, 4); }, 0},
@@ -444,7 +455,7 @@ TEST(CardFormat, OnlyRecordingsWhollyInsideTheDataAreaAreLaidOut)
         const uint32_t reserved = 100;
         const uint32_t total = reserved + c.fatSize + c.dataClusters * 64;
         SparseCardImage card(VBR_START_ADDR + static_cast<uint64_t>(total) * 512 + 512);
-        Fat32BootSector boot {};
+        Fat32BootSector boot{};
         boot.bpb.bytesPerSector = 512;
         boot.bpb.sectorsPerCluster = 64;
         boot.bpb.reservedSectors = reserved;

@@ -47,8 +47,11 @@ TEST_F(CardMaintenanceTest, PasswordIsSetCheckedChangedAndRemoved)
     const struct {
         const char16_t* password;
         int expected;
-    } checks[] = {{u"abc", kCardToolOk}, {u"abd", kCardToolWrongPassword}, {u"", kCardToolWrongPassword},
-                  {nullptr, kCardToolWrongPassword}, {u"ABC", kCardToolWrongPassword}};
+    } checks[] = {{u"abc", kCardToolOk},
+                  {u"abd", kCardToolWrongPassword},
+                  {u"", kCardToolWrongPassword},
+                  {nullptr, kCardToolWrongPassword},
+                  {u"ABC", kCardToolWrongPassword}};
     for (const auto& c : checks)
         EXPECT_EQ(disk.CheckPassword(card.Drive(), c.password), c.expected);
 
@@ -126,7 +129,8 @@ TEST(CardMaintenanceDamaged, UnreadableSettingsRefuseEveryTool)
         const char* what;
         std::function<void(const SparseCardImage&)> damage;
     } cases[] = {
-        {"no data partition", [](const SparseCardImage& card) { card.Write(VBR_START_ADDR, std::vector<uint8_t>(512)); }},
+        {"no data partition",
+         [](const SparseCardImage& card) { card.Write(VBR_START_ADDR, std::vector<uint8_t>(512)); }},
         {"data area past the card's end",
          [](const SparseCardImage& card) {
              auto boot = card.Read(VBR_START_ADDR, 512);

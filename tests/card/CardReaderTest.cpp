@@ -133,28 +133,29 @@ TEST_F(CardReaderTest, DamagedCardsAreRefusedWithTheirCode)
          kDiskInitBadVBR},
         {"first volume not labelled", bootField(0, [](auto& s) { std::memcpy(&s[43], "NO NAME ", 8); }),
          kDiskInitNotRecorderCard},
-        {"master boot record pointing at an empty sector 1",
-         bootField(0, [](auto& s) { cardtest::PutLe32(s, 32, 0); }), kDiskInitBadVBR},
-        {"data partition without signature", bootField(kDataPartition, [](auto& s) { s[511] = 0; }),
+        {"master boot record pointing at an empty sector 1", bootField(0, [](auto& s) { cardtest::PutLe32(s, 32, 0); }),
          kDiskInitBadVBR},
+        {"data partition without signature", bootField(kDataPartition, [](auto& s) { s[511] = 0; }), kDiskInitBadVBR},
         {"data partition of unknown kind", bootField(kDataPartition, [](auto& s) { std::memcpy(&s[82], "EXFAT", 5); }),
          kDiskInitBadVBR},
         {"1024 bytes per sector", bootField(kDataPartition, [](auto& s) { cardtest::PutLe16(s, 11, 1024); }),
          kDiskInitBadVBR},
         {"FAT size above the limit", bootField(kDataPartition, [](auto& s) { cardtest::PutLe32(s, 36, 0x100000); }),
          kDiskInitBadVBR},
-        {"no reserved sectors and no FAT", bootField(kDataPartition,
-                                                     [](auto& s) {
-                                                         cardtest::PutLe16(s, 14, 0);
-                                                         s[16] = 0;
-                                                     }),
+        {"no reserved sectors and no FAT",
+         bootField(kDataPartition,
+                   [](auto& s) {
+                       cardtest::PutLe16(s, 14, 0);
+                       s[16] = 0;
+                   }),
          kDiskInitBadVBR},
-        {"FATs reaching past the card", bootField(kDataPartition,
-                                                  [](auto& s) {
-                                                      cardtest::PutLe16(s, 14, 0xFFFF);
-                                                      s[16] = 0xFF;
-                                                      cardtest::PutLe32(s, 36, 0xFFFFF);
-                                                  }),
+        {"FATs reaching past the card",
+         bootField(kDataPartition,
+                   [](auto& s) {
+                       cardtest::PutLe16(s, 14, 0xFFFF);
+                       s[16] = 0xFF;
+                       cardtest::PutLe32(s, 36, 0xFFFFF);
+                   }),
          kDiskInitBadVBR},
     };
     for (const Case& c : cases) {
@@ -193,9 +194,9 @@ TEST_F(CardReaderTest, FindsFilesByTheirEightNameCharacters)
         const char16_t* mode;
         bool opens;
     } cases[] = {
-        {u"PICT0002", u"rb", true},     {u"PICT0002.AVI", u"r", true}, {u"PICT0002", u"wb", true},
-        {u"pict0002", u"rb", false},    {u"PICT2", u"rb", false},      {u"", u"rb", false},
-        {u"PICT0009", u"rb", false},    {u"PICT0002", u"ab", false},   {u"PICT0002", u"", false},
+        {u"PICT0002", u"rb", true},  {u"PICT0002.AVI", u"r", true}, {u"PICT0002", u"wb", true},
+        {u"pict0002", u"rb", false}, {u"PICT2", u"rb", false},      {u"", u"rb", false},
+        {u"PICT0009", u"rb", false}, {u"PICT0002", u"ab", false},   {u"PICT0002", u"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));

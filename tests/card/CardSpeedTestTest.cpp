@@ -38,8 +38,7 @@ TEST(CardSpeedTest, ReportsBothSpeedsAndLeavesTheCardAsItWas)
     g_report.clear();
     std::vector<int> progress;
     CDiskSystem disk;
-    ASSERT_EQ(disk.SDCardSpeedTest(card.Drive(), RecordProgress, reinterpret_cast<uintptr_t>(&progress)),
-              kCardToolOk);
+    ASSERT_EQ(disk.SDCardSpeedTest(card.Drive(), RecordProgress, reinterpret_cast<uintptr_t>(&progress)), kCardToolOk);
     CDiskSystem::SetSpeedReport(nullptr);
 
     ASSERT_EQ(progress.size(), 2000u);

@@ -52,10 +52,7 @@ protected:
             card.Write(FileAddress(n) + 0x20000 + segment.offset, record);
         }
     }
-    int Open()
-    {
-        return disk.Init(card.Letter(), 1);
-    }
+    int Open() { return disk.Init(card.Letter(), 1); }
 
     cardtest::SparseCardImage card{cardtest::kSmallCardBytes};
     QDiskSystem disk;

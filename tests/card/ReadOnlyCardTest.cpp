@@ -69,8 +69,7 @@ void ExpectEveryWriteRefused(const SparseCardImage& card)
     EXPECT_EQ(disk.SetPasswd(drive, kPassword, u""), kCardToolReadOnly);
     std::vector<uint8_t> firmware(kFirmwareLength, 0x5A);
     std::memcpy(firmware.data(), "WZBOOT", 6);
-    EXPECT_EQ(disk.FWUpdate(drive, firmware.data(), kFirmwareLength, kHeaderWord, kExpectedWord, 0),
-              kCardToolReadOnly);
+    EXPECT_EQ(disk.FWUpdate(drive, firmware.data(), kFirmwareLength, kHeaderWord, kExpectedWord, 0), kCardToolReadOnly);
     EXPECT_EQ(disk.SDCardSpeedTest(drive, nullptr, 0), kCardToolReadOnly);
     int error = 0;
     EXPECT_FALSE(disk.DoFormat(drive, kFirstVolumeTemplate, kFirstVolumeTemplateSize, nullptr, 0, &error));

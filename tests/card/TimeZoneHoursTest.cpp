@@ -41,8 +41,8 @@ TEST(TimeZoneHours, StandardOffsetInWholeHoursTowardZero)
     const Case cases[] = {
         {"UTC0", 0},
         {"JST-9", 9},
-        {"IST-5:30", 5},           // bias -330
-        {"NST3:30NDT", -3},        // bias 210
+        {"IST-5:30", 5},     // bias -330
+        {"NST3:30NDT", -3},  // bias 210
         {"EST5EDT,M3.2.0,M11.1.0", -5},
         {"CET-1CEST,M3.5.0,M10.5.0/3", 1},  // daylight saving is not applied
         {"<-1245>12:45", -12},

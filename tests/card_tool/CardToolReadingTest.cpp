@@ -44,9 +44,9 @@ TEST(CardToolReading, InfoShowsTheCardAsTheReaderSeesIt)
     const ToolRun info = RunTool("ondra-card", "info " + card);
     ASSERT_EQ(info.status, 0) << info.output;
     for (const char* line : {"sector 0: the first volume's boot sector", "first volume: FAT12/16, label \"VADO",
-                             "data partition: FAT32 kind, type text \"VADO    \", 32 KiB clusters",
-                             "recordings: 30", "PICT0001.AVI  unlocked  cluster 3", "PICT0030.AVI  unlocked",
-                             "password: none", "time zone: UTC", "GPS log: none"})
+                             "data partition: FAT32 kind, type text \"VADO    \", 32 KiB clusters", "recordings: 30",
+                             "PICT0001.AVI  unlocked  cluster 3", "PICT0030.AVI  unlocked", "password: none",
+                             "time zone: UTC", "GPS log: none"})
         EXPECT_TRUE(Has(info, line)) << line << "\n" << info.output;
     EXPECT_FALSE(Has(info, " locked ")) << info.output;
     EXPECT_FALSE(Has(info, "PICT0031")) << info.output;

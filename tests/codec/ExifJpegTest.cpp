@@ -62,8 +62,8 @@ Bytes Concat(std::initializer_list<Bytes> parts)
 
 const Bytes kSoi = {0xFF, 0xD8};
 // A recorder's frame header: SOI and an 18-byte JFIF segment.
-const Bytes kRecorderJfif = {0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01,
-                             0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
+const Bytes kRecorderJfif = {0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',  'F',  0x00,
+                             0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
 // An old encoder's frame header: SOI and a 15-byte comment.
 const Bytes kLavcComment = {0xFF, 0xFE, 0x00, 0x0F, 'L', 'a', 'v', 'c', '5', '3', '.', '7', '.', '0', 0x00, 0x00, 0x00};
 
@@ -125,13 +125,40 @@ TEST_F(ExifJpegTest, WritesTheGpsPositionAndTheFramesPicture)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"recorded frame", Concat({kSoi, kRecorderJfif}), &m_standard, 35.681236, 139.767125, 42.37, 'N', 'E',
-         {35, 40, 52}, {139, 46, 1}, 423},
-        {"old encoder's frame", Concat({kSoi, kLavcComment}), &m_fitted, -33.8688, -70.5, 0, 'S', 'W',
-         {33, 52, 7}, {70, 30, 0}, 0},
+        {"recorded frame",
+         Concat({kSoi, kRecorderJfif}),
+         &m_standard,
+         35.681236,
+         139.767125,
+         42.37,
+         'N',
+         'E',
+         {35, 40, 52},
+         {139, 46, 1},
+         423},
+        {"old encoder's frame",
+         Concat({kSoi, kLavcComment}),
+         &m_fitted,
+         -33.8688,
+         -70.5,
+         0,
+         'S',
+         'W',
+         {33, 52, 7},
+         {70, 30, 0},
+         0},
         {"no position", Concat({kSoi, kRecorderJfif}), &m_standard, 0, 0, 0, 'S', 'W', {0, 0, 0}, {0, 0, 0}, 0},
-        {"damaged sample", Concat({kSoi, kRecorderJfif}), &m_standard, nan, 1e300, -5, 'S', 'E', {0, 0, 0},
-         {0, 0, 0}, 0},
+        {"damaged sample",
+         Concat({kSoi, kRecorderJfif}),
+         &m_standard,
+         nan,
+         1e300,
+         -5,
+         'S',
+         'E',
+         {0, 0, 0},
+         {0, 0, 0},
+         0},
     };
 
     for (const Case& c : cases) {
@@ -151,9 +178,9 @@ TEST_F(ExifJpegTest, WritesTheGpsPositionAndTheFramesPicture)
         ASSERT_EQ(file.size(), kPictureAt + c.body->size());
         EXPECT_EQ(Bytes(file.begin() + kPictureAt, file.end()), *c.body);
 
-        const Bytes start = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x02, 0x02,
-                             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xE1, 0x00, 0xB4, 'E', 'x', 'i', 'f',
-                             0x00, 0x00, 'I', 'I', 0x2A, 0x00, 0x08, 0x00, 0x00, 0x00};
+        const Bytes start = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',  'F',  0x00, 0x01, 0x02,
+                             0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xE1, 0x00, 0xB4, 'E',  'x',
+                             'i',  'f',  0x00, 0x00, 'I',  'I',  0x2A, 0x00, 0x08, 0x00, 0x00, 0x00};
         EXPECT_EQ(Bytes(file.begin(), file.begin() + start.size()), start);
         const size_t tiff = 30;
         EXPECT_EQ(U32At(file, tiff + 8 + 2 + 8), 26u) << "GPS IFD pointer";

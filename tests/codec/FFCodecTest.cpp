@@ -75,8 +75,8 @@ TEST_F(FFCodecTest, OnlyTheKnownFrameTypesHaveCodecs)
 
 TEST_F(FFCodecTest, PacketsWithoutACompletePictureGiveNone)
 {
-    const std::vector<uint8_t> headerOnly = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00,
-                                             0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
+    const std::vector<uint8_t> headerOnly = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',  'F',
+                                             0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
     EXPECT_EQ(Decode(headerOnly), nullptr);
     EXPECT_EQ(Decode({}), nullptr);
     EXPECT_EQ(m_codec.m_decoder.Decode(nullptr), nullptr);

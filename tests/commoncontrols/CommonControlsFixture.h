@@ -107,14 +107,14 @@ protected:
     void WaitOnePeriod(uint32_t periodMs)
     {
         bool ticked = false;
-        platform::HWND clock = Make(nullptr, {0, 0, 1, 1}, 0,
-                                    [&ticked](platform::HWND, uint32_t m, platform::WPARAM, platform::LPARAM,
-                                              platform::LRESULT*) {
-                                        if (m != platform::WM_TIMER)
-                                            return false;
-                                        ticked = true;
-                                        return true;
-                                    });
+        platform::HWND clock =
+            Make(nullptr, {0, 0, 1, 1}, 0,
+                 [&ticked](platform::HWND, uint32_t m, platform::WPARAM, platform::LPARAM, platform::LRESULT*) {
+                     if (m != platform::WM_TIMER)
+                         return false;
+                     ticked = true;
+                     return true;
+                 });
         platform::SetTimer(clock, 1, periodMs);
         EXPECT_TRUE(uitest::PumpUntil([&] { return ticked; }));
         m_made.erase(std::find(m_made.begin(), m_made.end(), clock));

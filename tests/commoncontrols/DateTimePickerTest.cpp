@@ -83,8 +83,8 @@ TEST(DateTimeValue, CalendarSums)
 {
     struct Month {
         int year, month, days;
-    } months[] = {{2024, 2, 29}, {2023, 2, 28}, {1900, 2, 28}, {2000, 2, 29}, {2024, 4, 30}, {2024, 12, 31},
-                  {2024, 13, 0}};
+    } months[] = {{2024, 2, 29}, {2023, 2, 28},  {1900, 2, 28}, {2000, 2, 29},
+                  {2024, 4, 30}, {2024, 12, 31}, {2024, 13, 0}};
     for (const Month& m : months)
         EXPECT_EQ(DaysInMonth(m.year, m.month), m.days) << m.year << "-" << m.month;
     EXPECT_EQ(DayOfWeek(2024, 1, 1), 1);   // a Monday
@@ -143,12 +143,9 @@ TEST(DateTimeFormat, FormatsReadIntoFieldsAndLiterals)
         const char16_t* format;
         const char16_t* text;
     } cases[] = {
-        {u"yyyy/MM/dd", u"2009/03/07"},
-        {u"HH:mm:ss", u"15:04:05"},
-        {u"h:m:s tt", u"3:4:5 PM"},
-        {u"dddd, MMMM d, yyyy", u"Saturday, March 7, 2009"},
-        {u"ddd MMM yy", u"Sat Mar 09"},
-        {u"'Day' d 'o''clock' H", u"Day 7 o'clock 15"},
+        {u"yyyy/MM/dd", u"2009/03/07"}, {u"HH:mm:ss", u"15:04:05"},
+        {u"h:m:s tt", u"3:4:5 PM"},     {u"dddd, MMMM d, yyyy", u"Saturday, March 7, 2009"},
+        {u"ddd MMM yy", u"Sat Mar 09"}, {u"'Day' d 'o''clock' H", u"Day 7 o'clock 15"},
         {u"yyyy''MM", u"2009'03"},
     };
     for (const Case& c : cases) {
@@ -284,7 +281,7 @@ TEST_F(DateTimePickerTest, LooksInItsStates)
     SetFocus(time);
     const PixelBuffer pixels = Picture(parent, "datetimepicker");
     const Theme& theme = DefaultTheme();
-    EXPECT_EQ(Pixel(pixels, 10, 44), theme.accent);          // the focused field's border
+    EXPECT_EQ(Pixel(pixels, 10, 44), theme.accent);  // the focused field's border
     EXPECT_EQ(Pixel(pixels, 10, 10), theme.fieldBorder);
     EXPECT_EQ(Pixel(pixels, 190, 78), theme.borderDisabled);
     Rect client;

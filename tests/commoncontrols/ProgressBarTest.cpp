@@ -31,12 +31,12 @@ TEST(ProgressGeometry, FillCoversTheFractionOfTheRange)
         {0, 100, 25, false, {1, 1, 51, 19}},
         {0, 100, 100, false, inner},
         {0, 100, 0, false, {}},
-        {0, 100, 250, false, inner},             // taken inside the range
-        {-50, 50, 0, false, {1, 1, 101, 19}},    // a negative minimum
-        {5, 5, 5, false, {}},                    // an empty range: no division by zero
-        {10, 0, 5, false, {}},                   // maximum below minimum
+        {0, 100, 250, false, inner},                          // taken inside the range
+        {-50, 50, 0, false, {1, 1, 101, 19}},                 // a negative minimum
+        {5, 5, 5, false, {}},                                 // an empty range: no division by zero
+        {10, 0, 5, false, {}},                                // maximum below minimum
         {0, 2000000000, 1000000000, false, {1, 1, 101, 19}},  // no overflow in the product
-        {0, 18, 9, true, {1, 10, 201, 19}},      // vertical bars fill from the bottom
+        {0, 18, 9, true, {1, 10, 201, 19}},                   // vertical bars fill from the bottom
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProgressFillRect(inner, c.low, c.high, c.pos, c.vertical), c.expected)

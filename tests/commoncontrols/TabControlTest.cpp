@@ -173,7 +173,7 @@ TEST_F(TabControlTest, ArrowsAndCtrlTabMoveTheSelection)
     };
     EXPECT_EQ(press({}, VK_RIGHT), 1);
     EXPECT_EQ(press({}, VK_RIGHT), 2);
-    EXPECT_EQ(press({}, VK_RIGHT), 2);  // no wrap for arrows
+    EXPECT_EQ(press({}, VK_RIGHT), 2);          // no wrap for arrows
     EXPECT_EQ(press({VK_CONTROL}, VK_TAB), 0);  // Ctrl+Tab comes round
     EXPECT_EQ(press({VK_CONTROL, VK_SHIFT}, VK_TAB), 2);
     EXPECT_EQ(press({}, VK_LEFT), 1);

@@ -79,11 +79,11 @@ TEST(ToolTipGeometry, TipsGoBelowRightOfThePointerAndStayOnTheScreen)
         Rect expected;
     } cases[] = {
         {{80, 22}, {100, 100}, nullptr, {100, 120, 180, 142}},
-        {{80, 22}, {780, 100}, nullptr, {720, 120, 800, 142}},   // pulled in from the right edge
-        {{80, 22}, {100, 590}, nullptr, {100, 566, 180, 588}},   // above the pointer at the bottom
-        {{900, 22}, {100, 100}, nullptr, {0, 120, 900, 142}},    // wider than the screen: from its left
-        {{80, 22}, {0, 0}, &tool, {280, 532, 360, 554}},         // centred below the tool
-        {{80, 80}, {0, 0}, &tool, {280, 418, 360, 498}},         // or above it when there is no room
+        {{80, 22}, {780, 100}, nullptr, {720, 120, 800, 142}},  // pulled in from the right edge
+        {{80, 22}, {100, 590}, nullptr, {100, 566, 180, 588}},  // above the pointer at the bottom
+        {{900, 22}, {100, 100}, nullptr, {0, 120, 900, 142}},   // wider than the screen: from its left
+        {{80, 22}, {0, 0}, &tool, {280, 532, 360, 554}},        // centred below the tool
+        {{80, 80}, {0, 0}, &tool, {280, 418, 360, 498}},        // or above it when there is no room
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceToolTip(c.tip, c.cursor, screen, c.centre), c.expected) << c.cursor.x << "," << c.cursor.y;

@@ -62,8 +62,8 @@ TEST(TrackbarGeometry, ThumbAndValuesMapBothWays)
     // 195 pixels of channel less an 11-pixel thumb leave 184 of travel.
     struct Case {
         int low, high, value, centre;
-    } cases[] = {{0, 100, 0, 13}, {0, 100, 100, 197}, {0, 100, 50, 105}, {1, 20, 1, 13}, {1, 20, 20, 197},
-                 {5, 5, 5, 13}, {0, 100, 150, 197}};
+    } cases[] = {{0, 100, 0, 13},  {0, 100, 100, 197}, {0, 100, 50, 105}, {1, 20, 1, 13},
+                 {1, 20, 20, 197}, {5, 5, 5, 13},      {0, 100, 150, 197}};
     for (const Case& c : cases) {
         EXPECT_EQ(TrackbarValueCoordinate(channel, shape, c.low, c.high, c.value), c.centre) << c.value;
         if (c.high > c.low && c.value <= c.high) {
@@ -128,8 +128,8 @@ TEST_F(TrackbarTest, RangeTicsAndSizesRoundTrip)
     SendMessage(bar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
     EXPECT_EQ(channel, (Rect{8, 10, 203, 14}));
     EXPECT_EQ(thumb, (Rect{100, 2, 111, 22}));
-    EXPECT_EQ(SendMessage(MakeControl(GetParent(bar), kTrackbarClass, TBS_NOTICKS, {0, 0, 50, 30}, 101),
-                          TBM_GETNUMTICS, 0, 0),
+    EXPECT_EQ(SendMessage(MakeControl(GetParent(bar), kTrackbarClass, TBS_NOTICKS, {0, 0, 50, 30}, 101), TBM_GETNUMTICS,
+                          0, 0),
               0);
 }
 
@@ -235,9 +235,12 @@ TEST_F(TrackbarTest, CustomDrawAsksForEachPartAndHonoursTheAnswers)
         EXPECT_EQ(draw.hdr.idFrom, 1109u);
         stages.emplace_back(draw.dwDrawStage, draw.dwItemSpec);
     }
-    const std::vector<std::pair<uint32_t, uintptr_t>> expected{
-        {CDDS_PREPAINT, 0},           {CDDS_ITEMPREPAINT, TBCD_TICS},  {CDDS_ITEMPREPAINT, TBCD_CHANNEL},
-        {CDDS_ITEMPREPAINT, TBCD_THUMB}, {CDDS_ITEMPOSTPAINT, TBCD_THUMB}, {CDDS_POSTPAINT, 0}};
+    const std::vector<std::pair<uint32_t, uintptr_t>> expected{{CDDS_PREPAINT, 0},
+                                                               {CDDS_ITEMPREPAINT, TBCD_TICS},
+                                                               {CDDS_ITEMPREPAINT, TBCD_CHANNEL},
+                                                               {CDDS_ITEMPREPAINT, TBCD_THUMB},
+                                                               {CDDS_ITEMPOSTPAINT, TBCD_THUMB},
+                                                               {CDDS_POSTPAINT, 0}};
     EXPECT_EQ(stages, expected);
     Rect thumb;
     SendMessage(bar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));

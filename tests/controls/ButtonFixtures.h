@@ -95,7 +95,8 @@ protected:
     // Where tests leave pictures of what they drew, for people to look at.
     static std::string PicturePath(const std::string& name)
     {
-        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "pictures" / "controls";
+        const auto folder =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "pictures" / "controls";
         std::filesystem::create_directories(folder);
         return (folder / name).string();
     }

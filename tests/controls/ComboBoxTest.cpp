@@ -76,13 +76,15 @@ TEST_F(ComboBoxTest, MessagesRoundTripWithoutNotifying)
     EXPECT_EQ(std::u16string(buffer), u"G:\\");
     EXPECT_EQ(SendMessage(combo, 0x14A /* CB_INSERTSTRING */, 0, reinterpret_cast<LPARAM>(u"Z:\\")), 0);
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 3) << "the selection follows its item";
-    EXPECT_EQ(SendMessage(combo, 0x14C /* CB_FINDSTRING */, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"h")), 5);
-    EXPECT_EQ(SendMessage(combo, 0x158 /* CB_FINDSTRINGEXACT */, static_cast<WPARAM>(-1),
-                          reinterpret_cast<LPARAM>(u"h:")),
-              CB_ERR);
+    EXPECT_EQ(SendMessage(combo, 0x14C /* CB_FINDSTRING */, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"h")),
+              5);
+    EXPECT_EQ(
+        SendMessage(combo, 0x158 /* CB_FINDSTRINGEXACT */, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"h:")),
+        CB_ERR);
     EXPECT_EQ(SendMessage(combo, 0x151 /* CB_SETITEMDATA */, 5, 1234), 0);
     EXPECT_EQ(SendMessage(combo, 0x150 /* CB_GETITEMDATA */, 5, 0), 1234);
-    EXPECT_EQ(SendMessage(combo, 0x14D /* CB_SELECTSTRING */, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"K")), 6);
+    EXPECT_EQ(SendMessage(combo, 0x14D /* CB_SELECTSTRING */, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"K")),
+              6);
     EXPECT_EQ(GetWindowText(combo), u"K:\\");
     EXPECT_EQ(SendMessage(combo, 0x144 /* CB_DELETESTRING */, 6, 0), 6);
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
@@ -122,7 +124,12 @@ TEST_F(ComboBoxTest, TheSelectionStaysOnItsItemWhileItemsComeAndGo)
         {"deleted after it", 0, [](ComboBox& c) { return c.DeleteString(4); }, 4, 2, selected},
         {"itself deleted", 0, [](ComboBox& c) { return c.DeleteString(2); }, 4, -1, u""},
         {"a bad index deleted", 0, [](ComboBox& c) { return c.DeleteString(5); }, CB_ERR, 2, selected},
-        {"all removed", 0, [](ComboBox& c) { c.ResetContent(); return c.Count(); }, 0, -1, u""},
+        {"all removed", 0,
+         [](ComboBox& c) {
+             c.ResetContent();
+             return c.Count();
+         },
+         0, -1, u""},
         {"found whole, ignoring case, wrapping", 0, [](ComboBox& c) { return c.FindStringExact(2, u"e:\\"); }, 0, 2,
          selected},
         {"a prefix is not found whole", 0, [](ComboBox& c) { return c.FindStringExact(-1, u"h:"); }, CB_ERR, 2,
@@ -179,8 +186,8 @@ TEST_F(ComboBoxTest, AClickOpensTheListUnderTheFaceAndAClickOnAnItemTakesIt)
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
     EXPECT_EQ(GetWindowText(combo), u"G:\\");
-    EXPECT_EQ(Notifications(kComboId), (std::vector<unsigned>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP,
-                                                              CBN_SELCHANGE}));
+    EXPECT_EQ(Notifications(kComboId),
+              (std::vector<unsigned>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
 }
 
 TEST_F(ComboBoxTest, AClickOutsideOrEscapeCancels)
@@ -238,9 +245,8 @@ TEST_F(ComboBoxTest, KeysChangeTheSelectionClosedAndMoveTheHighlightOpen)
     Press(VK_HOME);
     Press(VK_F4);
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(Notifications(kComboId),
-              (std::vector<unsigned>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE, CBN_DROPDOWN,
-                                     CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
+    EXPECT_EQ(Notifications(kComboId), (std::vector<unsigned>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE,
+                                                              CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
     SetFocus(m_parent);
     EXPECT_EQ(Notifications(kComboId).back(), static_cast<unsigned>(CBN_KILLFOCUS));
 }

@@ -110,22 +110,22 @@ TEST_F(ControlBaseTest, FontsSetByMessageOutliveTheirHandle)
 TEST_F(ControlBaseTest, ColourQuestionsReflectThroughTheParentsDefaultHandling)
 {
     std::vector<std::string> order;
-    HWND parent = Make(nullptr, {0, 0, 200, 100}, WS_VISIBLE,
-                       [&](HWND h, uint32_t m, WPARAM w, LPARAM l, LRESULT* result) {
-                           if (m != WM_CTLCOLORSTATIC)
-                               return false;
-                           order.push_back("parent");
-                           const LRESULT standard = DefWindowProc(h, m, w, l);
-                           order.push_back(standard ? "reflected" : "none");
-                           if (GetDlgCtrlID(reinterpret_cast<HWND>(l)) == 300) {
-                               auto* dc = reinterpret_cast<DeviceContext*>(w);
-                               dc->SetTextColor(0xFFFFFF);
-                               *result = reinterpret_cast<LRESULT>(SolidBrushHandle(0x000000));
-                           } else {
-                               *result = standard;
-                           }
-                           return true;
-                       });
+    HWND parent =
+        Make(nullptr, {0, 0, 200, 100}, WS_VISIBLE, [&](HWND h, uint32_t m, WPARAM w, LPARAM l, LRESULT* result) {
+            if (m != WM_CTLCOLORSTATIC)
+                return false;
+            order.push_back("parent");
+            const LRESULT standard = DefWindowProc(h, m, w, l);
+            order.push_back(standard ? "reflected" : "none");
+            if (GetDlgCtrlID(reinterpret_cast<HWND>(l)) == 300) {
+                auto* dc = reinterpret_cast<DeviceContext*>(w);
+                dc->SetTextColor(0xFFFFFF);
+                *result = reinterpret_cast<LRESULT>(SolidBrushHandle(0x000000));
+            } else {
+                *result = standard;
+            }
+            return true;
+        });
     HWND plain = MakeProbe(parent, 12);
     HWND overridden = MakeProbe(parent, 300);
 
@@ -148,7 +148,8 @@ TEST_F(ControlBaseTest, SubclassingPutsADerivedObjectBehindTheWindow)
     HWND parent = Make(nullptr, {0, 0, 200, 100});
     HWND probe = MakeProbe(parent, 7);
     ASSERT_TRUE(probe);
-    const HFONT font = MakeFontHandle(Font::Create(LogFont{-20, 0, 0, 0, FW_BOLD, false, false, false, DEFAULT_CHARSET, u"Arial"}));
+    const HFONT font =
+        MakeFontHandle(Font::Create(LogFont{-20, 0, 0, 0, FW_BOLD, false, false, false, DEFAULT_CHARSET, u"Arial"}));
     SendMessage(probe, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
 
     ClickProbe* subclass = Control::Subclass<ClickProbe, ProbeControl>(probe);

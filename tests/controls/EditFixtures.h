@@ -29,8 +29,8 @@ protected:
                                 return false;
                             platform::Rect client;
                             platform::GetClientRect(h, &client);
-                            reinterpret_cast<platform::DeviceContext*>(w)->FillSolidRect(
-                                client, platform::DefaultTheme().face);
+                            reinterpret_cast<platform::DeviceContext*>(w)->FillSolidRect(client,
+                                                                                         platform::DefaultTheme().face);
                             *r = 1;
                             return true;
                         });

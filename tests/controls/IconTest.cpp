@@ -20,7 +20,8 @@ std::shared_ptr<Bitmap> PatternImage(int size)
     auto image = Bitmap::CreateColor(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            image->Pixels().At(x, y) = (x == 0 ? 0u : 0xFF000000u) | static_cast<uint32_t>(x * 4 << 16 | y * 4 << 8 | 0x33);
+            image->Pixels().At(x, y) =
+                (x == 0 ? 0u : 0xFF000000u) | static_cast<uint32_t>(x * 4 << 16 | y * 4 << 8 | 0x33);
     return image;
 }
 
@@ -47,7 +48,8 @@ std::vector<uint8_t> PngIconFile(int size)
     std::vector<uint8_t> png;
     cairo_surface_write_to_png_stream(surface, Collect, &png);
     cairo_surface_destroy(surface);
-    std::vector<uint8_t> file = {0, 0, 1, 0, 1, 0, static_cast<uint8_t>(size), static_cast<uint8_t>(size), 0, 0, 1, 0, 32, 0};
+    std::vector<uint8_t> file = {0, 0, 1, 0, 1,  0, static_cast<uint8_t>(size), static_cast<uint8_t>(size),
+                                 0, 0, 1, 0, 32, 0};
     const uint32_t length = static_cast<uint32_t>(png.size());
     for (uint32_t v : {length, 22u})
         for (int i = 0; i < 4; ++i)
@@ -100,13 +102,41 @@ TEST(IconFileTest, DamagedFilesGiveNoIcon)
         {"cut in the directory", [](auto& b) { b.resize(20); }},
         {"a cursor file", [](auto& b) { b[2] = 2; }},
         {"no images", [](auto& b) { b[4] = 0; }},
-        {"more entries than bytes", [](auto& b) { b[4] = 0xFF; b[5] = 0xFF; }},
-        {"offsets past the end", [](auto& b) { Put32At(b, 6 + 12, 0xFFFFFFF0u); Put32At(b, 22 + 12, 0xFFFFFFF0u); }},
-        {"sizes that wrap", [](auto& b) { Put32At(b, 6 + 8, 0xFFFFFFFFu); Put32At(b, 22 + 8, 0xFFFFFFFFu); }},
-        {"cut image data", [&](auto& b) { b.resize(firstImage + 100); Put32At(b, 22 + 12, 0); }},
-        {"height not doubled", [&](auto& b) { Put32At(b, firstImage + 8, 15); Put32At(b, 22 + 12, 0); }},
-        {"giant width", [&](auto& b) { Put32At(b, firstImage + 4, 70000); Put32At(b, 22 + 12, 0); }},
-        {"palette image", [&](auto& b) { b[firstImage + 14] = 8; Put32At(b, 22 + 12, 0); }},
+        {"more entries than bytes",
+         [](auto& b) {
+             b[4] = 0xFF;
+             b[5] = 0xFF;
+         }},
+        {"offsets past the end",
+         [](auto& b) {
+             Put32At(b, 6 + 12, 0xFFFFFFF0u);
+             Put32At(b, 22 + 12, 0xFFFFFFF0u);
+         }},
+        {"sizes that wrap",
+         [](auto& b) {
+             Put32At(b, 6 + 8, 0xFFFFFFFFu);
+             Put32At(b, 22 + 8, 0xFFFFFFFFu);
+         }},
+        {"cut image data",
+         [&](auto& b) {
+             b.resize(firstImage + 100);
+             Put32At(b, 22 + 12, 0);
+         }},
+        {"height not doubled",
+         [&](auto& b) {
+             Put32At(b, firstImage + 8, 15);
+             Put32At(b, 22 + 12, 0);
+         }},
+        {"giant width",
+         [&](auto& b) {
+             Put32At(b, firstImage + 4, 70000);
+             Put32At(b, 22 + 12, 0);
+         }},
+        {"palette image",
+         [&](auto& b) {
+             b[firstImage + 14] = 8;
+             Put32At(b, 22 + 12, 0);
+         }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
@@ -179,7 +209,8 @@ TEST_F(WindowIconTest, SetIconKeepsBothSizesAndAnswersThePreviousOne)
     EXPECT_EQ(SendMessage(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
     EXPECT_EQ(SendMessage(window, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
     EXPECT_EQ(GetWindowIcon(window, ICON_SMALL), small);
-    EXPECT_EQ(SendMessage(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(small)), reinterpret_cast<LRESULT>(big));
+    EXPECT_EQ(SendMessage(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(small)),
+              reinterpret_cast<LRESULT>(big));
     EXPECT_EQ(SendMessage(window, WM_SETICON, 5, reinterpret_cast<LPARAM>(big)), 0);
     EXPECT_EQ(GetWindowIcon(window, 5), nullptr);
 }

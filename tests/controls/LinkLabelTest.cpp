@@ -17,7 +17,7 @@ namespace {
 
 struct ParseCase {
     std::u16string input;
-    std::vector<std::pair<std::u16string, int>> runs;  // text, link
+    std::vector<std::pair<std::u16string, int>> runs;              // text, link
     std::vector<std::pair<std::u16string, std::u16string>> links;  // id, url
 };
 
@@ -54,7 +54,10 @@ TEST(LinkLabelTextTest, SplitsPlainTextAndLinksAndKeepsBadTagsAsText)
 // Every character 6 pixels wide, lines 10 high.
 constexpr int kCharWidth = 6;
 constexpr int kLine = 10;
-int FixedWidth(std::u16string_view text) { return static_cast<int>(text.size()) * kCharWidth; }
+int FixedWidth(std::u16string_view text)
+{
+    return static_cast<int>(text.size()) * kCharWidth;
+}
 
 TEST(LinkLabelLayoutTest, WrapsAtSpacesAndLineFeedsAndHitsOnlyLinkInk)
 {
@@ -74,8 +77,14 @@ TEST(LinkLabelLayoutTest, WrapsAtSpacesAndLineFeedsAndHitsOnlyLinkInk)
     const struct {
         Point point;
         int link;
-    } hits[] = {{{1, 11}, 0}, {{59, 19}, 0}, {{61, 11}, -1}, {{3, 25}, -1}, {{3, 5}, -1},
-                {{4 * kCharWidth + 1, 35}, 1}, {{7 * kCharWidth + 1, 35}, -1}, {{3, 45}, -1}};
+    } hits[] = {{{1, 11}, 0},
+                {{59, 19}, 0},
+                {{61, 11}, -1},
+                {{3, 25}, -1},
+                {{3, 5}, -1},
+                {{4 * kCharWidth + 1, 35}, 1},
+                {{7 * kCharWidth + 1, 35}, -1},
+                {{3, 45}, -1}};
     for (const auto& hit : hits)
         EXPECT_EQ(LinkAt(pieces, hit.point), hit.link) << hit.point.x << "," << hit.point.y;
 }

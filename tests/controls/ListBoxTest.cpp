@@ -67,7 +67,8 @@ TEST_F(ListBoxTest, MessagesRoundTripWithTheSystemsNumbers)
     EXPECT_EQ(SendMessage(list, 0x18B /* LB_GETCOUNT */, 0, 0), 4);
     EXPECT_EQ(TextOf(list, 1), u"unsorted");
     EXPECT_EQ(TextOf(list, 9), u"<error>");
-    EXPECT_EQ(SendMessage(list, 0x18F /* LB_FINDSTRING */, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"PE")), 2);
+    EXPECT_EQ(SendMessage(list, 0x18F /* LB_FINDSTRING */, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"PE")),
+              2);
     EXPECT_EQ(SendMessage(list, 0x1A2 /* LB_FINDSTRINGEXACT */, static_cast<WPARAM>(-1),
                           reinterpret_cast<LPARAM>(u"Zucchini")),
               3);
@@ -82,7 +83,8 @@ TEST_F(ListBoxTest, MessagesRoundTripWithTheSystemsNumbers)
     EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 9, 0), LB_ERR);
     EXPECT_EQ(SendMessage(list, 0x190 /* LB_GETSELCOUNT */, 0, 0), LB_ERR) << "one-selection lists have no count";
     EXPECT_EQ(SendMessage(list, 0x185 /* LB_SETSEL */, 1, 0), LB_ERR);
-    EXPECT_EQ(SendMessage(list, 0x18C /* LB_SELECTSTRING */, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"ap")), 0);
+    EXPECT_EQ(SendMessage(list, 0x18C /* LB_SELECTSTRING */, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"ap")),
+              0);
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(SendMessage(list, 0x182 /* LB_DELETESTRING */, 0, 0), 3);
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR) << "the selected item went away";
@@ -106,8 +108,8 @@ TEST_F(ListBoxTest, TheUsersSelectionNotifiesWhenAskedTo)
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0);
     m_backend->DoubleClick(ToScreen(list, RowCentre(list, 0)), VK_LBUTTON);
     Pump();
-    EXPECT_EQ(Notifications(kListId), (std::vector<unsigned>{LBN_SETFOCUS, LBN_SELCHANGE, LBN_SELCHANGE,
-                                                             LBN_SELCHANGE, LBN_DBLCLK}));
+    EXPECT_EQ(Notifications(kListId),
+              (std::vector<unsigned>{LBN_SETFOCUS, LBN_SELCHANGE, LBN_SELCHANGE, LBN_SELCHANGE, LBN_DBLCLK}));
 
     HWND quiet = MakeControl(u"ListBox", WS_BORDER, {200, 10, 300, 100}, kListId + 1);
     Add(quiet, u"a");

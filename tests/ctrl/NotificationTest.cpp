@@ -66,8 +66,8 @@ protected:
 TEST_F(NotificationTest, ArriveAtTheWindowWithTheControllerAndTheValueInPostingOrder)
 {
     const std::pair<uint32_t, LPARAM> posted[] = {
-        {WM_WZ_FILE_CHANGED, 1800}, {WM_WZ_REDRAW_SLIDER, 0}, {WM_WZ_PLAY_TIME, 0},
-        {WM_WZ_JOB_ERROR, kWzJobErrorValue}, {WM_WZ_PLAY_NEXT, 3}, {WM_WZ_DISK_CHANGED, 0},
+        {WM_WZ_FILE_CHANGED, 1800},          {WM_WZ_REDRAW_SLIDER, 0}, {WM_WZ_PLAY_TIME, 0},
+        {WM_WZ_JOB_ERROR, kWzJobErrorValue}, {WM_WZ_PLAY_NEXT, 3},     {WM_WZ_DISK_CHANGED, 0},
     };
     for (const auto& [message, value] : posted)
         EXPECT_TRUE(m_ctrl.PostMessage(message, value));

@@ -5,8 +5,8 @@
 TEST(OsdLabels, SpeedValuesNameTheirFactor)
 {
     const std::pair<int32_t, std::u16string> cases[] = {
-        {2, u"X2"},   {3, u"X3"},   {4, u"X4"},   {5, u"X5"}, {6, u"X1/2"}, {7, u"X1/3"},
-        {8, u"X1/4"}, {9, u"X1/5"}, {1, u""},     {0, u""},   {10, u""},    {-1, u""},
+        {2, u"X2"},   {3, u"X3"},   {4, u"X4"}, {5, u"X5"}, {6, u"X1/2"}, {7, u"X1/3"},
+        {8, u"X1/4"}, {9, u"X1/5"}, {1, u""},   {0, u""},   {10, u""},    {-1, u""},
     };
     for (const auto& [value, label] : cases)
         EXPECT_EQ(SpeedLabelText(value), label) << value;

@@ -49,8 +49,8 @@ FramePtr MakeTwoTonePicture(int width, int height, uint8_t left, uint8_t right)
 Bytes RecorderFrame(const AVFrame& picture)
 {
     const Bytes encoded = EncodeMjpeg(picture, 3, true);
-    Bytes frame = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01,
-                   0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
+    Bytes frame = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',  'F',
+                   0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
     size_t pos = 2;
     while (encoded[pos] == 0xFF && encoded[pos + 1] != 0xDA) {
         const size_t length = size_t(encoded[pos + 2]) << 8 | encoded[pos + 3];
@@ -160,7 +160,7 @@ TEST_F(SnapshotTest, TwoSnapshotsOfOneSecondAreNumberedAndCarryTheirGpsBlock)
     Bytes data = RecorderFrame(*picture);
     const _frame_t frame = FrameOf(data);
 
-    Take(frame, 1, Path("") , 1280, 720);
+    Take(frame, 1, Path(""), 1280, 720);
     EXPECT_TRUE(m_ctrl.SnapShotPending(1)) << "channel 1 takes its own when it paints";
     Take(frame, 1, Path(""), 1280, 720);
 

@@ -118,7 +118,7 @@ TEST_F(DialogKeysTest, EnterPressesTheDefaultButtonOrTheFocusedPushButton)
     Press(VK_RETURN);  // from the field
     Focus(2);          // Cancel takes the default look while it has the focus
     Press(VK_RETURN);
-    Focus(10);         // and gives it back to OK
+    Focus(10);  // and gives it back to OK
     Press(VK_RETURN);
     EXPECT_EQ(m_commands, (std::vector<int>{1, 2, 1}));
     EXPECT_EQ(EventsOf("style"),
@@ -148,7 +148,8 @@ TEST_F(DialogKeysTest, AControlThatWantsAllKeysKeepsEnterTabAndEscapeAndGetsThei
     EXPECT_TRUE(m_commands.empty());
     EXPECT_EQ(EventsOf("key"),
               (std::vector<ControlEvent>{{15, "key", VK_RETURN}, {15, "key", VK_TAB}, {15, "key", VK_ESCAPE}}));
-    EXPECT_EQ(EventsOf("char"), (std::vector<ControlEvent>{{15, "char", u'\r'}, {15, "char", u'\t'}, {15, "char", 0x1B}}));
+    EXPECT_EQ(EventsOf("char"),
+              (std::vector<ControlEvent>{{15, "char", u'\r'}, {15, "char", u'\t'}, {15, "char", 0x1B}}));
 }
 
 TEST_F(DialogKeysTest, MnemonicsGoToTheirControlOrPastTheirLabel)
@@ -221,9 +222,17 @@ TEST_F(DialogTest, KeyPressesMakeTheirControlCharactersOnceAndInOrder)
         int modifier;
         WPARAM character;
     } cases[] = {
-        {VK_BACK, 0, 0x08}, {VK_TAB, 0, 0x09}, {VK_RETURN, 0, 0x0D}, {VK_ESCAPE, 0, 0x1B},
-        {'C', VK_CONTROL, 0x03}, {'Z', VK_CONTROL, 0x1A}, {VK_RETURN, VK_CONTROL, 0x0A}, {VK_BACK, VK_CONTROL, 0x7F},
-        {'C', 0, 0}, {VK_LEFT, 0, 0}, {'C', VK_MENU, 0},
+        {VK_BACK, 0, 0x08},
+        {VK_TAB, 0, 0x09},
+        {VK_RETURN, 0, 0x0D},
+        {VK_ESCAPE, 0, 0x1B},
+        {'C', VK_CONTROL, 0x03},
+        {'Z', VK_CONTROL, 0x1A},
+        {VK_RETURN, VK_CONTROL, 0x0A},
+        {VK_BACK, VK_CONTROL, 0x7F},
+        {'C', 0, 0},
+        {VK_LEFT, 0, 0},
+        {'C', VK_MENU, 0},
     };
     for (const auto& c : cases) {
         m_log->Clear();

@@ -281,13 +281,14 @@ TEST_F(DialogTest, WithoutItsOwnHandling0x401SetsTheDefaultButton)
 TEST_F(DialogTest, TheBackgroundComesFromTheColourQuestion)
 {
     HWND plain = CreateDialogParam(kSimpleDialog, nullptr, nullptr, 0);
-    HWND dark = CreateDialogParam(kSimpleDialog, nullptr,
-                                  [](HWND, uint32_t message, WPARAM, LPARAM) -> intptr_t {
-                                      if (message != WM_CTLCOLORDLG)
-                                          return 0;
-                                      return reinterpret_cast<intptr_t>(SolidBrushHandle(0x3F3F3F));
-                                  },
-                                  0);
+    HWND dark = CreateDialogParam(
+        kSimpleDialog, nullptr,
+        [](HWND, uint32_t message, WPARAM, LPARAM) -> intptr_t {
+            if (message != WM_CTLCOLORDLG)
+                return 0;
+            return reinterpret_cast<intptr_t>(SolidBrushHandle(0x3F3F3F));
+        },
+        0);
     ASSERT_TRUE(plain && dark);
     Pump();
     Rect client;

@@ -71,12 +71,14 @@ TEST(DialogTemplateTest, EachCompiledItemReadsBackWithClassTextStylesRectangleAn
         int16_t x, y, cx, cy;
     };
     const Expected expected[] = {
-        {NameOrOrdinal::Ordinal(0x80), NameOrOrdinal::Name(u"&Go"), 1, kVisibleChild | 0x1 | WS_TABSTOP, 0, 0, 7, 80, 50, 14},
-        {NameOrOrdinal::Ordinal(0x82), NameOrOrdinal::Ordinal(123), 0xFFFFFFFFu, WS_CHILD | 0x3, 0, 0x12345678, 7, 7, 21, 20},
+        {NameOrOrdinal::Ordinal(0x80), NameOrOrdinal::Name(u"&Go"), 1, kVisibleChild | 0x1 | WS_TABSTOP, 0, 0, 7, 80,
+         50, 14},
+        {NameOrOrdinal::Ordinal(0x82), NameOrOrdinal::Ordinal(123), 0xFFFFFFFFu, WS_CHILD | 0x3, 0, 0x12345678, 7, 7,
+         21, 20},
         {NameOrOrdinal::Name(u"msctls_progress32"), NameOrOrdinal::Name(u""), 1152, kVisibleChild | 0x8 | 0x100,
          WS_EX_STATICEDGE, 0, 40, 7, 150, 10},
-        {NameOrOrdinal::Ordinal(0x81), NameOrOrdinal::Name(u"日本"), 1153, kVisibleChild | 0x80 | WS_BORDER | WS_TABSTOP,
-         0, 0, 40, 30, 150, 12},
+        {NameOrOrdinal::Ordinal(0x81), NameOrOrdinal::Name(u"日本"), 1153,
+         kVisibleChild | 0x80 | WS_BORDER | WS_TABSTOP, 0, 0, 40, 30, 150, 12},
     };
     for (size_t i = 0; i < dialog.items.size(); ++i) {
         SCOPED_TRACE(i);
@@ -103,10 +105,10 @@ TEST(DialogTemplateTest, ItemsStartOnFourByteBoundaries)
 {
     const ResourceBytes bytes = CompiledLayout();
     ASSERT_GT(bytes.size, 120u);
-    EXPECT_EQ(LittleEndian(bytes.data + 76, 4), 0u);                  // first item's help id
+    EXPECT_EQ(LittleEndian(bytes.data + 76, 4), 0u);  // first item's help id
     EXPECT_EQ(LittleEndian(bytes.data + 84, 4), kVisibleChild | 0x1 | WS_TABSTOP);
-    EXPECT_EQ(LittleEndian(bytes.data + 114, 2), 0u);                 // padding
-    EXPECT_EQ(LittleEndian(bytes.data + 116, 4), 0x12345678u);        // second item's help id
+    EXPECT_EQ(LittleEndian(bytes.data + 114, 2), 0u);           // padding
+    EXPECT_EQ(LittleEndian(bytes.data + 116, 4), 0x12345678u);  // second item's help id
 }
 
 TEST(DialogTemplateTest, EveryShortenedTemplateIsRefused)
@@ -144,20 +146,18 @@ TEST(DialogTemplateTest, WritingAndReadingKeepCreationDataAndMenus)
 TEST(DialogTemplateTest, ThePlainFormIsReadToo)
 {
     const std::vector<uint8_t> bytes = {
-        0x40, 0x00, 0x00, 0x80,  // style: DS_SETFONT | WS_POPUP
-        0x00, 0x00, 0x00, 0x00,  // extended style
-        0x01, 0x00,              // one item
+        0x40, 0x00, 0x00, 0x80,                          // style: DS_SETFONT | WS_POPUP
+        0x00, 0x00, 0x00, 0x00,                          // extended style
+        0x01, 0x00,                                      // one item
         0x01, 0x00, 0x02, 0x00, 0x64, 0x00, 0x32, 0x00,  // 1, 2, 100, 50
-        0x00, 0x00, 0x00, 0x00,  // no menu, no class
-        'T', 0, 0, 0,            // title "T"
-        0x08, 0x00, 'A', 0, 0, 0,  // 8 points, "A"; the item starts at 32
-        0x00, 0x00, 0x00, 0x50,  // style WS_CHILD | WS_VISIBLE
-        0x00, 0x00, 0x00, 0x00,
-        0x03, 0x00, 0x04, 0x00, 0x28, 0x00, 0x0E, 0x00,
-        0x07, 0x00,              // id 7
-        0xFF, 0xFF, 0x80, 0x00,  // Button
-        'O', 0, 'K', 0, 0, 0,    // "OK"
-        0x00, 0x00,              // no creation data
+        0x00, 0x00, 0x00, 0x00,                          // no menu, no class
+        'T',  0,    0,    0,                             // title "T"
+        0x08, 0x00, 'A',  0,    0,    0,                 // 8 points, "A"; the item starts at 32
+        0x00, 0x00, 0x00, 0x50,                          // style WS_CHILD | WS_VISIBLE
+        0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x04, 0x00, 0x28, 0x00, 0x0E, 0x00, 0x07, 0x00,  // id 7
+        0xFF, 0xFF, 0x80, 0x00,                                                              // Button
+        'O',  0,    'K',  0,    0,    0,                                                     // "OK"
+        0x00, 0x00,                                                                          // no creation data
     };
     DialogTemplate dialog;
     ASSERT_TRUE(ParseDialogTemplate(bytes.data(), bytes.size(), &dialog));
@@ -186,7 +186,8 @@ TEST(DialogTextTest, WrongTextIsReportedWithItsLine)
         {"dialog 5\ncaption \"open\n", "line 2: string without its closing quote"},
         {"dialog 5\ncontrol Button \"x\" 1 7 7 50\n", "line 2: missing height"},
         {"dialog 5\ncontrol Button \"x\" 1 7 7 50 40000\n", "line 2: height 40000 is out of range"},
-        {"dialog 5\ncontrol Button x 1 7 7 50 14\n", "line 2: expected the control text as a quoted string or #ordinal"},
+        {"dialog 5\ncontrol Button x 1 7 7 50 14\n",
+         "line 2: expected the control text as a quoted string or #ordinal"},
         {"dialog 5\nfont eight \"Arial\"\n", "line 2: expected a number for point size, found 'eight'"},
         {"dialog 5\ndialog 6\n", "line 2: a second 'dialog' line"},
         {"dialog 5\nrect 0 0 10 10 extra\n", "line 2: unexpected 'extra'"},
@@ -204,13 +205,14 @@ TEST(DialogTextTest, ControlsStartVisibleAndNotTakesStylesAway)
 {
     dialogtext::ParsedDialog parsed;
     std::string error;
-    ASSERT_TRUE(dialogtext::ParseDialogText("dialog 12 // the id\n"
-                                            "style WS_POPUP | 0x10\n"
-                                            "font 8 \"Arial\"\n"
-                                            "menu 259\n"
-                                            "control ComboBox \"a \\\"b\\\"\" 3 1 2 3 4 style CBS_DROPDOWNLIST | WS_VSCROLL\n"
-                                            "control Edit \"\" 4 1 2 3 4 style NOT WS_VISIBLE | ES_PASSWORD\n",
-                                            &parsed, &error))
+    ASSERT_TRUE(
+        dialogtext::ParseDialogText("dialog 12 // the id\n"
+                                    "style WS_POPUP | 0x10\n"
+                                    "font 8 \"Arial\"\n"
+                                    "menu 259\n"
+                                    "control ComboBox \"a \\\"b\\\"\" 3 1 2 3 4 style CBS_DROPDOWNLIST | WS_VSCROLL\n"
+                                    "control Edit \"\" 4 1 2 3 4 style NOT WS_VISIBLE | ES_PASSWORD\n",
+                                    &parsed, &error))
         << error;
     EXPECT_EQ(parsed.id, 12);
     EXPECT_EQ(parsed.dialog.style, WS_POPUP | DS_NOFAILCREATE | DS_SETFONT);

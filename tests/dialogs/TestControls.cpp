@@ -35,7 +35,10 @@ protected:
     {
         switch (message) {
         case kGetCheck: *result = m_check; return true;
-        case kSetCheck: m_check = static_cast<unsigned>(wParam); Invalidate(); return true;
+        case kSetCheck:
+            m_check = static_cast<unsigned>(wParam);
+            Invalidate();
+            return true;
         case kSetStyle: SetStyle(static_cast<uint32_t>(wParam)); return true;
         case kClick: Click(); return true;
         default: return false;

@@ -24,7 +24,10 @@ class WriteFaultInjectionTest : public ::testing::Test {
 protected:
     void TearDown() override { WriteFaultInjection::Disarm(); }
 
-    std::unique_ptr<RawDevice> OpenCard() { return RawDevice::OpenPhysical(card.PhysicalNumber(), RawDevice::kRead | RawDevice::kWrite); }
+    std::unique_ptr<RawDevice> OpenCard()
+    {
+        return RawDevice::OpenPhysical(card.PhysicalNumber(), RawDevice::kRead | RawDevice::kWrite);
+    }
     bool WriteSector(RawDevice& device, uint64_t sector, uint8_t value)
     {
         std::vector<uint8_t> bytes(512, value);

@@ -35,9 +35,15 @@ constexpr int kSmallImage = 16;
 constexpr uint32_t kImageColors[] = {0xC07A1E, 0x3C3CD8, 0x3C9E2E};
 constexpr uint32_t kImageKey = 0xFF00FF;
 
-LPARAM Text(const char16_t* text) { return reinterpret_cast<LPARAM>(text); }
+LPARAM Text(const char16_t* text)
+{
+    return reinterpret_cast<LPARAM>(text);
+}
 
-HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+HWND Item(HWND dialog, int id)
+{
+    return GetDlgItem(dialog, id);
+}
 
 // A strip of small rounded tiles with a white "play" triangle, one per colour.
 std::shared_ptr<Bitmap> MakeImageStrip()
@@ -72,7 +78,8 @@ std::shared_ptr<Bitmap> MakeLandscape(int width, int height)
     dc.Ellipse({width - 18, 4, width - 8, 14});
     dc.SelectPen(Pen::Solid(0x5A5A5A));
     dc.SelectBrush(Brush::Solid(0x5A5A5A));
-    dc.Polygon({{width / 2 - 3, horizon}, {width / 2 + 3, horizon}, {width / 2 + 14, height}, {width / 2 - 14, height}});
+    dc.Polygon(
+        {{width / 2 - 3, horizon}, {width / 2 + 3, horizon}, {width / 2 + 14, height}, {width / 2 - 14, height}});
     return picture;
 }
 
@@ -162,8 +169,8 @@ void GalleryContent::FillStatics(HWND dialog)
 void GalleryContent::FillLists(HWND dialog)
 {
     HWND list = Item(dialog, kListBox);
-    for (const char16_t* text : {u"Front camera", u"Rear camera", u"Interior camera", u"G-sensor", u"GPS track",
-                                 u"Speed", u"Map"})
+    for (const char16_t* text :
+         {u"Front camera", u"Rear camera", u"Interior camera", u"G-sensor", u"GPS track", u"Speed", u"Map"})
         SendMessage(list, LB_ADDSTRING, 0, Text(text));
     SendMessage(list, LB_SETCURSEL, 1, 0);
     HWND combo = Item(dialog, kCombo);

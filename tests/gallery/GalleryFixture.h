@@ -21,7 +21,8 @@ namespace gallery {
 constexpr platform::Point kDialogPlace{24, 24};
 
 // The gallery on a headless screen, as a modeless dialog pumped as the system's loops pump
-// (pre-translation, which gives the dialog manager its keys, key characters, dispatch); the notifications its controls send are kept as lines.
+// (pre-translation, which gives the dialog manager its keys, key characters, dispatch); the notifications its controls
+// send are kept as lines.
 class GalleryTest : public uitest::HeadlessTest {
 protected:
     void SetUp() override
@@ -51,9 +52,8 @@ protected:
     platform::HWND Open()
     {
         m_dialog = platform::CreateDialogParam(
-            kGalleryDialog, nullptr, [this](platform::HWND h, uint32_t m, platform::WPARAM w, platform::LPARAM l) {
-                return Proc(h, m, w, l);
-            },
+            kGalleryDialog, nullptr,
+            [this](platform::HWND h, uint32_t m, platform::WPARAM w, platform::LPARAM l) { return Proc(h, m, w, l); },
             0);
         platform::SetWindowPos(m_dialog, nullptr, kDialogPlace.x, kDialogPlace.y, 0, 0,
                                platform::SWP_NOSIZE | platform::SWP_NOZORDER);
@@ -100,8 +100,7 @@ protected:
     // build/gallery/<name>
     static std::string PicturePath(const std::string& name)
     {
-        const auto folder =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "gallery";
+        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "gallery";
         std::filesystem::create_directories(folder);
         return (folder / name).string();
     }

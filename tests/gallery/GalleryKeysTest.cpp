@@ -16,7 +16,6 @@ using GalleryKeysTest = GalleryTest;
 
 constexpr uintptr_t kPressTimer = 77;
 
-
 // Tab goes through the tab stops in template order, skipping disabled controls, onto the radio
 // group's checked button (not its tab stop), and through both links of the link label; Shift+Tab
 // comes back, leaving the group at once.
@@ -24,10 +23,10 @@ TEST_F(GalleryKeysTest, TabAndShiftTabFollowTheTemplateOrder)
 {
     Open();
     ASSERT_EQ(FocusedId(), kNormalButton);
-    const std::vector<int> forward = {kChecked,  kUnchecked, kIndeterminate, kRadioMedium, kNameEdit, kPasswordEdit,
-                                      kReadOnlyEdit, kListBox, kCombo,     kListView,   kTrackbar, kDate,
-                                      kTime,     kTabs,      kLink,      kLink,       IDOK,      IDCANCEL,
-                                      kNormalButton};
+    const std::vector<int> forward = {kChecked,      kUnchecked,    kIndeterminate, kRadioMedium, kNameEdit,
+                                      kPasswordEdit, kReadOnlyEdit, kListBox,       kCombo,       kListView,
+                                      kTrackbar,     kDate,         kTime,          kTabs,        kLink,
+                                      kLink,         IDOK,          IDCANCEL,       kNormalButton};
     std::vector<int> seen;
     std::vector<int> links;
     for (size_t i = 0; i < forward.size(); ++i) {

@@ -59,8 +59,7 @@ TEST(Blit, TransparentBlitLeavesKeyColouredPixelsUntouched)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const bool opaque = x >= 4 && x < 12 && y >= 4 && y < 12;  // doubled from 2..6
-            EXPECT_EQ(target.Pixels().At(x, y), opaque ? ColorRefToPixel(0x00FF00) : before.At(x, y))
-                << x << "," << y;
+            EXPECT_EQ(target.Pixels().At(x, y), opaque ? ColorRefToPixel(0x00FF00) : before.At(x, y)) << x << "," << y;
         }
 }
 
@@ -88,8 +87,8 @@ TEST(Blit, HugeStretchesWalkOnlyTheVisiblePixels)
     ColorSurface source(2, 2, 0x00FF00);
     source.dc.SetPixel(0, 0, 0x0000FF);
     ColorSurface target(8, 8);
-    ASSERT_TRUE(target.dc.StretchBlt(-2000000000, -2000000000, 2100000000, 2100000000, &source.dc, 0, 0, 2, 2,
-                                     SRCCOPY));
+    ASSERT_TRUE(
+        target.dc.StretchBlt(-2000000000, -2000000000, 2100000000, 2100000000, &source.dc, 0, 0, 2, 2, SRCCOPY));
     EXPECT_EQ(target.dc.GetPixel(4, 4), 0x00FF00u);  // far into the lower right quarter
     // Mirrored, ending just past the surface: its last pixels show the first source pixel.
     ASSERT_TRUE(target.dc.StretchBlt(100, 100, -2100000000, -2100000000, &source.dc, 0, 0, 2, 2, SRCCOPY));

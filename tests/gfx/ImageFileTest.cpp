@@ -140,11 +140,25 @@ TEST(BmpFile, RefusesDamagedFilesWithoutReadingPastThem)
         {"pixel rows cut short", [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }},
         {"header cut short", [](std::vector<uint8_t>& f) { f.resize(30); }},
         {"wrong signature", [](std::vector<uint8_t>& f) { f[1] = 'X'; }},
-        {"pixel offset past the end", [](std::vector<uint8_t>& f) { f[10] = 0xFF; f[11] = 0xFF; }},
-        {"huge height", [](std::vector<uint8_t>& f) { f[22] = 0xFF; f[23] = 0xFF; f[24] = 0xFF; f[25] = 0x7F; }},
+        {"pixel offset past the end",
+         [](std::vector<uint8_t>& f) {
+             f[10] = 0xFF;
+             f[11] = 0xFF;
+         }},
+        {"huge height",
+         [](std::vector<uint8_t>& f) {
+             f[22] = 0xFF;
+             f[23] = 0xFF;
+             f[24] = 0xFF;
+             f[25] = 0x7F;
+         }},
         {"zero width", [](std::vector<uint8_t>& f) { f[18] = f[19] = f[20] = f[21] = 0; }},
         {"run-length compression", [](std::vector<uint8_t>& f) { f[30] = 1; }},
-        {"header size past the end", [](std::vector<uint8_t>& f) { f[14] = 0xFF; f[15] = 0xFF; }},
+        {"header size past the end",
+         [](std::vector<uint8_t>& f) {
+             f[14] = 0xFF;
+             f[15] = 0xFF;
+         }},
         {"unknown depth", [](std::vector<uint8_t>& f) { f[28] = 7; }},
     };
     for (const Case& c : cases) {

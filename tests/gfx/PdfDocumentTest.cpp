@@ -66,8 +66,8 @@ void DrawPage(DeviceContext& dc, int number, int count)
     dc.DrawText(number == 1 ? u"Trip log" : u"Speed table", &heading, DT_LEFT | DT_SINGLELINE);
     dc.FillSolidRect({inch, inch * 2, width - inch, inch * 3}, 0x000000);
     dc.SelectFont(Font::CreatePointFont(100, u"Arial", inch));
-    const std::u16string footer = u"Page " + std::u16string(1, char16_t(u'0' + number)) + u" of " +
-                                  std::u16string(1, char16_t(u'0' + count));
+    const std::u16string footer =
+        u"Page " + std::u16string(1, char16_t(u'0' + number)) + u" of " + std::u16string(1, char16_t(u'0' + count));
     Rect bottom{0, height - inch, width, height - inch / 2};
     dc.DrawText(footer, &bottom, DT_CENTER | DT_SINGLELINE);
 }

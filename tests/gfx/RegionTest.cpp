@@ -24,16 +24,15 @@ TEST(Region, CombinationsMatchThePixelwiseTruth)
         bool (*truth)(bool, bool);
     };
     const Case cases[] = {
-        {RGN_AND, [](bool p, bool q) { return p && q; }},
-        {RGN_OR, [](bool p, bool q) { return p || q; }},
-        {RGN_XOR, [](bool p, bool q) { return p != q; }},
-        {RGN_DIFF, [](bool p, bool q) { return p && !q; }},
+        {RGN_AND, [](bool p, bool q) { return p && q; }}, {RGN_OR, [](bool p, bool q) { return p || q; }},
+        {RGN_XOR, [](bool p, bool q) { return p != q; }}, {RGN_DIFF, [](bool p, bool q) { return p && !q; }},
         {RGN_COPY, [](bool p, bool) { return p; }},
     };
     for (const Case& c : cases) {
         Region r;
         r.Combine(a, b, c.mode);
-        ExpectPixels(r, [&](int x, int y) { return c.truth(a.Contains(x, y), b.Contains(x, y)); }, "combine");
+        ExpectPixels(
+            r, [&](int x, int y) { return c.truth(a.Contains(x, y), b.Contains(x, y)); }, "combine");
         // Combining into one of the operands gives the same pixels.
         Region self = a;
         self.Combine(self, b, c.mode);
@@ -65,7 +64,8 @@ TEST(Region, ShapesHoldThePixelsWhoseCentresLieInside)
 {
     // A right triangle: the pixel centre (x + 0.5, y + 0.5) must satisfy x + 0.5 < 20 - (y + 0.5).
     const Region triangle = Region::FromPolygon({{0, 0}, {20, 0}, {0, 20}});
-    ExpectPixels(triangle, [](int x, int y) { return x >= 0 && y >= 0 && x + y + 1 < 20; }, "triangle");
+    ExpectPixels(
+        triangle, [](int x, int y) { return x >= 0 && y >= 0 && x + y + 1 < 20; }, "triangle");
 
     // A rounded rectangle loses its corners but keeps its edges' middles.
     const Region rounded = Region::FromRoundRect({0, 0, 20, 10}, 8, 8);

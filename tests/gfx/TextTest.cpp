@@ -153,7 +153,8 @@ TEST(Text, MonochromeMaskHoldsInkOnlyInsideTheCalculatedRectangle)
     int ink = 0;
     for (int y = 0; y < mask->Height(); ++y)
         for (int x = 0; x < mask->Width(); ++x) {
-            const uint8_t byte = bits[static_cast<size_t>(mask->Height() - 1 - y) * stride + static_cast<size_t>(x >> 3)];
+            const uint8_t byte =
+                bits[static_cast<size_t>(mask->Height() - 1 - y) * stride + static_cast<size_t>(x >> 3)];
             const bool glyph = ((byte >> (7 - (x & 7))) & 1) == 0;
             EXPECT_EQ(glyph, dc.GetPixel(x, y) == 0u);
             if (!glyph)
@@ -293,8 +294,8 @@ TEST(Text, BackgroundModeAndTextAlignment)
         s.dc.TextOut(100, 30, u"km/h");
         const Ink ink = InkOf(s.Pixels(), ColorRefToPixel(0xFFFFFF));
         ASSERT_GT(ink.count, 0);
-        EXPECT_TRUE(c.check(ink.box, 100, 30, tm)) << "align " << c.align << ": " << ink.box.left << ","
-                                                   << ink.box.top << " - " << ink.box.right << "," << ink.box.bottom;
+        EXPECT_TRUE(c.check(ink.box, 100, 30, tm)) << "align " << c.align << ": " << ink.box.left << "," << ink.box.top
+                                                   << " - " << ink.box.right << "," << ink.box.bottom;
     }
 
     // With TA_UPDATECP texts follow each other from the current position.
@@ -307,7 +308,8 @@ TEST(Text, BackgroundModeAndTextAlignment)
     joined.dc.MoveTo(5, 5);
     joined.dc.TextOut(0, 0, u"12");
     joined.dc.TextOut(0, 0, u"34");
-    EXPECT_EQ(joined.dc.GetCurrentPosition().x, 5 + joined.dc.GetTextExtent(u"12").cx + joined.dc.GetTextExtent(u"34").cx);
+    EXPECT_EQ(joined.dc.GetCurrentPosition().x,
+              5 + joined.dc.GetTextExtent(u"12").cx + joined.dc.GetTextExtent(u"34").cx);
     whole.dc.TextOut(5, 5, u"1234");
     EXPECT_EQ(InkOf(joined.Pixels(), 0xFFFFFF).map, InkOf(whole.Pixels(), 0xFFFFFF).map);
 

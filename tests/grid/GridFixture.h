@@ -22,14 +22,14 @@ protected:
     {
         HeadlessTest::SetUp();
         ASSERT_TRUE(CGridCtrl::RegisterWindowClass());
-        m_owner = Make(nullptr, {20, 20, 20 + 900, 20 + 360}, platform::WS_VISIBLE | platform::WS_POPUP,
-                       [this](platform::HWND, uint32_t m, platform::WPARAM, platform::LPARAM l,
-                              platform::LRESULT* result) {
-                           if (!HearFromGrid(m, l, &m_heard))
-                               return false;
-                           *result = 0;
-                           return true;
-                       });
+        m_owner =
+            Make(nullptr, {20, 20, 20 + 900, 20 + 360}, platform::WS_VISIBLE | platform::WS_POPUP,
+                 [this](platform::HWND, uint32_t m, platform::WPARAM, platform::LPARAM l, platform::LRESULT* result) {
+                     if (!HearFromGrid(m, l, &m_heard))
+                         return false;
+                     *result = 0;
+                     return true;
+                 });
     }
     void TearDown() override
     {
@@ -41,8 +41,8 @@ protected:
     // A grid of the main window's set-up with that many recordings.
     CGridCtrl* MakeViewerGrid(int recordings, platform::Rect rect = {10, 10, 870, 330})
     {
-        CGridCtrl* grid = CGridCtrl::Create(rect, m_owner, kGridId,
-                                            platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP);
+        CGridCtrl* grid =
+            CGridCtrl::Create(rect, m_owner, kGridId, platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP);
         if (!grid)
             return nullptr;
         if (!m_font)

@@ -123,10 +123,8 @@ TEST_F(GridInPlaceEditTest, TabAndArrowsStoreAndMoveOnWhileEscapeCancels)
         CCellID next;
     };
     const Case cases[] = {
-        {"tab", u'\t', false, true, {kRow, kCol + 1}},
-        {"down", VK_DOWN, true, true, {kRow + 1, kCol}},
-        {"right", VK_RIGHT, true, true, {kRow, kCol + 1}},
-        {"up", VK_UP, true, true, {kRow - 1, kCol}},
+        {"tab", u'\t', false, true, {kRow, kCol + 1}},     {"down", VK_DOWN, true, true, {kRow + 1, kCol}},
+        {"right", VK_RIGHT, true, true, {kRow, kCol + 1}}, {"up", VK_UP, true, true, {kRow - 1, kCol}},
         {"escape", 0x1B, false, false, {kRow, kCol}},
     };
     for (const Case& c : cases) {

@@ -137,7 +137,8 @@ TEST(GridModelTest, VirtualModeAsksForEveryCellAndStoresNone)
     EXPECT_TRUE(focus->GetState() & GVIS_FOCUSED);
     CGridCellBase* header = grid.GetCell(0, 2);
     EXPECT_EQ(header, focus);
-    EXPECT_EQ(header->GetState() & (GVIS_FIXED | GVIS_FIXEDROW | GVIS_FOCUSED), static_cast<uint32_t>(GVIS_FIXED | GVIS_FIXEDROW));
+    EXPECT_EQ(header->GetState() & (GVIS_FIXED | GVIS_FIXEDROW | GVIS_FOCUSED),
+              static_cast<uint32_t>(GVIS_FIXED | GVIS_FIXEDROW));
     EXPECT_EQ(grid.GetRowOrder(), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_TRUE(grid.MoveRow(1, 3));
     EXPECT_EQ(grid.GetRowOrder(), (std::vector<int>{0, 2, 3, 1}));

@@ -114,8 +114,7 @@ bool InkNear(const GreyPage& page, int x, int y)
 {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (x + dx >= 0 && y + dy >= 0 && x + dx < page.width && y + dy < page.height &&
-                page.Inked(x + dx, y + dy))
+            if (x + dx >= 0 && y + dy >= 0 && x + dx < page.width && y + dy < page.height && page.Inked(x + dx, y + dy))
                 return true;
     return false;
 }

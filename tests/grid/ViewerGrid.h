@@ -46,7 +46,10 @@ inline std::string OutPath(const std::string& file)
     std::filesystem::create_directories(dir);
     return (dir / file).string();
 }
-inline std::string PngPath(const std::string& name) { return OutPath(name + ".png"); }
+inline std::string PngPath(const std::string& name)
+{
+    return OutPath(name + ".png");
+}
 
 // What a row of recordings shows in each of the eight columns.
 inline std::u16string Number(int value, int digits)
@@ -90,8 +93,8 @@ inline void SetUpViewerGrid(CGridCtrl& grid, int recordings, platform::HFONT fon
     platform::Rect client;
     platform::GetClientRect(grid.Handle(), &client);
     static const int nominal[8] = {100, 120, 100, 110, 100, 130, 130, 110};
-    static const char16_t* headers[8] = {u"File No.", u"trigger of recording", u"recorded size", u"Fram Rate ",
-                                         u"Date", u"Start time", u"Recorded time span", u"Data size"};
+    static const char16_t* headers[8] = {u"File No.", u"trigger of recording", u"recorded size",      u"Fram Rate ",
+                                         u"Date",     u"Start time",           u"Recorded time span", u"Data size"};
     for (int col = 0; col < 8; ++col)
         grid.SetColumnWidth(col, client.Width() * nominal[col] / 900);
     for (int row = 0; row <= recordings; ++row) {

@@ -39,7 +39,8 @@ protected:
     {
         std::vector<platform::MSG> out;
         platform::MSG msg;
-        while (platform::PeekMessage(&msg, nullptr, platform::WM_DROPFILES, platform::WM_DROPFILES, platform::PM_REMOVE))
+        while (
+            platform::PeekMessage(&msg, nullptr, platform::WM_DROPFILES, platform::WM_DROPFILES, platform::PM_REMOVE))
             out.push_back(msg);
         return out;
     }

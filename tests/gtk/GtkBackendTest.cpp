@@ -205,16 +205,15 @@ TEST_F(GtkBackendTest, WorkersMessageBoxIsAGtkDialogAnsweredWithTheKeyboard)
     std::string title;
     bool answered = false;
     {
-        gtktest::KeyboardPerson person(
-            [](GtkWidget* w) { return GTK_IS_MESSAGE_DIALOG(w); },
-            [&title](GtkWidget* dialog) {
-                title = gtk_window_get_title(GTK_WINDOW(dialog));
-                int x = 0, y = 0;
-                GdkWindow* native = gtk_widget_get_window(dialog);
-                gdk_window_get_origin(native, &x, &y);
-                gtktest::MovePointer(x + gdk_window_get_width(native) / 2, y + 5);
-            },
-            "Return", GTK_RESPONSE_NONE);
+        gtktest::KeyboardPerson person([](GtkWidget* w) { return GTK_IS_MESSAGE_DIALOG(w); },
+                                       [&title](GtkWidget* dialog) {
+                                           title = gtk_window_get_title(GTK_WINDOW(dialog));
+                                           int x = 0, y = 0;
+                                           GdkWindow* native = gtk_widget_get_window(dialog);
+                                           gdk_window_get_origin(native, &x, &y);
+                                           gtktest::MovePointer(x + gdk_window_get_width(native) / 2, y + 5);
+                                       },
+                                       "Return", GTK_RESPONSE_NONE);
         answered = Pump([&] { return done.load(); }, 30000);
         EXPECT_TRUE(person.Answered()) << "the key did not answer the box";
     }

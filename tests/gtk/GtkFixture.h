@@ -133,8 +133,8 @@ protected:
     static PixelBuffer Screen(const Rect& rect)
     {
         PixelBuffer out(rect.Width(), rect.Height());
-        GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.left, rect.top,
-                                                     rect.Width(), rect.Height());
+        GdkPixbuf* shot =
+            gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.left, rect.top, rect.Width(), rect.Height());
         if (!shot)
             return PixelBuffer();
         const int channels = gdk_pixbuf_get_n_channels(shot);

@@ -79,8 +79,7 @@ TEST_F(GtkVideoPaneTest, ARealDoubleClickTakesThePaneFullScreenAndAnotherBringsI
     control->SetOwnerDlg(&owner);
     control->SetBkColor(kFill);
     const Point inPane{kMainRect.left + 120, kMainRect.top + 110};
-    ASSERT_TRUE(Pump([&] { return ScreenPixel(inPane) == kShownFill; }))
-        << "the pane was never shown";
+    ASSERT_TRUE(Pump([&] { return ScreenPixel(inPane) == kShownFill; })) << "the pane was never shown";
 
     DoubleClick(inPane);
     ASSERT_TRUE(Pump([&] { return GetParent(pane) == nullptr; }));
@@ -89,8 +88,9 @@ TEST_F(GtkVideoPaneTest, ARealDoubleClickTakesThePaneFullScreenAndAnotherBringsI
     EXPECT_EQ(rect, (Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
     EXPECT_NE(GetWindowLongPtr(pane, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     EXPECT_TRUE(owner.fullScreen);
-    EXPECT_TRUE(Pump([&] { return ScreenPixel({5, 5}) == kShownFill && ScreenPixel({790, 590}) == kShownFill; }))
-        << "the screen is not covered by the pane";
+    EXPECT_TRUE(Pump([&] {
+        return ScreenPixel({5, 5}) == kShownFill && ScreenPixel({790, 590}) == kShownFill;
+    })) << "the screen is not covered by the pane";
 
     DoubleClick({400, 300});
     ASSERT_TRUE(Pump([&] { return GetParent(pane) == window; }));

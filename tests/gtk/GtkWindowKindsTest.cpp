@@ -146,8 +146,8 @@ TEST_F(GtkWindowKindsTest, PopupStaysAboveItsOwnerWithoutTakingTheFocus)
 
     const std::string pictures = std::string(ONDRA_BIN_DIR) + "/../test-pictures/gtk";
     std::filesystem::create_directories(pictures);
-    const std::string command = "import -display " + std::string(getenv("DISPLAY")) + " -window root '" +
-                                pictures + "/popup-over-window.png' 2>/dev/null";
+    const std::string command = "import -display " + std::string(getenv("DISPLAY")) + " -window root '" + pictures +
+                                "/popup-over-window.png' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

@@ -13,9 +13,8 @@ constexpr int kGiveUpSteps = 400;
 constexpr int kRetypeEverySteps = 40;
 }  // namespace
 
-KeyboardPerson::KeyboardPerson(std::function<bool(GtkWidget*)> isTheDialog,
-                               std::function<void(GtkWidget*)> look, const char* key,
-                               int giveUpResponse)
+KeyboardPerson::KeyboardPerson(std::function<bool(GtkWidget*)> isTheDialog, std::function<void(GtkWidget*)> look,
+                               const char* key, int giveUpResponse)
     : isTheDialog_(std::move(isTheDialog)),
       look_(std::move(look)),
       key_(key),

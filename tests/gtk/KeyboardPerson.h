@@ -12,8 +12,8 @@ namespace gtktest {
 // dialog is answered with `giveUpResponse`, so that a test fails instead of hanging.
 class KeyboardPerson {
 public:
-    KeyboardPerson(std::function<bool(GtkWidget*)> isTheDialog, std::function<void(GtkWidget*)> look,
-                   const char* key, int giveUpResponse);
+    KeyboardPerson(std::function<bool(GtkWidget*)> isTheDialog, std::function<void(GtkWidget*)> look, const char* key,
+                   int giveUpResponse);
     ~KeyboardPerson();
     KeyboardPerson(const KeyboardPerson&) = delete;
     KeyboardPerson& operator=(const KeyboardPerson&) = delete;

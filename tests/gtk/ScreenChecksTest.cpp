@@ -28,11 +28,9 @@ TEST(ScreenChecksTest, LitShareCountsPixelsWithAnyBrightChannel)
         int level;
         double share;
     } cases[] = {
-        {{0, 0, 10, 10}, 0x20, 0.5},
-        {{0, 0, 10, 10}, 0x40, 0.0},
-        {{0, 0, 5, 5}, 0x20, 1.0},
-        {{5, 0, 20, 20}, 0x20, 0.0},  // reaches out of the shot: only the inside counts
-        {{8, 8, 8, 9}, 0x20, 0.0},    // empty
+        {{0, 0, 10, 10}, 0x20, 0.5}, {{0, 0, 10, 10}, 0x40, 0.0},
+        {{0, 0, 5, 5}, 0x20, 1.0},   {{5, 0, 20, 20}, 0x20, 0.0},  // reaches out of the shot: only the inside counts
+        {{8, 8, 8, 9}, 0x20, 0.0},                                 // empty
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(LitShare(shot, c.rect, c.level), c.share) << c.rect.left << "," << c.rect.top;

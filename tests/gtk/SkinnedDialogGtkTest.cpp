@@ -156,7 +156,8 @@ TEST_F(SkinnedDialogGtkTest, TheDialogOnTheDisplayIsItsHeadlessPicture)
 
     const Rect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     const Rect used{std::max(0, window.left - kDeskMargin), std::max(0, window.top - kDeskMargin),
-                    std::min(screen.right, window.right + kDeskMargin), std::min(screen.bottom, window.bottom + kDeskMargin)};
+                    std::min(screen.right, window.right + kDeskMargin),
+                    std::min(screen.bottom, window.bottom + kDeskMargin)};
     EXPECT_TRUE(WritePngFile(Screen(used), PicturePath("skinned-dialog-gtk.png")));
 }
 

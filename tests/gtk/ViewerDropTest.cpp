@@ -76,7 +76,8 @@ TEST(ViewerDrop, MoreRecordingsThanTheListShowsAreToldOnTopAndAnsweredWithARealC
 
     XScreen& screen = session.Screen();
     const pid_t pid = session.Viewer()->Pid();
-    const auto box = screen.WaitForWindow(pid, [](const TopWindow& w) { return w.title == kWarningCaption; }, kStartLimit);
+    const auto box = screen.WaitForWindow(
+        pid, [](const TopWindow& w) { return w.title == kWarningCaption; }, kStartLimit);
     ASSERT_TRUE(box) << "no message; the viewer said:\n" << session.Viewer()->Output();
     // Over a few ticks of the wait dialog's timer, nothing comes up over the box.
     std::this_thread::sleep_for(2500ms);

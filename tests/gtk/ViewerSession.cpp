@@ -70,7 +70,8 @@ std::unique_ptr<ChildProcess> ViewerSession::StartOnDisplay(const std::string& p
                                  "HOME=" + m_dir.Path(), "XDG_CONFIG_HOME=" + m_dir.File("config")});
 }
 
-std::optional<TopWindow> ViewerSession::WaitForMainWindow(int minWidth, int minHeight, std::chrono::milliseconds timeout)
+std::optional<TopWindow> ViewerSession::WaitForMainWindow(int minWidth, int minHeight,
+                                                          std::chrono::milliseconds timeout)
 {
     if (!m_viewer || !DisplayReady())
         return std::nullopt;

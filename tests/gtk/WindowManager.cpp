@@ -26,8 +26,8 @@ bool ManagerPresent(Display* display)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool present = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                            &type, &format, &count, &after, &data) == Success &&
+    const bool present = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                            &format, &count, &after, &data) == Success &&
                          count == 1;
     if (data)
         XFree(data);

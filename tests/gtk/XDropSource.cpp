@@ -18,10 +18,14 @@ constexpr auto kAnswerLimit = std::chrono::seconds(20);
 
 struct Atoms {
     explicit Atoms(Display* x)
-        : aware(XInternAtom(x, "XdndAware", False)), enter(XInternAtom(x, "XdndEnter", False)),
-          position(XInternAtom(x, "XdndPosition", False)), status(XInternAtom(x, "XdndStatus", False)),
-          drop(XInternAtom(x, "XdndDrop", False)), finished(XInternAtom(x, "XdndFinished", False)),
-          selection(XInternAtom(x, "XdndSelection", False)), copy(XInternAtom(x, "XdndActionCopy", False)),
+        : aware(XInternAtom(x, "XdndAware", False)),
+          enter(XInternAtom(x, "XdndEnter", False)),
+          position(XInternAtom(x, "XdndPosition", False)),
+          status(XInternAtom(x, "XdndStatus", False)),
+          drop(XInternAtom(x, "XdndDrop", False)),
+          finished(XInternAtom(x, "XdndFinished", False)),
+          selection(XInternAtom(x, "XdndSelection", False)),
+          copy(XInternAtom(x, "XdndActionCopy", False)),
           uriList(XInternAtom(x, "text/uri-list", False))
     {
     }
@@ -129,7 +133,8 @@ bool DropFiles(const std::string& display, unsigned long window, platform::Point
     Send(x, window, atoms.position, static_cast<long>(source), 0, (static_cast<long>(at.x) << 16) | at.y, CurrentTime,
          static_cast<long>(atoms.copy));
     XEvent status{};
-    if (!Await(x, [&](const XEvent& event) { return from(atoms.status)(event) && (status = event, true); }, uris)) {
+    if (!Await(
+            x, [&](const XEvent& event) { return from(atoms.status)(event) && (status = event, true); }, uris)) {
         *error = "the window did not answer the drag";
     } else if (!(status.xclient.data.l[1] & 1)) {
         *error = "the window does not take the files";

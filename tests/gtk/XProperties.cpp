@@ -9,8 +9,8 @@ namespace gtktest {
 
 namespace {
 
-constexpr long kIconicState = 3;           // ICCCM WM_CHANGE_STATE
-constexpr long kSourceIsPager = 2;         // _NET_ACTIVE_WINDOW source indication
+constexpr long kIconicState = 3;            // ICCCM WM_CHANGE_STATE
+constexpr long kSourceIsPager = 2;          // _NET_ACTIVE_WINDOW source indication
 constexpr long kLongestProperty = 1 << 20;  // in 32-bit units
 
 Display* X11()

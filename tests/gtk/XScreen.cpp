@@ -29,8 +29,8 @@ std::optional<unsigned long> CardinalProperty(Display* display, Window window, c
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::optional<unsigned long> value;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &format, &count, &after, &data) ==
+            Success &&
         data && count == 1 && format == 32)
         value = *reinterpret_cast<unsigned long*>(data);
     if (data)
@@ -151,9 +151,9 @@ platform::PixelBuffer XScreen::Shot(const platform::Rect& rect)
                               std::min(rect.right, screen.right), std::min(rect.bottom, screen.bottom)};
     if (!m_display || part.Width() <= 0 || part.Height() <= 0)
         return {};
-    XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), part.left, part.top,
-                              static_cast<unsigned>(part.Width()), static_cast<unsigned>(part.Height()), AllPlanes,
-                              ZPixmap);
+    XImage* image =
+        XGetImage(m_display, DefaultRootWindow(m_display), part.left, part.top, static_cast<unsigned>(part.Width()),
+                  static_cast<unsigned>(part.Height()), AllPlanes, ZPixmap);
     if (!image)
         return {};
     platform::PixelBuffer pixels(part.Width(), part.Height());

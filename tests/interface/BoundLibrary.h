@@ -50,8 +50,7 @@ public:
             return;
         }
         int ordinal = 0;
-#define WZ_BIND(name)                                                                  \
-    name = reinterpret_cast<decltype(&::name)>(Bind(#name, ordinal++));
+#define WZ_BIND(name) name = reinterpret_cast<decltype(&::name)>(Bind(#name, ordinal++));
         WZ_EXPORT_LIST(WZ_BIND)
 #undef WZ_BIND
     }
@@ -63,9 +62,18 @@ public:
     BoundLibrary(const BoundLibrary&) = delete;
     BoundLibrary& operator=(const BoundLibrary&) = delete;
 
-    bool Bound() const { return m_handle && m_missing.empty(); }
-    const std::string& Missing() const { return m_missing; }
-    void* Handle() const { return m_handle; }
+    bool Bound() const
+    {
+        return m_handle && m_missing.empty();
+    }
+    const std::string& Missing() const
+    {
+        return m_missing;
+    }
+    void* Handle() const
+    {
+        return m_handle;
+    }
 
 #define WZ_MEMBER(name) decltype(&::name) name = nullptr;
     WZ_EXPORT_LIST(WZ_MEMBER)

@@ -100,8 +100,8 @@ TEST_F(CardExports, ToolsRefuseMissingAndSmallCards)
 {
     SparseCardImage small{2ull << 30, "small.img"};
     int32_t error = 0;
-    EXPECT_FALSE(lib.WZ_DoFormat_IF(controller, small.Drive(), kFirstVolumeTemplate, kFirstVolumeTemplateSize,
-                                    nullptr, 0, &error));
+    EXPECT_FALSE(lib.WZ_DoFormat_IF(controller, small.Drive(), kFirstVolumeTemplate, kFirstVolumeTemplateSize, nullptr,
+                                    0, &error));
     EXPECT_EQ(error, -8);
     const struct {
         const char16_t* drive;

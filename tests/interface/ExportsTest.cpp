@@ -90,7 +90,9 @@ TEST_F(LoadedLibrary, GlobalSettersAnswerAsDocumented)
     EXPECT_EQ(setPassword(nullptr, std::string(63, 'a').c_str(), u"hint"), 0);
     EXPECT_EQ(setPassword(nullptr, std::string(64, 'a').c_str(), u"hint"), -1);
     EXPECT_EQ(setPassword(nullptr, nullptr, nullptr), -1);
-    EXPECT_EQ(setCallback(nullptr, 1, [](int32_t, void*, uintptr_t) { return 1; }, 0), 0);
+    EXPECT_EQ(setCallback(
+                  nullptr, 1, [](int32_t, void*, uintptr_t) { return 1; }, 0),
+              0);
     setVendor(nullptr, 0x2000, 0);
     release(nullptr);
     releaseArray(nullptr);

@@ -25,8 +25,9 @@ protected:
     {
         ASSERT_TRUE(lib.Bound()) << lib.Missing();
         for (const auto& [name, start] : {std::pair{"b.avi", "2026-01-01 12:00:00"}, {"a.avi", "2026-01-01 11:00:00"}})
-            ASSERT_EQ(RunTool("ondra-rec", "make " + dir.File(name) + " --seconds 2 --fps 10 --size 320x240 --start \"" +
-                                               start + "\" --route 50.08,14.42,90,50 --vendor 0x2000")
+            ASSERT_EQ(RunTool("ondra-rec", "make " + dir.File(name) +
+                                               " --seconds 2 --fps 10 --size 320x240 --start \"" + start +
+                                               "\" --route 50.08,14.42,90,50 --vendor 0x2000")
                           .status,
                       0);
         later = platform::ToUtf16(dir.File("b.avi"));

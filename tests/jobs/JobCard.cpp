@@ -36,8 +36,8 @@ std::vector<uint8_t> StreamHeaders(const RecordingShape& shape)
         const VideoEncodeParams params{kFccMJPG, kFccMJPG, 3};
         const audio_format_t audio{kAudioFormat16Mono, 16160};
         const std::u16string wide = platform::ToUtf16(path);
-        EXPECT_EQ(writer.AVIEnc::Open(wide.c_str(), nullptr, &video, &params, shape.framesPerSecond, &audio, 0, nullptr),
-                  0);
+        EXPECT_EQ(
+            writer.AVIEnc::Open(wide.c_str(), nullptr, &video, &params, shape.framesPerSecond, &audio, 0, nullptr), 0);
         writer.AVIEnc::Close();
     }
     std::ifstream in(path, std::ios::binary);

@@ -108,8 +108,8 @@ TEST_F(KmlByGpsLogTest, WritesOneFilePerDayOfTheSegments)
     EXPECT_EQ(WrittenFiles(), (std::vector<std::string>{"Gps_Log20240501.kml", "Gps_Log20240502.kml"}));
     // The log's 'C' records are not part of its track.
     EXPECT_EQ(ReadFile(folder + "Gps_Log20240501.kml"),
-              ExpectedKml("2024/05/01", {"-122.508333,37.752057,30", "-122.508333,37.752057,30",
-                                         "145.100000,-37.752000,30"}));
+              ExpectedKml("2024/05/01",
+                          {"-122.508333,37.752057,30", "-122.508333,37.752057,30", "145.100000,-37.752000,30"}));
     EXPECT_EQ(ReadFile(folder + "Gps_Log20240502.kml"), ExpectedKml("2024/05/02", {}));
     EXPECT_EQ(report.done, 1);
     EXPECT_EQ(report.progress, 0);
@@ -129,13 +129,13 @@ TEST_F(KmlByGpsLogTest, SegmentsAreReadOnlyAsFarAsTheLogHoldsThem)
         {{24, 5, 1, 10, 0, 0}, kLogLength - 32, 0xFFFFFFFF},  // the last record, then the end
         {{24, 5, 1, 11, 0, 0}, 0xFFFFFFF0, 64},               // past the end
         {{24, 5, 1, 12, 0, 0}, kLogLength, 32},
-        {{24, 5, 1, 13, 0, 0}, kSegmentBase, 0xFFFFFFE0},     // the whole log after the head
+        {{24, 5, 1, 13, 0, 0}, kSegmentBase, 0xFFFFFFE0},  // the whole log after the head
     };
     ASSERT_TRUE(Export(segments));
     // Of the whole log only the first and the last record are fixes.
     EXPECT_EQ(ReadFile(folder + "Gps_Log20240501.kml"),
-              ExpectedKml("2024/05/01", {"145.100000,-37.752000,30", "-122.508333,37.752057,30",
-                                         "145.100000,-37.752000,30"}));
+              ExpectedKml("2024/05/01",
+                          {"145.100000,-37.752000,30", "-122.508333,37.752057,30", "145.100000,-37.752000,30"}));
     EXPECT_EQ(report.done, 1);
 }
 

@@ -63,9 +63,8 @@ protected:
         {
             WZAVICodec codec;
             MediaEncoderInstance& encoder = codec;
-            ASSERT_EQ(encoder.Open(platform::ToUtf16(path).c_str(), nullptr, &kVideo, &kParams, 15, &kAudio, 0,
-                                   nullptr),
-                      0);
+            ASSERT_EQ(
+                encoder.Open(platform::ToUtf16(path).c_str(), nullptr, &kVideo, &kParams, 15, &kAudio, 0, nullptr), 0);
             std::vector<uint8_t> data(1000, 0x11);
             video_buf_t frame{};
             frame.format = kVideoFormatMjpeg;

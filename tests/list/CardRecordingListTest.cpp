@@ -176,13 +176,14 @@ TEST_F(CardRecordingListTest, CardRecordingsAreListedByStartTimeWithTheirLockSta
 
     static std::vector<std::vector<uint8_t>> copies;
     copies.clear();
-    SetEventCallback(kEventKeyRecordFilter,
-                     [](int32_t, void* data, uintptr_t) {
-                         const uint8_t* bytes = static_cast<const uint8_t*>(data);
-                         copies.emplace_back(bytes, bytes + kWZAviHeaderSize);
-                         return 1;
-                     },
-                     0);
+    SetEventCallback(
+        kEventKeyRecordFilter,
+        [](int32_t, void* data, uintptr_t) {
+            const uint8_t* bytes = static_cast<const uint8_t*>(data);
+            copies.emplace_back(bytes, bytes + kWZAviHeaderSize);
+            return 1;
+        },
+        0);
 
     ASSERT_EQ(list.LoadFileList(static_cast<const char16_t*>(nullptr)), 3);
     EXPECT_EQ(Paths(), (std::vector<std::u16string>{u"PICT0002AVI", u"PICT0001AVI", u"PICT0003AVI"}));

@@ -164,7 +164,8 @@ TEST_F(HostRecordingListTest, SingleFileIsListedAndOpenedForPlaying)
 TEST_F(HostRecordingListTest, SingleFileRefusedByTheCallbackIsStillOpened)
 {
     const std::string path = Add("one.avi", kEarlier);
-    SetEventCallback(kEventKeyRecordFilter, [](int32_t, void*, uintptr_t) { return 0; }, 0);
+    SetEventCallback(
+        kEventKeyRecordFilter, [](int32_t, void*, uintptr_t) { return 0; }, 0);
     EXPECT_EQ(list.LoadFile(ToUtf16(path).c_str()), 0);
     EXPECT_EQ(ToUtf8(engine.opened), path);
 
@@ -190,7 +191,8 @@ TEST_F(HostRecordingListTest, UnusableFilesAreLeftOutCleanly)
     listtest::WriteRecordingWithChunk(dir.File("noheader.avi"), {}, 0);
     listtest::WriteRecordingWithChunk(dir.File("huge.avi"), headerBytes, 0xFFFFFFF0u);
     listtest::WriteRecordingWithChunk(dir.File("zero.avi"), headerBytes, 0);
-    listtest::WriteRecordingWithChunk(dir.File("short.avi"), std::vector<uint8_t>(headerBytes.begin(), headerBytes.begin() + 20), 20);
+    listtest::WriteRecordingWithChunk(dir.File("short.avi"),
+                                      std::vector<uint8_t>(headerBytes.begin(), headerBytes.begin() + 20), 20);
     std::vector<uint8_t> old40(headerBytes.begin(), headerBytes.begin() + 40);
     std::memcpy(old40.data(), "0400", 4);
     listtest::WriteRecordingWithChunk(dir.File("old40.avi"), old40, 40);
@@ -227,13 +229,14 @@ TEST_F(HostRecordingListTest, OldHeaderIsListedAndNeverRewritten)
 
     static std::vector<uint8_t> seen;
     seen.clear();
-    SetEventCallback(kEventKeyRecordFilter,
-                     [](int32_t, void* data, uintptr_t) {
-                         const uint8_t* bytes = static_cast<const uint8_t*>(data);
-                         seen.assign(bytes, bytes + kWZAviHeaderSize);
-                         return 1;
-                     },
-                     0);
+    SetEventCallback(
+        kEventKeyRecordFilter,
+        [](int32_t, void* data, uintptr_t) {
+            const uint8_t* bytes = static_cast<const uint8_t*>(data);
+            seen.assign(bytes, bytes + kWZAviHeaderSize);
+            return 1;
+        },
+        0);
     ASSERT_EQ(LoadFolder(dir.Path()), 1);
     const WZFileInfo* record = list.GetFirstRecord(nullptr);
     EXPECT_EQ(std::memcmp(record, old.data() + 4, 20), 0) << "bytes 0..19 come from the header";

@@ -87,28 +87,32 @@ TEST_F(RecordingFilterTest, WithoutVendorFilterOnlyVendorRecordingsAreRefused)
 
 TEST_F(RecordingFilterTest, VendorFilterWithoutOptionBit)
 {
-    ExpectInChildWithFilter(7, 0, {
-        {"current header of no vendor", kFccRIFF, "0500", 0, 0, kSourceHostFiles, true},
-        {"vendor-only header of the vendor", kFccRIFF, "0500", 7, kHeaderFlagVendorOnly, kSourceHostFiles, true},
-        {"vendor-only header of another", kFccRIFF, "0500", 8, kHeaderFlagVendorOnly, kSourceHostFiles, false},
-        {"vendor-only container of the vendor", kFccQIFF, "0500", 7, 0, kSourceCard, true},
-        {"vendor-only container of another", kFccQIFF, "0500", 8, 0, kSourceCard, false},
-        {"old header", kFccRIFF, "0400", 0, 0, kSourceHostFiles, false},
-        {"old header of the vendor", kFccRIFF, "0400", 7, 0, kSourceHostFiles, false},
-        {"card recording of the vendor", kFccRIFF, "0500", 7, 0, kSourceCard, false},
-        {"other container", kOther, "0400", 8, 0, kSourceCard, true},
-    });
+    ExpectInChildWithFilter(
+        7, 0,
+        {
+            {"current header of no vendor", kFccRIFF, "0500", 0, 0, kSourceHostFiles, true},
+            {"vendor-only header of the vendor", kFccRIFF, "0500", 7, kHeaderFlagVendorOnly, kSourceHostFiles, true},
+            {"vendor-only header of another", kFccRIFF, "0500", 8, kHeaderFlagVendorOnly, kSourceHostFiles, false},
+            {"vendor-only container of the vendor", kFccQIFF, "0500", 7, 0, kSourceCard, true},
+            {"vendor-only container of another", kFccQIFF, "0500", 8, 0, kSourceCard, false},
+            {"old header", kFccRIFF, "0400", 0, 0, kSourceHostFiles, false},
+            {"old header of the vendor", kFccRIFF, "0400", 7, 0, kSourceHostFiles, false},
+            {"card recording of the vendor", kFccRIFF, "0500", 7, 0, kSourceCard, false},
+            {"other container", kOther, "0400", 8, 0, kSourceCard, true},
+        });
 }
 
 TEST_F(RecordingFilterTest, VendorFilterWithOptionBit)
 {
-    ExpectInChildWithFilter(7, 1, {
-        {"old header of the vendor", kFccRIFF, "0400", 7, 0, kSourceHostFiles, true},
-        {"old header of no vendor", kFccRIFF, "0400", 0, 0, kSourceHostFiles, false},
-        {"card recording of the vendor", kFccRIFF, "0500", 7, 0, kSourceCard, true},
-        {"card recording of another", kFccRIFF, "0500", 8, 0, kSourceCard, false},
-        {"vendor-only header of another", kFccRIFF, "0500", 8, kHeaderFlagVendorOnly, kSourceHostFiles, false},
-    });
+    ExpectInChildWithFilter(
+        7, 1,
+        {
+            {"old header of the vendor", kFccRIFF, "0400", 7, 0, kSourceHostFiles, true},
+            {"old header of no vendor", kFccRIFF, "0400", 0, 0, kSourceHostFiles, false},
+            {"card recording of the vendor", kFccRIFF, "0500", 7, 0, kSourceCard, true},
+            {"card recording of another", kFccRIFF, "0500", 8, 0, kSourceCard, false},
+            {"vendor-only header of another", kFccRIFF, "0500", 8, kHeaderFlagVendorOnly, kSourceHostFiles, false},
+        });
 }
 
 TEST_F(RecordingFilterTest, KeyOneCallbackDecidesOnTheHeaderCopy)
@@ -119,16 +123,17 @@ TEST_F(RecordingFilterTest, KeyOneCallbackDecidesOnTheHeaderCopy)
     };
     static Seen seen;
     seen = {};
-    SetEventCallback(kEventKeyRecordFilter,
-                     [](int32_t key, void* data, uintptr_t user) {
-                         const uint8_t* bytes = static_cast<const uint8_t*>(data);
-                         seen.copies.emplace_back(bytes, bytes + kWZAviHeaderSize);
-                         seen.user = user;
-                         uint32_t vendorId = 0;
-                         std::memcpy(&vendorId, bytes + offsetof(WZAviHeader, vendorId), 4);
-                         return key == kEventKeyRecordFilter && vendorId == 0x51 ? 1 : 0;
-                     },
-                     0xC0FFEE);
+    SetEventCallback(
+        kEventKeyRecordFilter,
+        [](int32_t key, void* data, uintptr_t user) {
+            const uint8_t* bytes = static_cast<const uint8_t*>(data);
+            seen.copies.emplace_back(bytes, bytes + kWZAviHeaderSize);
+            seen.user = user;
+            uint32_t vendorId = 0;
+            std::memcpy(&vendorId, bytes + offsetof(WZAviHeader, vendorId), 4);
+            return key == kEventKeyRecordFilter && vendorId == 0x51 ? 1 : 0;
+        },
+        0xC0FFEE);
 
     testsupport::TempDir dir;
     WZAviHeader ours = listtest::MakeHeader({12, 1, 1, 10, 0, 0});

@@ -18,11 +18,11 @@ TEST(HeaderGeometryTest, HitTestFindsDividersItemsAndTheOutside)
     };
     const Case cases[] = {
         {{10, 5}, HHT_ONHEADER, 0},
-        {{96, 5}, HHT_ONDIVIDER, 0},     // inside the grab distance left of the edge
-        {{103, 5}, HHT_ONDIVIDER, 0},    // and right of it
+        {{96, 5}, HHT_ONDIVIDER, 0},   // inside the grab distance left of the edge
+        {{103, 5}, HHT_ONDIVIDER, 0},  // and right of it
         {{104, 5}, HHT_ONHEADER, 1},
-        {{148, 5}, HHT_ONDIVIDER, 1},    // the visible item wins over the closed ones behind it
-        {{151, 5}, HHT_ONDIVOPEN, 3},    // just right of it opens the last closed item
+        {{148, 5}, HHT_ONDIVIDER, 1},  // the visible item wins over the closed ones behind it
+        {{151, 5}, HHT_ONDIVOPEN, 3},  // just right of it opens the last closed item
         {{229, 5}, HHT_ONDIVIDER, 4},
         {{300, 5}, HHT_NOWHERE, -1},
         {{-1, 5}, HHT_TOLEFT, -1},
@@ -62,8 +62,8 @@ protected:
         item.cxy = width;
         item.fmt = format;
         item.lParam = width * 10;
-        return static_cast<int>(SendMessage(header, HDM_INSERTITEM, static_cast<WPARAM>(index),
-                                            reinterpret_cast<LPARAM>(&item)));
+        return static_cast<int>(
+            SendMessage(header, HDM_INSERTITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
     }
 };
 
@@ -71,7 +71,7 @@ TEST_F(HeaderTest, ItemsRoundTripThroughTheMessages)
 {
     HWND header = MakeHeader();
     EXPECT_EQ(Insert(header, 0, u"Length", 120), 0);
-    EXPECT_EQ(Insert(header, 0, u"ID", 80), 0);          // before the first
+    EXPECT_EQ(Insert(header, 0, u"ID", 80), 0);               // before the first
     EXPECT_EQ(Insert(header, 9, u"Size", 60, HDF_RIGHT), 2);  // beyond the end: appended
     EXPECT_EQ(Insert(header, -1, u"Bad", 60), -1);
     EXPECT_EQ(SendMessage(header, HDM_GETITEMCOUNT, 0, 0), 3);
@@ -169,8 +169,8 @@ TEST_F(HeaderTest, DraggingADividerResizesTheColumnAndTellsEveryStep)
     std::vector<int> codes;
     for (const auto& heard : m_heard)
         codes.push_back(heard.code);
-    const std::vector<int> expected{HDN_BEGINTRACK, HDN_TRACK, HDN_ITEMCHANGING, HDN_ITEMCHANGED,
-                                    HDN_TRACK,      HDN_ITEMCHANGING, HDN_ITEMCHANGED, HDN_ENDTRACK};
+    const std::vector<int> expected{HDN_BEGINTRACK, HDN_TRACK,        HDN_ITEMCHANGING, HDN_ITEMCHANGED,
+                                    HDN_TRACK,      HDN_ITEMCHANGING, HDN_ITEMCHANGED,  HDN_ENDTRACK};
     EXPECT_EQ(codes, expected);
     EXPECT_EQ(HeardOf(HDN_BEGINTRACK)[0].width, 120);
     EXPECT_EQ(HeardOf(HDN_TRACK)[0].width, 150);

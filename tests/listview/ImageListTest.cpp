@@ -6,7 +6,7 @@ using namespace platform;
 
 namespace {
 
-constexpr uint32_t kRed = 0x0000FF;    // COLORREF
+constexpr uint32_t kRed = 0x0000FF;  // COLORREF
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlue = 0xFF0000;
 constexpr uint32_t kMagenta = 0xFF00FF;

@@ -75,8 +75,8 @@ protected:
         for (int i = 0; i < rows; ++i) {
             std::u16string id = u"00" + std::u16string(1, static_cast<char16_t>(u'1' + i % 9));
             view.InsertItem(i, id, 0);
-            view.SetItemText(i, 1, u"2024/05/0" + std::u16string(1, static_cast<char16_t>(u'1' + i % 9)) +
-                                       u" 10:00:00");
+            view.SetItemText(i, 1,
+                             u"2024/05/0" + std::u16string(1, static_cast<char16_t>(u'1' + i % 9)) + u" 10:00:00");
             view.SetItemText(i, 2, u"00:0" + std::u16string(1, static_cast<char16_t>(u'1' + i % 9)) + u":00");
         }
     }

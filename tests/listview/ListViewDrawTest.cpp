@@ -95,9 +95,9 @@ TEST_F(ListViewDrawTest, CustomDrawStagesFollowTheParentsAnswers)
 
     using Stage = std::pair<uint32_t, int>;
     const uint32_t sub = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
-    const std::vector<Stage> expected{{CDDS_PREPAINT, -1},     {CDDS_ITEMPREPAINT, 0}, {CDDS_ITEMPREPAINT, 10},
-                                      {sub, 10},               {sub, 11},              {sub, 12},
-                                      {CDDS_ITEMPREPAINT, 20}, {CDDS_ITEMPREPAINT, 30}, {CDDS_POSTPAINT, -1}};
+    const std::vector<Stage> expected{
+        {CDDS_PREPAINT, -1}, {CDDS_ITEMPREPAINT, 0},  {CDDS_ITEMPREPAINT, 10}, {sub, 10},           {sub, 11},
+        {sub, 12},           {CDDS_ITEMPREPAINT, 20}, {CDDS_ITEMPREPAINT, 30}, {CDDS_POSTPAINT, -1}};
     EXPECT_EQ(stages, expected);
     ASSERT_TRUE(Snapshot(list, "custom_draw.png"));
 }

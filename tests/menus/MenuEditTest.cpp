@@ -61,7 +61,8 @@ TEST_F(MenuEditTest, CommandsAreFoundInSubmenusAndStatesReturnWhatTheyWere)
     EXPECT_EQ(EnableMenuItem(normal, kChannel1, MF_BYCOMMAND | MF_GRAYED), static_cast<uint32_t>(MF_ENABLED));
     EXPECT_EQ(EnableMenuItem(normal, kChannel1, MF_BYCOMMAND | MF_ENABLED), static_cast<uint32_t>(MF_GRAYED));
     EXPECT_EQ(EnableMenuItem(normal, kStop, MF_BYCOMMAND | MF_DISABLED), static_cast<uint32_t>(MF_ENABLED));
-    EXPECT_EQ(GetMenuState(normal, kStop, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED), static_cast<uint32_t>(MF_DISABLED));
+    EXPECT_EQ(GetMenuState(normal, kStop, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED),
+              static_cast<uint32_t>(MF_DISABLED));
     EXPECT_EQ(EnableMenuItem(normal, 4242, MF_BYCOMMAND), kMenuFailed);
 
     HMENU full = GetSubMenu(m_menu, 1);
@@ -78,8 +79,8 @@ TEST_F(MenuEditTest, TextsChangeAndRadioChecksMoveAlongARange)
     EXPECT_EQ(GetMenuString(normal, kPause, MF_BYCOMMAND), u"Pause");
     ASSERT_TRUE(ModifyMenu(normal, kPause, MF_BYCOMMAND | MF_STRING, kPause, u"Play"));
     EXPECT_EQ(GetMenuString(normal, 0, MF_BYPOSITION), u"Play");
-    ASSERT_TRUE(ModifyMenu(normal, 9, MF_BYPOSITION | MF_POPUP, reinterpret_cast<uintptr_t>(GetSubMenu(normal, 9)),
-                           u"Kanal"));
+    ASSERT_TRUE(
+        ModifyMenu(normal, 9, MF_BYPOSITION | MF_POPUP, reinterpret_cast<uintptr_t>(GetSubMenu(normal, 9)), u"Kanal"));
     EXPECT_EQ(GetMenuString(normal, 9, MF_BYPOSITION), u"Kanal");
     EXPECT_NE(GetSubMenu(normal, 9), nullptr);
 

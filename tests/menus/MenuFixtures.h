@@ -68,8 +68,8 @@ protected:
             uint32_t state = platform::GetMenuState(menu, position, platform::MF_BYPOSITION);
             if (state & platform::MF_POPUP)
                 state &= 0xFF;  // the rest is the submenu's item count
-            looks.push_back(platform::MenuItemLookOf(
-                platform::GetMenuString(menu, position, platform::MF_BYPOSITION), state));
+            looks.push_back(
+                platform::MenuItemLookOf(platform::GetMenuString(menu, position, platform::MF_BYPOSITION), state));
         }
         platform::DeviceContext dc;
         dc.SelectFont(platform::Font::Create(platform::MessageFontRequest()));

@@ -61,8 +61,7 @@ TEST_F(MenuLookTest, AnOpenMenuWithItsSubmenuLooksFinished)
     const Point subOrigin{kAt.x + outer.size.cx - 3, kAt.y + outer.items[4].top - 4};
     const Point secondChannel = ItemCentre(channels, subOrigin, 1);
     bool checked = false;
-    Script({[&] { m_backend->MoveMouse(channelItem); },
-            [&] { m_backend->MoveMouse(secondChannel); },
+    Script({[&] { m_backend->MoveMouse(channelItem); }, [&] { m_backend->MoveMouse(secondChannel); },
             [&] {
                 HWND menuWindow = WindowFromPoint(channelItem);
                 HWND subWindow = WindowFromPoint(secondChannel);
@@ -94,11 +93,9 @@ TEST_F(MenuLookTest, AnOpenMenuWithItsSubmenuLooksFinished)
 TEST(MenuPaintTest, MarksAndGreyedTextAreDrawnInTheirColumns)
 {
     const Theme& theme = DefaultTheme();
-    std::vector<MenuItemLook> items = {MenuItemLookOf(u"Checked", MF_CHECKED),
-                                       MenuItemLookOf(u"Greyed", MF_GRAYED),
-                                       MenuItemLookOf(u"", MF_SEPARATOR),
-                                       MenuItemLookOf(u"Radio\tF5", MF_CHECKED | MFT_RADIOCHECK),
-                                       MenuItemLookOf(u"Sub", MF_POPUP)};
+    std::vector<MenuItemLook> items = {
+        MenuItemLookOf(u"Checked", MF_CHECKED), MenuItemLookOf(u"Greyed", MF_GRAYED), MenuItemLookOf(u"", MF_SEPARATOR),
+        MenuItemLookOf(u"Radio\tF5", MF_CHECKED | MFT_RADIOCHECK), MenuItemLookOf(u"Sub", MF_POPUP)};
     DeviceContext dc;
     dc.SelectFont(Font::Create(MessageFontRequest()));
     const MenuLayout layout = LayoutMenu(items, dc);
@@ -118,9 +115,9 @@ TEST(MenuPaintTest, MarksAndGreyedTextAreDrawnInTheirColumns)
         return Rect{item.left, item.top, layout.labelLeft, item.bottom};
     };
     const auto isText = [&](uint32_t c) { return c == theme.text; };
-    EXPECT_GT(countIn(checkColumn(0), isText), 6);   // the tick
-    EXPECT_EQ(countIn(checkColumn(1), isText), 0);   // no mark
-    EXPECT_GT(countIn(checkColumn(3), isText), 6);   // the dot
+    EXPECT_GT(countIn(checkColumn(0), isText), 6);  // the tick
+    EXPECT_EQ(countIn(checkColumn(1), isText), 0);  // no mark
+    EXPECT_GT(countIn(checkColumn(3), isText), 6);  // the dot
     const Rect greyed = layout.items[1];
     // Greyed text has ink, none of it darker than the grey.
     const auto isInk = [&](uint32_t c) { return c != theme.menuBack; };

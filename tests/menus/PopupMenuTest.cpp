@@ -119,18 +119,25 @@ TEST_F(PopupMenuTest, DismissingOrTouchingWhatCannotBeChosenGivesNothing)
     };
     const std::vector<Case> cases = {
         {"escape", 0, [&] { return std::vector<std::function<void()>>{[&] { Press(VK_ESCAPE); }}; }},
-        {"click outside", 0,
-         [&] { return std::vector<std::function<void()>>{[&] { Click({390, 290}); }}; }},
+        {"click outside", 0, [&] { return std::vector<std::function<void()>>{[&] {
+                                       Click({390, 290});
+                                   }}; }},
         {"greyed item, then escape", 0,
-         [&] { return std::vector<std::function<void()>>{[&] { Click(Item(2)); }, [&] { Press(VK_ESCAPE); }}; }},
+         [&] {
+             return std::vector<std::function<void()>>{[&] { Click(Item(2)); }, [&] { Press(VK_ESCAPE); }};
+         }},
         {"separator, then escape", 0,
-         [&] { return std::vector<std::function<void()>>{[&] { Click(Item(1)); }, [&] { Press(VK_ESCAPE); }}; }},
+         [&] {
+             return std::vector<std::function<void()>>{[&] { Click(Item(1)); }, [&] { Press(VK_ESCAPE); }};
+         }},
         {"right button without TPM_RIGHTBUTTON", 0,
          [&] {
              return std::vector<std::function<void()>>{[&] { Click(Item(0), VK_RBUTTON); }, [&] { Press(VK_ESCAPE); }};
          }},
         {"mnemonic of a greyed item", 0,
-         [&] { return std::vector<std::function<void()>>{[&] { m_backend->Char(u't'); }, [&] { Press(VK_ESCAPE); }}; }},
+         [&] {
+             return std::vector<std::function<void()>>{[&] { m_backend->Char(u't'); }, [&] { Press(VK_ESCAPE); }};
+         }},
     };
     MakeMenu();
     for (const Case& c : cases) {

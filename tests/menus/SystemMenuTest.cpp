@@ -90,8 +90,8 @@ TEST_F(SystemMenuTest, AltSpaceOpensItAndItsCloseItemClosesTheWindow)
 
 TEST_F(SystemMenuTest, MinimizeMaximizeAndRestoreAreGreyedByTheWindowsState)
 {
-    HWND boxed = Make(nullptr, {50, 50, 300, 200},
-                      WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    HWND boxed =
+        Make(nullptr, {50, 50, 300, 200}, WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
     SendMessage(boxed, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     EXPECT_TRUE(IsZoomed(boxed));
     SendMessage(boxed, WM_SYSCOMMAND, SC_RESTORE, 0);

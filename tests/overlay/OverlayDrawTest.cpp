@@ -111,8 +111,8 @@ int CheckPicture(const FormatCase& format, const TestPicture& picture, const Exp
         const int py = bottomUp && format.code != kOverlayYUV422 ? picture.rows - 1 - row : row;
         for (int plane = 0; plane < static_cast<int>(picture.planes.size()); ++plane)
             for (int byte = 0; byte < picture.lineSize[plane]; ++byte) {
-                const size_t offset = static_cast<size_t>(row) * static_cast<size_t>(picture.lineSize[plane]) +
-                                      static_cast<size_t>(byte);
+                const size_t offset =
+                    static_cast<size_t>(row) * static_cast<size_t>(picture.lineSize[plane]) + static_cast<size_t>(byte);
                 // Plane 0 holds whole pixels; a chroma sample k belongs to pixel 2k (U) or 2k + 1 (V).
                 const int px = plane == 0 ? byte / format.bytesPerPixel : 2 * byte + (plane == 2 ? 1 : 0);
                 const Role role = px < picture.width ? expected.At(px, py) : kUntouched;

@@ -32,7 +32,10 @@ OverlayPlanes TestPicture::Planes()
     return picture;
 }
 
-int TextMask::InkCount() const { return static_cast<int>(std::count(ink.begin(), ink.end(), true)); }
+int TextMask::InkCount() const
+{
+    return static_cast<int>(std::count(ink.begin(), ink.end(), true));
+}
 
 TextMask RenderMask(const std::u16string& text, int preset, bool flip)
 {

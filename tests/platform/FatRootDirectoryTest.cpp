@@ -36,7 +36,7 @@ const VolumeShape kShapes[] = {
 
 std::vector<uint8_t> BootSector(const VolumeShape& shape)
 {
-    platform::Fat16BootSector boot {};
+    platform::Fat16BootSector boot{};
     boot.bpb.jump[0] = 0xEB;
     boot.bpb.jump[1] = 0x3C;
     boot.bpb.jump[2] = 0x90;
@@ -80,7 +80,8 @@ public:
     {
         testsupport::MakeSparseFile(m_path, static_cast<uint64_t>(shape.totalSectors) * 512);
         WriteAt(m_path, 0, BootSector(shape));
-        const std::vector<uint8_t> fatHead = {0xF8, 0xFF, 0xFF, static_cast<uint8_t>(shape.fsType[4] == '6' ? 0xFF : 0)};
+        const std::vector<uint8_t> fatHead = {0xF8, 0xFF, 0xFF,
+                                              static_cast<uint8_t>(shape.fsType[4] == '6' ? 0xFF : 0)};
         for (int copy = 0; copy < 2; ++copy)
             WriteAt(m_path, FatOffset(copy), fatHead);
         m_letter = platform::DriveTable::Instance().RegisterImage(m_path)->letter;
@@ -123,7 +124,7 @@ TEST_P(FatRootDirectoryTest, WrittenFilesListAndReadBackAfterReopening)
     const std::vector<File> files = {
         {"README.TXT", Pattern(100, 1)},
         {"Default_Folder.ini", Pattern(3000, 2)},
-        {"OndraViewer", Pattern(40000, 3)},                     // many clusters, no extension
+        {"OndraViewer", Pattern(40000, 3)},                                  // many clusters, no extension
         {"a name with spaces and more than 26 chars.bin", Pattern(512, 4)},  // three long-name slots
         {"EMPTY", {}},
     };
@@ -157,7 +158,8 @@ TEST_P(FatRootDirectoryTest, WrittenFilesListAndReadBackAfterReopening)
 
     // Both FATs carry the same chains.
     const size_t fatBytes = GetParam().fatSectors * 512u;
-    EXPECT_EQ(ReadAt(volume.Path(), volume.FatOffset(0), fatBytes), ReadAt(volume.Path(), volume.FatOffset(1), fatBytes));
+    EXPECT_EQ(ReadAt(volume.Path(), volume.FatOffset(0), fatBytes),
+              ReadAt(volume.Path(), volume.FatOffset(1), fatBytes));
 }
 
 TEST_P(FatRootDirectoryTest, ReplacingAFileFreesItsClustersAndKeepsOneEntry)
@@ -223,7 +225,8 @@ TEST_P(FatRootDirectoryTest, NamesFatCannotHoldAreRefused)
     auto device = volume.Open();
     auto root = FatRootDirectory::Open(*device);
     ASSERT_TRUE(root);
-    for (const std::string& name : std::vector<std::string>{"", "a/b", "a\\b", "x:y", "what?", "trailing.", std::string(256, 'n')}) {
+    for (const std::string& name :
+         std::vector<std::string>{"", "a/b", "a\\b", "x:y", "what?", "trailing.", std::string(256, 'n')}) {
         EXPECT_FALSE(root->WriteFile(name, nullptr, 0)) << name;
         EXPECT_EQ(platform::LastError(), platform::kErrorInvalidParameter) << name;
     }
@@ -348,10 +351,20 @@ TEST(FatRootDirectoryOpen, RefusesVolumesItCannotUse)
     };
     const Case cases[] = {
         {"zeroed boot sector", [](std::vector<uint8_t>& s) { std::fill(s.begin(), s.end(), 0); }, 2000 * 512},
-        {"1,024 bytes per sector", [](std::vector<uint8_t>& s) { s[11] = 0; s[12] = 4; }, 2000 * 512},
+        {"1,024 bytes per sector",
+         [](std::vector<uint8_t>& s) {
+             s[11] = 0;
+             s[12] = 4;
+         },
+         2000 * 512},
         {"no sectors per cluster", [](std::vector<uint8_t>& s) { s[13] = 0; }, 2000 * 512},
         {"three sectors per cluster", [](std::vector<uint8_t>& s) { s[13] = 3; }, 2000 * 512},
-        {"FAT32 boot sector", [](std::vector<uint8_t>& s) { s[22] = 0; s[23] = 0; }, 2000 * 512},
+        {"FAT32 boot sector",
+         [](std::vector<uint8_t>& s) {
+             s[22] = 0;
+             s[23] = 0;
+         },
+         2000 * 512},
         {"image ends inside the root directory", [](std::vector<uint8_t>&) {}, 10 * 512},
     };
     for (const Case& c : cases) {

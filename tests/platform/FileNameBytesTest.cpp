@@ -24,7 +24,8 @@ TEST(FileNameBytes, EveryByteSequenceComesBackUnchanged)
         "\xE3\x81",                    // a sequence cut short at the end
         "\xF4\x90\x80\x80",            // beyond U+10FFFF
         "\xED\xB2\x80",                // an escape character itself, written as UTF-8
-        "a\xF0\x9F\x98\x80" "b",       // a character outside the basic plane
+        "a\xF0\x9F\x98\x80"
+        "b",  // a character outside the basic plane
     };
     for (const std::string& name : names)
         EXPECT_EQ(ToUtf8(ToUtf16(name)), name) << name;
@@ -34,7 +35,10 @@ TEST(FileNameBytes, WellFormedNamesReadAsTheirTextAndOtherBytesAsEscapes)
 {
     EXPECT_EQ(ToUtf16("\xE8\xAA\xAD.avi"), u"\u8aad.avi");
     EXPECT_EQ(ToUtf16("caf\xE9"), u"caf\xDCE9");
-    EXPECT_EQ(ToUtf16("\xE3\x81" "a"), u"\xDCE3\xDC81" u"a");
+    EXPECT_EQ(ToUtf16("\xE3\x81"
+                      "a"),
+              u"\xDCE3\xDC81"
+              u"a");
     EXPECT_EQ(ToUtf8(u"\u8aad"), "\xE8\xAA\xAD");
     EXPECT_EQ(ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80") << "a pair whose low half looks like an escape";
 }

@@ -160,7 +160,8 @@ TEST(RawDevice, OpensByTheSystemsDeviceNames)
     EXPECT_NE(RawDevice::Open(physical, RawDevice::kRead), nullptr);
     const std::u16string volume = u"\\\\.\\" + std::u16string(1, static_cast<char16_t>(drive.letter)) + u":";
     EXPECT_NE(RawDevice::Open(volume, RawDevice::kRead), nullptr);
-    for (const char16_t* bad : {u"\\\\.\\PhysicalDrive", u"\\\\.\\PhysicalDriveX", u"\\\\.\\PhysicalDrive999", u"nonsense"}) {
+    for (const char16_t* bad :
+         {u"\\\\.\\PhysicalDrive", u"\\\\.\\PhysicalDriveX", u"\\\\.\\PhysicalDrive999", u"nonsense"}) {
         EXPECT_EQ(RawDevice::Open(bad, RawDevice::kRead), nullptr);
         EXPECT_EQ(LastError(), kErrorFileNotFound);
     }

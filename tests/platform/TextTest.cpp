@@ -19,15 +19,14 @@ bool IsUtf8(const std::string& bytes)
 TEST(Text, Utf16AndUtf8RoundTrip)
 {
     const std::u16string cases[] = {
-        u"",
-        u"PICT0001.AVI",
-        u"読み取り速度：",
+        u"", u"PICT0001.AVI", u"読み取り速度：",
         u"a\U0001F600b",  // a character outside the basic plane needs a surrogate pair
     };
     for (const auto& text : cases)
         EXPECT_EQ(ToUtf16(ToUtf8(text)), text);
     EXPECT_EQ(ToUtf8(u"\u00e9"), "\xC3\xA9");
-    EXPECT_EQ(ToUtf8(u"a\U0001F600b"), "a\xF0\x9F\x98\x80" "b");
+    EXPECT_EQ(ToUtf8(u"a\U0001F600b"), "a\xF0\x9F\x98\x80"
+                                       "b");
 }
 
 TEST(Text, BytesThatAreNotUtf8CrossAsEscapesAndComeBackAsTheyWere)
@@ -37,7 +36,11 @@ TEST(Text, BytesThatAreNotUtf8CrossAsEscapesAndComeBackAsTheyWere)
         std::string bytes;
         std::u16string text;
     } cases[] = {
-        {"a Latin-1 byte", "a\xE9" "b", u"a\xDCE9" "b"},
+        {"a Latin-1 byte",
+         "a\xE9"
+         "b",
+         u"a\xDCE9"
+         "b"},
         {"a sequence cut short", "\xE3\x81", u"\xDCE3\xDC81"},
         {"an overlong form of '/'", "\xC0\xAF", u"\xDCC0\xDCAF"},
         {"an encoded surrogate", "\xED\xB2\x80", u"\xDCED\xDCB2\xDC80"},
@@ -53,7 +56,10 @@ TEST(Text, BytesThatAreNotUtf8CrossAsEscapesAndComeBackAsTheyWere)
     for (int b = 0; b < 256; ++b)
         everyByte += static_cast<char>(b);
     EXPECT_EQ(ToUtf8(ToUtf16(everyByte)), everyByte);
-    EXPECT_EQ(ToValidUtf8(u"a\xDCE9" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(ToValidUtf8(u"a\xDCE9"
+                          "b"),
+              "a\xEF\xBF\xBD"
+              "b");
 
     const char16_t loneSurrogate[] = {u'x', 0xD800, u'y', 0};
     EXPECT_EQ(ToUtf8(loneSurrogate), "x\xEF\xBF\xBDy");

@@ -23,8 +23,7 @@ protected:
                           Options(seconds[i], kFps, width, height, {2026, 2, 1, 10, 0, start}));
             start += seconds[i];
         }
-        ASSERT_EQ(m_player->LoadFileList(platform::ToUtf16(m_dir.Path()).c_str()),
-                  static_cast<int>(seconds.size()));
+        ASSERT_EQ(m_player->LoadFileList(platform::ToUtf16(m_dir.Path()).c_str()), static_cast<int>(seconds.size()));
         OpenFirst();
     }
 

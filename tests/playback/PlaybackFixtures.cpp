@@ -62,13 +62,13 @@ void PlaybackTest::SetUp()
     setenv("XDG_STATE_HOME", StateFolder().c_str(), 1);
     m_backend = platform::InstallHeadlessBackend({1280, 1024});
     m_pane = Make(nullptr, {100, 50, 100 + kPaneWidth, 50 + kPaneHeight}, platform::WS_POPUP | platform::WS_VISIBLE);
-    m_notify = Make(nullptr, {0, 0, 10, 10}, platform::WS_POPUP,
-                    [this](platform::HWND, uint32_t message, platform::WPARAM, platform::LPARAM value,
-                           platform::LRESULT*) {
-                        if (message >= kWmWzBase && message <= WM_WZ_TIMED_VALUE)
-                            Receive(message, value);
-                        return false;
-                    });
+    m_notify =
+        Make(nullptr, {0, 0, 10, 10}, platform::WS_POPUP,
+             [this](platform::HWND, uint32_t message, platform::WPARAM, platform::LPARAM value, platform::LRESULT*) {
+                 if (message >= kWmWzBase && message <= WM_WZ_TIMED_VALUE)
+                     Receive(message, value);
+                 return false;
+             });
     ASSERT_TRUE(m_pane && m_notify);
     m_ctrl = std::make_unique<WZCtrl>();
     m_ctrl->SetMessageWnd(m_notify, 0);

@@ -25,10 +25,10 @@ RecordingOptions Options(int seconds, int fps, int width, int height, RecordingS
 struct Notice {
     uint32_t message = 0;
     intptr_t value = 0;
-    int64_t atMs = 0;         // monotonic clock
-    GSensorInfo info{};       // WM_WZ_GSENSOR_INFO: the record as it was on arrival
+    int64_t atMs = 0;                       // monotonic clock
+    GSensorInfo info{};                     // WM_WZ_GSENSOR_INFO: the record as it was on arrival
     std::vector<GSENSOR_VALENTRY> samples;  // WM_WZ_GSENSOR_DATA: the block, copied on arrival
-    _GpsValEntry gps{};       // WM_WZ_GPS_DATA
+    _GpsValEntry gps{};                     // WM_WZ_GPS_DATA
 };
 
 int64_t NowMs();

@@ -25,12 +25,12 @@ struct AxisCase {
 TEST(GSensorConvert, ScalesByGainTruncatesAndClamps)
 {
     const AxisCase cases[] = {
-        {1000, 20, 1024},    // 1000 x 2.0 = 2000, clamped
-        {-1500, 0, -1024},   // clamped below
-        {7, 1, 7},           // 7.35 truncated
-        {-7, 1, -7},         // -7.35 truncated toward zero, not down
-        {512, 10, 768},      // 1 g at gain 10
-        {1024, 0, 1024},     // the limit itself stays
+        {1000, 20, 1024},   // 1000 x 2.0 = 2000, clamped
+        {-1500, 0, -1024},  // clamped below
+        {7, 1, 7},          // 7.35 truncated
+        {-7, 1, -7},        // -7.35 truncated toward zero, not down
+        {512, 10, 768},     // 1 g at gain 10
+        {1024, 0, 1024},    // the limit itself stays
         {-32768, 255, -1024},
         {32767, 255, 1024},
     };
@@ -62,15 +62,15 @@ TEST(GSensorConvert, EachAxisTakesItsOwnGainAndPartialRecordsAreLeftOut)
 
 std::vector<uint8_t> BigEndianIqRecord()
 {
-    return {0x01, 0x2C,                // video_idx 300
-            0xFF, 0xFD,                // IQEvRank -3
-            0x01, 0x05,                // IQGlobeGain 261
-            0x00, 0x01, 0xD4, 0xC0,    // IQRealRawY 120000
-            0x80, 0x00, 0x00, 0x01,    // IQNightVisionRealRawY 2^31 + 1
-            0x01, 0x9A,                // IQgR 410
-            0x01, 0x00,                // IQgG 256
-            0x01, 0x7C,                // IQgB 380
-            7, 9};                     // Reserve1, Reserve2
+    return {0x01, 0x2C,              // video_idx 300
+            0xFF, 0xFD,              // IQEvRank -3
+            0x01, 0x05,              // IQGlobeGain 261
+            0x00, 0x01, 0xD4, 0xC0,  // IQRealRawY 120000
+            0x80, 0x00, 0x00, 0x01,  // IQNightVisionRealRawY 2^31 + 1
+            0x01, 0x9A,              // IQgR 410
+            0x01, 0x00,              // IQgG 256
+            0x01, 0x7C,              // IQgB 380
+            7,    9};                // Reserve1, Reserve2
 }
 
 TEST(IqRecord, ReadsBigEndianFieldsAndWritesBlueGreenRed)
@@ -250,13 +250,11 @@ TEST(StagingArea, CopiesCycleThroughTheBlockAndNeverPassItsEnd)
         ptrdiff_t at;  // -1: refused
     };
     const Step steps[] = {
-        {500, 0},    // position 500, below the wrap
-        {400, 500},  // ends at 900: past the wrap, back to the start
-        {300, 0},
-        {300, 300},  // ends at 600: at the wrap
-        {450, 0},
-        {560, 0},    // 450 + 560 would pass the block's end: starts at the block start
-        {1001, -1},  // larger than the block
+        {500, 0},                // position 500, below the wrap
+        {400, 500},              // ends at 900: past the wrap, back to the start
+        {300, 0},   {300, 300},  // ends at 600: at the wrap
+        {450, 0},   {560, 0},    // 450 + 560 would pass the block's end: starts at the block start
+        {1001, -1},              // larger than the block
         {1000, 0},
     };
     for (const Step& s : steps) {

@@ -15,11 +15,11 @@ namespace playertest {
 // One thing the engine handed its owner, in the order it came.
 struct Handed {
     enum Kind { Video, Audio, Event } kind;
-    int64_t at;        // ms of the monotonic clock when it came
-    int32_t number;    // video: frame number; audio: chunk second; event: type
-    int64_t value;     // event: the pointed-to value (7, 8, 10, 13); audio: 1 when it had sound;
-                       // video: the first byte (-1 for none)
-    int32_t listIndex; // video and audio
+    int64_t at;                  // ms of the monotonic clock when it came
+    int32_t number;              // video: frame number; audio: chunk second; event: type
+    int64_t value;               // event: the pointed-to value (7, 8, 10, 13); audio: 1 when it had sound;
+                                 // video: the first byte (-1 for none)
+    int32_t listIndex;           // video and audio
     std::vector<uint8_t> bytes;  // video and audio data, when at most kKeptBytes
     bool uniform = false;        // video: every byte equal to the first
     size_t size = 0;             // video and audio: bytes handed

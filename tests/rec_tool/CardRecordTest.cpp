@@ -55,10 +55,10 @@ TEST(CardRecordingLayout, RecorderFieldsAtTheirOffsetsAndTheMovieAt500)
     const std::vector<uint8_t>& avi = recording.avi;
     ASSERT_EQ(avi.size() % 512, 0u);
     EXPECT_EQ(std::memcmp(avi.data(), "RIFF", 4), 0);
-    EXPECT_EQ(Le32(avi, 48), 30u);   // total frames
-    EXPECT_EQ(Le32(avi, 64), 64u);   // width
-    EXPECT_EQ(Le32(avi, 68), 48u);   // height
-    EXPECT_EQ(avi[132], 15);         // frame rate
+    EXPECT_EQ(Le32(avi, 48), 30u);  // total frames
+    EXPECT_EQ(Le32(avi, 64), 64u);  // width
+    EXPECT_EQ(Le32(avi, 68), 48u);  // height
+    EXPECT_EQ(avi[132], 15);        // frame rate
     const uint8_t start[6] = {26, 7, 8, 9, 10, 11};
     EXPECT_EQ(std::memcmp(avi.data() + 310, start, 6), 0);
     EXPECT_EQ(avi[321], kCardRecorderByte);
@@ -88,8 +88,8 @@ TEST(CardRecordingLayout, RecorderFieldsAtTheirOffsetsAndTheMovieAt500)
 
     // The header area reads as an AVI: the reader passes over the recorder's "JUNK" chunk.
     const std::string path = dir.File("card-layout.avi");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(avi.data()),
-                                                static_cast<std::streamsize>(avi.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(avi.data()), static_cast<std::streamsize>(avi.size()));
     WZAVICodec codec;
     ASSERT_EQ(static_cast<AVIDec&>(codec).Open(platform::ToUtf16(path).c_str(), true), 0);
     EXPECT_EQ(codec.GetTotalFrames(), 30);
@@ -128,15 +128,13 @@ TEST_F(CardRecord, InfoListsTheRecordingsAndTheirLocks)
     ASSERT_EQ(record.status, 0) << record.output;
     const ToolRun info = RunTool("ondra-card", "info " + card);
     ASSERT_EQ(info.status, 0) << info.output;
-    for (const char* line : {"recordings: 30 files, 6 recorded, 2 of them locked",
-                             "PICT0001.AVI  locked    cluster 3  2026-01-01 12:00:00, 30 frames at 30 fps, 640x480, "
-                             "1 GPS samples",
-                             "PICT0002.AVI  locked",
-                             "PICT0003.AVI  unlocked  cluster 8195  2026-01-01 12:00:02",
-                             "PICT0006.AVI  unlocked  cluster 20483  2026-01-01 12:00:05",
-                             "PICT0007.AVI  unlocked  cluster 24579\n",
-                             "GPS log: 6 segments",
-                             "2026-01-01 12:00:05  at 0x200a0, 32 bytes"})
+    for (const char* line :
+         {"recordings: 30 files, 6 recorded, 2 of them locked",
+          "PICT0001.AVI  locked    cluster 3  2026-01-01 12:00:00, 30 frames at 30 fps, 640x480, "
+          "1 GPS samples",
+          "PICT0002.AVI  locked", "PICT0003.AVI  unlocked  cluster 8195  2026-01-01 12:00:02",
+          "PICT0006.AVI  unlocked  cluster 20483  2026-01-01 12:00:05", "PICT0007.AVI  unlocked  cluster 24579\n",
+          "GPS log: 6 segments", "2026-01-01 12:00:05  at 0x200a0, 32 bytes"})
         EXPECT_TRUE(Contains(info.output, line)) << line << "\n" << info.output;
 }
 

@@ -72,8 +72,8 @@ TEST(GpsRoute, RecordsFollowTheRouteSecondBySecond)
         EXPECT_NEAR(first->latitude, c.route.latitude, 2e-6);
         EXPECT_NEAR(first->longitude, c.route.longitude, 2e-6);
         const double north = (last->latitude - first->latitude) * kMetresPerDegree;
-        const double east = (last->longitude - first->longitude) * kMetresPerDegree *
-                            std::cos(c.route.latitude * M_PI / 180.0);
+        const double east =
+            (last->longitude - first->longitude) * kMetresPerDegree * std::cos(c.route.latitude * M_PI / 180.0);
         EXPECT_NEAR(north, c.northMetres, 0.5);
         EXPECT_NEAR(east, c.eastMetres, 0.5);
         EXPECT_NEAR(last->kmh, c.route.kmh, 0.01);

@@ -8,8 +8,8 @@ TEST(RecArguments, ValuesTaken)
 {
     std::string error;
     const auto options = ParseRecordingOptions({"--seconds", "12", "--fps", "25", "--size", "1280x720", "--start",
-                                                "2027-02-03 04:05:06", "--route", "-33.5,151.25,270,80.5",
-                                                "--password", "abc", "--hint", "the usual", "--vendor", "0x2000"},
+                                                "2027-02-03 04:05:06", "--route", "-33.5,151.25,270,80.5", "--password",
+                                                "abc", "--hint", "the usual", "--vendor", "0x2000"},
                                                &error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->seconds, 12);

@@ -50,23 +50,14 @@ TEST_F(RecTool, InfoShowsWhatWasMade)
                                            "--route 48.5,2.25,0,36");
     const ToolRun info = RunTool("ondra-rec", "info " + path);
     ASSERT_EQ(info.status, 0) << info.output;
-    for (const char* line : {"RIFF \"AVI \", 1 movie list, index of 310 entries",
-                             "protected: no",
-                             "video: Motion-JPEG (\"MJPG\"), 64x48, 300 frames at 30 fps",
-                             "sound: IMA ADPCM (tag 17), 1 channel, 8080 Hz, 4 bits per sample, blocks of 256 bytes",
-                             "recorder header: version \"0500\", 72 bytes",
-                             "picture 64x48 (class 0), 30 fps, 300 frames",
-                             "start 2026-03-04 05:06:07",
-                             "GPS: 10 samples",
-                             "first: frame 0, 48.500000 2.250000, 36.0 km/h, heading 0",
-                             "last: frame 270, 48.50081",
-                             "G-sensor: 100 samples",
-                             "jolt at frame 195",
-                             "image quality: 10 records",
-                             "user data: 10 records",
-                             "second 1: ML",
-                             "second 6: DB",
-                             "second 8: EL"})
+    for (const char* line :
+         {"RIFF \"AVI \", 1 movie list, index of 310 entries", "protected: no",
+          "video: Motion-JPEG (\"MJPG\"), 64x48, 300 frames at 30 fps",
+          "sound: IMA ADPCM (tag 17), 1 channel, 8080 Hz, 4 bits per sample, blocks of 256 bytes",
+          "recorder header: version \"0500\", 72 bytes", "picture 64x48 (class 0), 30 fps, 300 frames",
+          "start 2026-03-04 05:06:07", "GPS: 10 samples", "first: frame 0, 48.500000 2.250000, 36.0 km/h, heading 0",
+          "last: frame 270, 48.50081", "G-sensor: 100 samples", "jolt at frame 195", "image quality: 10 records",
+          "user data: 10 records", "second 1: ML", "second 6: DB", "second 8: EL"})
         EXPECT_TRUE(Contains(info.output, line)) << line << "\n" << info.output;
 }
 
@@ -112,7 +103,7 @@ TEST_F(RecTool, AudioGivesTheToneBackWithoutClicks)
     EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
     EXPECT_EQ(std::memcmp(bytes.data() + 8, "WAVEfmt ", 8), 0);
     EXPECT_EQ(bytes[20] | bytes[21] << 8, 1);  // PCM
-    EXPECT_EQ(bytes[22], 1);                    // mono
+    EXPECT_EQ(bytes[22], 1);                   // mono
     EXPECT_EQ(bytes[24] | bytes[25] << 8, 8080);
     EXPECT_EQ(bytes[34], 16);
     std::vector<int16_t> pcm((bytes.size() - 44) / 2);

@@ -91,7 +91,7 @@ TEST(IqRecords, BigEndianRecordsOneASecond)
     const std::vector<uint8_t> bytes = IqRecordBytes(options);
     ASSERT_EQ(bytes.size(), 4 * kIqRecordSize);
     const uint8_t* third = bytes.data() + 2 * kIqRecordSize;
-    EXPECT_EQ(third[0] << 8 | third[1], 50);  // video_idx
+    EXPECT_EQ(third[0] << 8 | third[1], 50);                        // video_idx
     EXPECT_EQ(static_cast<int16_t>(third[2] << 8 | third[3]), -1);  // IQEvRank
     const auto header = IqHeaderFor(bytes);
     EXPECT_EQ(std::memcmp(header.data(), "IQD2", 4), 0);

@@ -35,15 +35,15 @@ struct AviFixtureOptions {
 
 struct AviFixture {
     std::vector<uint8_t> bytes;
-    std::vector<std::vector<uint8_t>> frames;  // in file order
-    std::vector<std::vector<uint8_t>> audio;   // in file order
+    std::vector<std::vector<uint8_t>> frames;    // in file order
+    std::vector<std::vector<uint8_t>> audio;     // in file order
     std::vector<std::vector<uint8_t>> userData;  // the L bytes after each audio chunk
     // File offsets where a chunk or list header begins, in file order, and the file's length.
     std::vector<int64_t> boundaries;
-    int64_t moviType = 0;   // position of the list type "movi"
-    int64_t indexAt = 0;    // position of the "idx1" header, 0 without an index
-    int64_t riffEnd = 0;    // 8 + RIFF length
-    int64_t avihAt = 0;     // position of the avih data
+    int64_t moviType = 0;  // position of the list type "movi"
+    int64_t indexAt = 0;   // position of the "idx1" header, 0 without an index
+    int64_t riffEnd = 0;   // 8 + RIFF length
+    int64_t avihAt = 0;    // position of the avih data
     int64_t videoStrhAt = 0;
     int64_t videoStrfAt = 0;
 };

@@ -113,7 +113,8 @@ TEST(AviFormat, FileStartsArePlainProtectedOrRefused)
     // Protected starts: "RIFF" with d added to each byte, the form type enciphered.
     auto raised = [](uint8_t d) {
         std::string text("RIFF\x10\0\0\0xxxx", 12);
-        for (int i = 0; i < 4; ++i) text[i] = static_cast<char>(text[i] + d);
+        for (int i = 0; i < 4; ++i)
+            text[i] = static_cast<char>(text[i] + d);
         return text;
     };
     const std::string plainRiff("RIFF\x10\0\0\0AVI ", 12);
@@ -123,10 +124,10 @@ TEST(AviFormat, FileStartsArePlainProtectedOrRefused)
     std::string mixed = d21;
     mixed[3] = static_cast<char>(mixed[3] + 4);
     const Case cases[] = {
-        {plainRiff.data(), AviFileStart::Plain, 0},     {plainQiff.data(), AviFileStart::Plain, 0},
-        {wave.data(), AviFileStart::NotRecording, 0},   {d5.data(), AviFileStart::Protected, 5},
-        {d21.data(), AviFileStart::Protected, 21},      {d29.data(), AviFileStart::Protected, 29},
-        {d3.data(), AviFileStart::NotRecording, 0},     {d33.data(), AviFileStart::NotRecording, 0},
+        {plainRiff.data(), AviFileStart::Plain, 0},    {plainQiff.data(), AviFileStart::Plain, 0},
+        {wave.data(), AviFileStart::NotRecording, 0},  {d5.data(), AviFileStart::Protected, 5},
+        {d21.data(), AviFileStart::Protected, 21},     {d29.data(), AviFileStart::Protected, 29},
+        {d3.data(), AviFileStart::NotRecording, 0},    {d33.data(), AviFileStart::NotRecording, 0},
         {mixed.data(), AviFileStart::NotRecording, 0},
     };
     for (const Case& c : cases) {

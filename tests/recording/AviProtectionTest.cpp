@@ -42,8 +42,7 @@ protected:
         const std::string path = dir.File(name);
         DiskFileIO file;
         AVIEnc writer(&file);
-        EXPECT_EQ(writer.Open(platform::ToUtf16(path).c_str(), nullptr, &kVideo, &kParams, 15, &kAudio, 0,
-                              protection),
+        EXPECT_EQ(writer.Open(platform::ToUtf16(path).c_str(), nullptr, &kVideo, &kParams, 15, &kAudio, 0, protection),
                   0);
         std::vector<uint8_t> video(700);
         for (size_t i = 0; i < video.size(); ++i)

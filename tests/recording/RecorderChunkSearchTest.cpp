@@ -40,8 +40,8 @@ TEST_F(RecorderChunkSearchTest, FindsTheFirstChunkOfAnIdPastContinuationParts)
     options.secondFrames = {2};
     options.rate = 2;
     options.avixFrames = 2;
-    options.trailing = {{kFccGps1, Bytes("first")}, {VendorHeaderChunkId(0x2000), Bytes("vendor header")},
-                        {kFccGps1, Bytes("second")}};
+    options.trailing = {
+        {kFccGps1, Bytes("first")}, {VendorHeaderChunkId(0x2000), Bytes("vendor header")}, {kFccGps1, Bytes("second")}};
     const AviFixture fixture = BuildAvi(options);
     const auto gps = Find(fixture.bytes, kFccGps1);
     ASSERT_TRUE(gps);

@@ -90,8 +90,12 @@ TEST_F(IniFileTest, ValuesReadAsTheyWereWrittenAndNumbersFromTheirLeadingDigits)
         int number;
     };
     const Case cases[] = {
-        {u"", u"", 0},          {u"12abc", u"12abc", 12}, {u"-3", u"-3", -3},
-        {u"abc", u"abc", 0},    {u"\"quoted\"", u"quoted", 0}, {u"a=b;c", u"a=b;c", 0},
+        {u"", u"", 0},
+        {u"12abc", u"12abc", 12},
+        {u"-3", u"-3", -3},
+        {u"abc", u"abc", 0},
+        {u"\"quoted\"", u"quoted", 0},
+        {u"a=b;c", u"a=b;c", 0},
         {u"  padded ", u"padded", 0},
     };
     for (const Case& c : cases) {
@@ -114,9 +118,9 @@ TEST_F(IniFileTest, NullValueDeletesAKeyNullKeyASectionAndBrokenNamesAreRefused)
         const char16_t* key;
         const char16_t* value;
     } refused[] = {
-        {nullptr, u"k", u"v"}, {u"", u"k", u"v"},      {u"B]x", u"k", u"v"},   {u"B", u"", u"v"},
-        {u"B", u"k=1", u"v"},  {u"B", u"[C]", u"v"},   {u"B", u";c", u"v"},    {u"B", u"k", u"two\nlines"},
-        {u"B", u"k\r", u"v"},
+        {nullptr, u"k", u"v"}, {u"", u"k", u"v"},           {u"B]x", u"k", u"v"},
+        {u"B", u"", u"v"},     {u"B", u"k=1", u"v"},        {u"B", u"[C]", u"v"},
+        {u"B", u";c", u"v"},   {u"B", u"k", u"two\nlines"}, {u"B", u"k\r", u"v"},
     };
     for (const auto& r : refused)
         EXPECT_FALSE(WritePrivateProfileString(r.section, r.key, r.value, m_path));

@@ -53,13 +53,13 @@ private:
 TEST(UserLanguageTest, LocaleNamesGiveTheSystemsLanguageIds)
 {
     const std::pair<const char*, uint16_t> cases[] = {
-        {"ja_JP.UTF-8", 1041}, {"en_US.UTF-8", 1033}, {"C", 1033},       {"POSIX", 1033},    {"", 1033},
-        {"en_GB", 2057},       {"en", 1033},          {"zh_TW.UTF-8", 1028}, {"zh_HK", 3076},  {"zh_CN", 2052},
-        {"zh_SG", 2052},       {"zh", 2052},          {"de_DE.UTF-8", 1031}, {"de", 1031},     {"de_AT@euro", 3079},
-        {"fr_FR", 1036},       {"fr", 1036},          {"es_ES", 3082},     {"es", 3082},       {"es_MX", 2058},
-        {"it_IT", 1040},       {"ko_KR.EUC-KR", 1042}, {"ru_RU", 1049},    {"pt_BR", 1046},    {"pt", 2070},
-        {"pt_PT", 2070},       {"nl_NL", 1043},       {"th_TH", 1054},     {"pl_PL", 1045},    {"cs_CZ", 1029},
-        {"tr_TR", 1055},       {"ar_SA", 1025},       {"ar", 1025},        {"xx_YY", 1033},    {"de_XX", 1031},
+        {"ja_JP.UTF-8", 1041}, {"en_US.UTF-8", 1033},  {"C", 1033},           {"POSIX", 1033}, {"", 1033},
+        {"en_GB", 2057},       {"en", 1033},           {"zh_TW.UTF-8", 1028}, {"zh_HK", 3076}, {"zh_CN", 2052},
+        {"zh_SG", 2052},       {"zh", 2052},           {"de_DE.UTF-8", 1031}, {"de", 1031},    {"de_AT@euro", 3079},
+        {"fr_FR", 1036},       {"fr", 1036},           {"es_ES", 3082},       {"es", 3082},    {"es_MX", 2058},
+        {"it_IT", 1040},       {"ko_KR.EUC-KR", 1042}, {"ru_RU", 1049},       {"pt_BR", 1046}, {"pt", 2070},
+        {"pt_PT", 2070},       {"nl_NL", 1043},        {"th_TH", 1054},       {"pl_PL", 1045}, {"cs_CZ", 1029},
+        {"tr_TR", 1055},       {"ar_SA", 1025},        {"ar", 1025},          {"xx_YY", 1033}, {"de_XX", 1031},
     };
     for (const auto& [locale, id] : cases)
         EXPECT_EQ(LangIdFromLocale(locale), id) << locale;

@@ -147,7 +147,7 @@ TEST_F(PlayToolSound, TheRecordingsToneIsHeardAtItsPitchForItsLength)
     const std::string pid = dir.File("parec.pid");
     const std::string capture = dir.File("heard.wav");
     ASSERT_EQ(std::system(("sh -c 'parec -d ondra_null.monitor --file-format=wav --rate=44100 --channels=1 "
-                                 "--format=s16le " +
+                           "--format=s16le " +
                            capture + " & echo $! > " + pid + "'")
                               .c_str()),
               0);

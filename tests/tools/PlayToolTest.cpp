@@ -114,14 +114,15 @@ TEST_F(PlayTool, RecordingsTheRecordingToolMakesPlayAloneAndInAFolder)
         const std::string own = dir.File(m.name);
         std::filesystem::create_directory(own);
         const std::string file = own + "/r.avi";
-        const ToolRun making = RunTool("ondra-rec", "make " + file + " --seconds 2 --fps 15 --size 160x120 " + m.options);
+        const ToolRun making =
+            RunTool("ondra-rec", "make " + file + " --seconds 2 --fps 15 --size 160x120 " + m.options);
         ASSERT_EQ(making.status, 0) << m.name << ": " << making.output;
         for (const std::string& source : {file, own}) {
             const ToolRun run = RunTool("ondra-play", source + " --headless");
             EXPECT_EQ(run.status, 0) << m.name << " " << source << ": " << run.output;
             EXPECT_NE(Find(run.output, m.frames), std::string::npos) << m.name << " " << source << ": " << run.output;
-            EXPECT_EQ(Find(run.output, " 0 frames shown"), std::string::npos) << m.name << " " << source << ": "
-                                                                              << run.output;
+            EXPECT_EQ(Find(run.output, " 0 frames shown"), std::string::npos)
+                << m.name << " " << source << ": " << run.output;
         }
     }
 }

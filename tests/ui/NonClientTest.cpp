@@ -53,7 +53,9 @@ TEST_F(NonClientTest, EachFrameStyleInsetsTheClientArea)
         {"window edge alone", 0, WS_EX_WINDOWEDGE, {0, 0, 200, 150}},
         {"vertical bar", WS_VSCROLL, 0, {0, 0, 200 - bar, 150}},
         {"horizontal bar", WS_HSCROLL, 0, {0, 0, 200, 150 - bar}},
-        {"border, edge and both bars", WS_BORDER | WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE,
+        {"border, edge and both bars",
+         WS_BORDER | WS_VSCROLL | WS_HSCROLL,
+         WS_EX_CLIENTEDGE,
          {3, 3, 197 - bar, 147 - bar}},
     };
     for (const FrameCase& c : cases) {
@@ -107,18 +109,17 @@ TEST_F(NonClientTest, AWindowThatAddsTheVerticalBarOnEveryLayoutKeepsRoomForIt)
 TEST_F(NonClientTest, HitTestNamesThePartUnderThePoint)
 {
     // 200 x 150 at (100, 100): sizing frame 4, caption, bars along the right and bottom.
-    HWND hwnd = Make(nullptr, {100, 100, 300, 250}, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME | WS_VSCROLL |
-                                                        WS_HSCROLL);
+    HWND hwnd = Make(nullptr, {100, 100, 300, 250},
+                     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL);
     HWND bordered = Make(nullptr, {400, 100, 500, 200}, WS_POPUP | WS_VISIBLE | WS_BORDER);
     const struct {
         Point at;  // window coordinates
         int hit;
     } cases[] = {
-        {{2, 75}, HTLEFT},         {{197, 75}, HTRIGHT},      {{100, 1}, HTTOP},
-        {{100, 148}, HTBOTTOM},    {{1, 1}, HTTOPLEFT},       {{198, 1}, HTTOPRIGHT},
-        {{1, 148}, HTBOTTOMLEFT},  {{198, 148}, HTBOTTOMRIGHT}, {{100, 12}, HTCAPTION},
-        {{50, 60}, HTCLIENT},      {{187, 60}, HTVSCROLL},    {{60, 137}, HTHSCROLL},
-        {{187, 137}, HTSIZE},      {{-5, 60}, HTNOWHERE},
+        {{2, 75}, HTLEFT},      {{197, 75}, HTRIGHT},   {{100, 1}, HTTOP},        {{100, 148}, HTBOTTOM},
+        {{1, 1}, HTTOPLEFT},    {{198, 1}, HTTOPRIGHT}, {{1, 148}, HTBOTTOMLEFT}, {{198, 148}, HTBOTTOMRIGHT},
+        {{100, 12}, HTCAPTION}, {{50, 60}, HTCLIENT},   {{187, 60}, HTVSCROLL},   {{60, 137}, HTHSCROLL},
+        {{187, 137}, HTSIZE},   {{-5, 60}, HTNOWHERE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);

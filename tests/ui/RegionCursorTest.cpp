@@ -90,9 +90,8 @@ TEST_F(RegionCursorTest, PointerShapeFollowsThePartUnderIt)
         Point at;
         int cursor;
     } cases[] = {
-        {{101, 175}, IDC_SIZEWE}, {{200, 101}, IDC_SIZENS}, {{101, 101}, IDC_SIZENWSE},
-        {{298, 101}, IDC_SIZENESW}, {{200, 200}, IDC_ARROW}, {{124, 124}, IDC_HAND},
-        {{224, 124}, IDC_IBEAM},
+        {{101, 175}, IDC_SIZEWE}, {{200, 101}, IDC_SIZENS}, {{101, 101}, IDC_SIZENWSE}, {{298, 101}, IDC_SIZENESW},
+        {{200, 200}, IDC_ARROW},  {{124, 124}, IDC_HAND},   {{224, 124}, IDC_IBEAM},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);

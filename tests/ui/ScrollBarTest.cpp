@@ -119,7 +119,8 @@ TEST_F(ScrollBarTest, HoldingTheDownArrowRepeatsLineDownUntilTheRelease)
     m_log->Clear();
     m_backend->MoveMouse({290, 240});
     m_backend->MouseButton(VK_LBUTTON, true);
-    ASSERT_TRUE(PumpUntil([&] { return !m_log->Of(WM_VSCROLL).empty() && Scrolls(WM_VSCROLL).back().first == SB_ENDSCROLL; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !m_log->Of(WM_VSCROLL).empty() && Scrolls(WM_VSCROLL).back().first == SB_ENDSCROLL; }));
     const std::vector<std::pair<unsigned, int>> expected = {
         {SB_LINEDOWN, 0}, {SB_LINEDOWN, 0}, {SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}};
     EXPECT_EQ(Scrolls(WM_VSCROLL), expected);
@@ -138,7 +139,8 @@ TEST_F(ScrollBarTest, PressOnAPageAreaSendsPageCodes)
     m_log->Clear();
     m_backend->MoveMouse({250, 240});  // right of the thumb, which sits at the left end
     m_backend->MouseButton(VK_LBUTTON, true);
-    ASSERT_TRUE(PumpUntil([&] { return !m_log->Of(WM_HSCROLL).empty() && Scrolls(WM_HSCROLL).back().first == SB_ENDSCROLL; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !m_log->Of(WM_HSCROLL).empty() && Scrolls(WM_HSCROLL).back().first == SB_ENDSCROLL; }));
     const std::vector<std::pair<unsigned, int>> expected = {{SB_PAGERIGHT, 0}, {SB_ENDSCROLL, 0}};
     EXPECT_EQ(Scrolls(WM_HSCROLL), expected);
 }
@@ -175,7 +177,8 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksThenSetsThePositionAndEnds)
     m_log->Clear();
     m_backend->MoveMouse({290, 100 + arrow + 3});  // on the thumb
     m_backend->MouseButton(VK_LBUTTON, true);
-    ASSERT_TRUE(PumpUntil([&] { return !m_log->Of(WM_VSCROLL).empty() && Scrolls(WM_VSCROLL).back().first == SB_ENDSCROLL; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return !m_log->Of(WM_VSCROLL).empty() && Scrolls(WM_VSCROLL).back().first == SB_ENDSCROLL; }));
     KillTimer(hwnd, 1);
     const auto scrolls = Scrolls(WM_VSCROLL);
     ASSERT_EQ(scrolls.size(), 4u);

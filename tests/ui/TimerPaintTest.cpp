@@ -251,7 +251,9 @@ TEST_F(PaintTest, LockedWindowsKeepTheirScreenUntilUnlocked)
     EXPECT_FALSE(LockWindowUpdate(other));
     const int before = m_backend->RedrawRequests(top);
     RequestRedraw(child);
-    { WindowDC dc(top); }
+    {
+        WindowDC dc(top);
+    }
     EXPECT_EQ(m_backend->RedrawRequests(top), before);
 
     ASSERT_TRUE(LockWindowUpdate(nullptr));

@@ -78,8 +78,8 @@ inline bool PumpUntil(const std::function<bool()>& done)
 // (or to `handler`, when it returns true); destroys what is left at the end of the test.
 class WindowTest : public ::testing::Test {
 protected:
-    using Handler = std::function<bool(platform::HWND, uint32_t, platform::WPARAM, platform::LPARAM,
-                                       platform::LRESULT*)>;
+    using Handler =
+        std::function<bool(platform::HWND, uint32_t, platform::WPARAM, platform::LPARAM, platform::LRESULT*)>;
 
     void TearDown() override
     {

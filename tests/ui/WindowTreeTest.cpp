@@ -132,8 +132,8 @@ TEST_F(WindowTreeTest, DestroyGoesParentFirstAndEndsChildrenFirst)
         if (e.message == WM_DESTROY || e.message == WM_NCDESTROY)
             order.push_back({e.hwnd, e.message});
     // Owned windows go first.
-    const std::vector<std::pair<HWND, uint32_t>> expected = {{owned, WM_DESTROY}, {owned, WM_NCDESTROY},
-                                                             {top, WM_DESTROY},   {child, WM_DESTROY},
+    const std::vector<std::pair<HWND, uint32_t>> expected = {{owned, WM_DESTROY},   {owned, WM_NCDESTROY},
+                                                             {top, WM_DESTROY},     {child, WM_DESTROY},
                                                              {child, WM_NCDESTROY}, {top, WM_NCDESTROY}};
     EXPECT_EQ(order, expected);
     EXPECT_FALSE(IsWindow(owned));
@@ -149,11 +149,10 @@ TEST_F(WindowTreeTest, CreationMessagesAndRefusal)
     EXPECT_EQ(YFromLParam(sizes[0].lParam), 60);
     EXPECT_EQ(m_log->Of(WM_CREATE).size(), 1u);
 
-    HWND refused = Make(top, {0, 0, 10, 10}, WS_VISIBLE,
-                        [](HWND, uint32_t m, WPARAM, LPARAM, LRESULT* r) {
-                            *r = -1;
-                            return m == WM_CREATE;
-                        });
+    HWND refused = Make(top, {0, 0, 10, 10}, WS_VISIBLE, [](HWND, uint32_t m, WPARAM, LPARAM, LRESULT* r) {
+        *r = -1;
+        return m == WM_CREATE;
+    });
     EXPECT_EQ(refused, nullptr);
     EXPECT_EQ(GetWindow(top, GW_CHILD), nullptr);
 

@@ -38,7 +38,8 @@ struct Frame {
     std::vector<uint8_t> Bytes() const
     {
         const auto format = static_cast<AVPixelFormat>(frame->format);
-        std::vector<uint8_t> bytes(static_cast<size_t>(av_image_get_buffer_size(format, frame->width, frame->height, 1)));
+        std::vector<uint8_t> bytes(
+            static_cast<size_t>(av_image_get_buffer_size(format, frame->width, frame->height, 1)));
         av_image_copy_to_buffer(bytes.data(), static_cast<int>(bytes.size()), frame->data, frame->linesize, format,
                                 frame->width, frame->height, 1);
         return bytes;
@@ -51,7 +52,8 @@ void Fill(Frame& picture)
 {
     const AVPixFmtDescriptor* layout = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(picture.frame->format));
     for (int plane = 0; plane < 3; ++plane) {
-        const int rows = plane == 0 ? picture.frame->height : AV_CEIL_RSHIFT(picture.frame->height, layout->log2_chroma_h);
+        const int rows =
+            plane == 0 ? picture.frame->height : AV_CEIL_RSHIFT(picture.frame->height, layout->log2_chroma_h);
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < picture.frame->linesize[plane]; ++x)
                 picture.frame->data[plane][y * picture.frame->linesize[plane] + x] =
@@ -88,9 +90,9 @@ TEST(FullRangeScaler, GivesTheDeprecatedFormatsPixelsWithoutTheWarning)
         Frame picture(c.source, kWidth, kHeight);
         Fill(picture);
         g_logged.clear();
-        const std::vector<uint8_t> ours = Scale(
-            CreateScaler(kWidth, kHeight, c.source, kScaledWidth, kScaledHeight, c.target, c.flags), picture, c.target,
-            kScaledWidth, kScaledHeight);
+        const std::vector<uint8_t> ours =
+            Scale(CreateScaler(kWidth, kHeight, c.source, kScaledWidth, kScaledHeight, c.target, c.flags), picture,
+                  c.target, kScaledWidth, kScaledHeight);
         EXPECT_EQ(g_logged, "") << c.source << " to " << c.target;
         const std::vector<uint8_t> ffmpegs =
             Scale(sws_getContext(kWidth, kHeight, c.source, kScaledWidth, kScaledHeight, c.target, c.flags, nullptr,
@@ -113,10 +115,9 @@ TEST(FullRangeScaler, AKeptContextKeepsItsRange)
     ASSERT_EQ(kept, first);
     const std::vector<uint8_t> ours = Scale(kept, picture, AV_PIX_FMT_BGRA, kWidth, kHeight);
     av_log_set_level(AV_LOG_QUIET);
-    const std::vector<uint8_t> ffmpegs =
-        Scale(sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUVJ422P, kWidth, kHeight, AV_PIX_FMT_BGRA, SWS_BICUBIC,
-                             nullptr, nullptr, nullptr),
-              picture, AV_PIX_FMT_BGRA, kWidth, kHeight);
+    const std::vector<uint8_t> ffmpegs = Scale(sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUVJ422P, kWidth, kHeight,
+                                                              AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr),
+                                               picture, AV_PIX_FMT_BGRA, kWidth, kHeight);
     av_log_set_level(AV_LOG_INFO);
     EXPECT_EQ(ours, ffmpegs);
 }

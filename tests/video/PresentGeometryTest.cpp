@@ -14,7 +14,10 @@ void PrintTo(const Rect& r, std::ostream* os)
     *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
 }
 
-void PrintTo(const Size& s, std::ostream* os) { *os << s.cx << "x" << s.cy; }
+void PrintTo(const Size& s, std::ostream* os)
+{
+    *os << s.cx << "x" << s.cy;
+}
 
 }  // namespace platform
 
@@ -69,22 +72,49 @@ struct SourceCase {
 TEST(PresentGeometryTest, SourceRectangleByChannelMode)
 {
     const SourceCase cases[] = {
-        {"two-camera left half minus its last column", {800, 240}, {0, 0, 646, 480}, kRes1440x240, kChannelLeft,
+        {"two-camera left half minus its last column",
+         {800, 240},
+         {0, 0, 646, 480},
+         kRes1440x240,
+         kChannelLeft,
          {0, 0, 399, 240}},
         {"two-camera right half", {800, 240}, {0, 0, 646, 480}, kRes1440x240, kChannelRight, {401, 0, 800, 240}},
-        {"1080p left half at the picture's height", {800, 450}, {0, 0, 606, 450}, kRes1920x1080, kChannelLeft,
+        {"1080p left half at the picture's height",
+         {800, 450},
+         {0, 0, 606, 450},
+         kRes1920x1080,
+         kChannelLeft,
          {0, 0, 399, 450}},
-        {"whole picture of the destination's size", {800, 450}, {0, 75, 800, 525}, kRes1280x720, kChannelWhole,
+        {"whole picture of the destination's size",
+         {800, 450},
+         {0, 75, 800, 525},
+         kRes1280x720,
+         kChannelWhole,
          {0, 0, 800, 450}},
-        {"half height stretched from 240 lines", {720, 240}, {40, 60, 760, 540}, kRes720x240, kChannelWhole,
+        {"half height stretched from 240 lines",
+         {720, 240},
+         {40, 60, 760, 540},
+         kRes720x240,
+         kChannelWhole,
          {0, 0, 720, 240}},
-        {"PAL half height from 288 lines", {720, 288}, {40, 60, 760, 540}, kRes720x288, kChannelWhole,
+        {"PAL half height from 288 lines",
+         {720, 288},
+         {40, 60, 760, 540},
+         kRes720x288,
+         kChannelWhole,
          {0, 0, 720, 288}},
-        {"a destination above 1280x720 takes the scaled picture", {1280, 720}, {2, 2, 1598, 900}, kRes1280x720,
-         kChannelWhole, {0, 0, 1280, 720}},
-        {"large destination, left half", {1280, 720}, {2, 2, 1598, 900}, kRes1280x720, kChannelLeft,
-         {0, 0, 640, 720}},
-        {"large destination, right half", {1280, 720}, {2, 2, 1598, 900}, kRes1280x720, kChannelRight,
+        {"a destination above 1280x720 takes the scaled picture",
+         {1280, 720},
+         {2, 2, 1598, 900},
+         kRes1280x720,
+         kChannelWhole,
+         {0, 0, 1280, 720}},
+        {"large destination, left half", {1280, 720}, {2, 2, 1598, 900}, kRes1280x720, kChannelLeft, {0, 0, 640, 720}},
+        {"large destination, right half",
+         {1280, 720},
+         {2, 2, 1598, 900},
+         kRes1280x720,
+         kChannelRight,
          {640, 0, 1280, 720}},
     };
     for (const SourceCase& c : cases)
@@ -153,7 +183,9 @@ TEST(PresentGeometryTest, ScaledSizeFitsTheWindowAndNeverEnlarges)
     fullScreenHalf.fullScreen = true;
     const FitCase cases[] = {
         {"1280x720 in 800x600", Windowed({0, 0, 800, 600}, {1280, 720}), {0, 75, 800, 525}, {800, 450}},
-        {"640x480 in 1000x480 is centred, not scaled", Windowed({0, 0, 1000, 480}, {640, 480}), {180, 0, 820, 480},
+        {"640x480 in 1000x480 is centred, not scaled",
+         Windowed({0, 0, 1000, 480}, {640, 480}),
+         {180, 0, 820, 480},
          {640, 480}},
         {"720x240 in 800x600 keeps its lines", Windowed({0, 0, 800, 600}, {720, 240}), {0, 34, 800, 566}, {720, 240}},
         {"other sizes are capped only", Windowed({0, 0, 500, 300}, {1440, 240}), {0, 0, 500, 300}, {500, 240}},

@@ -26,13 +26,25 @@ std::vector<uint8_t> FlatMjpeg(int width, int height, const uint8_t yuv[3])
 
 namespace {
 
-int Red(uint32_t pixel) { return static_cast<int>((pixel >> 16) & 0xFF); }
-int Green(uint32_t pixel) { return static_cast<int>((pixel >> 8) & 0xFF); }
-int Blue(uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
+int Red(uint32_t pixel)
+{
+    return static_cast<int>((pixel >> 16) & 0xFF);
+}
+int Green(uint32_t pixel)
+{
+    return static_cast<int>((pixel >> 8) & 0xFF);
+}
+int Blue(uint32_t pixel)
+{
+    return static_cast<int>(pixel & 0xFF);
+}
 
 }  // namespace
 
-bool IsReddish(uint32_t pixel) { return Red(pixel) > 200 && Green(pixel) < 60 && Blue(pixel) < 60; }
+bool IsReddish(uint32_t pixel)
+{
+    return Red(pixel) > 200 && Green(pixel) < 60 && Blue(pixel) < 60;
+}
 
 bool IsGreyish(uint32_t pixel)
 {
@@ -42,7 +54,10 @@ bool IsGreyish(uint32_t pixel)
     return true;
 }
 
-bool IsBlack(uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; }
+bool IsBlack(uint32_t pixel)
+{
+    return (pixel & 0xFFFFFF) == 0;
+}
 
 _frame_t VideoRecord(std::vector<uint8_t>& bytes, int32_t number, int64_t seconds)
 {

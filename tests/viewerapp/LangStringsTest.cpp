@@ -30,13 +30,11 @@ TEST_F(LangStringsTest, LanguagesReadTheirTableOrTheNearestOne)
         uint16_t table;
     };
     const Case cases[] = {
-        {1041, 1041},  // Japanese has its own
-        {1033, 1033},
-        {2057, 1033},  // British English: the primary language's default region
-        {3076, 1028},  // Chinese (Hong Kong): the default region of Chinese
-        {2052, 2052},
-        {3082, 10},    // Spanish (Spain, modern sort): the table without a region
-        {1054, 1033},  // Thai: no table of that language at all
+        {1041, 1041},                // Japanese has its own
+        {1033, 1033}, {2057, 1033},  // British English: the primary language's default region
+        {3076, 1028},                // Chinese (Hong Kong): the default region of Chinese
+        {2052, 2052}, {3082, 10},    // Spanish (Spain, modern sort): the table without a region
+        {1054, 1033},                // Thai: no table of that language at all
         {0, 1033},
     };
     for (const Case& c : cases)
@@ -50,9 +48,9 @@ TEST_F(LangStringsTest, MissingTextsComeFromEnglish)
     EXPECT_EQ(LoadLangStringFor(1031, 102), u"Play");      // missing in German
     EXPECT_EQ(LoadLangStringFor(1041, 1032), u"Sel All");  // English only
     EXPECT_EQ(LoadLangStringFor(2057, 102), u"Play");
-    EXPECT_EQ(LoadLangStringFor(1033, 266), u"");          // Japanese only: nothing in English
+    EXPECT_EQ(LoadLangStringFor(1033, 266), u"");  // Japanese only: nothing in English
     EXPECT_EQ(LoadLangStringFor(1041, 266), u"ランタイムがありません");
-    EXPECT_EQ(LoadLangStringFor(1031, 103), u"");          // present but empty stays empty
+    EXPECT_EQ(LoadLangStringFor(1031, 103), u"");  // present but empty stays empty
     EXPECT_EQ(LoadLangStringFor(1033, 99999), u"");
 }
 

@@ -88,8 +88,10 @@ TEST_F(SettingsFileTest, TheSettingChoosesTheTextsWithTheirFallbacks)
         uint32_t id;
         std::u16string text;
     } cases[] = {
-        {u"1041", kCaption, u"参照先"}, {u"1033", kCaption, english},
-        {u"2057", kCaption, english},   {u"1031", kFolderGone, folderGone},
+        {u"1041", kCaption, u"参照先"},
+        {u"1033", kCaption, english},
+        {u"2057", kCaption, english},
+        {u"1031", kFolderGone, folderGone},
     };
     for (const auto& c : cases) {
         WriteLanguage(c.stored);

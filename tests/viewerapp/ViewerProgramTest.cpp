@@ -81,8 +81,7 @@ size_t Count(const std::string& text, const std::string& part)
 TEST(ViewerProgram, StartsWithTheLibraryItCarriesAndEndsCleanly)
 {
     testsupport::TempDir dir;
-    ViewerProcess viewer(std::string(ONDRA_BIN_DIR) + "/OndraViewer", {"--quit-after-ms", "3000"},
-                         dir.File("stderr"));
+    ViewerProcess viewer(std::string(ONDRA_BIN_DIR) + "/OndraViewer", {"--quit-after-ms", "3000"}, dir.File("stderr"));
     ASSERT_TRUE(viewer.Started());
     const std::string maps = MapsOnceTheLibraryIsMapped(viewer.Pid());
     EXPECT_NE(maps.find("/memfd:WZPlayLib"), std::string::npos) << maps;

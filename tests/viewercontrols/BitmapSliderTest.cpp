@@ -103,9 +103,18 @@ protected:
         return out;
     }
     // Mouse input at a point of the slider's client area, as a person gives it.
-    void Press(int x) { Input(x, [] { DeliverMouseButton(VK_LBUTTON, true, false); }); }
-    void Move(int x) { Input(x, [] {}); }
-    void Release(int x) { Input(x, [] { DeliverMouseButton(VK_LBUTTON, false, false); }); }
+    void Press(int x)
+    {
+        Input(x, [] { DeliverMouseButton(VK_LBUTTON, true, false); });
+    }
+    void Move(int x)
+    {
+        Input(x, [] {});
+    }
+    void Release(int x)
+    {
+        Input(x, [] { DeliverMouseButton(VK_LBUTTON, false, false); });
+    }
     template <typename Then>
     void Input(int x, Then&& then)
     {
@@ -136,8 +145,10 @@ TEST_F(BitmapSliderTest, PressOffTheThumbJumpsThereAndHoldsAtTheEnds)
     Move(-50);
     Move(-80);
     Release(-80);
-    const std::vector<Posted> expected{{WM_SLIDER_PRESSED, kSliderId, 0},  {WM_SLIDER_MOVING, kSliderId, 50},
-                                       {WM_SLIDER_MOVING, kSliderId, 100}, {WM_SLIDER_MOVING, kSliderId, 0},
+    const std::vector<Posted> expected{{WM_SLIDER_PRESSED, kSliderId, 0},
+                                       {WM_SLIDER_MOVING, kSliderId, 50},
+                                       {WM_SLIDER_MOVING, kSliderId, 100},
+                                       {WM_SLIDER_MOVING, kSliderId, 0},
                                        {WM_SLIDER_MOVED, kSliderId, 0}};
     EXPECT_EQ(Heard(), expected);
     EXPECT_FALSE(m_slider->IsDragging());
@@ -150,9 +161,8 @@ TEST_F(BitmapSliderTest, PressOnTheThumbKeepsTheGrabOffset)
     Press(105);
     Move(123);  // centre 118: (118 - 10) / 180 = 60 %
     Release(123);
-    const std::vector<Posted> expected{{WM_SLIDER_PRESSED, kSliderId, 50},
-                                       {WM_SLIDER_MOVING, kSliderId, 60},
-                                       {WM_SLIDER_MOVED, kSliderId, 60}};
+    const std::vector<Posted> expected{
+        {WM_SLIDER_PRESSED, kSliderId, 50}, {WM_SLIDER_MOVING, kSliderId, 60}, {WM_SLIDER_MOVED, kSliderId, 60}};
     EXPECT_EQ(Heard(), expected);
 }
 
@@ -192,9 +202,9 @@ TEST_F(BitmapSliderTest, KeysMoveAndTellTheRelease)
         int expected;
     };
     m_slider->SetPageSize(25);
-    for (const Case& c : {Case{50, VK_NEXT, 75}, Case{90, VK_NEXT, 100}, Case{100, VK_NEXT, 100},
-                          Case{10, VK_PRIOR, 0}, Case{40, VK_HOME, 0}, Case{40, VK_END, 100}, Case{0, VK_LEFT, 0},
-                          Case{5, VK_UP, 4}, Case{5, VK_RIGHT, 6}, Case{100, VK_DOWN, 100}}) {
+    for (const Case& c : {Case{50, VK_NEXT, 75}, Case{90, VK_NEXT, 100}, Case{100, VK_NEXT, 100}, Case{10, VK_PRIOR, 0},
+                          Case{40, VK_HOME, 0}, Case{40, VK_END, 100}, Case{0, VK_LEFT, 0}, Case{5, VK_UP, 4},
+                          Case{5, VK_RIGHT, 6}, Case{100, VK_DOWN, 100}}) {
         m_slider->SetPos(c.start);
         Heard();
         SendMessage(m_slider->Handle(), WM_KEYDOWN, c.key, 0);
@@ -275,8 +285,8 @@ TEST_F(BitmapSliderTest, BothSlidersAsTheMainWindowSetsThemUp)
     ASSERT_TRUE(m_slider->SetBitmapThumb(kThumb, kActiveThumb, true, kKeyFromPixel));
     m_slider->SetRange(0, 600);
     m_slider->SetPos(240);
-    CBitmapSlider* volume = CBitmapSlider::Create({kSliderAt.x, 80, kSliderAt.x + 120, 80 + kHeight}, m_owner, 1090,
-                                                  WS_CHILD | WS_VISIBLE);
+    CBitmapSlider* volume =
+        CBitmapSlider::Create({kSliderAt.x, 80, kSliderAt.x + 120, 80 + kHeight}, m_owner, 1090, WS_CHILD | WS_VISIBLE);
     ASSERT_NE(volume, nullptr);
     ASSERT_TRUE(volume->SetBitmapChannel(kChannel, kActiveChannel, true, kKeyFromPixel));
     ASSERT_TRUE(volume->SetBitmapThumb(kBlockThumb, 0, false, kKeyFromPixel));

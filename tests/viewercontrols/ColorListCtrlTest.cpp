@@ -30,15 +30,15 @@ protected:
     {
         HeadlessTest::SetUp();
         RegisterStandardControls();
-        m_owner = Make(nullptr, {0, 0, 520, 160}, WS_POPUP | WS_VISIBLE, [this](HWND, uint32_t m, WPARAM, LPARAM l,
-                                                                               LRESULT*) {
-            if (m == WM_NOTIFY) {
-                const auto* draw = reinterpret_cast<const NMCUSTOMDRAW*>(l);
-                if (draw->hdr.code == NM_CUSTOMDRAW)
-                    m_stages.push_back(draw->dwDrawStage);
-            }
-            return false;
-        });
+        m_owner = Make(nullptr, {0, 0, 520, 160}, WS_POPUP | WS_VISIBLE,
+                       [this](HWND, uint32_t m, WPARAM, LPARAM l, LRESULT*) {
+                           if (m == WM_NOTIFY) {
+                               const auto* draw = reinterpret_cast<const NMCUSTOMDRAW*>(l);
+                               if (draw->hdr.code == NM_CUSTOMDRAW)
+                                   m_stages.push_back(draw->dwDrawStage);
+                           }
+                           return false;
+                       });
         WindowCreate create;
         create.className = u"SysListView32";
         create.style = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;

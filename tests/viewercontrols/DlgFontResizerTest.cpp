@@ -62,7 +62,8 @@ protected:
     }
     HWND MakeDialog(int templateId)
     {
-        const HWND dialog = CreateDialogParam(templateId, nullptr, [](HWND, uint32_t, WPARAM, LPARAM) { return 0; }, 0);
+        const HWND dialog = CreateDialogParam(
+            templateId, nullptr, [](HWND, uint32_t, WPARAM, LPARAM) { return 0; }, 0);
         if (dialog)
             m_made.push_back(dialog);
         return dialog;

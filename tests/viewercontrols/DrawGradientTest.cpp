@@ -51,7 +51,8 @@ TEST_P(DrawGradientCases, PaintsExactlyTheRectangleFromTheStartColour)
     Canvas wide = Painted(c, kWideStart, kWideEnd);
     const int length = c.horizontal ? c.width : c.height;
     auto along = [&](int i) {
-        return c.horizontal ? wide.At(kMargin + i, kMargin + c.height / 2) : wide.At(kMargin + c.width / 2, kMargin + i);
+        return c.horizontal ? wide.At(kMargin + i, kMargin + c.height / 2)
+                            : wide.At(kMargin + c.width / 2, kMargin + i);
     };
     EXPECT_EQ(along(0), kWideStart);
     for (int i = 0; i + 1 < length; ++i) {
@@ -61,16 +62,16 @@ TEST_P(DrawGradientCases, PaintsExactlyTheRectangleFromTheStartColour)
         }
     }
     // Across the gradient each strip is one colour.
-    const uint32_t far = c.horizontal ? canvas.At(kMargin, kMargin + c.height - 1)
-                                      : canvas.At(kMargin + c.width - 1, kMargin);
+    const uint32_t far =
+        c.horizontal ? canvas.At(kMargin, kMargin + c.height - 1) : canvas.At(kMargin + c.width - 1, kMargin);
     EXPECT_EQ(far, kStart);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, DrawGradientCases,
                          ::testing::Values(GradientCase{100, 6, true, 1, 100}, GradientCase{6, 100, false, 1, 100},
-                                           GradientCase{600, 4, true, 2, 300},
-                                           GradientCase{4, 600, false, 2, 300}, GradientCase{601, 4, true, 2, 301},
-                                           GradientCase{4, 601, false, 2, 301}, GradientCase{1, 1, true, 1, 1}));
+                                           GradientCase{600, 4, true, 2, 300}, GradientCase{4, 600, false, 2, 300},
+                                           GradientCase{601, 4, true, 2, 301}, GradientCase{4, 601, false, 2, 301},
+                                           GradientCase{1, 1, true, 1, 1}));
 
 TEST(DrawGradient, EndStripIsOneStepFromTheEndColour)
 {

@@ -48,16 +48,25 @@ void DrawLand(DeviceContext& dc, const Scene& scene)
     const int w = area.Width();
     const int h = scene.horizon;
     Fill(dc,
-         {{area.left, h}, {area.left, h - 14}, {area.left + w / 6, h - 26}, {area.left + w / 3, h - 10},
-          {area.left + w / 2, h - 18}, {area.left + 2 * w / 3, h - 30}, {area.left + 5 * w / 6, h - 12},
-          {area.right, h - 20}, {area.right, h}},
+         {{area.left, h},
+          {area.left, h - 14},
+          {area.left + w / 6, h - 26},
+          {area.left + w / 3, h - 10},
+          {area.left + w / 2, h - 18},
+          {area.left + 2 * w / 3, h - 30},
+          {area.left + 5 * w / 6, h - 12},
+          {area.right, h - 20},
+          {area.right, h}},
          Rgb(0x5B, 0x6E, 0x7C));
 }
 
 void DrawRoad(DeviceContext& dc, const Scene& scene)
 {
-    Fill(dc, {{scene.centre - 2, scene.horizon}, {scene.centre + 2, scene.horizon}, {scene.X(1, 1), scene.Y(1)},
-              {scene.X(-1, 1), scene.Y(1)}},
+    Fill(dc,
+         {{scene.centre - 2, scene.horizon},
+          {scene.centre + 2, scene.horizon},
+          {scene.X(1, 1), scene.Y(1)},
+          {scene.X(-1, 1), scene.Y(1)}},
          Rgb(0x4A, 0x4C, 0x50));
     const double line = kEdgeLineWidth * 2 / kRoadBottomHalfWidth;
     for (const double side : {-1.0, 1.0}) {
@@ -69,8 +78,11 @@ void DrawRoad(DeviceContext& dc, const Scene& scene)
         const double near = dash[1];
         const double far = dash[0];
         const double half = kEdgeLineWidth / kRoadBottomHalfWidth;
-        Fill(dc, {{scene.X(-half, far), scene.Y(far)}, {scene.X(half, far), scene.Y(far)},
-                  {scene.X(half, near), scene.Y(near)}, {scene.X(-half, near), scene.Y(near)}},
+        Fill(dc,
+             {{scene.X(-half, far), scene.Y(far)},
+              {scene.X(half, far), scene.Y(far)},
+              {scene.X(half, near), scene.Y(near)},
+              {scene.X(-half, near), scene.Y(near)}},
              Rgb(0xF2, 0xF2, 0xEA));
     }
 }

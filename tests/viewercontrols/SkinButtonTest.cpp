@@ -45,7 +45,8 @@ protected:
     CSkinButton* MakeButton(int index)
     {
         const int left = 10 + index * (kEdge + 8);
-        return CSkinButton::Create(kStrip, WS_VISIBLE, {left, 10, left + kEdge, 10 + kEdge}, m_parent, kFirstId + index);
+        return CSkinButton::Create(kStrip, WS_VISIBLE, {left, 10, left + kEdge, 10 + kEdge}, m_parent,
+                                   kFirstId + index);
     }
     static void Drain()
     {
@@ -106,7 +107,8 @@ TEST_F(SkinButtonTest, AClickTellsTheParentAndLeavesTheToggleAlone)
     ASSERT_TRUE(button);
     m_backend->Click(Centre(button), VK_LBUTTON);
     Drain();
-    const std::vector<Command> expected{{MakeCommandWParam(kFirstId, BN_CLICKED), reinterpret_cast<LPARAM>(button->Handle())}};
+    const std::vector<Command> expected{
+        {MakeCommandWParam(kFirstId, BN_CLICKED), reinterpret_cast<LPARAM>(button->Handle())}};
     EXPECT_EQ(m_commands, expected);
     EXPECT_FALSE(button->IsChecked());
     m_backend->MoveMouse({Centre(button).x, Centre(button).y + 3 * kEdge});

@@ -74,7 +74,8 @@ TEST_F(ShowcaseTest, TheWindowIsTheRoundedSkin)
     EXPECT_EQ(window.Height(), kHeight);
     Region outline;
     ASSERT_NE(GetWindowRgn(dialog.Handle(), &outline), REGION_ERROR);
-    for (const Point corner : {Point{0, 0}, Point{kWidth - 1, 0}, Point{0, kHeight - 1}, Point{kWidth - 1, kHeight - 1}})
+    for (const Point corner :
+         {Point{0, 0}, Point{kWidth - 1, 0}, Point{0, kHeight - 1}, Point{kWidth - 1, kHeight - 1}})
         EXPECT_FALSE(outline.Contains(corner.x, corner.y)) << corner.x << "," << corner.y;
     EXPECT_TRUE(outline.Contains(kCorner, 0));
     EXPECT_TRUE(outline.Contains(kWidth / 2, kHeight / 2));
@@ -92,8 +93,8 @@ TEST_F(ShowcaseTest, EachSkinnedPartShowsInThePicture)
     for (size_t index = 0; index + 1 < kButtonStrips.size(); ++index)
         EXPECT_TRUE(ShowsFrame(kFirstButtonId + static_cast<int>(index), kButtonStrips[index], kFrameNormal))
             << kButtonStrips[index];
-    EXPECT_TRUE(ShowsFrame(kFirstButtonId + static_cast<int>(kButtonStrips.size()) - 1, kButtonStrips.back(),
-                           kFrameDisabled));
+    EXPECT_TRUE(
+        ShowsFrame(kFirstButtonId + static_cast<int>(kButtonStrips.size()) - 1, kButtonStrips.back(), kFrameDisabled));
 
     // The position thumb (accent blue ring, white middle) stands at the middle of the track.
     const auto* position = Control::Get<CBitmapSlider>(dialog.Item(kPositionId));

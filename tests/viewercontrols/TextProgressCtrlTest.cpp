@@ -61,8 +61,14 @@ protected:
         return dc.Dc().GetPixel(x, y);
     }
     // The pixels of columns from..to that are text-dark (black text) or text-light (white text).
-    int Dark(int from, int to) { return Count(from, to, [](int low, int high) { return high < 0x60 && low >= 0; }); }
-    int Light(int from, int to) { return Count(from, to, [](int low, int) { return low > 0xA0; }); }
+    int Dark(int from, int to)
+    {
+        return Count(from, to, [](int low, int high) { return high < 0x60 && low >= 0; });
+    }
+    int Light(int from, int to)
+    {
+        return Count(from, to, [](int low, int) { return low > 0xA0; });
+    }
     template <typename Test>
     int Count(int from, int to, Test&& test)
     {

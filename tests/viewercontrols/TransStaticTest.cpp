@@ -17,11 +17,14 @@ using namespace platform;
 
 namespace {
 
-constexpr uint32_t kLeftBack = 0x3F3F3F;   // COLORREF
+constexpr uint32_t kLeftBack = 0x3F3F3F;  // COLORREF
 constexpr uint32_t kRightBack = 0x806060;
 constexpr int kSplit = 100;
 
-uint32_t Rgb(uint32_t colorRef) { return ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF); }
+uint32_t Rgb(uint32_t colorRef)
+{
+    return ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF);
+}
 
 // A parent painted in two colours split at x = 100, with a static of the given class over it.
 class TransStaticTest : public uitest::HeadlessTest {
@@ -81,8 +84,8 @@ TEST_F(TransStaticTest, PurePixelsOfRedLetTheParentShowThroughThePicture)
     HBITMAP handle = MakeBitmapHandle(picture);
     SendMessage(hwnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(handle));
     UpdateWindow(hwnd);
-    EXPECT_EQ(PixelOf(hwnd, {2, 5}), Rgb(kLeftBack));   // red: the parent's left colour
-    EXPECT_EQ(PixelOf(hwnd, {15, 5}), Rgb(0x00FF00));   // the picture
+    EXPECT_EQ(PixelOf(hwnd, {2, 5}), Rgb(kLeftBack));  // red: the parent's left colour
+    EXPECT_EQ(PixelOf(hwnd, {15, 5}), Rgb(0x00FF00));  // the picture
     DestroyWindow(hwnd);
     DeleteBitmapHandle(handle);
 }
@@ -127,8 +130,8 @@ TEST_F(TransStaticTest, AClickOnTheLinkLabelOpensItsLinkThroughTheDesktop)
     char folder[] = "/tmp/link_label_XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string base = folder;
-    std::ofstream(base + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << base << "/opened.tmp\"\nmv \""
-                                      << base << "/opened.tmp\" \"" << base << "/opened\"\n";
+    std::ofstream(base + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << base << "/opened.tmp\"\nmv \"" << base
+                                      << "/opened.tmp\" \"" << base << "/opened\"\n";
     chmod((base + "/xdg-open").c_str(), 0755);
     const char* path = std::getenv("PATH");
     const std::string savedPath = path ? path : "";

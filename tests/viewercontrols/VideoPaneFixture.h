@@ -59,7 +59,10 @@ inline std::vector<void*>& Refreshes()
     static std::vector<void*> calls;
     return calls;
 }
-inline void RecordRefresh(void* media) { Refreshes().push_back(media); }
+inline void RecordRefresh(void* media)
+{
+    Refreshes().push_back(media);
+}
 
 inline std::string PictureFolder()
 {

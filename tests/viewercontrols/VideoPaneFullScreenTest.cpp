@@ -10,7 +10,10 @@ namespace {
 
 using VideoPaneFullScreenTest = VideoPaneTest;
 
-bool IsTopmost(HWND hwnd) { return (GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+bool IsTopmost(HWND hwnd)
+{
+    return (GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
 
 TEST_F(VideoPaneFullScreenTest, ADoubleClickFillsTheScreenAndASecondOneBringsThePaneBack)
 {

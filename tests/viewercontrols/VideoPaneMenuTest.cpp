@@ -59,7 +59,7 @@ protected:
 
 TEST_F(VideoPaneMenuTest, TheNormalPopupShowsWhatTheMainWindowsStateAllows)
 {
-    const std::vector<uint32_t> six = {ID_PANE_PAUSE, ID_PANE_SLOW,  ID_PANE_FAST,
+    const std::vector<uint32_t> six = {ID_PANE_PAUSE,    ID_PANE_SLOW, ID_PANE_FAST,
                                        ID_PANE_SNAPSHOT, ID_PANE_OPEN, ID_PANE_TOOLBOX};
     struct Case {
         int uiState;

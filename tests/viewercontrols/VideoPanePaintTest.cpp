@@ -13,7 +13,10 @@ namespace {
 using VideoPanePaintTest = VideoPaneTest;
 
 // 0x00RRGGBB as the composed picture holds it, for a COLORREF.
-uint32_t Rgb(uint32_t colorRef) { return ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF); }
+uint32_t Rgb(uint32_t colorRef)
+{
+    return ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF);
+}
 
 uint32_t PixelOf(HWND hwnd, Point client)
 {
@@ -90,9 +93,9 @@ TEST_F(VideoPanePaintTest, TheMainWindowShowsItsPaneWithItsCaptionCentred)
     GetWindowRect(m_owner, &window);
     Point client{0, 0};
     ClientToScreen(m_owner, &client);
-    const Rect paneRect{panetest::kPaneRect.left + client.x - window.left, panetest::kPaneRect.top + client.y - window.top,
-                        panetest::kPaneRect.right + client.x - window.left,
-                        panetest::kPaneRect.bottom + client.y - window.top};
+    const Rect paneRect{
+        panetest::kPaneRect.left + client.x - window.left, panetest::kPaneRect.top + client.y - window.top,
+        panetest::kPaneRect.right + client.x - window.left, panetest::kPaneRect.bottom + client.y - window.top};
     auto at = [&picture](int x, int y) { return picture.Row(y)[x] & 0xFFFFFF; };
     EXPECT_EQ(at(paneRect.left - 2, paneRect.top + 10), Rgb(0x3F3F3F));
     EXPECT_EQ(at(paneRect.left, paneRect.top + 10), 0u);
@@ -104,7 +107,8 @@ TEST_F(VideoPanePaintTest, TheMainWindowShowsItsPaneWithItsCaptionCentred)
         for (int x = paneRect.left; x < paneRect.right; ++x) {
             if ((at(x, y) & 0xC0C0C0) != (Rgb(kCaption) & 0xC0C0C0))
                 continue;
-            text = {std::min(text.left, x), std::min(text.top, y), std::max(text.right, x + 1), std::max(text.bottom, y + 1)};
+            text = {std::min(text.left, x), std::min(text.top, y), std::max(text.right, x + 1),
+                    std::max(text.bottom, y + 1)};
         }
     }
     ASSERT_FALSE(text.IsEmpty());

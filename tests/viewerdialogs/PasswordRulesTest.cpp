@@ -7,14 +7,8 @@ namespace {
 TEST(PasswordRules, OnlyAsciiLettersDigitsAndFourMarksAreAllowed)
 {
     const std::pair<std::u16string, bool> cases[] = {
-        {u"", true},
-        {u"Abc-09.x@y_z", true},
-        {u"pass word", false},
-        {u"a#b", false},
-        {u"a+b", false},
-        {u"a/b", false},
-        {u"café", false},
-        {u"ｐａｓｓ", false},  // full-width letters
+        {u"", true},      {u"Abc-09.x@y_z", true}, {u"pass word", false}, {u"a#b", false},
+        {u"a+b", false},  {u"a/b", false},         {u"café", false},      {u"ｐａｓｓ", false},  // full-width letters
         {u"パス", false},
     };
     for (const auto& [text, allowed] : cases)
@@ -29,12 +23,8 @@ TEST(PasswordRules, ChecksPassAndSpeakAsTheirKindSays)
         std::optional<uint32_t> message;
     };
     const Case cases[] = {
-        {0, true, true, true, std::nullopt},
-        {-1, false, false, true, 314},
-        {-4, false, false, false, 321},
-        {-8, false, false, false, 332},
-        {-13, false, false, false, 357},
-        {-7, false, false, false, std::nullopt},
+        {0, true, true, true, std::nullopt}, {-1, false, false, true, 314},   {-4, false, false, false, 321},
+        {-8, false, false, false, 332},      {-13, false, false, false, 357}, {-7, false, false, false, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PasswordCheckPasses(PasswordCheck::Verify, c.result), c.verify) << c.result;

@@ -51,7 +51,10 @@ protected:
         return *Control::Get<ComboBox>(dialog.GetDlgItem(SourceDialog::kDriveList));
     }
     // The drive list's entry for a drive root.
-    static int EntryOf(SourceDialog& dialog, const char16_t* root) { return DriveList(dialog).FindStringExact(-1, root); }
+    static int EntryOf(SourceDialog& dialog, const char16_t* root)
+    {
+        return DriveList(dialog).FindStringExact(-1, root);
+    }
     // Chooses the drive in the list as the user does.
     void ChooseDrive(SourceDialog& dialog, const char16_t* root)
     {
@@ -63,10 +66,7 @@ protected:
         Pump();
     }
     // The dialog's result once it ended; 0 while it is still open.
-    static intptr_t Ended(SourceDialog& dialog)
-    {
-        return IsWindowVisible(dialog.Handle()) ? 0 : dialog.RunModalLoop();
-    }
+    static intptr_t Ended(SourceDialog& dialog) { return IsWindowVisible(dialog.Handle()) ? 0 : dialog.RunModalLoop(); }
 };
 
 TEST_F(SourceDialogTest, ACardGivesItsSourceToTheFirstController)
@@ -100,12 +100,13 @@ TEST_F(SourceDialogTest, ACardGivesItsSourceToTheFirstController)
 TEST_F(SourceDialogTest, TextsComeFromTheLanguagesTableAndTheFontFromTheMainWindow)
 {
     const HFONT font = MakeFontHandle(Font::CreatePointFont(110, u"Arial"));
-    m_app.m_pMainDlg = Make(nullptr, {0, 0, 300, 200}, WS_VISIBLE, [font](HWND, uint32_t message, WPARAM, LPARAM, LRESULT* result) {
-        if (message != WM_GETFONT)
-            return false;
-        *result = reinterpret_cast<LRESULT>(font);
-        return true;
-    });
+    m_app.m_pMainDlg =
+        Make(nullptr, {0, 0, 300, 200}, WS_VISIBLE, [font](HWND, uint32_t message, WPARAM, LPARAM, LRESULT* result) {
+            if (message != WM_GETFONT)
+                return false;
+            *result = reinterpret_cast<LRESULT>(font);
+            return true;
+        });
     const struct {
         uint16_t language;
         std::u16string caption, disk, path, file, passwordLabel;

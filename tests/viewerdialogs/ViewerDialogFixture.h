@@ -81,7 +81,8 @@ protected:
     // A click on a dialog's button as its parent hears of it.
     static void Click(platform::Dialog& dialog, int id)
     {
-        platform::SendMessage(dialog.Handle(), platform::WM_COMMAND, platform::MakeCommandWParam(id, platform::BN_CLICKED),
+        platform::SendMessage(dialog.Handle(), platform::WM_COMMAND,
+                              platform::MakeCommandWParam(id, platform::BN_CLICKED),
                               reinterpret_cast<platform::LPARAM>(dialog.GetDlgItem(id)));
         Pump();
     }

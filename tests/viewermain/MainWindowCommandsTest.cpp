@@ -38,8 +38,14 @@ struct PlayerSpy {
     static void Log(const std::string& call, int value) { calls.push_back(call + " " + std::to_string(value)); }
 };
 
-bool SpyIsOpen(MediaPlayCtrl*) { return PlayerSpy::open; }
-bool SpyIsPlaying(MediaPlayCtrl*) { return PlayerSpy::playing; }
+bool SpyIsOpen(MediaPlayCtrl*)
+{
+    return PlayerSpy::open;
+}
+bool SpyIsPlaying(MediaPlayCtrl*)
+{
+    return PlayerSpy::playing;
+}
 bool SpyPlay(MediaPlayCtrl*)
 {
     PlayerSpy::Log("Play");
@@ -62,10 +68,22 @@ int32_t SpySeek(MediaPlayCtrl*, int32_t frame)
     PlayerSpy::Log("Seek", frame);
     return 0;
 }
-void SpyVolume(void*, int32_t level) { PlayerSpy::Log("Volume", level); }
-void SpyRotation(void*, int32_t on) { PlayerSpy::Log("Rotation", on); }
-void SpyRatio(void*, int32_t on) { PlayerSpy::Log("Ratio", on); }
-void SpyChannel(void*, int32_t channel) { PlayerSpy::Log("Channel", channel); }
+void SpyVolume(void*, int32_t level)
+{
+    PlayerSpy::Log("Volume", level);
+}
+void SpyRotation(void*, int32_t on)
+{
+    PlayerSpy::Log("Rotation", on);
+}
+void SpyRatio(void*, int32_t on)
+{
+    PlayerSpy::Log("Ratio", on);
+}
+void SpyChannel(void*, int32_t channel)
+{
+    PlayerSpy::Log("Channel", channel);
+}
 int32_t SpyRecurrent(MediaPlayCtrl*, int32_t first, int32_t last)
 {
     PlayerSpy::Log("Recurrent " + std::to_string(first) + " " + std::to_string(last));
@@ -132,8 +150,8 @@ protected:
             info.noFrames = i + 1 == kBrokenRow ? 1 : 0;
         }
         const WZFileInfo* end = m_infos.data() + kRecordings;
-        ASSERT_EQ(dialog.m_pRecords.Load(m_infos.data(),
-                                         [end](const WZFileInfo* info) { return info + 1 == end ? nullptr : info + 1; }),
+        ASSERT_EQ(dialog.m_pRecords.Load(
+                      m_infos.data(), [end](const WZFileInfo* info) { return info + 1 == end ? nullptr : info + 1; }),
                   RecordTable::LoadResult::Loaded);
         dialog.m_nLastRecord = kRecordings - 1;
         dialog.m_nFileCount = kRecordings;
@@ -196,7 +214,14 @@ TEST_F(MainWindowCommandsTest, RecordingCommandsPickTheRecordingAndFrame)
         {"last", CWZPLAYDlg::kLastButton, 3, 7, true, false, 2, 0, {"Stop"}},
         {"last on the first row goes to the last", CWZPLAYDlg::kLastButton, 1, 7, true, false, 4, 0, {"Stop"}},
         {"frame back", CWZPLAYDlg::kFrameBackButton, 3, 7, true, false, 3, 6, {"Seek 6"}},
-        {"frame back at frame 0", CWZPLAYDlg::kFrameBackButton, 3, 0, true, false, 2, kLastFrame,
+        {"frame back at frame 0",
+         CWZPLAYDlg::kFrameBackButton,
+         3,
+         0,
+         true,
+         false,
+         2,
+         kLastFrame,
          {"Stop", "Seek " + std::to_string(kLastFrame)}},
         {"frame back while playing", CWZPLAYDlg::kFrameBackButton, 3, 7, true, true, 3, 7, {}},
         {"next with no source open", CWZPLAYDlg::kNextButton, 2, 7, false, false, 2, 7, {}},

@@ -67,8 +67,7 @@ inline bool WriteRecordingFile(const std::string& path, const RecordingOptions& 
 // recordings of `seconds` each (the first `locked` of them locked).
 class RecordedCard {
 public:
-    RecordedCard(int count, int seconds, int locked = 0, const std::string& name = "card.img")
-        : m_image(kSize, name)
+    RecordedCard(int count, int seconds, int locked = 0, const std::string& name = "card.img") : m_image(kSize, name)
     {
         // The card tool makes its image itself: the registered drive gets the tool's file.
         std::filesystem::remove(m_image.Path());

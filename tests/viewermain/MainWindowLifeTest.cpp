@@ -96,7 +96,8 @@ TEST_F(MainWindowLifeTest, TheRecordingFilterReadsTheVendorAtByte36)
         bool kept;
     };
     const Case cases[] = {
-        {1, 0x2000, true}, {1, 0x1000, false}, {1, 0, false}, {1, 0x12000, false}, {0, 0x2000, false}, {7, 0x2000, false},
+        {1, 0x2000, true},   {1, 0x1000, false}, {1, 0, false},
+        {1, 0x12000, false}, {0, 0x2000, false}, {7, 0x2000, false},
     };
     for (const Case& c : cases) {
         uint8_t header[72] = {};

@@ -42,7 +42,9 @@ protected:
         lib.VectStrComp_Delete(list);
         int32_t index = 0;
         const WZFileInfo* first = lib.WZ_Media_GetFirstRecord_IF(window.m_pMedia, &index);
-        const auto next = [&](const WZFileInfo* record) { return lib.WZ_Media_GetNextRecord_IF(window.m_pMedia, record); };
+        const auto next = [&](const WZFileInfo* record) {
+            return lib.WZ_Media_GetNextRecord_IF(window.m_pMedia, record);
+        };
         EXPECT_EQ(window.m_pRecords.Load(first, next), RecordTable::LoadResult::Loaded);
         EXPECT_EQ(window.m_pRecords.Count(), static_cast<int>(recordings.size()));
         window.m_nLastRecord = window.m_pRecords.Count() - 1;
@@ -61,7 +63,10 @@ protected:
         window.Playback().SetPlayPos(0);
         window.Playback().SetPaused(true);
     }
-    static uint32_t Period(const CWZPLAYDlg& window, uintptr_t id) { return platform::TimerPeriod(window.Handle(), id); }
+    static uint32_t Period(const CWZPLAYDlg& window, uintptr_t id)
+    {
+        return platform::TimerPeriod(window.Handle(), id);
+    }
     static std::u16string TipOf(const CWZPLAYDlg& window, int id)
     {
         char16_t buffer[64] = {};
@@ -79,15 +84,19 @@ TEST_F(MainWindowPlayTest, FastAndSlowPressesSetTheLabelAndTheStepTimerForTheFra
     struct Press {
         int mode;
         const char16_t* label;
-        uintptr_t timer;  // the step timer running afterwards; none when playback is normal again
+        uintptr_t timer;   // the step timer running afterwards; none when playback is normal again
         uint32_t periods;  // frame periods per tick
     };
     constexpr uintptr_t kNone = 99;
     const Press presses[] = {
-        {kStepModeFast, u"2X", kFastStepTimer, 1},    {kStepModeFast, u"4X", kFastStepTimer, 1},
-        {kStepModeFast, u"4X", kFastStepTimer, 1},    {kStepModeSlow, u"2X", kFastStepTimer, 1},
-        {kStepModeSlow, u"", kNone, 0},               {kStepModeSlow, u"frame forward", kSlowStepTimer, 6},
-        {kStepModeSlow, u"frame forward", kSlowStepTimer, 6}, {kStepModeFast, u"", kNone, 0},
+        {kStepModeFast, u"2X", kFastStepTimer, 1},
+        {kStepModeFast, u"4X", kFastStepTimer, 1},
+        {kStepModeFast, u"4X", kFastStepTimer, 1},
+        {kStepModeSlow, u"2X", kFastStepTimer, 1},
+        {kStepModeSlow, u"", kNone, 0},
+        {kStepModeSlow, u"frame forward", kSlowStepTimer, 6},
+        {kStepModeSlow, u"frame forward", kSlowStepTimer, 6},
+        {kStepModeFast, u"", kNone, 0},
     };
     for (const int fps : {30, 5}) {
         SCOPED_TRACE(fps);
@@ -304,7 +313,7 @@ TEST_F(MainWindowPlayTest, UiStatesEnableTheirControls)
         {CWZPLAYDlg::kUiOpening, true, true, true, true, true, true, true},
     };
     const int ids[] = {CWZPLAYDlg::kOpenButton, CWZPLAYDlg::kPlayButton, CWZPLAYDlg::kSaveButton,
-                       CWZPLAYDlg::kGrid, CWZPLAYDlg::kVideo1, CWZPLAYDlg::kNextButton};
+                       CWZPLAYDlg::kGrid,       CWZPLAYDlg::kVideo1,     CWZPLAYDlg::kNextButton};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         for (const int id : ids)
@@ -340,10 +349,10 @@ TEST_F(MainWindowPlayTest, TimeStripShowsPositionAndLengthOnItsDarkBar)
     dc.FillSolidRect(client, 0x0000FF);
     window.DrawTimeStrip(dc);
     const int top = client.Height() - 22;
-    EXPECT_EQ(dc.GetPixel(11, top), 0xFFFFFFu);                      // the white frame
+    EXPECT_EQ(dc.GetPixel(11, top), 0xFFFFFFu);                                 // the white frame
     EXPECT_EQ(dc.GetPixel(11 + client.Width() - 22 - 1, top + 11), 0xFFFFFFu);  // its right edge
-    EXPECT_EQ(dc.GetPixel(client.Width() - 14, top + 11), 0x3F3F3Fu);  // the bar
-    EXPECT_EQ(dc.GetPixel(5, top + 11), 0x0000FFu);                  // the corners stay free
+    EXPECT_EQ(dc.GetPixel(client.Width() - 14, top + 11), 0x3F3F3Fu);           // the bar
+    EXPECT_EQ(dc.GetPixel(5, top + 11), 0x0000FFu);                             // the corners stay free
     bool lit = false;  // the text is drawn in white within the first part
     for (int x = 11 + 15; x < 11 + 120 && !lit; ++x)
         for (int y = top + 3; y < top + 19 && !lit; ++y)

@@ -23,7 +23,12 @@ TEST(MainWindowRun, ViewerOptionsAreTakenOutAndTheRestKept)
     };
     const Case cases[] = {
         {{"viewer"}, -1, "", {}, {}, {"viewer"}},
-        {{"viewer", "--shots", "out", "--quit-after-ms", "2500", "--headless"}, 2500, "out", {}, {}, {"viewer", "--headless"}},
+        {{"viewer", "--shots", "out", "--quit-after-ms", "2500", "--headless"},
+         2500,
+         "out",
+         {},
+         {},
+         {"viewer", "--headless"}},
         {{"viewer", "--card-image", "c.img", "--display", ":1", "--card-image=d.img", "--quit-after-ms=0",
           "--read-only-card-image", "e.img"},
          0,
@@ -75,10 +80,11 @@ TEST(MainWindowRun, PlayingWithoutASoundOutputSaysSoInOneLine)
     ASSERT_EQ(run.status, 0) << run.output;
     run = testsupport::RunTool("ondra-card", "record " + card + " --count 2 --seconds 2 --size 320x240");
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string environment = "-u ONDRA_AUDIO -u ONDRA_TRACE SDL_AUDIODRIVER=alsa AUDIODEV=hw:99 XDG_STATE_HOME=" +
-                                    dir.Path() + " XDG_CONFIG_HOME=" + dir.Path();
-    run = testsupport::RunToolForErrors("OndraViewer", "--headless --card-image " + card + " --play --quit-after-ms 3000",
-                                        environment);
+    const std::string environment =
+        "-u ONDRA_AUDIO -u ONDRA_TRACE SDL_AUDIODRIVER=alsa AUDIODEV=hw:99 XDG_STATE_HOME=" + dir.Path() +
+        " XDG_CONFIG_HOME=" + dir.Path();
+    run = testsupport::RunToolForErrors(
+        "OndraViewer", "--headless --card-image " + card + " --play --quit-after-ms 3000", environment);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "no sound output found: playing without sound\n");
 }

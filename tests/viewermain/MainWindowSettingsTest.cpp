@@ -41,7 +41,7 @@ struct SwitchCase {
     int mapEnable;
     int mapSelect;
     int gsensorEnable;
-    std::u16string mapWritten;      // "<none>": left unwritten
+    std::u16string mapWritten;  // "<none>": left unwritten
     std::u16string gsensorWritten;
 };
 
@@ -53,8 +53,7 @@ TEST_F(MainWindowSettingsTest, ViewSwitchesAreReadAndEmptyOrUnknownOnesWrittenBa
          "[GoogleMap]\nEnable=\n[GSensor]\nEnable=\n", 0, 0, 1, u"0", u"1"},
         {"an unknown switch is off and written as 0; select 2 keeps 0",
          "[GoogleMap]\nEnable=yes\nSelect=2\nShowInfo=5\n[GSensor]\nEnable=0\n", 0, 0, 0, u"0", u"0"},
-        {"switches on, map choice 1", "[GoogleMap]\nEnable=1\nSelect=1\n[GSensor]\nEnable=1\n", 1, 1, 1, u"1",
-         u"1"},
+        {"switches on, map choice 1", "[GoogleMap]\nEnable=1\nSelect=1\n[GSensor]\nEnable=1\n", 1, 1, 1, u"1", u"1"},
     };
     for (const SwitchCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,10 +103,14 @@ TEST_F(MainWindowSettingsTest, AStartAndAFolderChoiceChangeOnlyThePathAndKeepEve
     const std::string chosen = m_dir.File("chosen");
     std::filesystem::create_directory(chosen);
     const KeptFileCase cases[] = {
-        {"bytes that are not UTF-8", "; r\xE9glages\n[System]\nLanguageID=1033\n[GoogleMap]\nEnable=0\n"
-                                     "[FolderPath]\nPath={PATH}\n[Other]\nname=\xFF\xFE\x80\n", 0},
-        {"a byte-order mark and CR LF", "\xEF\xBB\xBF[System]\r\nLanguageID=1033\r\n\r\n[FolderPath]\r\n"
-                                        "Path = {PATH} \r\n; the end\r\n", 1},
+        {"bytes that are not UTF-8",
+         "; r\xE9glages\n[System]\nLanguageID=1033\n[GoogleMap]\nEnable=0\n"
+         "[FolderPath]\nPath={PATH}\n[Other]\nname=\xFF\xFE\x80\n",
+         0},
+        {"a byte-order mark and CR LF",
+         "\xEF\xBB\xBF[System]\r\nLanguageID=1033\r\n\r\n[FolderPath]\r\n"
+         "Path = {PATH} \r\n; the end\r\n",
+         1},
         {"CR alone", "[System]\rLanguageID=1033\r[GoogleMap]\rEnable=0\r[FolderPath]\rPath={PATH}\r", 0},
         {"mixed line ends", "[System]\r\nLanguageID=1033\n[GoogleMap]\rEnable=0\r\n[FolderPath]\nPath={PATH}", 0},
         {"a link to a file elsewhere", "[System]\nLanguageID=1033\n[FolderPath]\nPath={PATH}\n[GSensor]\nEnable=1\n", 1,

@@ -30,7 +30,10 @@ namespace {
 
 constexpr uint32_t kOtherVendor = 0x1234;
 constexpr uint64_t kFourGiB = 4ull << 30;
-constexpr RecordingStart kAt(int second) { return {2026, 1, 1, 12, 0, second}; }
+constexpr RecordingStart kAt(int second)
+{
+    return {2026, 1, 1, 12, 0, second};
+}
 
 // The case every source is tried with: two recordings 1 s apart that join, a locked third, and
 // a fourth of another recorder that is not listed.
@@ -164,8 +167,7 @@ protected:
         EXPECT_EQ(m_dialog->m_nLastRecord, -1);
         EXPECT_EQ(m_dialog->m_nCurFile, 0);
         EXPECT_EQ(m_dialog->GroupList()->GetItemCount(), 0);
-        EXPECT_EQ(m_dialog->Grid()->GetRowCount() * m_dialog->Grid()->GetColumnCount(), 8)
-            << "the header alone";
+        EXPECT_EQ(m_dialog->Grid()->GetRowCount() * m_dialog->Grid()->GetColumnCount(), 8) << "the header alone";
         EXPECT_EQ(m_dialog->GetCheckedSizeText(), u"?MB");
         EXPECT_TRUE(m_dialog->m_strLoadText.empty());
     }
@@ -177,9 +179,9 @@ protected:
         EXPECT_TRUE(m_dialog->Playback().Paused());
         EXPECT_EQ(m_dialog->m_strLoadText, u"Working");
         EXPECT_EQ(m_dialog->GetCurGroup(), 0);
-        EXPECT_EQ(m_dialog->Grid()->GetItemBkColour(m_dialog->m_bGridRowLayout ? 3 : 0,
-                                                    m_dialog->m_bGridRowLayout ? 0 : 3),
-                  m_dialog->m_p_ui_set->m_clrMarkBk1)
+        EXPECT_EQ(
+            m_dialog->Grid()->GetItemBkColour(m_dialog->m_bGridRowLayout ? 3 : 0, m_dialog->m_bGridRowLayout ? 0 : 3),
+            m_dialog->m_p_ui_set->m_clrMarkBk1)
             << "the locked recording's row";
     }
 
@@ -331,7 +333,7 @@ TEST_F(MainWindowSourceTest, MoreRecordingsThanTheListHoldsAreRefused)
 
     OpenPaths(std::vector<std::u16string>(RecordTable::kCapacity + 1, one));
     EXPECT_EQ(Messages(), std::vector<std::u16string>{u"The source holds more recordings than the list can show "
-                                                       u"(at most 256)."});
+                                                      u"(at most 256)."});
     EXPECT_EQ(dialog.m_nLastRecord, -1);
     EXPECT_EQ(dialog.GroupList()->GetItemCount(), 0);
 

@@ -12,7 +12,10 @@
 namespace viewermain {
 namespace {
 
-constexpr RecordingStart kAt(int hour) { return {2026, 1, 1, hour, 0, 0}; }
+constexpr RecordingStart kAt(int hour)
+{
+    return {2026, 1, 1, hour, 0, 0};
+}
 
 class MainWindowViewCallsTest : public MainWindowTest {
 protected:
@@ -87,9 +90,9 @@ TEST_F(MainWindowViewCallsTest, SwitchingRecordingsEndsRepeatClearsTheReadOutsAn
     m_calls.clear();
     window.m_nCurFile = 2;
     window.ChangeFile(1);
-    EXPECT_TRUE(MadeInOrder({"win.SetRepeatState 0", "gs.ShowGValues 1000", "win.UpdateGpsDisplay -1",
-                             "gs.SetPosition 0", "map.CallPageFunction ClearCrashPos", "gs.ResetGSensorReady",
-                             "map.SetReady"}));
+    EXPECT_TRUE(
+        MadeInOrder({"win.SetRepeatState 0", "gs.ShowGValues 1000", "win.UpdateGpsDisplay -1", "gs.SetPosition 0",
+                     "map.CallPageFunction ClearCrashPos", "gs.ResetGSensorReady", "map.SetReady"}));
     EXPECT_FALSE(m_map->Switches().m_bTrackLoaded);
 }
 
@@ -118,8 +121,8 @@ TEST_F(MainWindowViewCallsTest, DraggingTheSliderSeeksTheMapAndShowsTheGraphsVal
     CWZPLAYDlg& window = WindowWithTwoGroups();
     m_calls.clear();
     window.OnSliderMoving(CWZPLAYDlg::kPositionSlider, 7);
-    EXPECT_TRUE(MadeInOrder({"map.OnSeek 7", "win.SetGpsTextHighlight 0", "gs.ShowValuesAt 7", "map.GetGpsAt 7",
-                             "gs.SetPosition 7"}));
+    EXPECT_TRUE(MadeInOrder(
+        {"map.OnSeek 7", "win.SetGpsTextHighlight 0", "gs.ShowValuesAt 7", "map.GetGpsAt 7", "gs.SetPosition 7"}));
 }
 
 TEST_F(MainWindowViewCallsTest, TheEndOfARecordingMarksTheMapAtANewGroupAndRefreshesTheEventPoints)

@@ -42,7 +42,7 @@ TEST(ViewMode2Geometry, PartsSitAtTheirDesignPlaces)
         EXPECT_EQ(rects.first, rects.second) << name;
     // Title buttons at the top right, the play row from the left, the tools right of the video.
     const std::map<int, platform::Point> buttons{
-        {1011, {886, 1}},   {1000, {861, 1}},  {1015, {836, 1}},  {1001, {16, 643}},  {1013, {61, 643}},
+        {1011, {886, 1}},   {1000, {861, 1}},   {1015, {836, 1}},    {1001, {16, 643}},  {1013, {61, 643}},
         {1002, {106, 643}}, {1004, {331, 643}}, {32786, {471, 643}}, {1112, {516, 643}}, {1125, {696, 643}},
     };
     for (const auto& [id, origin] : buttons)

@@ -147,7 +147,7 @@ TEST(TimeStripTextTest, PositionAndLengthOrBlanks)
     input.hasRecording = true;
     input.frameRate = 30;
     input.start = 1000;
-    input.end = 1000 + 3723;  // 1 h 2 min 3 s
+    input.end = 1000 + 3723;       // 1 h 2 min 3 s
     input.playPos = 30 * 65 + 29;  // whole seconds only
     EXPECT_EQ(TimeStripText(input), u"00:01:05\uFF0F01:02:03");
     input.playPos = -1;

@@ -93,7 +93,10 @@ TEST(PlaybackState, TheDragRemembersThePlayStateOfItsFirstPressOrMove)
 
 TEST(PlaybackState, TheVolumeStaysWithinItsRange)
 {
-    const int levels[][2] = {{-3, 0}, {0, 0}, {7, 7}, {PlaybackState::kMaxVolume, PlaybackState::kMaxVolume},
+    const int levels[][2] = {{-3, 0},
+                             {0, 0},
+                             {7, 7},
+                             {PlaybackState::kMaxVolume, PlaybackState::kMaxVolume},
                              {PlaybackState::kMaxVolume + 1, PlaybackState::kMaxVolume}};
     for (const auto& level : levels) {
         PlaybackState playback;

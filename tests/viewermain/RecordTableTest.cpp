@@ -26,8 +26,8 @@ std::vector<WZFileInfo> Infos(const std::vector<Shape>& shapes)
         WZFileInfo& info = infos[i];
         info = WZFileInfo{};
         const Shape& s = shapes[i];
-        const uint8_t date[6] = {24, 5, 1, 10, static_cast<uint8_t>(s.startSecond / 60),
-                                 static_cast<uint8_t>(s.startSecond % 60)};
+        const uint8_t date[6] = {
+            24, 5, 1, 10, static_cast<uint8_t>(s.startSecond / 60), static_cast<uint8_t>(s.startSecond % 60)};
         std::copy(date, date + 6, info.startTime);
         info.totalFrames = s.frames;
         info.framesPerSecond = s.rate;
@@ -106,7 +106,7 @@ TEST_F(RecordTableTest, TimesMarksAndTotals)
     ASSERT_EQ(totals.size(), 2u);
     EXPECT_DOUBLE_EQ(totals[0].duration, 22.0);  // 10:00:00 to 10:00:22
     EXPECT_DOUBLE_EQ(totals[0].sizeMiB, 12.0);
-    EXPECT_DOUBLE_EQ(totals[1].duration, 0.0);   // no frames: no length, not a negative one
+    EXPECT_DOUBLE_EQ(totals[1].duration, 0.0);  // no frames: no length, not a negative one
 }
 
 TEST_F(RecordTableTest, NoFrameRateAndOverfullListsAreHandled)

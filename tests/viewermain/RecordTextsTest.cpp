@@ -82,7 +82,7 @@ TEST_F(RecordTextsTest, TriggerTexts)
 
 TEST_F(RecordTextsTest, GridHeadingsAndCells)
 {
-    const std::u16string headings[] = {u"File No.", u"trigger of recording", u"recorded size", u"Fram Rate ",
+    const std::u16string headings[] = {u"File No.", u"trigger of recording", u"recorded size",      u"Fram Rate ",
                                        u"Date",     u"Start time",           u"Recorded time span", u"Data size"};
     for (int column = 0; column < kGridColumns; ++column)
         EXPECT_EQ(GridHeading(English, column), headings[column]) << column;
@@ -90,12 +90,12 @@ TEST_F(RecordTextsTest, GridHeadingsAndCells)
     RecordEntry good = Entry(0x02);
     good.start = 1714557600;  // 2024-05-01 10:00:00 UTC
     good.end = good.start + 3725;
-    const std::u16string goodCells[] = {u"01-002", u"Manual", u"VGA", u"30 fps", u" 2024/05/01 ", u"10:00:00 ",
-                                        u"01:02:05 ", u"17 MB"};
+    const std::u16string goodCells[] = {u"01-002",       u"Manual",    u"VGA",       u"30 fps",
+                                        u" 2024/05/01 ", u"10:00:00 ", u"01:02:05 ", u"17 MB"};
     RecordEntry broken = good;
     broken.repairable = 1;
-    const std::u16string brokenCells[] = {u"01-002", u"Broken", u"VGA", u"30 fps", u" 2024/05/01 ", u"10:00:00 ",
-                                          u"---:---:--- ", u"0 MB"};
+    const std::u16string brokenCells[] = {u"01-002",       u"Broken",    u"VGA",          u"30 fps",
+                                          u" 2024/05/01 ", u"10:00:00 ", u"---:---:--- ", u"0 MB"};
     RecordEntry frameless = good;
     frameless.end = 0;
     for (int column = 0; column < kGridColumns; ++column) {

@@ -65,8 +65,8 @@ std::string Record(const std::vector<std::pair<size_t, std::string>>& tags, size
 
 TEST(UserData, ThresholdsFlagsAndTagsComeFromTheirPositions)
 {
-    const std::string first = Record({{3, "GX0307"}, {10, "GY0512"}, {17, "GZ1024"}, {24, "GP2"}, {32, "ML0"},
-                                      {56, "EL2"}, {60, "RO1"}});
+    const std::string first =
+        Record({{3, "GX0307"}, {10, "GY0512"}, {17, "GZ1024"}, {24, "GP2"}, {32, "ML0"}, {56, "EL2"}, {60, "RO1"}});
     const UserDataEntry entry(reinterpret_cast<const uint8_t*>(first.data()), static_cast<int32_t>(first.size()));
     const GThresholds g = ReadGThresholds(entry);
     EXPECT_DOUBLE_EQ(g.x, 0.599609375);

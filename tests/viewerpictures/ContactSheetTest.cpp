@@ -84,8 +84,8 @@ std::vector<Cell> SheetCells()
             cells.push_back({std::to_string(entry.id), LoadBitmapResource(entry.id), false});
         if (entry.kind == pictures::PackKind::Icon)
             for (const auto& image : LoadIcon(entry.id)->Images())
-                cells.push_back({"icon " + std::to_string(entry.id) + " " + std::to_string(image->Width()), image,
-                                 true});
+                cells.push_back(
+                    {"icon " + std::to_string(entry.id) + " " + std::to_string(image->Width()), image, true});
     });
     return cells;
 }
@@ -150,8 +150,7 @@ void Frame0(PixelBuffer& window, int id, int x, int y, int frame = 0)
 
 // The slider at a position: the played part from the active channel, the rest from the normal
 // one, and the thumb over it.
-void Slider(PixelBuffer& window, int channel, int active, int thumb, int x, int y, int width, double ratio,
-            bool keyed)
+void Slider(PixelBuffer& window, int channel, int active, int thumb, int x, int y, int width, double ratio, bool keyed)
 {
     const auto normal = Picture(channel);
     const auto played = Picture(active);

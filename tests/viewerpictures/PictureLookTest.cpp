@@ -7,8 +7,8 @@
 
 namespace {
 
-const int kStrips[] = {149, 151, 152, 153, 154, 155, 159, 160, 161, 162, 177, 178, 179, 189, 195, 196, 198, 202,
-                       203, 204, 224, 225, 226, 246, 256, 257, 258, 280, 281, 292, 293, 304, 1005};
+const int kStrips[] = {149, 151, 152, 153, 154, 155, 159, 160, 161, 162, 177, 178, 179, 189, 195, 196, 198,
+                       202, 203, 204, 224, 225, 226, 246, 256, 257, 258, 280, 281, 292, 293, 304, 1005};
 
 int DifferingPixels(const platform::Bitmap& strip, int a, int b)
 {
@@ -74,7 +74,7 @@ TEST(PictureLookTest, SeeThroughPicturesCarryTheirKeyAroundAnOpaqueMiddle)
         int id;
         uint32_t key;  // 0xRRGGBB; the top-left pixel's colour when 0xFFFFFFFF
     } cases[] = {{190, 0xFFFFFFFF}, {191, 0xFFFFFFFF}, {347, 0xFFFFFFFF}, {348, 0xFFFFFFFF},
-                 {295, 0x141428},    {306, 0x000000},    {205, 0x808080}};
+                 {295, 0x141428},   {306, 0x000000},   {205, 0x808080}};
     for (const auto& c : cases) {
         const auto bitmap = Picture(c.id);
         ASSERT_TRUE(bitmap) << c.id;
@@ -127,7 +127,7 @@ TEST(PictureLookTest, ButtonsAndKnobsBlendIntoTheSkin)
         int id;
         int x;
         int y;
-    } places[] = {{153, 16, h - 40}, {162, 471, h - 40}, {151, w - 50, 1}, {280, w - 75, 1},
+    } places[] = {{153, 16, h - 40}, {162, 471, h - 40},     {151, w - 50, 1},      {280, w - 75, 1},
                   {177, 612, 16},    {192, w - 130, h - 35}, {194, w - 130, h - 35}};
     for (const auto& place : places) {
         const auto strip = Picture(place.id);

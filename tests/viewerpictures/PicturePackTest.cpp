@@ -57,16 +57,12 @@ TEST(PicturePackTest, RefusesDamageAndKeepsWhatCameBefore)
 {
     const struct {
         const char* damage;
-        size_t offset;      // byte to change, or the size to cut the pack to
-        int value;          // new byte value; -1 cuts
+        size_t offset;  // byte to change, or the size to cut the pack to
+        int value;      // new byte value; -1 cuts
         size_t entriesRead;
     } cases[] = {
-        {"wrong magic", 0, 'X', 0},
-        {"unknown kind", 20, 7, 1},
-        {"length past the end", 28, 0x40, 1},
-        {"cut inside a header", 24, -1, 1},
-        {"cut inside the bytes", 34, -1, 1},
-        {"empty", 0, -1, 0},
+        {"wrong magic", 0, 'X', 0},         {"unknown kind", 20, 7, 1},          {"length past the end", 28, 0x40, 1},
+        {"cut inside a header", 24, -1, 1}, {"cut inside the bytes", 34, -1, 1}, {"empty", 0, -1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);

@@ -16,19 +16,19 @@ struct Expected {
 
 // Pictures whose size the windows state or copy at a fixed size.
 const Expected kFixedSizes[] = {
-    {200, 36, 24, "GPS on"},           {201, 36, 24, "GPS off"},
-    {308, 17, 24, "output 1 off"},     {309, 17, 24, "output 1 on"},
-    {247, 24, 24, "no position"},      {248, 24, 24, "north"},
-    {249, 24, 24, "north-east"},       {250, 24, 24, "east"},
-    {251, 24, 24, "south-east"},       {252, 24, 24, "south"},
-    {253, 24, 24, "south-west"},       {254, 24, 24, "west"},
-    {255, 24, 24, "north-west"},       {296, 290, 290, "map logo"},
-    {313, 290, 290, "map offline"},    {205, 320, 160, "splash"},
-    {277, 200, 44, "scale level 0"},   {223, 200, 44, "scale level 1"},
-    {276, 200, 44, "scale level 2"},   {311, 200, 44, "scale level 3"},
-    {295, 11, 11, "star marker"},      {306, 11, 11, "cross marker"},
-    {165, 16 * 8, 16, "list icons"},   {310, 16 * 4, 16, "axis switches"},
-    {190, 74, 13, "volume channel"},   {191, 74, 13, "volume channel, active"},
+    {200, 36, 24, "GPS on"},         {201, 36, 24, "GPS off"},
+    {308, 17, 24, "output 1 off"},   {309, 17, 24, "output 1 on"},
+    {247, 24, 24, "no position"},    {248, 24, 24, "north"},
+    {249, 24, 24, "north-east"},     {250, 24, 24, "east"},
+    {251, 24, 24, "south-east"},     {252, 24, 24, "south"},
+    {253, 24, 24, "south-west"},     {254, 24, 24, "west"},
+    {255, 24, 24, "north-west"},     {296, 290, 290, "map logo"},
+    {313, 290, 290, "map offline"},  {205, 320, 160, "splash"},
+    {277, 200, 44, "scale level 0"}, {223, 200, 44, "scale level 1"},
+    {276, 200, 44, "scale level 2"}, {311, 200, 44, "scale level 3"},
+    {295, 11, 11, "star marker"},    {306, 11, 11, "cross marker"},
+    {165, 16 * 8, 16, "list icons"}, {310, 16 * 4, 16, "axis switches"},
+    {190, 74, 13, "volume channel"}, {191, 74, 13, "volume channel, active"},
 };
 
 TEST(PictureSizeTest, PicturesOfFixedSizeHaveIt)
@@ -47,17 +47,19 @@ TEST(PictureSizeTest, PicturesOfFixedSizeHaveIt)
 struct StripGroup {
     const char* place;
     std::vector<int> ids;
-    int maxWidth;   // the step between neighbours
-    int maxHeight;  // the room of the row
+    int maxWidth;    // the step between neighbours
+    int maxHeight;   // the room of the row
     bool oneHeight;  // a row of buttons that must line up
 };
 
 const StripGroup kStripGroups[] = {
     // Bottom rows: 45 pixels apart, 40 pixels above the body's bottom edge.
     {"bottom rows",
-     {149, 152, 153, 154, 159, 160, 161, 162, 189, 195, 196, 198, 204, 225, 226, 246, 256, 257, 258, 292, 293,
-      304, 1005},
-     45, 40, true},
+     {149, 152, 153, 154, 159, 160, 161, 162, 189, 195, 196, 198,
+      204, 225, 226, 246, 256, 257, 258, 292, 293, 304, 1005},
+     45,
+     40,
+     true},
     // Title bar: 25 pixels apart from y = 1, above the video at y = 30.
     {"title bar", {151, 155, 280, 281}, 25, 28, true},
     // View sizes: 25 pixels apart, 16 pixels above the video.
@@ -129,9 +131,10 @@ TEST(PictureSizeTest, IconsHoldTheSizesTheWindowsAskFor)
         ASSERT_NE(handle, nullptr) << icon.id;
         for (int size : icon.sizes) {
             const auto& images = handle->Images();
-            EXPECT_TRUE(std::any_of(images.begin(), images.end(), [&](const auto& image) {
-                return image->Width() == size && image->Height() == size;
-            })) << icon.id << " at " << size;
+            EXPECT_TRUE(
+                std::any_of(images.begin(), images.end(),
+                            [&](const auto& image) { return image->Width() == size && image->Height() == size; }))
+                << icon.id << " at " << size;
         }
     }
 }

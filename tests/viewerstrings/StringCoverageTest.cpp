@@ -197,8 +197,7 @@ TEST_F(ViewerStringsTest, RowSuffixesKeepTheirSeparatorInEveryLanguage)
     // find it past the start of the row text and cut it off again.
     for (uint16_t language : kLanguages)
         for (uint32_t id : {174u, 175u})
-            EXPECT_EQ(Tables().Load(language, id).rfind(u" -", 0), 0u)
-                << "language " << language << ", id " << id;
+            EXPECT_EQ(Tables().Load(language, id).rfind(u" -", 0), 0u) << "language " << language << ", id " << id;
 }
 
 TEST_F(ViewerStringsTest, FrameRateLabelEndsInAColonTheGridTitleCanDrop)

@@ -29,8 +29,16 @@ inline std::set<uint32_t> IdsIn(std::initializer_list<std::pair<uint32_t, uint32
 // the map options and the backup dialog's channel texts.
 inline std::set<uint32_t> SharedIds()
 {
-    return IdsIn({{101, 115}, {116, 161}, {169, 176}, {301, 340}, {349, 357}, {401, 403}, {411, 411},
-                  {421, 427}, {431, 453}, {32791, 32799}});
+    return IdsIn({{101, 115},
+                  {116, 161},
+                  {169, 176},
+                  {301, 340},
+                  {349, 357},
+                  {401, 403},
+                  {411, 411},
+                  {421, 427},
+                  {431, 453},
+                  {32791, 32799}});
 }
 
 }  // namespace viewer_strings

@@ -30,7 +30,10 @@ struct Luma {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
-    int At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    int At(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 };
 
 Luma Decode(const std::vector<uint8_t>& jpeg)
@@ -128,8 +131,8 @@ TEST_F(BackupPictureTest, HalfHeightPicturesAreStampedAndDoubledAndOneCameraIsCu
         const PictureCase& c = kCases[k];
         SCOPED_TRACE(c.what);
         const std::string target = m_dir.File("case" + std::to_string(k));
-        ASSERT_TRUE(Start(Group(static_cast<int32_t>(k), 1, platform::ToUtf16(target)), AVI_EVENT_RECORD_BY_GROUP,
-                          c.option));
+        ASSERT_TRUE(
+            Start(Group(static_cast<int32_t>(k), 1, platform::ToUtf16(target)), AVI_EVENT_RECORD_BY_GROUP, c.option));
         EXPECT_EQ(Finish().back(), kDone);
 
         const testsupport::BackupContents file = ReadBackup(target + ".avi");
@@ -165,7 +168,7 @@ TEST_F(BackupPictureTest, HalfHeightPicturesAreStampedAndDoubledAndOneCameraIsCu
             const double toChosen = MeanDifference(out, source, 0, 0, 640, 480, chosen, 1);
             EXPECT_LT(toChosen, 6.0);
             EXPECT_LT(toChosen, MeanDifference(out, source, 0, 0, 640, 480, other, 1));
-            const uint8_t jfif[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F',
+            const uint8_t jfif[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',  'F',
                                     0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00};
             ASSERT_GE(first.size(), sizeof(jfif));
             EXPECT_EQ(std::memcmp(first.data(), jfif, sizeof(jfif)), 0);

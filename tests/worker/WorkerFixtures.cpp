@@ -27,8 +27,7 @@ JobGroupRecord Group(int32_t first, int32_t count, const std::u16string& target,
     JobGroupRecord group{};
     group.first = first;
     group.count = count;
-    std::copy(target.begin(), target.begin() + std::min<size_t>(target.size(), std::size(group.target)),
-              group.target);
+    std::copy(target.begin(), target.begin() + std::min<size_t>(target.size(), std::size(group.target)), group.target);
     std::memcpy(group.name, name.data(), std::min(name.size(), sizeof(group.name)));
     return group;
 }

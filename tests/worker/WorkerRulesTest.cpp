@@ -24,10 +24,9 @@ protected:
         WorkerTest::SetUp();
         // Listed by recording time: a.avi first.
         for (const auto& [name, start] : {std::pair{"a.avi", "12:00:00"}, std::pair{"b.avi", "12:01:00"}}) {
-            const testsupport::ToolRun run =
-                testsupport::RunTool("ondra-rec", "make " + m_dir.File(name) +
-                                                      " --seconds 1 --fps 5 --size 64x48 --start \"2026-01-01 " +
-                                                      start + "\"");
+            const testsupport::ToolRun run = testsupport::RunTool(
+                "ondra-rec",
+                "make " + m_dir.File(name) + " --seconds 1 --fps 5 --size 64x48 --start \"2026-01-01 " + start + "\"");
             ASSERT_EQ(run.status, 0) << run.output;
         }
         m_list->SetMediaSourceMode(kSourceHostFiles);

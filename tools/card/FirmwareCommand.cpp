@@ -78,8 +78,9 @@ int RunFirmware(const std::vector<std::string>& arguments)
     const CardToolStart start = StartCardTool(arguments[0]);
     if (!start.library)
         return start.status;
-    const int result = (*start.library)->WZ_FWUpdate_IF(start.controller, start.root.c_str(), image.data(),
-                                                        static_cast<uint32_t>(image.size()), whole, partial, slot);
+    const int result = (*start.library)
+                           ->WZ_FWUpdate_IF(start.controller, start.root.c_str(), image.data(),
+                                            static_cast<uint32_t>(image.size()), whole, partial, slot);
     if (result != kCardToolOk)
         return ReportCardToolFailure(result, start.drive);
     std::printf("%s: Firmware upload finished !!\n", arguments[0].c_str());

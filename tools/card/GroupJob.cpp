@@ -129,17 +129,16 @@ int RunGroupJob(const GroupJobRequest& request)
     JobState state;
     ProgressBar bar{JobLabel(request.kind)};
     bar.total = ExpectedSteps(request);
-    NotificationWindow window(wz, u"ondra-card", {320, 240}, false,
-                              [&](uint32_t message, platform::LPARAM value) {
-                                  if (message == WM_WZ_JOB_PROGRESS)
-                                      bar.Step();
-                                  else if (message == WM_WZ_REPAIR_DONE)
-                                      std::printf("%s\n", kRepairDone);
-                                  else if (message == WM_WZ_JOB_DONE)
-                                      state.done = true;
-                                  else if (message == WM_WZ_JOB_ERROR)
-                                      state.failed = true, state.code = value;
-                              });
+    NotificationWindow window(wz, u"ondra-card", {320, 240}, false, [&](uint32_t message, platform::LPARAM value) {
+        if (message == WM_WZ_JOB_PROGRESS)
+            bar.Step();
+        else if (message == WM_WZ_REPAIR_DONE)
+            std::printf("%s\n", kRepairDone);
+        else if (message == WM_WZ_JOB_DONE)
+            state.done = true;
+        else if (message == WM_WZ_JOB_ERROR)
+            state.failed = true, state.code = value;
+    });
     const VideoPanes panes = CreateVideoPanes(window.Handle());
     LibrarySession session(wz, window, panes.channel0, panes.channel1);
     if (!session.Ready()) {

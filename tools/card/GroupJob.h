@@ -7,12 +7,12 @@ enum class GroupJobKind { Backup, Delete, Unlock, Repair, Kml, GpsLog };
 
 struct GroupJobRequest {
     GroupJobKind kind = GroupJobKind::Backup;
-    std::string source;        // a card (image or device), a folder or a recording file
-    int first = 0;             // the group's first recording in the loaded list
-    int count = 1;             // recordings in the group
-    std::string target;        // backup and KML: the output's base path; GPS log: the folder
-    std::string password;      // backup: protect the files with it
-    std::string hint;          // backup: the password's hint
+    std::string source;    // a card (image or device), a folder or a recording file
+    int first = 0;         // the group's first recording in the loaded list
+    int count = 1;         // recordings in the group
+    std::string target;    // backup and KML: the output's base path; GPS log: the folder
+    std::string password;  // backup: protect the files with it
+    std::string hint;      // backup: the password's hint
 };
 
 // Opens the source through the library, runs the job as one group on the library's worker and

@@ -43,8 +43,8 @@ void PrintLayout(QDiskSystem& card)
 {
     uint32_t probe;
     std::memcpy(&probe, card.BootRecord() + kMbrProbeOffset, sizeof(probe));
-    std::printf("sector 0: %s\n", probe == 0 ? "master boot record (first volume at sector 1)"
-                                              : "the first volume's boot sector");
+    std::printf("sector 0: %s\n",
+                probe == 0 ? "master boot record (first volume at sector 1)" : "the first volume's boot sector");
     const uint8_t* first = card.FirstVolumeBootSector();
     const bool fat32 = card.FirstVolumeKind() == static_cast<char>(FatKind::Fat32);
     const char* label = reinterpret_cast<const char*>(first) +

@@ -97,12 +97,12 @@ int RunMake(const std::vector<std::string>& arguments)
     if (!library)
         return 1;
     const ControllerHandle controller = library->Controller();
-    ProgressBar bar {"Formatting"};
+    ProgressBar bar{"Formatting"};
     int error = 0;
     platform::SetLastError(platform::kErrorNone);
     const std::u16string driveText = DriveText(*drive);
     if (!(*library)->WZ_DoFormat_IF(controller, driveText.c_str(), kFirstVolumeTemplate, kFirstVolumeTemplateSize,
-                                   DrawProgress, reinterpret_cast<uintptr_t>(&bar), &error)) {
+                                    DrawProgress, reinterpret_cast<uintptr_t>(&bar), &error)) {
         bar.Finish(false);
         if (error == kCardToolTooSmall || error == kCardToolReadOnly)
             return ReportCardFailure(CardToolMessage(error, drive->letter), error, *drive);

@@ -15,8 +15,9 @@ int RunPasswd(const std::vector<std::string>& arguments)
         return start.status;
     const std::u16string oldPassword = platform::ToUtf16(arguments[1]);
     const std::u16string newPassword = platform::ToUtf16(arguments[2]);
-    const int result = (*start.library)->WZ_SetPasswd_IF(start.controller, start.root.c_str(), oldPassword.c_str(),
-                                                         newPassword.c_str());
+    const int result =
+        (*start.library)
+            ->WZ_SetPasswd_IF(start.controller, start.root.c_str(), oldPassword.c_str(), newPassword.c_str());
     if (result != kCardToolOk)
         return ReportCardToolFailure(result, start.drive);
     std::printf("%s: %s\n", arguments[0].c_str(), newPassword.empty() ? "password removed" : "password set");

@@ -14,8 +14,9 @@ int RunSpeedTest(const std::vector<std::string>& arguments)
     if (!start.library)
         return start.status;
     ProgressBar bar{"Speed test"};
-    const int result = (*start.library)->WZ_SDCardSpeedTest_IF(start.controller, start.root.c_str(), DrawProgress,
-                                                               reinterpret_cast<uintptr_t>(&bar));
+    const int result = (*start.library)
+                           ->WZ_SDCardSpeedTest_IF(start.controller, start.root.c_str(), DrawProgress,
+                                                   reinterpret_cast<uintptr_t>(&bar));
     if (result != kCardToolOk) {
         bar.Finish(false);
         return ReportCardToolFailure(result, start.drive);

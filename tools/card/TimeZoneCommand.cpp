@@ -23,8 +23,8 @@ int RunTimeZone(const std::vector<std::string>& arguments)
     const CardToolStart start = StartCardTool(arguments[0]);
     if (!start.library)
         return start.status;
-    const int result = (*start.library)->WZ_TimeZoneSetting_IF(start.controller, start.root.c_str(),
-                                                               static_cast<int8_t>(hours));
+    const int result =
+        (*start.library)->WZ_TimeZoneSetting_IF(start.controller, start.root.c_str(), static_cast<int8_t>(hours));
     if (result < 0)
         return ReportCardToolFailure(result, start.drive);
     std::printf("%s: time zone UTC%+d\n", arguments[0].c_str(), static_cast<int>(hours));

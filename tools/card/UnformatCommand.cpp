@@ -20,10 +20,11 @@ int RunUnformat(const std::vector<std::string>& arguments)
     if (!library)
         return 1;
     const ControllerHandle controller = library->Controller();
-    ProgressBar bar {"Removing format"};
+    ProgressBar bar{"Removing format"};
     platform::SetLastError(platform::kErrorNone);
     const std::u16string driveText = DriveText(*drive);
-    if (!(*library)->WZ_DoRmvFormat_IF(controller, driveText.c_str(), DrawProgress, reinterpret_cast<uintptr_t>(&bar))) {
+    if (!(*library)->WZ_DoRmvFormat_IF(controller, driveText.c_str(), DrawProgress,
+                                       reinterpret_cast<uintptr_t>(&bar))) {
         bar.Finish(false);
         if (platform::LastError() == platform::kErrorWriteProtect)
             return ReportFailure(CardReadOnlyMessage().c_str(), kCardToolReadOnly);

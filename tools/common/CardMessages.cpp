@@ -23,14 +23,10 @@ const char kReadOnly[] =
 const char* DamagedPart(int code)
 {
     switch (code) {
-    case kDiskInitBadMBR:
-        return "partition table";
-    case kDiskInitBadVBR:
-        return "boot sector";
-    case kDiskInitNoFileTable:
-        return "file table";
-    default:
-        return nullptr;
+    case kDiskInitBadMBR: return "partition table";
+    case kDiskInitBadVBR: return "boot sector";
+    case kDiskInitNoFileTable: return "file table";
+    default: return nullptr;
     }
 }
 
@@ -39,26 +35,16 @@ const char* DamagedPart(int code)
 std::string CardToolMessage(int code, char letter)
 {
     switch (code) {
-    case kCardToolEmptyOldMismatch:
-        return "Please enter the old password!!";
-    case kCardToolOldMismatch:
-        return "The old password is not correct !!";
-    case kCardToolWrongPassword:
-        return "Wrong password !!";
-    case kCardToolBadImage:
-        return "This is not a valid file !!";
-    case kCardToolNoMemory:
-        return "Memory alloc failed !!";
-    case kCardToolNotInitialised:
-        return kNotFormatted;
-    case kCardToolTooSmall:
-        return "The card capacity can't be less than 2G !!";
-    case kCardToolAccessRefused:
-        return kNoPrivilege;
-    case kCardToolReadOnly:
-        return kReadOnly;
-    default:
-        return MakeSureOfDisk(letter);
+    case kCardToolEmptyOldMismatch: return "Please enter the old password!!";
+    case kCardToolOldMismatch: return "The old password is not correct !!";
+    case kCardToolWrongPassword: return "Wrong password !!";
+    case kCardToolBadImage: return "This is not a valid file !!";
+    case kCardToolNoMemory: return "Memory alloc failed !!";
+    case kCardToolNotInitialised: return kNotFormatted;
+    case kCardToolTooSmall: return "The card capacity can't be less than 2G !!";
+    case kCardToolAccessRefused: return kNoPrivilege;
+    case kCardToolReadOnly: return kReadOnly;
+    default: return MakeSureOfDisk(letter);
     }
 }
 

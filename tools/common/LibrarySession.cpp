@@ -45,8 +45,8 @@ bool HasRecordingExtension(const std::filesystem::path& path)
 
 }  // namespace
 
-LibrarySession::LibrarySession(const LibraryExports& library, NotificationWindow& notifications,
-                               platform::HWND video0, platform::HWND video1)
+LibrarySession::LibrarySession(const LibraryExports& library, NotificationWindow& notifications, platform::HWND video0,
+                               platform::HWND video1)
     : m_library(library), m_notifications(notifications)
 {
     m_controller = m_library.WZ_GetObject_IF();
@@ -107,8 +107,8 @@ bool LibrarySession::OpenCard(const std::string& source, std::string* error)
     platform::SetLastError(platform::kErrorNone);
     const int32_t check = m_library.WZ_CheckPassword_IF(m_controller, driveText.c_str(), password.c_str());
     if (check != 0 && check != kCardToolFailed) {
-        *error = CardToolMessage(check, drive->letter) + " (code " + std::to_string(check) + "; " +
-                 DriveFacts(*drive) + ")";
+        *error =
+            CardToolMessage(check, drive->letter) + " (code " + std::to_string(check) + "; " + DriveFacts(*drive) + ")";
         return false;
     }
     const std::u16string sourceText = platform::ToUtf16("car2://" + std::to_string(drive->physicalNumber));

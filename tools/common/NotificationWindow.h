@@ -18,8 +18,8 @@ public:
 
     // A top-level window with the client size given, shown when `visible` (the headless
     // backend keeps it off any screen either way).
-    NotificationWindow(const LibraryExports& library, const std::u16string& title, platform::Size client,
-                       bool visible, NotificationHandler handler);
+    NotificationWindow(const LibraryExports& library, const std::u16string& title, platform::Size client, bool visible,
+                       NotificationHandler handler);
     ~NotificationWindow();
 
     NotificationWindow(const NotificationWindow&) = delete;

@@ -16,8 +16,7 @@ namespace {
 
 constexpr uint32_t kSector = 512;
 // Where the writer's "odml" list and movie list lie when both streams are present.
-constexpr uint32_t kWriterOdmlOffset =
-    sizeof(AviFileHeader) + sizeof(AviVideoStreamList) + sizeof(AviAudioStreamList);
+constexpr uint32_t kWriterOdmlOffset = sizeof(AviFileHeader) + sizeof(AviVideoStreamList) + sizeof(AviAudioStreamList);
 constexpr uint32_t kWriterMovieOffset = kAviHeaderBytesBoth;
 static_assert(kWriterOdmlOffset == 296, "odml after both stream lists");
 // The "JUNK" chunk runs from the odml list's place up to the movie list at 500.
@@ -60,7 +59,8 @@ void RecorderVideoId(std::vector<uint8_t>& card, size_t idAt)
 // the writer's lists do not add up.
 bool AppendSectorMovie(const std::vector<uint8_t>& written, std::vector<uint8_t>& card)
 {
-    const size_t listEnd = size_t{kWriterMovieOffset} + sizeof(AviChunkHeader) + Read32(written, kWriterMovieOffset + 4);
+    const size_t listEnd =
+        size_t{kWriterMovieOffset} + sizeof(AviChunkHeader) + Read32(written, kWriterMovieOffset + 4);
     if (listEnd + sizeof(AviChunkHeader) > written.size() || Read32(written, listEnd) != kFccIdx1)
         return false;
     const size_t oldMovie = kWriterMovieOffset + sizeof(AviChunkHeader);
@@ -190,8 +190,8 @@ bool MakeCardRecording(RecordingContent& content, const std::string& scratchDire
         return false;
     }
     const std::vector<uint8_t>& iq = content.IqBytes();
-    out->iqBlock = CardDataBlock(kFccWZIQ, iq, kCardIqBlockDataOffset,
-                                 static_cast<uint32_t>(iq.size() / kIqRecordSize));
+    out->iqBlock =
+        CardDataBlock(kFccWZIQ, iq, kCardIqBlockDataOffset, static_cast<uint32_t>(iq.size() / kIqRecordSize));
     out->gsensorBlock = CardDataBlock(kFccWZGS, content.GsensorBytes(), kCardBlockDataOffset);
     out->gpsBlock = CardDataBlock(kFccWZGI, content.GpsBytes(), kCardBlockDataOffset);
     // Each block must fit its room in the layout: the reader refuses longer ones as damaged.

@@ -6,7 +6,8 @@
 
 std::optional<GpsSample> ReadGpsRecord(const RecorderGpsRecord& r)
 {
-    if (r.type != kGpsTypeNmeaKnots && r.type != kGpsTypeNmeaKmh && r.type != kGpsTypeDecimal && r.type != kGpsTypeNoFix)
+    if (r.type != kGpsTypeNmeaKnots && r.type != kGpsTypeNmeaKmh && r.type != kGpsTypeDecimal &&
+        r.type != kGpsTypeNoFix)
         return std::nullopt;
     // The same 32 bytes as the library reads them; its conversion is the player's.
     GpsRecord record;

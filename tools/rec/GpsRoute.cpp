@@ -42,8 +42,9 @@ RoutePosition PositionOnRoute(const RouteOptions& route, double seconds)
     const double lon2 = lon1 + std::atan2(std::sin(bearing) * std::sin(distance) * std::cos(lat1),
                                           std::cos(distance) - std::sin(lat1) * std::sin(lat2));
     // The heading at the new point, taken back from the way to the start.
-    const double back = std::atan2(std::sin(lon1 - lon2) * std::cos(lat1),
-                                   std::cos(lat2) * std::sin(lat1) - std::sin(lat2) * std::cos(lat1) * std::cos(lon1 - lon2));
+    const double back =
+        std::atan2(std::sin(lon1 - lon2) * std::cos(lat1),
+                   std::cos(lat2) * std::sin(lat1) - std::sin(lat2) * std::cos(lat1) * std::cos(lon1 - lon2));
     double heading = distance > 0 ? std::fmod(back / kDegree + 180.0, 360.0) : route.heading;
     if (heading < 0)
         heading += 360.0;

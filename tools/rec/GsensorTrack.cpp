@@ -16,8 +16,8 @@ std::vector<RecorderGsensorRecord> GsensorRecords(const RecordingOptions& option
     const int perSecond = std::min(kGsensorSamplesPerSecond, options.fps);
     std::vector<RecorderGsensorRecord> records;
     for (int second = 0; second < options.seconds; ++second) {
-        const auto event = std::find_if(events.begin(), events.end(),
-                                        [second](const MarkedEvent& e) { return e.second == second; });
+        const auto event =
+            std::find_if(events.begin(), events.end(), [second](const MarkedEvent& e) { return e.second == second; });
         for (int k = 0; k < perSecond; ++k) {
             const double t = second + static_cast<double>(k) / perSecond;
             RecorderGsensorRecord r{};

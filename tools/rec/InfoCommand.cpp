@@ -32,7 +32,9 @@ std::string FourCC(uint32_t code)
 
 const char* SoundName(uint16_t tag)
 {
-    return tag == kWaveFormatImaAdpcm ? "IMA ADPCM" : tag == kWaveFormatPcm || tag == kWaveFormatPcmAlt ? "PCM" : "unknown";
+    return tag == kWaveFormatImaAdpcm                          ? "IMA ADPCM"
+           : tag == kWaveFormatPcm || tag == kWaveFormatPcmAlt ? "PCM"
+                                                               : "unknown";
 }
 
 const char* VideoName(uint32_t handler)
@@ -44,9 +46,9 @@ void PrintStructure(WZAVICodec& codec, const RecordingStartInfo& start)
 {
     const avi_reader_t& ctx = *codec.GetContext();
     std::printf("structure: %s \"%s\"%s, %zu movie list%s, index of %d entries, %lld bytes\n",
-                FourCC(ctx.firstFourcc).c_str(), FourCC(ctx.formType).c_str(),
-                start.isProtected ? " (protected)" : "", ctx.movieLists.size(), ctx.movieLists.size() == 1 ? "" : "s",
-                ctx.IndexCount(), static_cast<long long>(ctx.fileSize));
+                FourCC(ctx.firstFourcc).c_str(), FourCC(ctx.formType).c_str(), start.isProtected ? " (protected)" : "",
+                ctx.movieLists.size(), ctx.movieLists.size() == 1 ? "" : "s", ctx.IndexCount(),
+                static_cast<long long>(ctx.fileSize));
     std::printf("protected: %s\n", start.isProtected ? "yes" : "no");
     if (ctx.videoStreamHeader.type == kFccVids) {
         std::printf("video: %s (\"%s\"), %dx%d, %d frames at %d fps\n", VideoName(ctx.videoStreamHeader.handler),
@@ -98,8 +100,8 @@ void PrintGpsSample(const char* which, const GpsSample& s)
         std::printf("  %s: frame %d, no fix\n", which, s.frame);
         return;
     }
-    std::printf("  %s: frame %d, %.6f %.6f, %.1f km/h, heading %.0f\n", which, s.frame, s.latitude, s.longitude,
-                s.kmh, s.direction);
+    std::printf("  %s: frame %d, %.6f %.6f, %.1f km/h, heading %.0f\n", which, s.frame, s.latitude, s.longitude, s.kmh,
+                s.direction);
 }
 
 void PrintGps(WZAVICodec& codec)
@@ -128,8 +130,7 @@ void PrintGsensor(WZAVICodec& codec)
     GsensorChunkHeader header{};
     uint8_t* data = codec.ReadGSensorData(&length, &header);
     const size_t count = data ? static_cast<size_t>(length) / kGsensorRecordSize : 0;
-    std::printf("G-sensor: %zu samples, gains %u %u %u\n", count, header.params[0], header.params[1],
-                header.params[2]);
+    std::printf("G-sensor: %zu samples, gains %u %u %u\n", count, header.params[0], header.params[1], header.params[2]);
     // The strongest jolts: samples more than 0.5 g away from rest (Z at 1 g).
     for (size_t i = 0; i < count; ++i) {
         RecorderGsensorRecord r;

@@ -29,16 +29,16 @@ std::vector<uint8_t> IqRecordBytes(const RecordingOptions& options)
 {
     std::vector<uint8_t> bytes;
     for (int second = 0; second < options.seconds; ++second) {
-        PutBig16(bytes, static_cast<uint32_t>(second * options.fps));   // video_idx
+        PutBig16(bytes, static_cast<uint32_t>(second * options.fps));                  // video_idx
         PutBig16(bytes, static_cast<uint16_t>(static_cast<int16_t>(second % 7 - 3)));  // IQEvRank
-        PutBig16(bytes, 256 + second % 32);                          // IQGlobeGain
-        PutBig32(bytes, 120000 + 500 * static_cast<uint32_t>(second % 20));  // IQRealRawY
-        PutBig32(bytes, 4000 + 10 * static_cast<uint32_t>(second % 50));     // IQNightVisionRealRawY
-        PutBig16(bytes, 410);  // IQgR
-        PutBig16(bytes, 256);  // IQgG
-        PutBig16(bytes, 380);  // IQgB
-        bytes.push_back(0);    // Reserve1
-        bytes.push_back(0);    // Reserve2
+        PutBig16(bytes, 256 + second % 32);                                            // IQGlobeGain
+        PutBig32(bytes, 120000 + 500 * static_cast<uint32_t>(second % 20));            // IQRealRawY
+        PutBig32(bytes, 4000 + 10 * static_cast<uint32_t>(second % 50));               // IQNightVisionRealRawY
+        PutBig16(bytes, 410);                                                          // IQgR
+        PutBig16(bytes, 256);                                                          // IQgG
+        PutBig16(bytes, 380);                                                          // IQgB
+        bytes.push_back(0);                                                            // Reserve1
+        bytes.push_back(0);                                                            // Reserve2
     }
     return bytes;
 }

@@ -11,8 +11,8 @@ std::vector<MarkedEvent> PlanMarkedEvents(int seconds)
     };
     std::vector<MarkedEvent> events;
     for (const MarkedEvent& event : candidates) {
-        const bool taken = std::any_of(events.begin(), events.end(),
-                                       [&](const MarkedEvent& e) { return e.second == event.second; });
+        const bool taken =
+            std::any_of(events.begin(), events.end(), [&](const MarkedEvent& e) { return e.second == event.second; });
         if (event.second >= 1 && event.second < seconds && !taken)
             events.push_back(event);
     }

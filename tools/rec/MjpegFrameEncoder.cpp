@@ -45,8 +45,8 @@ bool MjpegFrameEncoder::Open(int width, int height, int fps, int quality, bool s
         return false;
     // Pixels lie in memory as B, G, R, X. The planes are those of YUVJ422P: 4:2:2 at full
     // range, asked for by its range rather than by the older full-range format name.
-    m_scaler = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUV422P, SWS_BICUBIC,
-                              nullptr, nullptr, nullptr);
+    m_scaler = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUV422P, SWS_BICUBIC, nullptr,
+                              nullptr, nullptr);
     if (!m_scaler)
         return false;
     const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);

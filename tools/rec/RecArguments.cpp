@@ -73,8 +73,8 @@ bool ParseStart(const std::string& text, RecordingStart* start)
         return false;
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     // The recorder stores year - 2000 in one byte.
-    if (s.year < 2000 || s.year > 2255 || s.month < 1 || s.month > 12 || s.hour < 0 || s.hour > 23 ||
-        s.minute < 0 || s.minute > 59 || s.second < 0 || s.second > 59)
+    if (s.year < 2000 || s.year > 2255 || s.month < 1 || s.month > 12 || s.hour < 0 || s.hour > 23 || s.minute < 0 ||
+        s.minute > 59 || s.second < 0 || s.second > 59)
         return false;
     const int days = kDays[s.month - 1] + (s.month == 2 && IsLeapYear(s.year) ? 1 : 0);
     if (s.day < 1 || s.day > days)

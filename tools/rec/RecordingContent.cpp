@@ -43,8 +43,8 @@ WZAviHeader RecordingContent::Header(uint64_t fileBytes) const
     std::memcpy(header.version, kWZAviHeaderVersion, sizeof(header.version));
     header.width = static_cast<uint16_t>(m_options.width);
     header.height = static_cast<uint16_t>(m_options.height);
-    header.resolutionClass = ResolutionClass(static_cast<uint32_t>(m_options.width),
-                                             static_cast<uint32_t>(m_options.height));
+    header.resolutionClass =
+        ResolutionClass(static_cast<uint32_t>(m_options.width), static_cast<uint32_t>(m_options.height));
     header.framesPerSecond = static_cast<uint8_t>(m_options.fps);
     RecorderTimeBytes(m_options.start, 0, header.startTime);
     header.sizeMiB = static_cast<uint16_t>(std::min<uint64_t>((fileBytes + kMiB - 1) / kMiB, UINT16_MAX));

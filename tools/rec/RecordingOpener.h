@@ -7,10 +7,10 @@
 
 // How a recording file begins.
 struct RecordingStartInfo {
-    bool readable = false;   // the first 12 bytes could be read
+    bool readable = false;  // the first 12 bytes could be read
     bool isRecording = false;
     bool isProtected = false;
-    uint8_t delta = 0;       // the protection's byte offset
+    uint8_t delta = 0;  // the protection's byte offset
 };
 RecordingStartInfo ReadRecordingStart(const std::string& path);
 

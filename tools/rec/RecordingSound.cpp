@@ -4,8 +4,8 @@
 
 #include "AVICtx/ImaAdpcm.h"
 
-bool DecodeRecordingSound(MediaDecoderInstance& decoder, std::vector<int16_t>* samples, int* channels,
-                          int* sampleRate, std::string* error)
+bool DecodeRecordingSound(MediaDecoderInstance& decoder, std::vector<int16_t>* samples, int* channels, int* sampleRate,
+                          std::string* error)
 {
     const AviWaveFormat* wave = decoder.GetWaveFormat();
     if (!wave || !decoder.GetAudioFormat()) {
@@ -13,8 +13,8 @@ bool DecodeRecordingSound(MediaDecoderInstance& decoder, std::vector<int16_t>* s
         return false;
     }
     const bool adpcm = wave->formatTag == kWaveFormatImaAdpcm;
-    const bool pcm16 = (wave->formatTag == kWaveFormatPcm || wave->formatTag == kWaveFormatPcmAlt) &&
-                       wave->bitsPerSample == 16;
+    const bool pcm16 =
+        (wave->formatTag == kWaveFormatPcm || wave->formatTag == kWaveFormatPcmAlt) && wave->bitsPerSample == 16;
     if ((!adpcm && !pcm16) || (adpcm && (wave->channels != 1 || wave->blockAlign < 4))) {
         *error = "the recording's sound format (tag " + std::to_string(wave->formatTag) + ") is not decoded";
         return false;

@@ -9,5 +9,4 @@
 // when asked, the recorder chunks after the RIFF in the order exports have them ("gps1",
 // "gsrh", "gsr1", "iqdh", "iqd1", "wzh1"); with a password the writer protects the file on
 // closing ("cryp" last). False, with the reason in error, when something could not be written.
-bool WriteRecording(RecordingContent& content, const std::string& path, bool withRecorderChunks,
-                    std::string* error);
+bool WriteRecording(RecordingContent& content, const std::string& path, bool withRecorderChunks, std::string* error);

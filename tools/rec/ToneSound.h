@@ -9,8 +9,7 @@
 // recorder's IMA ADPCM chunks. The tone runs on across chunks without a break.
 class ToneSound {
 public:
-    explicit ToneSound(double frequency = 440.0, int amplitude = 8000)
-        : m_frequency(frequency), m_amplitude(amplitude)
+    explicit ToneSound(double frequency = 440.0, int amplitude = 8000) : m_frequency(frequency), m_amplitude(amplitude)
     {
     }
 

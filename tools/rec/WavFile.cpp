@@ -13,8 +13,8 @@ constexpr uint32_t kFccData = MakeFourCC('d', 'a', 't', 'a');
 
 #pragma pack(push, 1)
 struct WavHeader {
-    AviListHeader riff;        // "RIFF", length, "WAVE"
-    AviChunkHeader fmtChunk;   // "fmt ", 16
+    AviListHeader riff;       // "RIFF", length, "WAVE"
+    AviChunkHeader fmtChunk;  // "fmt ", 16
     AviWaveFormat format;
     AviChunkHeader dataChunk;  // "data", bytes
 };

@@ -8,8 +8,9 @@
 namespace {
 
 const ToolCommand kCommands[] = {
-    {"make", "OUT.avi [--seconds S] [--fps F] [--size WxH] [--start \"YYYY-MM-DD HH:MM:SS\"] "
-             "[--route LAT,LON,HEADING,KMH] [--password P [--hint H]] [--vendor ID]",
+    {"make",
+     "OUT.avi [--seconds S] [--fps F] [--size WxH] [--start \"YYYY-MM-DD HH:MM:SS\"] "
+     "[--route LAT,LON,HEADING,KMH] [--password P [--hint H]] [--vendor ID]",
      1, RunMake},
     {"info", "FILE [--password P] [--vendor ID]", 1, RunInfo},
     {"audio", "FILE OUT.wav [--password P]", 2, RunAudio},

@@ -8,7 +8,6 @@
 #include "platform/core/UserLanguage.h"
 #include "platform/ui/MessageBox.h"
 
-
 std::u16string ViewerApp::LoadLangString(uint32_t id) const
 {
     return LoadLangStringFor(m_wLangID, id);

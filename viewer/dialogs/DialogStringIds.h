@@ -6,18 +6,18 @@
 // checks load.
 namespace dialogstrings {
 
-constexpr uint32_t kPathText = 126;                 // "PATH"
-constexpr uint32_t kInvalidPasswordMessage = 185;   // "Input string is invalid as password."
-constexpr uint32_t kPasswordCaption = 249;          // "input password"
-constexpr uint32_t kSelectDiskMessage = 304;        // "Please select the disk."
-constexpr uint32_t kCheckDiskMessage = 314;         // names the drive in place of %c
+constexpr uint32_t kPathText = 126;                // "PATH"
+constexpr uint32_t kInvalidPasswordMessage = 185;  // "Input string is invalid as password."
+constexpr uint32_t kPasswordCaption = 249;         // "input password"
+constexpr uint32_t kSelectDiskMessage = 304;       // "Please select the disk."
+constexpr uint32_t kCheckDiskMessage = 314;        // names the drive in place of %c
 constexpr uint32_t kWrongPasswordMessage = 321;
 constexpr uint32_t kCardTooSmallMessage = 332;
-constexpr uint32_t kFolderTitle = 335;              // "Select the backup folder"
+constexpr uint32_t kFolderTitle = 335;  // "Select the backup folder"
 constexpr uint32_t kNoPrivilegeMessage = 357;
-constexpr uint32_t kSourceCaption = 401;            // "Open"
-constexpr uint32_t kDiskText = 402;                 // "SD card"
-constexpr uint32_t kPasswordLabel = 403;            // "Password:"
-constexpr uint32_t kFileText = 32798;               // "FILE"
+constexpr uint32_t kSourceCaption = 401;  // "Open"
+constexpr uint32_t kDiskText = 402;       // "SD card"
+constexpr uint32_t kPasswordLabel = 403;  // "Password:"
+constexpr uint32_t kFileText = 32798;     // "FILE"
 
 }  // namespace dialogstrings

@@ -15,8 +15,8 @@ bool IsValidPassword(const ViewerApp& app, const std::u16string& text)
     return false;
 }
 
-bool CheckCardPassword(const ViewerApp& app, PasswordCheck check, const LibraryExportTable& library,
-                       WZCtrl* controller, const std::u16string& driveRoot, const std::u16string& password)
+bool CheckCardPassword(const ViewerApp& app, PasswordCheck check, const LibraryExportTable& library, WZCtrl* controller,
+                       const std::u16string& driveRoot, const std::u16string& password)
 {
     const int32_t result = AskCardPassword(library, controller, driveRoot, password);
     if (PasswordCheckPasses(check, result))

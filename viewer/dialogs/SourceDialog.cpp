@@ -25,8 +25,8 @@ constexpr char16_t kApplyText[] = u"OK";
 constexpr char16_t kCardSourceFormat[] = u"car2://";
 constexpr char16_t kDevicePrefix[] = u"\\\\.\\";
 
-const int kFontControls[] = {SourceDialog::kDiskRadio,  SourceDialog::kFileRadio,    SourceDialog::kPathRadio,
-                             SourceDialog::kPasswordEdit, SourceDialog::kDriveList, SourceDialog::kFileEdit,
+const int kFontControls[] = {SourceDialog::kDiskRadio,    SourceDialog::kFileRadio,  SourceDialog::kPathRadio,
+                             SourceDialog::kPasswordEdit, SourceDialog::kDriveList,  SourceDialog::kFileEdit,
                              SourceDialog::kFolderEdit,   SourceDialog::kBrowseFile, SourceDialog::kBrowseFolder,
                              SourceDialog::kApply};
 
@@ -103,7 +103,10 @@ void SourceDialog::FillDriveList()
     }
 }
 
-ComboBox* SourceDialog::DriveList() const { return Control::Get<ComboBox>(GetDlgItem(kDriveList)); }
+ComboBox* SourceDialog::DriveList() const
+{
+    return Control::Get<ComboBox>(GetDlgItem(kDriveList));
+}
 
 int SourceDialog::SelectedDrive() const
 {
@@ -111,7 +114,10 @@ int SourceDialog::SelectedDrive() const
     return list ? list->CurSel() : CB_ERR;
 }
 
-Edit* SourceDialog::PasswordEdit() const { return Control::Get<Edit>(GetDlgItem(kPasswordEdit)); }
+Edit* SourceDialog::PasswordEdit() const
+{
+    return Control::Get<Edit>(GetDlgItem(kPasswordEdit));
+}
 
 HWND SourceDialog::PasswordLabel() const
 {

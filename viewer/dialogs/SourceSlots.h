@@ -30,7 +30,6 @@ public:
     int32_t m_nSourceSlotCount = 0;
 
 private:
-
     const LibraryExportTable& m_library;
     std::array<WZCtrl*, kSlotCount> m_slots{};
 };

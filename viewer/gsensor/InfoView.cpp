@@ -72,15 +72,21 @@ CInfoView::CInfoView(HWND hwnd, const CreateStruct&) : Control(hwnd)
     m_buttonFont = MakeFontHandle(Font::CreatePointFont(kButtonTenths, kFace, dpi));
 }
 
-CInfoView::~CInfoView() { DeleteFontHandle(m_buttonFont); }
+CInfoView::~CInfoView()
+{
+    DeleteFontHandle(m_buttonFont);
+}
 
-bool CInfoView::RegisterWindowClass() { return RegisterClassOf<CInfoView>(kWindowClass); }
+bool CInfoView::RegisterWindowClass()
+{
+    return RegisterClassOf<CInfoView>(kWindowClass);
+}
 
 void CInfoView::CreateButtons()
 {
     for (int i = 0; i < kButtonCount; ++i) {
-        CSkinButton* button = CSkinButton::Create(kButtonPicture, kButtonStyle, ButtonRect(i), Handle(),
-                                                  kFirstButtonId + i);
+        CSkinButton* button =
+            CSkinButton::Create(kButtonPicture, kButtonStyle, ButtonRect(i), Handle(), kFirstButtonId + i);
         m_buttons[static_cast<size_t>(i)] = button;
         if (!button)
             continue;
@@ -103,7 +109,10 @@ void CInfoView::EnableButtons(bool enable)
             EnableWindow(button->Handle(), enable);
 }
 
-void CInfoView::SetNoData(bool noData) { m_bNoData = noData; }
+void CInfoView::SetNoData(bool noData)
+{
+    m_bNoData = noData;
+}
 
 void CInfoView::SetReaders(SourceReader source, TextReader text)
 {
@@ -138,7 +147,10 @@ bool CInfoView::HandleMessage(uint32_t message, WPARAM wParam, LPARAM, LRESULT* 
     return false;
 }
 
-bool CInfoView::OnEraseBackground(DeviceContext&) { return true; }
+bool CInfoView::OnEraseBackground(DeviceContext&)
+{
+    return true;
+}
 
 void CInfoView::OnButton(int id)
 {

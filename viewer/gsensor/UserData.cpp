@@ -37,8 +37,14 @@ bool UserDataEntry::HasFlag(size_t position, const char* letters) const
     return HasTag(position, letters) && digit && *digit >= '1';
 }
 
-bool IsUserDataRO1(const UserDataEntry& entry) { return entry.HasTag(UserDataTag::kRO1, "RO1"); }
-bool IsUserDataGP2(const UserDataEntry& entry) { return entry.HasTag(UserDataTag::kZFlipped, "GP2"); }
+bool IsUserDataRO1(const UserDataEntry& entry)
+{
+    return entry.HasTag(UserDataTag::kRO1, "RO1");
+}
+bool IsUserDataGP2(const UserDataEntry& entry)
+{
+    return entry.HasTag(UserDataTag::kZFlipped, "GP2");
+}
 
 GThresholds ReadGThresholds(const UserDataEntry& entry)
 {
@@ -50,7 +56,10 @@ GThresholds ReadGThresholds(const UserDataEntry& entry)
     return {ThresholdAt(entry, kThresholdX), ThresholdAt(entry, kThresholdY), ThresholdAt(entry, kThresholdZ)};
 }
 
-CUserData::~CUserData() { Release(); }
+CUserData::~CUserData()
+{
+    Release();
+}
 
 void CUserData::Release()
 {
@@ -78,7 +87,8 @@ UserDataEntry CUserData::GetEntry(int32_t n) const
     UserDataIndexEntry entry;
     std::memcpy(&entry, m_index + static_cast<size_t>(n) * sizeof entry, sizeof entry);
     // The index is the library's word for where a record lies: it is checked, not trusted.
-    if (entry.offset < 0 || entry.length < 0 || entry.offset > m_dataLength || entry.length > m_dataLength - entry.offset)
+    if (entry.offset < 0 || entry.length < 0 || entry.offset > m_dataLength ||
+        entry.length > m_dataLength - entry.offset)
         return {};
     return {m_data + entry.offset, entry.length};
 }

@@ -33,15 +33,15 @@ constexpr size_t kThresholdY = 10;  // "GY"
 constexpr size_t kThresholdZ = 17;  // "GZ"
 constexpr size_t kThresholdDigits = 2;
 constexpr size_t kThresholdLength = 4;
-constexpr size_t kZFlipped = 24;    // "GP2"
-constexpr size_t kManualLock = 32;  // "ML" + digit
-constexpr size_t kParking = 40;     // "PL"
-constexpr size_t kSteering = 44;    // "DH"
+constexpr size_t kZFlipped = 24;      // "GP2"
+constexpr size_t kManualLock = 32;    // "ML" + digit
+constexpr size_t kParking = 40;       // "PL"
+constexpr size_t kSteering = 44;      // "DH"
 constexpr size_t kAcceleration = 48;  // "DA"
-constexpr size_t kBraking = 52;     // "DB"
-constexpr size_t kEmergency = 56;   // "EL"
-constexpr size_t kRO1 = 60;         // "RO1"
-constexpr size_t kSpeedOver = 64;   // "SO"
+constexpr size_t kBraking = 52;       // "DB"
+constexpr size_t kEmergency = 56;     // "EL"
+constexpr size_t kRO1 = 60;           // "RO1"
+constexpr size_t kSpeedOver = 64;     // "SO"
 }  // namespace UserDataTag
 
 bool IsUserDataRO1(const UserDataEntry& entry);

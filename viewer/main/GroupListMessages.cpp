@@ -78,8 +78,8 @@ void MarkRow(HWND list, int row, bool marked)
 
 bool IsTicked(HWND list, int row)
 {
-    const auto state = static_cast<uint32_t>(SendMessage(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row),
-                                                         LVIS_STATEIMAGEMASK));
+    const auto state =
+        static_cast<uint32_t>(SendMessage(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK));
     return StateImageIndexOf(state) == kTickedImage;
 }
 

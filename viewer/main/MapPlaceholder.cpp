@@ -4,13 +4,25 @@
 
 MapPlaceholder::MapPlaceholder(std::function<platform::HWND()> picture) : m_picture(std::move(picture)) {}
 
-void MapPlaceholder::SetReady() { m_status = Status::Ready; }
+void MapPlaceholder::SetReady()
+{
+    m_status = Status::Ready;
+}
 
-void MapPlaceholder::SetPause() { m_status = Status::Pause; }
+void MapPlaceholder::SetPause()
+{
+    m_status = Status::Pause;
+}
 
-void MapPlaceholder::SetStop() { m_status = Status::Stop; }
+void MapPlaceholder::SetStop()
+{
+    m_status = Status::Stop;
+}
 
-void MapPlaceholder::SetMark() { m_status = Status::SetMark; }
+void MapPlaceholder::SetMark()
+{
+    m_status = Status::SetMark;
+}
 
 void MapPlaceholder::UpdatePosition(const _GpsValEntry&, int)
 {
@@ -31,7 +43,10 @@ void MapPlaceholder::ShowWindow(bool) {}
 
 void MapPlaceholder::EnableWindow(bool) {}
 
-bool MapPlaceholder::Dock() { return false; }
+bool MapPlaceholder::Dock()
+{
+    return false;
+}
 
 // The page never starts without the runtime: no page function or script has anywhere to run.
 void MapPlaceholder::CallPageFunction(const std::u16string&) {}
@@ -56,18 +71,33 @@ bool MapPlaceholder::LoadGpsData(int, bool)
     return false;
 }
 
-bool MapPlaceholder::HasGpsData() const { return false; }
+bool MapPlaceholder::HasGpsData() const
+{
+    return false;
+}
 
-bool MapPlaceholder::IsGpsReached(int) const { return false; }
+bool MapPlaceholder::IsGpsReached(int) const
+{
+    return false;
+}
 
-bool MapPlaceholder::IsInBlankArea(int) const { return false; }
+bool MapPlaceholder::IsInBlankArea(int) const
+{
+    return false;
+}
 
-bool MapPlaceholder::GetGpsAt(int, _GpsValEntry*) const { return false; }
+bool MapPlaceholder::GetGpsAt(int, _GpsValEntry*) const
+{
+    return false;
+}
 
 // The track stays empty, and so do its frame index and what a file change would reset.
 void MapPlaceholder::BuildFrameIndex(int) {}
 
-bool MapPlaceholder::OnSeek(int) { return false; }
+bool MapPlaceholder::OnSeek(int)
+{
+    return false;
+}
 
 void MapPlaceholder::DeleteTrack() {}
 

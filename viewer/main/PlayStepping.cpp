@@ -78,6 +78,12 @@ uint32_t StepTimerPeriodMs(StepTimer timer, int frameRate)
     }
 }
 
-uintptr_t StepTimerId(StepTimer timer) { return timer == StepTimer::Slow ? kSlowStepTimer : kFastStepTimer; }
+uintptr_t StepTimerId(StepTimer timer)
+{
+    return timer == StepTimer::Slow ? kSlowStepTimer : kFastStepTimer;
+}
 
-int FramesPerTick(int multiplier) { return multiplier == kStepMulSlow ? 1 : multiplier; }
+int FramesPerTick(int multiplier)
+{
+    return multiplier == kStepMulSlow ? 1 : multiplier;
+}

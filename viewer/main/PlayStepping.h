@@ -27,7 +27,7 @@ enum class StepTimer { None, Slow, Fast };
 
 // What a Fast or Slow press, or the re-application after a recording switch, does.
 struct StepChange {
-    bool known = false;        // false: a mode or multiplier outside the rules; nothing changes
+    bool known = false;  // false: a mode or multiplier outside the rules; nothing changes
     int multiplier = kStepMulNormal;
     StepLabel label = StepLabel::Keep;
     StepTimer timer = StepTimer::None;

@@ -19,7 +19,10 @@ void PlaybackState::EndStepping()
     m_nStepMul = kStepMulNormal;
 }
 
-void PlaybackState::StepForward() { m_nPlayPos += FramesPerTick(m_nStepMul); }
+void PlaybackState::StepForward()
+{
+    m_nPlayPos += FramesPerTick(m_nStepMul);
+}
 
 bool PlaybackState::HoldAtLastFrame()
 {
@@ -35,7 +38,10 @@ void PlaybackState::NoteDragStart()
         m_nDragStartPaused = m_bPaused;
 }
 
-void PlaybackState::SetVolume(int level) { m_nVolume = std::clamp(level, 0, kMaxVolume); }
+void PlaybackState::SetVolume(int level)
+{
+    m_nVolume = std::clamp(level, 0, kMaxVolume);
+}
 
 bool PlaybackState::TakePlayTime(int32_t time)
 {

@@ -50,8 +50,7 @@ bool RecordTable::Joins(const RecordEntry& record, const RecordEntry& previous) 
     const int64_t gap = record.start - (previous.fraction > 0.0 ? 1 : 0) - previous.end;
     // A broken recording stays alone in its group: nothing joins it from either side.
     return gap <= kJoinGapSeconds && record.repairable == 0 && previous.repairable == 0 &&
-           record.segment == previous.segment &&
-           IsLocked(record) == IsLocked(previous);
+           record.segment == previous.segment && IsLocked(record) == IsLocked(previous);
 }
 
 RecordTable::LoadResult RecordTable::Load(const WZFileInfo* first, const NextRecord& next)

@@ -14,24 +14,27 @@ struct RecordEntry {
     int64_t end;            // start + whole seconds of the frames; 0 without frames
     int64_t timelineStart;  // where the recording sits on its group's time line
     int64_t timelineEnd;
-    double fraction;        // the part of a second the frames run past their whole seconds
-    int32_t groupMark;      // its own index for a group's first record and the table's last, else 0
-    int32_t group;          // row of the group list, from 0
-    uint8_t lockFlags;      // 0x02 manual lock, 0x08 event lock, 0x10 parking
+    double fraction;    // the part of a second the frames run past their whole seconds
+    int32_t groupMark;  // its own index for a group's first record and the table's last, else 0
+    int32_t group;      // row of the group list, from 0
+    uint8_t lockFlags;  // 0x02 manual lock, 0x08 event lock, 0x10 parking
     uint8_t attribute;
     double duration;
-    uint8_t repairable;     // 1: a broken recording
-    uint8_t resolution;     // 1 HD, 2 VGA, 3 NTSC, 4 PAL, 5 2CH, 6 SD
+    uint8_t repairable;  // 1: a broken recording
+    uint8_t resolution;  // 1 HD, 2 VGA, 3 NTSC, 4 PAL, 5 2CH, 6 SD
     uint16_t sizeMiB;
     uint8_t segment;
     int32_t frameCount;
-    uint8_t frameRate;      // 5 marks a parking recording
+    uint8_t frameRate;  // 5 marks a parking recording
 };
 #pragma pack(pop)
 static_assert(sizeof(RecordEntry) == 68, "RecordEntry: packed");
 
 constexpr uint8_t kLockedFlags = 0x0A;
-inline bool IsLocked(const RecordEntry& record) { return (record.lockFlags & kLockedFlags) != 0; }
+inline bool IsLocked(const RecordEntry& record)
+{
+    return (record.lockFlags & kLockedFlags) != 0;
+}
 
 // The recordings of the open source, in the library's list order, joined into groups of
 // recordings that follow each other closely.

@@ -22,9 +22,8 @@ constexpr int64_t kHoursPerDay = 24;
 constexpr int kFramelessGroupMiB = 1;
 constexpr int kDesignedWidthBeside = 17;
 
-constexpr std::array<uint32_t, kGridColumns> kHeadings = {kGridFileNumber, kGridTrigger,   kGridResolution,
-                                                          kFrameRateLabel, kGridDate,      kGridStartTime,
-                                                          kGridSpan,       kGridSize};
+constexpr std::array<uint32_t, kGridColumns> kHeadings = {
+    kGridFileNumber, kGridTrigger, kGridResolution, kFrameRateLabel, kGridDate, kGridStartTime, kGridSpan, kGridSize};
 constexpr std::array<int, kGridColumns> kNominalWidths = {100, 120, 100, 110, 100, 130, 130, 110};
 
 enum class GridColumn : int { FileNumber, Trigger, Resolution, FrameRate, Date, StartTime, Span, Size };

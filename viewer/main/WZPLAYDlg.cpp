@@ -81,13 +81,13 @@ constexpr int kToolRangeLast = CWZPLAYDlg::kLastToolButton + 1;
 
 using NotificationHandler = LRESULT (CWZPLAYDlg::*)(WPARAM, LPARAM);
 constexpr NotificationHandler kNotificationRoutes[] = {
-    &CWZPLAYDlg::OnWzPlayStopped, &CWZPLAYDlg::OnWzJobDone,      &CWZPLAYDlg::OnWzJobProgress,
-    &CWZPLAYDlg::OnWzPlayNext,    &CWZPLAYDlg::OnWzTogglePlay,   &CWZPLAYDlg::OnWzUiShow,
-    &CWZPLAYDlg::OnWzUiHide,      &CWZPLAYDlg::OnWzGpsData,      &CWZPLAYDlg::OnWzJobError,
-    &CWZPLAYDlg::OnWzRepairDone,  &CWZPLAYDlg::OnWzGpsClear,     &CWZPLAYDlg::OnWzGSensorData,
-    &CWZPLAYDlg::OnWzGSensorInfo, &CWZPLAYDlg::OnWzPlayTime,     &CWZPLAYDlg::OnWzFileChanged,
+    &CWZPLAYDlg::OnWzPlayStopped,  &CWZPLAYDlg::OnWzJobDone,       &CWZPLAYDlg::OnWzJobProgress,
+    &CWZPLAYDlg::OnWzPlayNext,     &CWZPLAYDlg::OnWzTogglePlay,    &CWZPLAYDlg::OnWzUiShow,
+    &CWZPLAYDlg::OnWzUiHide,       &CWZPLAYDlg::OnWzGpsData,       &CWZPLAYDlg::OnWzJobError,
+    &CWZPLAYDlg::OnWzRepairDone,   &CWZPLAYDlg::OnWzGpsClear,      &CWZPLAYDlg::OnWzGSensorData,
+    &CWZPLAYDlg::OnWzGSensorInfo,  &CWZPLAYDlg::OnWzPlayTime,      &CWZPLAYDlg::OnWzFileChanged,
     &CWZPLAYDlg::OnWzRedrawSlider, &CWZPLAYDlg::OnWzGSensorClosed, &CWZPLAYDlg::OnWzMapRefresh,
-    &CWZPLAYDlg::OnWzToggleWindow, &CWZPLAYDlg::OnWzDiskChanged, &CWZPLAYDlg::OnWzMapUpdate,
+    &CWZPLAYDlg::OnWzToggleWindow, &CWZPLAYDlg::OnWzDiskChanged,   &CWZPLAYDlg::OnWzMapUpdate,
     &CWZPLAYDlg::OnWzTimedValue,
 };
 static_assert(std::size(kNotificationRoutes) == WM_WZ_TIMED_VALUE - WM_WZ_PLAY_STOPPED + 1,
@@ -109,7 +109,10 @@ constexpr NotifyRoute kNotifyRoutes[] = {
     {CWZPLAYDlg::kGroupList, LVN_ITEMCHANGED, &CWZPLAYDlg::OnListItemChanged},
 };
 
-bool IsCtlColor(uint32_t message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+bool IsCtlColor(uint32_t message)
+{
+    return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+}
 
 }  // namespace
 
@@ -159,20 +162,45 @@ CWZPLAYDlg::~CWZPLAYDlg()
         DeleteBitmapHandle(m_mapPicture);
 }
 
-CGridCtrl* CWZPLAYDlg::Grid() const { return Control::Get<CGridCtrl>(GetDlgItem(kGrid)); }
+CGridCtrl* CWZPLAYDlg::Grid() const
+{
+    return Control::Get<CGridCtrl>(GetDlgItem(kGrid));
+}
 // The pane leaves this window while it fills the screen, so it is kept by handle.
-CColorCStatic* CWZPLAYDlg::Video1() const { return Control::Get<CColorCStatic>(m_videoPane); }
-CColorCStatic* CWZPLAYDlg::Video2() const { return Control::Get<CColorCStatic>(GetDlgItem(kVideo2)); }
-CTextProgressCtrl* CWZPLAYDlg::Progress() const { return Control::Get<CTextProgressCtrl>(GetDlgItem(kProgressBar)); }
-CBitmapSlider* CWZPLAYDlg::PositionSlider() const { return Control::Get<CBitmapSlider>(GetDlgItem(kPositionSlider)); }
-CBitmapSlider* CWZPLAYDlg::VolumeSlider() const { return Control::Get<CBitmapSlider>(GetDlgItem(kVolumeSlider)); }
-CLabelHyperLink* CWZPLAYDlg::HyperLink() const { return Control::Get<CLabelHyperLink>(GetDlgItem(kHyperLink)); }
-CInfoView* CWZPLAYDlg::InfoView() const { return Control::Get<CInfoView>(GetDlgItem(kInfoPanel)); }
+CColorCStatic* CWZPLAYDlg::Video1() const
+{
+    return Control::Get<CColorCStatic>(m_videoPane);
+}
+CColorCStatic* CWZPLAYDlg::Video2() const
+{
+    return Control::Get<CColorCStatic>(GetDlgItem(kVideo2));
+}
+CTextProgressCtrl* CWZPLAYDlg::Progress() const
+{
+    return Control::Get<CTextProgressCtrl>(GetDlgItem(kProgressBar));
+}
+CBitmapSlider* CWZPLAYDlg::PositionSlider() const
+{
+    return Control::Get<CBitmapSlider>(GetDlgItem(kPositionSlider));
+}
+CBitmapSlider* CWZPLAYDlg::VolumeSlider() const
+{
+    return Control::Get<CBitmapSlider>(GetDlgItem(kVolumeSlider));
+}
+CLabelHyperLink* CWZPLAYDlg::HyperLink() const
+{
+    return Control::Get<CLabelHyperLink>(GetDlgItem(kHyperLink));
+}
+CInfoView* CWZPLAYDlg::InfoView() const
+{
+    return Control::Get<CInfoView>(GetDlgItem(kInfoPanel));
+}
 
 LRESULT CWZPLAYDlg::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (RouteLibraryNotification(message, wParam, lParam, &result) || RouteWindowMessage(message, wParam, lParam, &result))
+    if (RouteLibraryNotification(message, wParam, lParam, &result) ||
+        RouteWindowMessage(message, wParam, lParam, &result))
         return result;
     return CVxSkinDialog::WindowProc(message, wParam, lParam);
 }
@@ -189,44 +217,21 @@ bool CWZPLAYDlg::RouteLibraryNotification(uint32_t message, WPARAM wParam, LPARA
 bool CWZPLAYDlg::RouteWindowMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (message) {
-    case WM_TIMER:
-        OnTimer(wParam);
-        return true;
-    case WM_NOTIFY:
-        return RouteNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
-    case WM_SLIDER_PRESSED:
-        *result = OnSliderPressed(wParam, lParam);
-        return true;
-    case WM_SLIDER_MOVING:
-        *result = OnSliderMoving(wParam, lParam);
-        return true;
-    case WM_SLIDER_MOVED:
-        *result = OnSliderMoved(wParam, lParam);
-        return true;
-    case WM_DROPFILES:
-        OnDropFiles(reinterpret_cast<HDROP>(wParam));
-        return true;
-    case WM_APP:
-        *result = OnInfoViewButton(wParam, lParam);
-        return true;
+    case WM_TIMER: OnTimer(wParam); return true;
+    case WM_NOTIFY: return RouteNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
+    case WM_SLIDER_PRESSED: *result = OnSliderPressed(wParam, lParam); return true;
+    case WM_SLIDER_MOVING: *result = OnSliderMoving(wParam, lParam); return true;
+    case WM_SLIDER_MOVED: *result = OnSliderMoved(wParam, lParam); return true;
+    case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return true;
+    case WM_APP: *result = OnInfoViewButton(wParam, lParam); return true;
     case WM_MOVE:
         OnMove(static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF));
         return false;
-    case WM_EXITSIZEMOVE:
-        OnExitSizeMove();
-        return true;
-    case WM_DISPLAYCHANGE:
-        *result = OnDisplayChange(wParam, lParam);
-        return true;
-    case WM_ERASEBKGND:
-        *result = OnEraseBkgnd(*reinterpret_cast<DeviceContext*>(wParam)) ? 1 : 0;
-        return true;
-    case WM_QUERYDRAGICON:
-        *result = reinterpret_cast<LRESULT>(m_hIcon);
-        return true;
-    case WM_DESTROY:
-        OnDestroy();
-        return false;
+    case WM_EXITSIZEMOVE: OnExitSizeMove(); return true;
+    case WM_DISPLAYCHANGE: *result = OnDisplayChange(wParam, lParam); return true;
+    case WM_ERASEBKGND: *result = OnEraseBkgnd(*reinterpret_cast<DeviceContext*>(wParam)) ? 1 : 0; return true;
+    case WM_QUERYDRAGICON: *result = reinterpret_cast<LRESULT>(m_hIcon); return true;
+    case WM_DESTROY: OnDestroy(); return false;
     default:
         if (!IsCtlColor(message))
             return false;
@@ -274,16 +279,46 @@ int CWZPLAYDlg::MediaEventCallback(int32_t key, void* record, uintptr_t)
     return vendor == kVendorId ? 1 : 0;
 }
 
-HWND CWZPLAYDlg::OwnerWindow() const { return Handle(); }
-void* CWZPLAYDlg::MediaObject() const { return m_pMedia; }
-bool CWZPLAYDlg::IsFullScreen() const { return m_bFullScreen != 0; }
-void CWZPLAYDlg::SetFullScreen(bool fullScreen) { m_bFullScreen = fullScreen ? 1 : 0; }
-int CWZPLAYDlg::FileCount() const { return m_nFileCount; }
-int CWZPLAYDlg::PreviousViewMode() const { return m_nPrevViewMode; }
-int CWZPLAYDlg::UiState() const { return m_nUiState; }
-bool CWZPLAYDlg::IsPaused() const { return m_playback.Paused(); }
-bool CWZPLAYDlg::KeepsAspect() const { return m_bKeepAspect != 0; }
-std::u16string CWZPLAYDlg::LangString(uint32_t id) const { return m_app.LoadLangString(id); }
+HWND CWZPLAYDlg::OwnerWindow() const
+{
+    return Handle();
+}
+void* CWZPLAYDlg::MediaObject() const
+{
+    return m_pMedia;
+}
+bool CWZPLAYDlg::IsFullScreen() const
+{
+    return m_bFullScreen != 0;
+}
+void CWZPLAYDlg::SetFullScreen(bool fullScreen)
+{
+    m_bFullScreen = fullScreen ? 1 : 0;
+}
+int CWZPLAYDlg::FileCount() const
+{
+    return m_nFileCount;
+}
+int CWZPLAYDlg::PreviousViewMode() const
+{
+    return m_nPrevViewMode;
+}
+int CWZPLAYDlg::UiState() const
+{
+    return m_nUiState;
+}
+bool CWZPLAYDlg::IsPaused() const
+{
+    return m_playback.Paused();
+}
+bool CWZPLAYDlg::KeepsAspect() const
+{
+    return m_bKeepAspect != 0;
+}
+std::u16string CWZPLAYDlg::LangString(uint32_t id) const
+{
+    return m_app.LoadLangString(id);
+}
 
 // The axis buttons switch the G-sensor graph's traces; without a graph window they change
 // nothing here.

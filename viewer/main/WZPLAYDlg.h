@@ -87,10 +87,10 @@ public:
     };
     static constexpr int kToolButtonCount = kLastToolButton - kFirstToolButton + 1;
     // The skinned buttons of the template, bound in this order.
-    static constexpr std::array<int, 15> kSkinButtonIds{kOpenButton, kStopButton,   kPlayButton,   kFastButton,
-                                                         kRewindButton, kNextButton, kLastButton,   kSlowButton,
-                                                         kFrameBackButton, kSaveButton, kSnapshotButton,
-                                                         kToolBoxButton, kMinimizeButton, kExitButton, kSizeButton};
+    static constexpr std::array<int, 15> kSkinButtonIds{kOpenButton,      kStopButton, kPlayButton,     kFastButton,
+                                                        kRewindButton,    kNextButton, kLastButton,     kSlowButton,
+                                                        kFrameBackButton, kSaveButton, kSnapshotButton, kToolBoxButton,
+                                                        kMinimizeButton,  kExitButton, kSizeButton};
 
     // The window's timers.
     enum TimerId : uintptr_t {
@@ -346,7 +346,6 @@ private:
     void FillGrid(CGridCtrl& grid, int rows, bool rowLayout) const;
 
 public:
-
     // --- switching, play state, stepping and timers ---
     bool SelectGridFile(bool bStopPlayer, int nOldFile);
     void ChangeFile(int nOldFile);

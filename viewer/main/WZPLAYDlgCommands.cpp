@@ -19,11 +19,20 @@ bool CWZPLAYDlg::PlaybackSourceOpen() const
     return HasPlaybackSource() && m_pMedia && m_lib.WZ_Media_IsOpen_IF(m_pMedia);
 }
 
-bool CWZPLAYDlg::PlayerPlaying() const { return m_pMedia && m_lib.WZ_Media_IsPlaying_IF(m_pMedia); }
+bool CWZPLAYDlg::PlayerPlaying() const
+{
+    return m_pMedia && m_lib.WZ_Media_IsPlaying_IF(m_pMedia);
+}
 
-void CWZPLAYDlg::MuteVolume() { m_lib.WZ_Media_SetVolume_IF(m_pMedia, 0); }
+void CWZPLAYDlg::MuteVolume()
+{
+    m_lib.WZ_Media_SetVolume_IF(m_pMedia, 0);
+}
 
-void CWZPLAYDlg::RestoreVolume() { m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_playback.Volume()); }
+void CWZPLAYDlg::RestoreVolume()
+{
+    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_playback.Volume());
+}
 
 void CWZPLAYDlg::SeekPlayer(int frame)
 {
@@ -49,9 +58,15 @@ void CWZPLAYDlg::OnBnClickedOpen()
     m_bOpening = 0;
 }
 
-void CWZPLAYDlg::OnBnClickedStop() { OnStop(); }
+void CWZPLAYDlg::OnBnClickedStop()
+{
+    OnStop();
+}
 
-void CWZPLAYDlg::OnBnClickedPlay() { OnPlayPause(); }
+void CWZPLAYDlg::OnBnClickedPlay()
+{
+    OnPlayPause();
+}
 
 void CWZPLAYDlg::OnBnClickedNext()
 {

@@ -14,7 +14,10 @@ const RecordEntry* CWZPLAYDlg::RecordOf(int recording) const
     return &m_pRecords[recording - 1];
 }
 
-const RecordEntry* CWZPLAYDlg::CurrentRecord() const { return RecordOf(m_nCurFile); }
+const RecordEntry* CWZPLAYDlg::CurrentRecord() const
+{
+    return RecordOf(m_nCurFile);
+}
 
 int CWZPLAYDlg::CurrentFrameRate() const
 {

@@ -35,7 +35,10 @@ constexpr std::array<int, 5> kBaseColumnWidths{60, 50, 130, 70, 70};
 constexpr int kBaseColumnSum = 380;
 constexpr int kColumnSlack = 5;
 
-Rect At(int x, int y, int width, int height) { return {x, y, x + width, y + height}; }
+Rect At(int x, int y, int width, int height)
+{
+    return {x, y, x + width, y + height};
+}
 
 void PlaceTitleButtons(int bodyWidth, std::vector<ViewMode2Geometry::Place>* out)
 {
@@ -58,14 +61,14 @@ void PlaceButtons(const UiLayoutTable& table, const Rect& body, const Rect& vide
     PlaceTitleButtons(bodyWidth, &out->buttons);
     const std::vector<int> viewButtons{1116, 1117, 1118};
     for (size_t k = 0; k < viewButtons.size(); ++k)
-        out->buttons.push_back({viewButtons[k],
-                                {video.right - kViewButtonsInset - kViewButtonsPitch * static_cast<int>(k),
-                                 video.top - kViewButtonsAbove},
-                                false});
+        out->buttons.push_back(
+            {viewButtons[k],
+             {video.right - kViewButtonsInset - kViewButtonsPitch * static_cast<int>(k), video.top - kViewButtonsAbove},
+             false});
     const std::vector<int> playRow{1001, 1013, 1002, 1031, 1096, 1012, 1003, 1004};
     PlaceRow(playRow, kButtonRowLeft, rowY, true, &out->buttons);
-    const int toolsLeft = std::max(video.right - kGroup3Inset,
-                                   kButtonRowLeft + kButtonPitch * static_cast<int>(playRow.size()));
+    const int toolsLeft =
+        std::max(video.right - kGroup3Inset, kButtonRowLeft + kButtonPitch * static_cast<int>(playRow.size()));
     PlaceRow({32786, 1112, 1126, 1121, 1014, 1125}, toolsLeft, rowY, true, &out->buttons);
     const std::vector<int> outside{1124, 1113};
     PlaceRow(outside, bodyWidth - kButtonPitch * static_cast<int>(outside.size()) + kGroup4Offset, rowY, false,
@@ -96,8 +99,8 @@ ViewMode2Geometry ComputeViewMode2Geometry(const UiLayoutTable& table, int overW
     out.grid = {out.video.left, gridTop, out.video.right + out.map.Width(), gridTop + gridHeight};
     out.body = At(0, 0, table.m_rcBody.width - overWidth, out.grid.bottom + kBodyBelowGrid);
     out.progress = {out.video.left, out.video.bottom - kProgressHeight, out.video.right, out.video.bottom};
-    out.info = At(out.map.left, out.map.bottom, out.map.Width(),
-                  out.slider.Height() + out.video.Height() - out.map.Height());
+    out.info =
+        At(out.map.left, out.map.bottom, out.map.Width(), out.slider.Height() + out.video.Height() - out.map.Height());
     const int volumeY = out.body.Height() - kVolumeAboveBottom;
     out.volumeIcon = At(out.body.Width() - kVolumeIconInset, volumeY, kVolumeIconSize, kVolumeIconSize);
     out.volumeSlider = At(out.body.Width() - kVolumeSliderInset, volumeY + 1, kVolumeSliderWidth, kVolumeSliderHeight);

@@ -24,7 +24,10 @@ constexpr uint32_t kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
 constexpr int kCaptionOffsetX = -12;
 constexpr int kCaptionOffsetY = -20;
 
-int ClickedItem(const NMHDR& header) { return reinterpret_cast<const NMITEMACTIVATE&>(header).iItem; }
+int ClickedItem(const NMHDR& header)
+{
+    return reinterpret_cast<const NMITEMACTIVATE&>(header).iItem;
+}
 
 }  // namespace
 

@@ -144,15 +144,9 @@ void CWZPLAYDlg::ForgetRecordsForReload()
 int CWZPLAYDlg::JobReloadSourceList()
 {
     switch (m_cSourceKind) {
-    case kKindFile:
-        m_nFileCount = m_lib.WZ_Media_LoadFile_IF(m_pMedia, m_strFile.c_str());
-        break;
-    case kKindList:
-        m_nFileCount = LoadFileListOf(m_vecFiles);
-        break;
-    default:
-        m_nFileCount = m_lib.WZ_Media_LoadFileList_IF(m_pMedia, nullptr);
-        break;
+    case kKindFile: m_nFileCount = m_lib.WZ_Media_LoadFile_IF(m_pMedia, m_strFile.c_str()); break;
+    case kKindList: m_nFileCount = LoadFileListOf(m_vecFiles); break;
+    default: m_nFileCount = m_lib.WZ_Media_LoadFileList_IF(m_pMedia, nullptr); break;
     }
     return m_nFileCount;
 }

@@ -1,7 +1,6 @@
 #include "WZPLAYDlg.h"
 #include "MainStringIds.h"
 
-
 #include "platform/controls/ToolTip.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
@@ -12,7 +11,7 @@
 
 namespace {
 
-constexpr int kPausedPicture = 153;  // the button offers Play
+constexpr int kPausedPicture = 153;   // the button offers Play
 constexpr int kPlayingPicture = 152;  // the button offers Pause
 
 }  // namespace
@@ -135,7 +134,10 @@ void CWZPLAYDlg::SetPlayButtonState(int paused)
     InvalidatePlayButton();
 }
 
-void CWZPLAYDlg::RefreshPlayButton() { ShowPlayButtonLook(m_playback.Paused()); }
+void CWZPLAYDlg::RefreshPlayButton()
+{
+    ShowPlayButtonLook(m_playback.Paused());
+}
 
 void CWZPLAYDlg::ShowPlayButtonLook(bool paused)
 {

@@ -48,18 +48,30 @@ void CWZPLAYDlg::LoadSettings()
     m_nMapShowInfo = platform::GetPrivateProfileInt(kMapSection, kShowInfoKey, 0, file);
 
     switch (ClassifySwitch(mapText)) {
-    case SwitchText::Empty: m_bMapEnable = m_p_ui_set->m_bMapDef == 1; SaveMapEnable(m_bMapEnable); break;
+    case SwitchText::Empty:
+        m_bMapEnable = m_p_ui_set->m_bMapDef == 1;
+        SaveMapEnable(m_bMapEnable);
+        break;
     case SwitchText::On: m_bMapEnable = 1; break;
-    case SwitchText::Other: m_bMapEnable = 0; SaveMapEnable(0); break;
+    case SwitchText::Other:
+        m_bMapEnable = 0;
+        SaveMapEnable(0);
+        break;
     }
     if (selectText == kOff || selectText == kOn)
         m_nMapSelect = selectText == kOn ? 1 : 0;
 
     const std::u16string gsensorText = platform::GetPrivateProfileString(kGSensorSection, kEnableKey, kOn, file);
     switch (ClassifySwitch(gsensorText)) {
-    case SwitchText::Empty: m_bGSensorEnable = m_p_ui_set->m_bGsensorDef == 1; SaveGSensorEnable(m_bGSensorEnable); break;
+    case SwitchText::Empty:
+        m_bGSensorEnable = m_p_ui_set->m_bGsensorDef == 1;
+        SaveGSensorEnable(m_bGSensorEnable);
+        break;
     case SwitchText::On: m_bGSensorEnable = 1; break;
-    case SwitchText::Other: m_bGSensorEnable = 0; SaveGSensorEnable(0); break;
+    case SwitchText::Other:
+        m_bGSensorEnable = 0;
+        SaveGSensorEnable(0);
+        break;
     }
 
     const std::u16string current = platform::GetCurrentDirectory();

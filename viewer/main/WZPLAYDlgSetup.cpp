@@ -125,9 +125,8 @@ void CWZPLAYDlg::CreateLibraryHandles()
     m_videoPane = GetDlgItem(kVideo1);
     // While the pane fills the screen it is a window of its own, outside this one: its keys
     // reach the keyboard filter through its own hook then (inside, this window's hook sees them).
-    SetPreTranslateHook(m_videoPane, [this](MSG& msg) {
-        return GetParent(m_videoPane) != Handle() && PreTranslateMessage(msg);
-    });
+    SetPreTranslateHook(m_videoPane,
+                        [this](MSG& msg) { return GetParent(m_videoPane) != Handle() && PreTranslateMessage(msg); });
     WZCtrl* controller = m_pSourceSlot.Ensure(0);
     if (!controller)
         return;
@@ -141,8 +140,8 @@ void CWZPLAYDlg::CreateLibraryHandles()
 
 void CWZPLAYDlg::SetUpListAndGrid()
 {
-    m_imageList = ImageList::Create(kRowPictureEdge, kRowPictureEdge, ILC_COLOR32 | ILC_MASK, kRowPictureCount,
-                                    kRowPictureCount);
+    m_imageList =
+        ImageList::Create(kRowPictureEdge, kRowPictureEdge, ILC_COLOR32 | ILC_MASK, kRowPictureCount, kRowPictureCount);
     if (const auto strip = LoadBitmapResource(kRowPictures); strip && m_imageList)
         m_imageList->AddMasked(*strip, kRowPictureBack);
     if (m_imageList)
@@ -224,7 +223,9 @@ void CWZPLAYDlg::SetUpFonts()
             return;
         m_fonts.push_back(MakeFontHandle(font));
     }
-    const auto set = [](HWND window, HFONT font) { SendMessage(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1); };
+    const auto set = [](HWND window, HFONT font) {
+        SendMessage(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
+    };
     set(Handle(), m_fonts[0]);
     set(GetDlgItem(kGroupList), m_fonts[0]);
     set(GetDlgItem(kGrid), m_fonts[2]);

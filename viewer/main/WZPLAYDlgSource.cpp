@@ -64,14 +64,10 @@ void PlaceWaitDialog(HWND wait, HWND main)
 uint32_t DamagedCardMessage(int32_t result)
 {
     switch (result) {
-    case kCardBadPartitionTable:
-        return kDamagedPartitionTable;
-    case kCardBadBootSector:
-        return kDamagedBootSector;
-    case kCardBadFileTable:
-        return kDamagedFileTable;
-    default:
-        return 0;
+    case kCardBadPartitionTable: return kDamagedPartitionTable;
+    case kCardBadBootSector: return kDamagedBootSector;
+    case kCardBadFileTable: return kDamagedFileTable;
+    default: return 0;
     }
 }
 
@@ -160,8 +156,8 @@ void CWZPLAYDlg::PrecheckCardPassword()
     SourceDialog scan(m_app, m_lib, m_source, &m_srcChosen);
     scan.RefreshDrives();
     for (const STRUCT_SOURCE& drive : scan.UsableDrives()) {
-        m_bPasswordOk = CheckCardPassword(m_app, PasswordCheck::Valid, m_lib, FirstController(), drive.path,
-                                          m_strPassword);
+        m_bPasswordOk =
+            CheckCardPassword(m_app, PasswordCheck::Valid, m_lib, FirstController(), drive.path, m_strPassword);
         m_source.m_bNeedPassword = !m_bPasswordOk;
         if (m_bPasswordOk)
             break;
@@ -231,8 +227,7 @@ bool CWZPLAYDlg::LoadPathList()
     m_nFileCount = 0;
     if (VectStrComp* carrier = m_lib.VectStrComp_Create()) {
         for (const std::u16string& path : m_vecFiles)
-            m_lib.VectStrComp_Append(carrier, path.c_str(),
-                                     static_cast<int32_t>((path.size() + 1) * sizeof(char16_t)));
+            m_lib.VectStrComp_Append(carrier, path.c_str(), static_cast<int32_t>((path.size() + 1) * sizeof(char16_t)));
         m_nFileCount = m_lib.WZ_Media_LoadFileList_IF2(m_pMedia, carrier);
         m_lib.VectStrComp_Delete(carrier);
     }
@@ -242,9 +237,9 @@ bool CWZPLAYDlg::LoadPathList()
     if (unopened.empty() && m_nFileCount == 0)
         m_app.DoMessageBoxId(kFileNotFound, MB_ICONINFORMATION);
     else if (!unopened.empty())
-        m_app.DoMessageBox(UnopenedPathsText([this](uint32_t id) { return m_app.LoadLangString(id); }, unopened,
-                                             m_nFileCount != 0),
-                           m_nFileCount != 0 ? MB_ICONEXCLAMATION : MB_ICONINFORMATION);
+        m_app.DoMessageBox(
+            UnopenedPathsText([this](uint32_t id) { return m_app.LoadLangString(id); }, unopened, m_nFileCount != 0),
+            m_nFileCount != 0 ? MB_ICONEXCLAMATION : MB_ICONINFORMATION);
     if (m_nFileCount != 0)
         return true;
     RunDiskChanged();

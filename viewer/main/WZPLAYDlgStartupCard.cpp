@@ -23,8 +23,8 @@ constexpr char16_t kDevicePrefix[] = u"\\\\.\\";
 constexpr int kSelectAllCaptionX = 2;
 constexpr int kSelectAllCaptionY = -2;
 constexpr std::array<uint32_t, 5> kGroupListHeadings = {MainString::kColumnId, MainString::kColumnResolution,
-                                                         MainString::kColumnStartTime, MainString::kColumnLength,
-                                                         MainString::kColumnSize};
+                                                        MainString::kColumnStartTime, MainString::kColumnLength,
+                                                        MainString::kColumnSize};
 
 driver DriverRecord(const std::u16string& root)
 {
@@ -42,8 +42,8 @@ void CWZPLAYDlg::OpenStartupCard()
     scan.RefreshDrives();
     SetGridDate();
     for (const STRUCT_SOURCE& drive : scan.UsableDrives()) {
-        m_bPasswordOk = CheckCardPassword(m_app, PasswordCheck::Valid, m_lib, FirstController(), drive.path,
-                                          m_strPassword);
+        m_bPasswordOk =
+            CheckCardPassword(m_app, PasswordCheck::Valid, m_lib, FirstController(), drive.path, m_strPassword);
         if (!m_bPasswordOk) {
             ReportDamagedStartupCard(drive.path);
             continue;

@@ -60,9 +60,8 @@ int CWZPLAYDlg::LoadRecordList(const std::u16string&)
     if (ListsRecordings(m_cSourceKind)) {
         int32_t index = 0;
         const WZFileInfo* first = m_lib.WZ_Media_GetFirstRecord_IF(m_pMedia, &index);
-        result = loaded->Load(first, [this](const WZFileInfo* record) {
-            return m_lib.WZ_Media_GetNextRecord_IF(m_pMedia, record);
-        });
+        result = loaded->Load(
+            first, [this](const WZFileInfo* record) { return m_lib.WZ_Media_GetNextRecord_IF(m_pMedia, record); });
     }
     LRESULT shown = 0;
     detail::RunOnThread(

@@ -74,7 +74,8 @@ void CWZPLAYDlg::SetToolTipText(int controlId, uint32_t stringId)
 std::u16string CWZPLAYDlg::ToolTipTextOf(int controlId) const
 {
     const ToolTip* tip = Control::Get<ToolTip>(m_hToolTip);
-    const ToolTip::Tool* tool = tip ? tip->FindTool(Handle(), reinterpret_cast<uintptr_t>(GetDlgItem(controlId))) : nullptr;
+    const ToolTip::Tool* tool =
+        tip ? tip->FindTool(Handle(), reinterpret_cast<uintptr_t>(GetDlgItem(controlId))) : nullptr;
     return tool ? tool->text : std::u16string();
 }
 

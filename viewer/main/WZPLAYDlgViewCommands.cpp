@@ -47,11 +47,20 @@ void CWZPLAYDlg::ChangeViewMode(int viewMode)
     ResumeAfterViewChange();
 }
 
-void CWZPLAYDlg::OnViewSize0() { ChangeViewMode(0); }
+void CWZPLAYDlg::OnViewSize0()
+{
+    ChangeViewMode(0);
+}
 
-void CWZPLAYDlg::OnViewSize1() { ChangeViewMode(1); }
+void CWZPLAYDlg::OnViewSize1()
+{
+    ChangeViewMode(1);
+}
 
-void CWZPLAYDlg::OnViewSize2() { ChangeViewMode(2); }
+void CWZPLAYDlg::OnViewSize2()
+{
+    ChangeViewMode(2);
+}
 
 void CWZPLAYDlg::OnToggleViewSize()
 {

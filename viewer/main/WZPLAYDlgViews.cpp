@@ -229,9 +229,15 @@ void CWZPLAYDlg::RefreshMapWindow()
     m_pMapWrap->ShowWindow(true);
 }
 
-void CWZPLAYDlg::SetMapMark() { m_pMapWrap->SetMark(); }
+void CWZPLAYDlg::SetMapMark()
+{
+    m_pMapWrap->SetMark();
+}
 
-void CWZPLAYDlg::SetMapPause() { m_pMapWrap->SetPause(); }
+void CWZPLAYDlg::SetMapPause()
+{
+    m_pMapWrap->SetPause();
+}
 
 void CWZPLAYDlg::ShowGSensorView(int show, int)
 {
@@ -262,4 +268,7 @@ void CWZPLAYDlg::ShowGSensorView(int show, int)
     }
 }
 
-void CWZPLAYDlg::ToggleGSensorView() { ShowGSensorView(m_pGSensorDlg->IsOpen() ? kHideView : kShowView, 1); }
+void CWZPLAYDlg::ToggleGSensorView()
+{
+    ShowGSensorView(m_pGSensorDlg->IsOpen() ? kHideView : kShowView, 1);
+}

@@ -20,11 +20,20 @@ constexpr uint32_t kDarkBack = 0x3F3F3F;
 
 }  // namespace
 
-void CWZPLAYDlg::OnExit() { EndDialog(IDOK); }
+void CWZPLAYDlg::OnExit()
+{
+    EndDialog(IDOK);
+}
 
-void CWZPLAYDlg::OnMinimize() { ShowWindow(Handle(), SW_SHOWMINIMIZED); }
+void CWZPLAYDlg::OnMinimize()
+{
+    ShowWindow(Handle(), SW_SHOWMINIMIZED);
+}
 
-void CWZPLAYDlg::OnMove(int, int) { m_selectAll.Reposition(Handle(), m_nViewMode); }
+void CWZPLAYDlg::OnMove(int, int)
+{
+    m_selectAll.Reposition(Handle(), m_nViewMode);
+}
 
 // Nudging the grid's bottom edge and back makes it recompute its scroll area for its new
 // place on the screen.
@@ -49,7 +58,10 @@ LRESULT CWZPLAYDlg::OnDisplayChange(WPARAM, LPARAM)
     return 0;
 }
 
-bool CWZPLAYDlg::OnEraseBkgnd(DeviceContext& dc) { return CVxSkinDialog::OnEraseBkgnd(dc); }
+bool CWZPLAYDlg::OnEraseBkgnd(DeviceContext& dc)
+{
+    return CVxSkinDialog::OnEraseBkgnd(dc);
+}
 
 HBRUSH CWZPLAYDlg::OnCtlColor(DeviceContext& dc, HWND control, uint32_t ctlColorMessage)
 {

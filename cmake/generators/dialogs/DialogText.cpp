@@ -16,7 +16,7 @@ namespace {
 using platform::DialogItemTemplate;
 using platform::NameOrOrdinal;
 
-constexpr uint32_t kSetFont = 0x40;  // DS_SETFONT
+constexpr uint32_t kSetFont = 0x40;                               // DS_SETFONT
 constexpr uint32_t kControlDefaults = 0x40000000u | 0x10000000u;  // WS_CHILD | WS_VISIBLE
 
 struct ParseError : std::runtime_error {

@@ -266,8 +266,8 @@ gboolean GtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
         return TRUE;
     // Cairo's RGB24 is our pixel layout: 0x00RRGGBB in native order, four bytes a pixel.
     cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.pixels.data()),
-                                            CAIRO_FORMAT_RGB24, picture.width, picture.height, picture.width * 4);
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(picture.pixels.data()), CAIRO_FORMAT_RGB24,
+                                            picture.width, picture.height, picture.width * 4);
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
@@ -291,8 +291,7 @@ gboolean GtkBackend::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer 
     // Only a change the window manager or the person made; our own requests end where they began.
     if (now != top->rect && top->shown) {
         top->rect = now;
-        SetWindowPos(top->hwnd, nullptr, now.left, now.top, now.Width(), now.Height(),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(top->hwnd, nullptr, now.left, now.top, now.Width(), now.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return FALSE;
 }

@@ -40,16 +40,11 @@ int WaitForAnswer(GObject* dialog)
 GtkMessageType MessageTypeOf(uint32_t type)
 {
     switch (type & MB_ICONMASK) {
-    case MB_ICONERROR:
-        return GTK_MESSAGE_ERROR;
-    case MB_ICONQUESTION:
-        return GTK_MESSAGE_QUESTION;
-    case MB_ICONEXCLAMATION:
-        return GTK_MESSAGE_WARNING;
-    case MB_ICONINFORMATION:
-        return GTK_MESSAGE_INFO;
-    default:
-        return GTK_MESSAGE_OTHER;
+    case MB_ICONERROR: return GTK_MESSAGE_ERROR;
+    case MB_ICONQUESTION: return GTK_MESSAGE_QUESTION;
+    case MB_ICONEXCLAMATION: return GTK_MESSAGE_WARNING;
+    case MB_ICONINFORMATION: return GTK_MESSAGE_INFO;
+    default: return GTK_MESSAGE_OTHER;
     }
 }
 
@@ -71,25 +66,22 @@ std::vector<std::string> SplitPatterns(const std::u16string& patterns)
 
 int GtkBackend::ShowMessageBox(const MessageBoxRequest& request)
 {
-    GtkWidget* dialog = gtk_message_dialog_new(ParentFor(request.owner), GTK_DIALOG_MODAL,
-                                               MessageTypeOf(request.type), GTK_BUTTONS_NONE, "%s",
-                                               ToValidUtf8(request.text).c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(ParentFor(request.owner), GTK_DIALOG_MODAL, MessageTypeOf(request.type),
+                                               GTK_BUTTONS_NONE, "%s", ToValidUtf8(request.text).c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), ToValidUtf8(request.caption).c_str());
     std::vector<int> buttons;
     switch (request.type & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        buttons = {IDOK, IDCANCEL};
-        break;
-    case MB_YESNO:
-        buttons = {IDYES, IDNO};
-        break;
-    default:
-        buttons = {IDOK};
-        break;
+    case MB_OKCANCEL: buttons = {IDOK, IDCANCEL}; break;
+    case MB_YESNO: buttons = {IDYES, IDNO}; break;
+    default: buttons = {IDOK}; break;
     }
     for (int id : buttons)
         gtk_dialog_add_button(GTK_DIALOG(dialog),
-                              id == IDOK ? "_OK" : id == IDCANCEL ? "_Cancel" : id == IDYES ? "_Yes" : "_No", id);
+                              id == IDOK       ? "_OK"
+                              : id == IDCANCEL ? "_Cancel"
+                              : id == IDYES    ? "_Yes"
+                                               : "_No",
+                              id);
     const int fallback = DefaultMessageBoxAnswer(request.type);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), fallback);
     gtk_widget_show_all(dialog);
@@ -153,13 +145,12 @@ bool GtkBackend::ChooseFile(const FileChooserRequest& request, std::u16string* p
 bool GtkBackend::ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result)
 {
     const GtkFileChooserAction action = request.selectFolder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
-                                        : request.save        ? GTK_FILE_CHOOSER_ACTION_SAVE
-                                                              : GTK_FILE_CHOOSER_ACTION_OPEN;
-    const std::string accept = request.acceptLabel.empty() ? (request.save ? "_Save" : "_Open")
-                                                           : ToUtf8(request.acceptLabel);
-    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(ToUtf8(request.title).c_str(),
-                                                                ParentFor(request.owner), action, accept.c_str(),
-                                                                "_Cancel");
+                                        : request.save       ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                                             : GTK_FILE_CHOOSER_ACTION_OPEN;
+    const std::string accept =
+        request.acceptLabel.empty() ? (request.save ? "_Save" : "_Open") : ToUtf8(request.acceptLabel);
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(ToUtf8(request.title).c_str(), ParentFor(request.owner),
+                                                                action, accept.c_str(), "_Cancel");
     GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
     for (const auto& [description, patterns] : request.filters) {

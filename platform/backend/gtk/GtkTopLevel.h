@@ -13,7 +13,7 @@ struct GtkTopLevel {
     HWND hwnd = nullptr;
     GtkWidget* window = nullptr;
     GtkWidget* area = nullptr;
-    Rect rect;            // where GTK was last told (or told us) the window is, screen coordinates
+    Rect rect;  // where GTK was last told (or told us) the window is, screen coordinates
     bool shown = false;
     bool popup = false;   // shown above its owner without taking activation
     bool iconic = false;  // as GTK was last told (or told us)

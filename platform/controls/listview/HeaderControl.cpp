@@ -221,9 +221,9 @@ void HeaderControl::DrawItem(DeviceContext& dc, int index, const Rect& area)
     HeaderItemLook look;
     look.text = item.text;
     look.format = item.format;
-    look.state = pressed ? HeaderItemState::Pressed
+    look.state = pressed                                           ? HeaderItemState::Pressed
                  : (index == m_hotItem && (Style() & HDS_BUTTONS)) ? HeaderItemState::Hot
-                                                                    : HeaderItemState::Normal;
+                                                                   : HeaderItemState::Normal;
     look.enabled = Enabled();
     PaintHeaderItem(dc, area, look, GetTheme());
 }

@@ -29,7 +29,10 @@ HDITEM HeaderItemOf(const LVCOLUMN& record, int currentFormat)
 
 }  // namespace
 
-int ListViewControl::GetColumnCount() const { return Header() ? Header()->GetItemCount() : 0; }
+int ListViewControl::GetColumnCount() const
+{
+    return Header() ? Header()->GetItemCount() : 0;
+}
 
 int ListViewControl::InsertColumn(int column, const LVCOLUMN& record)
 {
@@ -46,8 +49,8 @@ int ListViewControl::InsertColumn(int column, const LVCOLUMN& record)
                        ? measure.GetTextExtent(record.pszText).cx + 2 * kListTextPadding
                        : 0;
     }
-    column = static_cast<int>(SendMessage(m_header, HDM_INSERTITEM, static_cast<WPARAM>(column),
-                                          reinterpret_cast<LPARAM>(&item)));
+    column = static_cast<int>(
+        SendMessage(m_header, HDM_INSERTITEM, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item)));
     if (column < 0)
         return -1;
     m_items.InsertColumn(column);
@@ -132,6 +135,9 @@ bool ListViewControl::SetColumnWidth(int column, int width)
     return SendMessage(m_header, HDM_SETITEM, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item)) != 0;
 }
 
-int ListViewControl::GetColumnWidth(int column) const { return Header() ? Header()->GetItemWidth(column) : 0; }
+int ListViewControl::GetColumnWidth(int column) const
+{
+    return Header() ? Header()->GetItemWidth(column) : 0;
+}
 
 }  // namespace platform

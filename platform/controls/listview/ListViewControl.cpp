@@ -15,7 +15,10 @@ ListViewControl::ListViewControl(HWND hwnd, const CreateStruct&)
 {
 }
 
-HeaderControl* ListViewControl::Header() const { return Control::Get<HeaderControl>(m_header); }
+HeaderControl* ListViewControl::Header() const
+{
+    return Control::Get<HeaderControl>(m_header);
+}
 
 bool ListViewControl::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -79,7 +82,10 @@ bool ListViewControl::HandleItemMessage(uint32_t message, WPARAM wParam, LPARAM 
     case LVM_GETITEMSTATE: *result = GetItemState(index, static_cast<uint32_t>(lParam)); return true;
     case LVM_GETNEXTITEM: *result = GetNextItem(index, static_cast<uint32_t>(lParam)); return true;
     case LVM_GETSELECTEDCOUNT: *result = GetSelectedCount(); return true;
-    case LVM_SETITEMCOUNT: SetItemCount(index); *result = 1; return true;
+    case LVM_SETITEMCOUNT:
+        SetItemCount(index);
+        *result = 1;
+        return true;
     default: return false;
     }
 }
@@ -93,7 +99,9 @@ bool ListViewControl::HandleColumnMessage(uint32_t message, WPARAM wParam, LPARA
     case LVM_SETCOLUMN: *result = record && SetColumn(column, *record); return true;
     case LVM_GETCOLUMN: *result = GetColumn(column, record); return true;
     case LVM_DELETECOLUMN: *result = DeleteColumn(column); return true;
-    case LVM_SETCOLUMNWIDTH: *result = SetColumnWidth(column, static_cast<int16_t>(LowWord(static_cast<uintptr_t>(lParam)))); return true;
+    case LVM_SETCOLUMNWIDTH:
+        *result = SetColumnWidth(column, static_cast<int16_t>(LowWord(static_cast<uintptr_t>(lParam))));
+        return true;
     case LVM_GETCOLUMNWIDTH: *result = GetColumnWidth(column); return true;
     case LVM_GETHEADER: *result = reinterpret_cast<LRESULT>(m_header); return true;
     default: return false;
@@ -109,14 +117,24 @@ bool ListViewControl::HandleLookMessage(uint32_t message, WPARAM wParam, LPARAM 
         return true;
     case LVM_GETEXTENDEDLISTVIEWSTYLE: *result = GetExtendedStyle(); return true;
     case LVM_SETIMAGELIST:
-        *result = reinterpret_cast<LRESULT>(SetImageList(reinterpret_cast<HIMAGELIST>(lParam), static_cast<int>(wParam)));
+        *result =
+            reinterpret_cast<LRESULT>(SetImageList(reinterpret_cast<HIMAGELIST>(lParam), static_cast<int>(wParam)));
         return true;
     case LVM_GETIMAGELIST: *result = reinterpret_cast<LRESULT>(GetImageList(static_cast<int>(wParam))); return true;
-    case LVM_SETTEXTCOLOR: SetTextColor(color); *result = 1; return true;
+    case LVM_SETTEXTCOLOR:
+        SetTextColor(color);
+        *result = 1;
+        return true;
     case LVM_GETTEXTCOLOR: *result = GetTextColor(); return true;
-    case LVM_SETTEXTBKCOLOR: SetTextBkColor(color); *result = 1; return true;
+    case LVM_SETTEXTBKCOLOR:
+        SetTextBkColor(color);
+        *result = 1;
+        return true;
     case LVM_GETTEXTBKCOLOR: *result = GetTextBkColor(); return true;
-    case LVM_SETBKCOLOR: SetBkColor(color); *result = 1; return true;
+    case LVM_SETBKCOLOR:
+        SetBkColor(color);
+        *result = 1;
+        return true;
     case LVM_GETBKCOLOR: *result = GetBkColor(); return true;
     case LVM_SETOUTLINECOLOR: *result = SetOutlineColor(color); return true;
     case LVM_GETOUTLINECOLOR: *result = GetOutlineColor(); return true;
@@ -137,7 +155,10 @@ bool ListViewControl::HandlePlaceMessage(uint32_t message, WPARAM wParam, LPARAM
     case LVM_GETTOPINDEX: *result = GetTopIndex(); return true;
     case LVM_GETCOUNTPERPAGE: *result = GetCountPerPage(); return true;
     case LVM_SCROLL: *result = Scroll(index, static_cast<int>(lParam)); return true;
-    case LVM_REDRAWITEMS: Invalidate(true); *result = 1; return true;
+    case LVM_REDRAWITEMS:
+        Invalidate(true);
+        *result = 1;
+        return true;
     case LVM_HITTEST:
     case LVM_SUBITEMHITTEST: {
         auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
@@ -163,7 +184,10 @@ LRESULT ListViewControl::OnHeaderNotify(NMHDR* head)
 {
     const auto* record = reinterpret_cast<NMHEADER*>(head);
     switch (head->code) {
-    case HDN_ITEMCHANGED: Relayout(); Invalidate(true); break;
+    case HDN_ITEMCHANGED:
+        Relayout();
+        Invalidate(true);
+        break;
     case HDN_ITEMCLICK: {
         NMLISTVIEW click;
         click.iItem = -1;
@@ -179,7 +203,10 @@ LRESULT ListViewControl::OnHeaderNotify(NMHDR* head)
     return parent ? SendMessage(parent, WM_NOTIFY, head->idFrom, reinterpret_cast<LPARAM>(head)) : 0;
 }
 
-LRESULT ListViewControl::OnGetDlgCode(const MSG*) { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+LRESULT ListViewControl::OnGetDlgCode(const MSG*)
+{
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
 
 void ListViewControl::OnFontChanged()
 {

@@ -39,7 +39,10 @@ void ListViewControl::OnPaint(DeviceContext& dc)
         CustomDraw(whole, dc, CDDS_POSTPAINT);
 }
 
-bool ListViewControl::ShowsSelection() const { return Focused() || (Style() & LVS_SHOWSELALWAYS); }
+bool ListViewControl::ShowsSelection() const
+{
+    return Focused() || (Style() & LVS_SHOWSELALWAYS);
+}
 
 bool ListViewControl::HighlightsCell(int item, int column) const
 {
@@ -81,8 +84,7 @@ void ListViewControl::PaintItem(DeviceContext& dc, int item, LRESULT prepaint)
     dc.RestoreDC(saved);
 }
 
-bool ListViewControl::PaintCell(DeviceContext& dc, int item, int column, LRESULT itemAnswer,
-                                NMLVCUSTOMDRAW& itemRecord)
+bool ListViewControl::PaintCell(DeviceContext& dc, int item, int column, LRESULT itemAnswer, NMLVCUSTOMDRAW& itemRecord)
 {
     NMLVCUSTOMDRAW record = itemRecord;
     LRESULT answer = 0;

@@ -7,7 +7,10 @@
 
 namespace platform {
 
-int ContentWidth(const ListLayout& layout) { return std::accumulate(layout.widths.begin(), layout.widths.end(), 0); }
+int ContentWidth(const ListLayout& layout)
+{
+    return std::accumulate(layout.widths.begin(), layout.widths.end(), 0);
+}
 
 int CountPerPage(const ListLayout& layout)
 {
@@ -82,9 +85,10 @@ ListHit HitTestList(const ListLayout& layout, int count, Point point)
 {
     ListHit hit;
     if (point.y < layout.top || point.y >= layout.client.cy || point.x < 0 || point.x >= layout.client.cx) {
-        hit.flags = point.y < layout.top ? LVHT_ABOVE : point.y >= layout.client.cy ? LVHT_BELOW
-                    : point.x < 0       ? LVHT_TOLEFT
-                                        : LVHT_TORIGHT;
+        hit.flags = point.y < layout.top          ? LVHT_ABOVE
+                    : point.y >= layout.client.cy ? LVHT_BELOW
+                    : point.x < 0                 ? LVHT_TOLEFT
+                                                  : LVHT_TORIGHT;
         return hit;
     }
     const int item = layout.topIndex + (point.y - layout.top) / std::max(layout.rowHeight, 1);

@@ -16,11 +16,11 @@ constexpr int kListTextPadding = 6;
 struct ListLayout {
     int top = 0;  // the first row's top when scrolled to the start (the header's height)
     int rowHeight = 1;
-    int topIndex = 0;  // the first row shown
-    int scrollX = 0;   // pixels scrolled to the right
+    int topIndex = 0;         // the first row shown
+    int scrollX = 0;          // pixels scrolled to the right
     std::vector<int> widths;  // the columns, left to right
-    int stateWidth = 0;  // the state image (check box) of the first column; 0: none
-    int iconWidth = 0;   // the small image of the first column; 0: none
+    int stateWidth = 0;       // the state image (check box) of the first column; 0: none
+    int iconWidth = 0;        // the small image of the first column; 0: none
     Size client;
 };
 

@@ -7,7 +7,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kWheelDelta = 120;     // one notch of the wheel
+constexpr int kWheelDelta = 120;  // one notch of the wheel
 constexpr int kRowsPerNotch = 3;
 constexpr uint32_t kSelectAndFocus = LVIS_SELECTED | LVIS_FOCUSED;
 

@@ -101,7 +101,10 @@ bool ListViewControl::SetItemText(int item, int subItem, std::u16string_view tex
     return SetItem(record);
 }
 
-std::u16string ListViewControl::GetItemText(int item, int subItem) const { return m_items.Text(item, subItem); }
+std::u16string ListViewControl::GetItemText(int item, int subItem) const
+{
+    return m_items.Text(item, subItem);
+}
 
 bool ListViewControl::SetItemData(int item, LPARAM data)
 {
@@ -112,7 +115,10 @@ bool ListViewControl::SetItemData(int item, LPARAM data)
     return SetItem(record);
 }
 
-LPARAM ListViewControl::GetItemData(int item) const { return m_items.Valid(item) ? m_items.At(item).lParam : 0; }
+LPARAM ListViewControl::GetItemData(int item) const
+{
+    return m_items.Valid(item) ? m_items.At(item).lParam : 0;
+}
 
 void ListViewControl::NotifyDelete(int item)
 {
@@ -262,7 +268,7 @@ uint32_t ListViewControl::SetExtendedStyle(uint32_t mask, uint32_t style)
 
 HIMAGELIST ListViewControl::SetImageList(HIMAGELIST list, int kind)
 {
-    HIMAGELIST* slot = kind == LVSIL_NORMAL ? &m_normalImages
+    HIMAGELIST* slot = kind == LVSIL_NORMAL  ? &m_normalImages
                        : kind == LVSIL_SMALL ? &m_smallImages
                        : kind == LVSIL_STATE ? &m_stateImages
                                              : nullptr;

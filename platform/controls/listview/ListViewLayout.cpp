@@ -10,10 +10,10 @@ namespace platform {
 
 namespace {
 
-constexpr int kRowTextPadding = 4;     // a row is this much taller than the font's line
-constexpr int kRowImagePadding = 2;    // and this much taller than a small image or check box
-constexpr int kHorizontalLine = 16;    // pixels one step of the horizontal scroll bar moves
-constexpr int kMaxLayoutPasses = 3;    // scroll bars showing change the client area at most twice
+constexpr int kRowTextPadding = 4;   // a row is this much taller than the font's line
+constexpr int kRowImagePadding = 2;  // and this much taller than a small image or check box
+constexpr int kHorizontalLine = 16;  // pixels one step of the horizontal scroll bar moves
+constexpr int kMaxLayoutPasses = 3;  // scroll bars showing change the client area at most twice
 
 }  // namespace
 
@@ -26,9 +26,9 @@ ListLayout ListViewControl::Layout() const
     layout.scrollX = m_scrollX;
     if (const HeaderControl* header = Header())
         layout.widths = header->Widths();
-    layout.stateWidth = m_stateImages                       ? m_stateImages->ImageSize().cx
+    layout.stateWidth = m_stateImages                     ? m_stateImages->ImageSize().cx
                         : (m_exStyle & LVS_EX_CHECKBOXES) ? kListCheckBoxRoom
-                                                            : 0;
+                                                          : 0;
     layout.iconWidth = m_smallImages ? m_smallImages->ImageSize().cx : 0;
     Rect client;
     GetClientRect(Handle(), &client);
@@ -173,9 +173,15 @@ bool ListViewControl::EnsureVisible(int item, bool partialOk)
     return true;
 }
 
-int ListViewControl::GetCountPerPage() const { return CountPerPage(Layout()); }
+int ListViewControl::GetCountPerPage() const
+{
+    return CountPerPage(Layout());
+}
 
-ListHit ListViewControl::HitTest(Point point) const { return HitTestList(Layout(), m_items.Count(), point); }
+ListHit ListViewControl::HitTest(Point point) const
+{
+    return HitTestList(Layout(), m_items.Count(), point);
+}
 
 bool ListViewControl::GetItemRect(int item, Rect* rect, int part) const
 {

@@ -49,8 +49,8 @@ void PaintListCell(DeviceContext& dc, const ListCellLook& look)
         return;
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(look.textColor);
-    dc.DrawText(look.text, &text, TextAlignment(look.alignment) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX |
-                                      DT_END_ELLIPSIS);
+    dc.DrawText(look.text, &text,
+                TextAlignment(look.alignment) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 void PaintListCheckBox(DeviceContext& dc, const Rect& area, bool checked, bool enabled, const Theme& theme)

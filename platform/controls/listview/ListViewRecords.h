@@ -103,8 +103,14 @@ enum ListViewItemState : uint32_t {
 };
 // The state image index lives in the top four bits of the state; check boxes use 1
 // (unchecked) and 2 (checked).
-constexpr uint32_t IndexToStateImageMask(uint32_t index) { return index << 12; }
-constexpr uint32_t StateImageIndexOf(uint32_t state) { return (state & LVIS_STATEIMAGEMASK) >> 12; }
+constexpr uint32_t IndexToStateImageMask(uint32_t index)
+{
+    return index << 12;
+}
+constexpr uint32_t StateImageIndexOf(uint32_t state)
+{
+    return (state & LVIS_STATEIMAGEMASK) >> 12;
+}
 
 struct LVITEM {
     uint32_t mask = 0;

@@ -91,9 +91,8 @@ int ReportItems::Next(int start, uint32_t stateBits, bool upwards) const
 
 int ReportItems::CountWith(uint32_t stateBits) const
 {
-    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [&](const ReportItem& item) {
-        return (item.state & stateBits) == stateBits;
-    }));
+    return static_cast<int>(std::count_if(
+        m_items.begin(), m_items.end(), [&](const ReportItem& item) { return (item.state & stateBits) == stateBits; }));
 }
 
 }  // namespace platform

@@ -53,8 +53,7 @@ bool CBitmapSlider::SetBitmapChannel(int channelId, int activeId, bool transpare
     return true;
 }
 
-bool CBitmapSlider::SetBitmapThumb(int thumbId, int activeId, bool transparent, uint32_t keyColour, int keyX,
-                                   int keyY)
+bool CBitmapSlider::SetBitmapThumb(int thumbId, int activeId, bool transparent, uint32_t keyColour, int keyX, int keyY)
 {
     m_thumb = PictureSet{};
     if (thumbId == 0)

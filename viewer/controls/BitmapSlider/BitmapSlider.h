@@ -34,8 +34,8 @@ public:
     // channel's size becomes the track's size; the window keeps its own size.
     bool SetBitmapChannel(int channelId, int activeId, bool transparent, uint32_t keyColour = kKeyFromPixel,
                           int keyX = 0, int keyY = 0);
-    bool SetBitmapThumb(int thumbId, int activeId, bool transparent, uint32_t keyColour = kKeyFromPixel,
-                        int keyX = 0, int keyY = 0);
+    bool SetBitmapThumb(int thumbId, int activeId, bool transparent, uint32_t keyColour = kKeyFromPixel, int keyX = 0,
+                        int keyY = 0);
 
     void SetRange(int minimum, int maximum, bool redraw = false);
     int GetRangeMin() const { return m_geometry.minimum; }

@@ -28,8 +28,8 @@ void CBitmapSlider::PaintBackground(DeviceContext& dc) const
     Rect place = m_client;
     MapWindowRect(Handle(), parent, &place);
     WindowDC parentDc(parent);
-    dc.BitBlt(m_client.left, m_client.top, m_client.Width(), m_client.Height(), &parentDc.Dc(), place.left,
-              place.top, SRCCOPY);
+    dc.BitBlt(m_client.left, m_client.top, m_client.Width(), m_client.Height(), &parentDc.Dc(), place.left, place.top,
+              SRCCOPY);
 }
 
 // With an active channel, the part left of the thumb centre comes from it and the rest from

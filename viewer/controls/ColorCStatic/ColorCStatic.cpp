@@ -25,9 +25,15 @@ CColorCStatic::CColorCStatic(HWND hwnd, const CreateStruct& cs) : Static(hwnd, c
     SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<intptr_t>(cs.style | SS_NOTIFY));
 }
 
-bool CColorCStatic::RegisterWindowClass() { return RegisterClassOf<CColorCStatic>(u"ColorCStatic"); }
+bool CColorCStatic::RegisterWindowClass()
+{
+    return RegisterClassOf<CColorCStatic>(u"ColorCStatic");
+}
 
-bool CColorCStatic::SharedFullScreen() { return g_fullScreen; }
+bool CColorCStatic::SharedFullScreen()
+{
+    return g_fullScreen;
+}
 
 bool CColorCStatic::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
@@ -99,7 +105,10 @@ void CColorCStatic::OnTextChanged()
     UpdateWindow(parent);
 }
 
-bool CColorCStatic::InOwner() const { return m_owner && GetParent(Handle()) == m_owner->OwnerWindow(); }
+bool CColorCStatic::InOwner() const
+{
+    return m_owner && GetParent(Handle()) == m_owner->OwnerWindow();
+}
 
 void CColorCStatic::OnLButtonDblClk(uint32_t, Point)
 {

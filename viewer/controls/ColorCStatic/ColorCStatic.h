@@ -24,7 +24,10 @@ public:
     void SetTextColor(uint32_t color) { m_textColor = color; }
     void SetOwnerDlg(VideoPaneOwner* owner) { m_owner = owner; }
     // Pictures the main window hands over with the pane; kept for it, never drawn.
-    void SetExtraBitmaps(std::vector<std::shared_ptr<platform::Bitmap>> bitmaps) { m_extraBitmaps = std::move(bitmaps); }
+    void SetExtraBitmaps(std::vector<std::shared_ptr<platform::Bitmap>> bitmaps)
+    {
+        m_extraBitmaps = std::move(bitmaps);
+    }
     const std::vector<std::shared_ptr<platform::Bitmap>>& ExtraBitmaps() const { return m_extraBitmaps; }
 
     // Takes the pane full screen, or back into its owner (as the Escape key does with (0, (0, 0))).

@@ -11,7 +11,10 @@ CLabelHyperLink::CLabelHyperLink(HWND hwnd, const CreateStruct& cs)
     SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<intptr_t>(cs.style | SS_NOTIFY));
 }
 
-bool CLabelHyperLink::RegisterWindowClass() { return RegisterClassOf<CLabelHyperLink>(u"LabelHyperLink"); }
+bool CLabelHyperLink::RegisterWindowClass()
+{
+    return RegisterClassOf<CLabelHyperLink>(u"LabelHyperLink");
+}
 
 void CLabelHyperLink::SetBkColor(uint32_t color)
 {

@@ -16,7 +16,10 @@ constexpr uint32_t kKeepMaskedRop = 0xCCAA0020;
 
 CTransStatic::CTransStatic(HWND hwnd, const CreateStruct& cs) : Static(hwnd, cs) {}
 
-bool CTransStatic::RegisterWindowClass() { return RegisterClassOf<CTransStatic>(u"TransStatic"); }
+bool CTransStatic::RegisterWindowClass()
+{
+    return RegisterClassOf<CTransStatic>(u"TransStatic");
+}
 
 bool CTransStatic::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {

@@ -53,10 +53,11 @@ void Rename(HMENU menu, uint32_t command, const std::u16string& text)
     ModifyMenu(menu, command, MF_BYCOMMAND | MF_STRING | keep, command, text);
 }
 
-void RenameChannels(HMENU popup, uint32_t position, const std::array<uint32_t, 3>& commands, const std::u16string& channel)
+void RenameChannels(HMENU popup, uint32_t position, const std::array<uint32_t, 3>& commands,
+                    const std::u16string& channel)
 {
-    ModifyMenu(popup, position, MF_BYPOSITION | MF_POPUP, reinterpret_cast<uintptr_t>(GetSubMenu(popup, static_cast<int>(position))),
-               channel);
+    ModifyMenu(popup, position, MF_BYPOSITION | MF_POPUP,
+               reinterpret_cast<uintptr_t>(GetSubMenu(popup, static_cast<int>(position))), channel);
     for (size_t i = 0; i < commands.size(); ++i)
         Rename(popup, commands[i], channel + kChannelSuffixes[i]);
 }
@@ -82,10 +83,10 @@ void EnableAll(HMENU popup, std::initializer_list<uint32_t> commands, bool enabl
 
 void EnableChannels(HMENU popup, bool enable)
 {
-    EnableAll(popup,
-              {ID_PANE_CHANNEL1, ID_PANE_CHANNEL2, ID_PANE_CHANNEL12, ID_FULL_CHANNEL1, ID_FULL_CHANNEL2,
-               ID_FULL_CHANNEL12},
-              enable);
+    EnableAll(
+        popup,
+        {ID_PANE_CHANNEL1, ID_PANE_CHANNEL2, ID_PANE_CHANNEL12, ID_FULL_CHANNEL1, ID_FULL_CHANNEL2, ID_FULL_CHANNEL12},
+        enable);
 }
 
 // The commands of the normal popup follow the main window's state; they are looked for by
@@ -105,10 +106,10 @@ void ApplyUiState(HMENU popup, int uiState)
     case kStateChannelsOff: EnableChannels(popup, false); break;
     case kStateChannelsOn: EnableChannels(popup, true); break;
     case kStatePlaying:
-        EnableAll(popup,
-                  {ID_PANE_PAUSE, ID_PANE_STOP, ID_PANE_SNAPSHOT, ID_PANE_OPEN, ID_PANE_FAST, ID_PANE_SLOW,
-                   ID_PANE_TOOLBOX},
-                  true);
+        EnableAll(
+            popup,
+            {ID_PANE_PAUSE, ID_PANE_STOP, ID_PANE_SNAPSHOT, ID_PANE_OPEN, ID_PANE_FAST, ID_PANE_SLOW, ID_PANE_TOOLBOX},
+            true);
         break;
     default: break;
     }
@@ -116,7 +117,10 @@ void ApplyUiState(HMENU popup, int uiState)
 
 }  // namespace
 
-int VideoPanePopupIndex(const VideoPaneMenuState& state) { return state.fullScreen ? kFullScreenPopup : kNormalPopup; }
+int VideoPanePopupIndex(const VideoPaneMenuState& state)
+{
+    return state.fullScreen ? kFullScreenPopup : kNormalPopup;
+}
 
 HMENU BuildVideoPaneMenu(const VideoPaneMenuState& state)
 {

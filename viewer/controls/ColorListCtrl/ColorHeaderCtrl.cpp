@@ -74,9 +74,7 @@ LRESULT CColorHeaderCtrl::Proc(HWND hwnd, uint32_t message, WPARAM wParam, LPARA
 {
     const WindowProc base = m_base;
     switch (message) {
-    case OCM_DRAWITEM:
-        DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return 1;
+    case OCM_DRAWITEM: DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return 1;
     case HDM_LAYOUT: {
         const LRESULT done = base(hwnd, message, wParam, lParam);
         auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);

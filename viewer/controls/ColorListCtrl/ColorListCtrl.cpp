@@ -30,9 +30,15 @@ bool CColorListCtrl::SubclassWindow(HWND list)
     return true;
 }
 
-bool CColorListCtrl::SubclassDlgItem(int id, HWND parent) { return SubclassWindow(GetDlgItem(parent, id)); }
+bool CColorListCtrl::SubclassDlgItem(int id, HWND parent)
+{
+    return SubclassWindow(GetDlgItem(parent, id));
+}
 
-ListViewControl* CColorListCtrl::List() const { return Control::Get<ListViewControl>(m_hwnd); }
+ListViewControl* CColorListCtrl::List() const
+{
+    return Control::Get<ListViewControl>(m_hwnd);
+}
 
 void CColorListCtrl::InitHeader()
 {

@@ -8,7 +8,10 @@ namespace {
 constexpr int kWideStripLength = 510;
 constexpr int kMaxStrips = 255;
 
-int Channel(uint32_t color, int shift) { return static_cast<int>((color >> shift) & 0xFF); }
+int Channel(uint32_t color, int shift)
+{
+    return static_cast<int>((color >> shift) & 0xFF);
+}
 
 // The colour `covered` pixels of `length` away from the end edge, truncated towards the end.
 uint32_t Blend(uint32_t start, uint32_t end, int covered, int length)

@@ -89,8 +89,8 @@ bool CGridCell::Edit(int row, int col, const Rect& rect, Point, int id, unsigned
     const uint32_t format = GetFormat();
     const uint32_t style = (format & DT_RIGHT) ? kEditRight : (format & DT_CENTER) ? kEditCenter : kEditLeft;
     m_editing = true;
-    m_editWnd = CInPlaceEdit::Open(m_grid ? m_grid->Handle() : nullptr, rect, style, id, row, col, GetText(),
-                                   firstChar);
+    m_editWnd =
+        CInPlaceEdit::Open(m_grid ? m_grid->Handle() : nullptr, rect, style, id, row, col, GetText(), firstChar);
     return true;
 }
 

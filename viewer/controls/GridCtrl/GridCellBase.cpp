@@ -19,7 +19,10 @@ constexpr int kSortMarkInset = 4;
 constexpr int kSortMarkBottomGap = 2;
 
 // A rectangle that includes its right and bottom pixel, as one that does not.
-Rect Widened(const Rect& r) { return {r.left, r.top, r.right + 1, r.bottom + 1}; }
+Rect Widened(const Rect& r)
+{
+    return {r.left, r.top, r.right + 1, r.bottom + 1};
+}
 
 }  // namespace
 
@@ -239,7 +242,10 @@ Size CGridCellBase::GetCellExtent(DeviceContext* dc) const
     return size;
 }
 
-bool CGridCellBase::Edit(int, int, const Rect&, Point, int, unsigned) { return false; }
+bool CGridCellBase::Edit(int, int, const Rect&, Point, int, unsigned)
+{
+    return false;
+}
 
 bool CGridCellBase::PrintCell(DeviceContext& dc, int, int, Rect rect)
 {

@@ -76,8 +76,8 @@ public:
     virtual CGridCellBase& operator=(const CGridCellBase& other);
     virtual void Reset() { m_state = 0; }
 
-    virtual bool Draw(platform::DeviceContext& dc, int row, int col, platform::Rect rect,
-                      const GridFixedColors& colors, bool eraseBackground, bool gradient);
+    virtual bool Draw(platform::DeviceContext& dc, int row, int col, platform::Rect rect, const GridFixedColors& colors,
+                      bool eraseBackground, bool gradient);
     virtual bool GetTextRect(platform::Rect* rect) const;
     virtual bool GetTipTextRect(platform::Rect* rect) const { return GetTextRect(rect); }
     // The text's size in this cell's font plus both margins; the default cell's size for an

@@ -11,7 +11,10 @@ namespace {
 // Above this height one band covers more than one pixel row.
 constexpr int kBandSteps = 255;
 
-uint32_t Channel(uint32_t color, int shift) { return (color >> shift) & 0xFF; }
+uint32_t Channel(uint32_t color, int shift)
+{
+    return (color >> shift) & 0xFF;
+}
 
 uint32_t Blend(uint32_t from, uint32_t to, int step, int steps)
 {

@@ -112,7 +112,8 @@ std::unique_ptr<CGridCellBase> CGridCtrl::CreateCell(int nRow, int nCol)
 void CGridCtrl::DestroyCell(int nRow, int nCol)
 {
     SetItemState(nRow, nCol, 0);
-    if (nRow < static_cast<int>(m_rowData.size()) && nCol < static_cast<int>(m_rowData[static_cast<size_t>(nRow)].size()))
+    if (nRow < static_cast<int>(m_rowData.size()) &&
+        nCol < static_cast<int>(m_rowData[static_cast<size_t>(nRow)].size()))
         m_rowData[static_cast<size_t>(nRow)][static_cast<size_t>(nCol)].reset();
 }
 

@@ -22,7 +22,10 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols) : Con
     Initialise(nRows, nCols, nFixedRows, nFixedCols);
 }
 
-CGridCtrl::CGridCtrl(HWND hwnd, const CreateStruct&) : Control(hwnd) { Initialise(0, 0, 0, 0); }
+CGridCtrl::CGridCtrl(HWND hwnd, const CreateStruct&) : Control(hwnd)
+{
+    Initialise(0, 0, 0, 0);
+}
 
 CGridCtrl::~CGridCtrl()
 {
@@ -42,8 +45,8 @@ void CGridCtrl::Initialise(int nRows, int nCols, int nFixedRows, int nFixedCols)
     m_cellFixedColDef = std::make_unique<CGridDefaultCell>();
     m_cellFixedRowDef = std::make_unique<CGridDefaultCell>();
     m_cellFixedRowColDef = std::make_unique<CGridDefaultCell>();
-    for (CGridDefaultCell* cell : {m_cellDefault.get(), m_cellFixedColDef.get(), m_cellFixedRowDef.get(),
-                                   m_cellFixedRowColDef.get()})
+    for (CGridDefaultCell* cell :
+         {m_cellDefault.get(), m_cellFixedColDef.get(), m_cellFixedRowDef.get(), m_cellFixedRowColDef.get()})
         cell->SetGrid(this);
     ResetDefaultCellColors();
     m_virtualCell = std::make_unique<CGridCell>();
@@ -71,7 +74,10 @@ CGridCtrl* CGridCtrl::Create(const Rect& rect, HWND parent, int id, uint32_t sty
     return Control::CreateChild<CGridCtrl>(kWindowClass, rect, parent, id, style);
 }
 
-bool CGridCtrl::HasWindow() const { return Handle() && IsWindow(Handle()); }
+bool CGridCtrl::HasWindow() const
+{
+    return Handle() && IsWindow(Handle());
+}
 
 void CGridCtrl::Refresh()
 {
@@ -81,8 +87,8 @@ void CGridCtrl::Refresh()
 
 void CGridCtrl::ResetDefaultCellColors()
 {
-    for (CGridDefaultCell* cell : {m_cellDefault.get(), m_cellFixedColDef.get(), m_cellFixedRowDef.get(),
-                                   m_cellFixedRowColDef.get()}) {
+    for (CGridDefaultCell* cell :
+         {m_cellDefault.get(), m_cellFixedColDef.get(), m_cellFixedRowDef.get(), m_cellFixedRowColDef.get()}) {
         cell->SetTextClr(m_crWindowText);
         cell->SetBackClr(cell == m_cellDefault.get() ? m_crWindowColour : m_cr3DFace);
     }
@@ -132,8 +138,8 @@ bool CGridCtrl::HandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam, LR
     case WM_SETFONT: {
         SetFont(reinterpret_cast<HFONT>(wParam), false);
         if (auto font = FontFromHandle(reinterpret_cast<HFONT>(wParam))) {
-            for (CGridDefaultCell* cell : {m_cellDefault.get(), m_cellFixedColDef.get(), m_cellFixedRowDef.get(),
-                                           m_cellFixedRowColDef.get()})
+            for (CGridDefaultCell* cell :
+                 {m_cellDefault.get(), m_cellFixedColDef.get(), m_cellFixedRowDef.get(), m_cellFixedRowColDef.get()})
                 cell->SetFont(&font->Request());
             Refresh();
         }

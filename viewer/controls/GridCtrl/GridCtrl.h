@@ -209,7 +209,10 @@ public:
     CCellRange GetUnobstructedNonFixedCellRange(bool forceRecalculation = false) const;
     CCellRange GetVisibleFixedCellRange(platform::Rect* rect = nullptr, bool forceRecalculation = false) const;
     bool GetCellOrigin(int nRow, int nCol, platform::Point* point) const;
-    bool GetCellOrigin(const CCellID& cell, platform::Point* point) const { return GetCellOrigin(cell.row, cell.col, point); }
+    bool GetCellOrigin(const CCellID& cell, platform::Point* point) const
+    {
+        return GetCellOrigin(cell.row, cell.col, point);
+    }
     bool GetCellRect(int nRow, int nCol, platform::Rect* rect) const;
     bool GetCellRect(const CCellID& cell, platform::Rect* rect) const { return GetCellRect(cell.row, cell.col, rect); }
     bool GetTextRect(int nRow, int nCol, platform::Rect* rect) const;
@@ -329,8 +332,8 @@ private:
     void MarkFixedColumns(int from, int to, bool entering);
     bool AppendRows(int count);
     void ClampFocusIntoGrid();
-    void SelectionRedraw(int nRow, int nCol, bool forceRepaint, platform::DeviceContext* dc,
-                         const CCellRange& visible, const CCellRange& fixedVisible);
+    void SelectionRedraw(int nRow, int nCol, bool forceRepaint, platform::DeviceContext* dc, const CCellRange& visible,
+                         const CCellRange& fixedVisible);
     CCellID ClampIntoNonFixed(CCellID cell) const;
     int IndexAt(bool rows, int at, int firstScrolled, bool allowFixed) const;
     int LastScrolledLineIn(bool rows, int first, int limit, bool whole, int* reach) const;

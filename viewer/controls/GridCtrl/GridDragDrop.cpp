@@ -9,7 +9,10 @@ namespace {
 
 enum DropEffect : int { DROPEFFECT_NONE = 0, DROPEFFECT_COPY = 1, DROPEFFECT_MOVE = 2 };
 
-int EffectFor(uint32_t keys) { return (keys & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE; }
+int EffectFor(uint32_t keys)
+{
+    return (keys & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
 
 }  // namespace
 

@@ -15,7 +15,10 @@ namespace {
 constexpr uint32_t VK_ADD = 0x6B;
 constexpr int kWheelDelta = 120;
 
-bool KeyDown(int key) { return GetKeyState(key) < 0; }
+bool KeyDown(int key)
+{
+    return GetKeyState(key) < 0;
+}
 
 }  // namespace
 

@@ -19,7 +19,10 @@ constexpr uintptr_t kAutoScrollTimer = WM_LBUTTONDOWN;
 // The tracker band shown while a divider is dragged.
 constexpr int kTrackerThickness = 2;
 
-void ShowCursor(int id) { SetCursor(LoadCursor(id)); }
+void ShowCursor(int id)
+{
+    SetCursor(LoadCursor(id));
+}
 
 }  // namespace
 
@@ -77,8 +80,8 @@ void CGridCtrl::OnLButtonDown(Point point, uint32_t keys)
         return;
     }
     if (!IsCellSelected(cell)) {
-        const bool overDivider = m_MouseMode == GridMouseMode::OverRowDivide ||
-                                 m_MouseMode == GridMouseMode::OverColumnDivide;
+        const bool overDivider =
+            m_MouseMode == GridMouseMode::OverRowDivide || m_MouseMode == GridMouseMode::OverColumnDivide;
         if (!overDivider && !IsCellFixed(cell.row, cell.col)) {
             SetFocusCell(cell);
             SetMarkCell(cell);
@@ -258,8 +261,8 @@ void CGridCtrl::OnMouseMove(Point point, uint32_t keys)
             return;
         if (cell != m_idCurrentCell) {
             OnSelecting(cell);
-            const bool rowsOrColumns = m_MouseMode == GridMouseMode::SelectColumns ||
-                                       m_MouseMode == GridMouseMode::SelectRows;
+            const bool rowsOrColumns =
+                m_MouseMode == GridMouseMode::SelectColumns || m_MouseMode == GridMouseMode::SelectRows;
             if ((!IsCellFixed(cell.row, cell.col) || rowsOrColumns) && cell.row != 0) {
                 SetFocusCell(cell);
                 SetMarkCell(cell);

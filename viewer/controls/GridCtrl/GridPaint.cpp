@@ -153,9 +153,9 @@ void CGridCtrl::EraseBkgnd(DeviceContext& dc)
         dc.FillSolidRect({fixedWidth - 1, clip.top, visRect.right, fixedHeight}, m_cellFixedRowDef->GetBackClr());
     const Rect common = visRect.Intersect(clip);
     if (!common.IsEmpty())
-        dc.FillSolidRect({std::max(common.left, fixedWidth), std::max(common.top, fixedHeight), common.right,
-                          common.bottom},
-                         m_cellDefault->GetBackClr());
+        dc.FillSolidRect(
+            {std::max(common.left, fixedWidth), std::max(common.top, fixedHeight), common.right, common.bottom},
+            m_cellDefault->GetBackClr());
     if (visRect.right < clip.right)
         dc.FillSolidRect({visRect.right, clip.top, clip.right, clip.bottom}, m_crGridBkColour);
     if (visRect.bottom < clip.bottom && clip.left < visRect.right)

@@ -87,7 +87,10 @@ int CGridCtrl::GetScrollPos32(int bar, bool getTrackPos) const
     return getTrackPos ? info.nTrackPos : info.nPos;
 }
 
-int CGridCtrl::GetScrollMax(int bar) const { return bar == SB_VERT ? m_nVScrollMax : m_nHScrollMax; }
+int CGridCtrl::GetScrollMax(int bar) const
+{
+    return bar == SB_VERT ? m_nVScrollMax : m_nHScrollMax;
+}
 
 bool CGridCtrl::SetScrollPos32(int bar, int pos, bool redraw)
 {
@@ -103,8 +106,14 @@ bool CGridCtrl::SetScrollPos32(int bar, int pos, bool redraw)
     return true;
 }
 
-void CGridCtrl::SendHScroll(unsigned code) { SendMessage(Handle(), WM_HSCROLL, code, 0); }
-void CGridCtrl::SendVScroll(unsigned code) { SendMessage(Handle(), WM_VSCROLL, code, 0); }
+void CGridCtrl::SendHScroll(unsigned code)
+{
+    SendMessage(Handle(), WM_HSCROLL, code, 0);
+}
+void CGridCtrl::SendVScroll(unsigned code)
+{
+    SendMessage(Handle(), WM_VSCROLL, code, 0);
+}
 
 void CGridCtrl::RepaintNonFixed(bool vertical)
 {

@@ -4,14 +4,20 @@
 
 using namespace platform;
 
-bool CGridCtrl::IsValid(int nRow, int nCol) const { return nRow >= 0 && nRow < m_nRows && nCol >= 0 && nCol < m_nCols; }
+bool CGridCtrl::IsValid(int nRow, int nCol) const
+{
+    return nRow >= 0 && nRow < m_nRows && nCol >= 0 && nCol < m_nCols;
+}
 
 bool CGridCtrl::IsValid(const CCellRange& range) const
 {
     return range.IsValid() && range.maxRow < m_nRows && range.maxCol < m_nCols;
 }
 
-CCellRange CGridCtrl::GetCellRange() const { return {0, 0, m_nRows - 1, m_nCols - 1}; }
+CCellRange CGridCtrl::GetCellRange() const
+{
+    return {0, 0, m_nRows - 1, m_nCols - 1};
+}
 
 CCellID CGridCtrl::ClampIntoNonFixed(CCellID cell) const
 {

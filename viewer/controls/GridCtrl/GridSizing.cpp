@@ -76,8 +76,14 @@ int CGridCtrl::GetFixedColumnWidth() const
     return width;
 }
 
-int CGridCtrl::GetVirtualHeight() const { return std::accumulate(m_arRowHeights.begin(), m_arRowHeights.end(), 0); }
-int CGridCtrl::GetVirtualWidth() const { return std::accumulate(m_arColWidths.begin(), m_arColWidths.end(), 0); }
+int CGridCtrl::GetVirtualHeight() const
+{
+    return std::accumulate(m_arRowHeights.begin(), m_arRowHeights.end(), 0);
+}
+int CGridCtrl::GetVirtualWidth() const
+{
+    return std::accumulate(m_arColWidths.begin(), m_arColWidths.end(), 0);
+}
 
 Size CGridCtrl::GetTextExtent(int nRow, int nCol, const std::u16string& text) const
 {

@@ -25,7 +25,10 @@ constexpr const char16_t* kGrowSlack = u"  ";
 // One editor reports at a time: closing one moves the focus, which would report again.
 bool g_ending = false;
 
-bool IsNavigationKey(WPARAM key) { return key >= VK_PRIOR && key <= VK_DOWN; }
+bool IsNavigationKey(WPARAM key)
+{
+    return key >= VK_PRIOR && key <= VK_DOWN;
+}
 
 }  // namespace
 
@@ -49,9 +52,8 @@ HWND CInPlaceEdit::Open(HWND grid, const Rect& cellRect, uint32_t style, int id,
         return nullptr;
     auto* editor = new CInPlaceEdit(row, col, text, firstChar, rect);
     editor->m_hwnd = hwnd;
-    editor->m_baseProc = SetWindowProc(hwnd, [editor](HWND h, uint32_t m, WPARAM w, LPARAM l) {
-        return editor->Proc(h, m, w, l);
-    });
+    editor->m_baseProc =
+        SetWindowProc(hwnd, [editor](HWND h, uint32_t m, WPARAM w, LPARAM l) { return editor->Proc(h, m, w, l); });
     SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<intptr_t>(editor));
     SendMessage(hwnd, WM_SETFONT, static_cast<WPARAM>(SendMessage(grid, WM_GETFONT, 0, 0)), 0);
     SetWindowText(hwnd, text);

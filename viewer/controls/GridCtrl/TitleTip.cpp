@@ -35,7 +35,10 @@ CTitleTip::CTitleTip() : m_lastPress(std::numeric_limits<uint64_t>::max()), m_do
     RegisterTipClass();
 }
 
-CTitleTip::~CTitleTip() { DestroyWindow(); }
+CTitleTip::~CTitleTip()
+{
+    DestroyWindow();
+}
 
 bool CTitleTip::Create(HWND parent)
 {
@@ -53,7 +56,10 @@ bool CTitleTip::Create(HWND parent)
     return m_hwnd != nullptr;
 }
 
-bool CTitleTip::IsShown() const { return m_hwnd && IsWindowVisible(m_hwnd); }
+bool CTitleTip::IsShown() const
+{
+    return m_hwnd && IsWindowVisible(m_hwnd);
+}
 
 void CTitleTip::Show(const Rect& titleRect, const std::u16string& text, int xOffset, const Rect* hoverRect,
                      const LogFont* font, COLORREF textColor, COLORREF backColor)
@@ -68,7 +74,8 @@ void CTitleTip::Show(const Rect& titleRect, const std::u16string& text, int xOff
     Rect screen = titleRect;
     MapWindowRect(m_parent, nullptr, &screen);
 
-    m_font = font ? Font::Create(*font) : FontFromHandle(reinterpret_cast<HFONT>(SendMessage(m_parent, WM_GETFONT, 0, 0)));
+    m_font =
+        font ? Font::Create(*font) : FontFromHandle(reinterpret_cast<HFONT>(SendMessage(m_parent, WM_GETFONT, 0, 0)));
     DeviceContext measure;
     if (m_font)
         measure.SelectFont(m_font);
@@ -138,9 +145,7 @@ LRESULT CTitleTip::Proc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: PassRelease(message, point); return 0;
-    case WM_NCDESTROY:
-        m_hwnd = nullptr;
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NCDESTROY: m_hwnd = nullptr; return DefWindowProc(hwnd, message, wParam, lParam);
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

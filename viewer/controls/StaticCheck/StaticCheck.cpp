@@ -65,8 +65,8 @@ void CStaticCheck::Reposition(HWND dialog, int layoutType)
     if (!box)
         return;
     WindowDC screen(dialog);
-    const Rect place = SelectAllBoxRect(layoutType, screen.Dc().GetDeviceCaps(LOGPIXELSX),
-                                        screen.Dc().GetDeviceCaps(LOGPIXELSY));
+    const Rect place =
+        SelectAllBoxRect(layoutType, screen.Dc().GetDeviceCaps(LOGPIXELSX), screen.Dc().GetDeviceCaps(LOGPIXELSY));
     MoveWindow(box, place.left, place.top, place.Width(), place.Height(), true);
 }
 

@@ -64,10 +64,22 @@ void CTextProgressCtrl::SetRange(int minimum, int maximum)
     m_maximum = maximum;
 }
 
-void CTextProgressCtrl::SetForeColour(uint32_t colour) { m_barColour = colour; }
-void CTextProgressCtrl::SetBkColour(uint32_t colour) { m_backColour = colour; }
-void CTextProgressCtrl::SetTextForeColour(uint32_t colour) { m_textOverBack = colour; }
-void CTextProgressCtrl::SetTextBkColour(uint32_t colour) { m_textOverBar = colour; }
+void CTextProgressCtrl::SetForeColour(uint32_t colour)
+{
+    m_barColour = colour;
+}
+void CTextProgressCtrl::SetBkColour(uint32_t colour)
+{
+    m_backColour = colour;
+}
+void CTextProgressCtrl::SetTextForeColour(uint32_t colour)
+{
+    m_textOverBack = colour;
+}
+void CTextProgressCtrl::SetTextBkColour(uint32_t colour)
+{
+    m_textOverBar = colour;
+}
 
 std::u16string CTextProgressCtrl::ShownText() const
 {
@@ -102,6 +114,12 @@ void CTextProgressCtrl::OnPaint(DeviceContext& dc)
     PaintTextProgress(dc, client, look);
 }
 
-void CTextProgressCtrl::OnSize(Size) { m_filledWidth = -1; }
+void CTextProgressCtrl::OnSize(Size)
+{
+    m_filledWidth = -1;
+}
 
-void CTextProgressCtrl::OnTextChanged() { Invalidate(); }
+void CTextProgressCtrl::OnTextChanged()
+{
+    Invalidate();
+}

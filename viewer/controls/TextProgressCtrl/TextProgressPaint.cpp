@@ -6,8 +6,7 @@ using namespace platform;
 
 namespace {
 
-void DrawTextClipped(DeviceContext& dc, const Rect& area, const Rect& part, const std::u16string& text,
-                     uint32_t colour)
+void DrawTextClipped(DeviceContext& dc, const Rect& area, const Rect& part, const std::u16string& text, uint32_t colour)
 {
     if (part.IsEmpty())
         return;

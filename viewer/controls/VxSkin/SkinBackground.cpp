@@ -32,7 +32,7 @@ void CopyPiece(DeviceContext& dc, const DeviceContext& source, const Piece& piec
     if (piece.to.width <= 0 || piece.to.height <= 0 || piece.from.width <= 0 || piece.from.height <= 0)
         return;
     dc.StretchBlt(piece.to.x, piece.to.y, piece.to.width, piece.to.height, &source, piece.from.x, piece.from.y,
-                    piece.from.width, piece.from.height, SRCCOPY);
+                  piece.from.width, piece.from.height, SRCCOPY);
 }
 
 // A corner copied at its size, less what lies before `first` (the point where its half of a

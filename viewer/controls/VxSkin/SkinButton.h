@@ -19,8 +19,7 @@ public:
     static bool RegisterWindowClass();
     // Makes the button as a child of `parent` at `rect` (its size is the images' size) with
     // the picture strip of the bitmap resource; none when the window cannot be made.
-    static CSkinButton* Create(int bitmapId, uint32_t style, const platform::Rect& rect, platform::HWND parent,
-                               int id);
+    static CSkinButton* Create(int bitmapId, uint32_t style, const platform::Rect& rect, platform::HWND parent, int id);
 
     void SetChecked(bool checked);
     bool IsChecked() const { return m_toggled; }

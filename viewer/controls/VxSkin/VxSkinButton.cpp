@@ -38,7 +38,10 @@ CVxSkinButton* CVxSkinButton::SubclassWindow(HWND button)
     return Control::Subclass<CVxSkinButton, Button>(button);
 }
 
-CVxSkinButton* CVxSkinButton::SubclassDlgItem(int id, HWND parent) { return SubclassWindow(GetDlgItem(parent, id)); }
+CVxSkinButton* CVxSkinButton::SubclassDlgItem(int id, HWND parent)
+{
+    return SubclassWindow(GetDlgItem(parent, id));
+}
 
 bool CVxSkinButton::LoadBitmaps(int bitmapId, int, int drawEdge, short focusMargin, bool maskFrame)
 {
@@ -104,7 +107,10 @@ void CVxSkinButton::OnMouseUp(int button, Point point, uint32_t keys)
 }
 
 // The second press of a double click is the button's own: it does not start a held press.
-void CVxSkinButton::OnDoubleClick(int button, Point point, uint32_t keys) { Button::OnMouseDown(button, point, keys); }
+void CVxSkinButton::OnDoubleClick(int button, Point point, uint32_t keys)
+{
+    Button::OnMouseDown(button, point, keys);
+}
 
 void CVxSkinButton::OnMouseMove(Point point, uint32_t keys)
 {
@@ -172,7 +178,10 @@ bool CVxSkinButton::CursorOverButton() const
     return GetCursorPos(&cursor) && WindowFromPoint(cursor) == Handle();
 }
 
-bool CVxSkinButton::Pushed() const { return (GetState() & BST_PUSHED) != 0; }
+bool CVxSkinButton::Pushed() const
+{
+    return (GetState() & BST_PUSHED) != 0;
+}
 
 // While a press is held, the pushed look follows the cursor on and off the button; a change
 // repaints, so this paint stops there.

@@ -75,14 +75,12 @@ LRESULT CVxSkinDialog::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam
         // No caption: the body stands in for it.
         PostMessage(Handle(), WM_NCLBUTTONDOWN, HTCAPTION, lParam);
         break;
-    case WM_LBUTTONDBLCLK:
-        return 0;
+    case WM_LBUTTONDBLCLK: return 0;
     case WM_ERASEBKGND:
         if (OnEraseBkgnd(*reinterpret_cast<DeviceContext*>(wParam)))
             return 1;
         break;
-    default:
-        break;
+    default: break;
     }
     return Dialog::WindowProc(message, wParam, lParam);
 }

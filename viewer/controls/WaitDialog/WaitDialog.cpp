@@ -28,9 +28,7 @@ void Place(HWND hwnd, const Rect& rect, bool repaint)
 
 }  // namespace
 
-CWaitDialog::CWaitDialog(HWND owner, uint16_t language) : Dialog(kTemplateId), m_owner(owner), m_language(language)
-{
-}
+CWaitDialog::CWaitDialog(HWND owner, uint16_t language) : Dialog(kTemplateId), m_owner(owner), m_language(language) {}
 
 CWaitDialog::~CWaitDialog()
 {
@@ -123,8 +121,7 @@ LRESULT CWaitDialog::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam)
         KillTimer(Handle(), kShowTimer);
         EndDialog(IDCANCEL);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return Dialog::WindowProc(message, wParam, lParam);
 }

@@ -25,7 +25,7 @@ struct Strip {
     int width;
     int height;
     double symbolSize;
-    bool lit = false;         // a switch that is on: its symbol in the accent colour
+    bool lit = false;            // a switch that is on: its symbol in the accent colour
     const char* text = nullptr;  // a text button (the speed units)
 };
 
@@ -104,12 +104,8 @@ uint32_t BarPlate(cairo_t* cr, Frame frame, const Strip& strip, bool lit)
         cairo_rectangle(cr, 6, 2, w - 10, 1);
         cairo_fill(cr);
         return lit ? palette::kAccentLight : palette::kSymbolHover;
-    case Frame::Pressed:
-        Plate(cr, 1, 1, w, h, 5, 0x262626, 0x303030, 0x1C1C1C);
-        return palette::kAccentLight;
-    case Frame::Disabled:
-        Plate(cr, 1, 1, w, h, 5, 0x464646, 0x464646, 0x383838);
-        return palette::kSymbolDisabled;
+    case Frame::Pressed: Plate(cr, 1, 1, w, h, 5, 0x262626, 0x303030, 0x1C1C1C); return palette::kAccentLight;
+    case Frame::Disabled: Plate(cr, 1, 1, w, h, 5, 0x464646, 0x464646, 0x383838); return palette::kSymbolDisabled;
     }
     return palette::kSymbol;
 }

@@ -44,8 +44,10 @@ uint32_t Over(uint32_t premultiplied, uint32_t backdrop)
 }  // namespace
 
 Canvas::Canvas(int width, int height)
-    : m_width(width), m_height(height),
-      m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), m_cr(cairo_create(m_surface))
+    : m_width(width),
+      m_height(height),
+      m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      m_cr(cairo_create(m_surface))
 {
     cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_GOOD);
 }

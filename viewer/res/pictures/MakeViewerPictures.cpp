@@ -40,7 +40,8 @@ bool WritePack(const pictures::PictureList& list, const char* path)
         Put32(out, static_cast<uint32_t>(picture.kind));
         Put32(out, static_cast<uint32_t>(picture.id));
         Put32(out, static_cast<uint32_t>(picture.bytes.size()));
-        out.write(reinterpret_cast<const char*>(picture.bytes.data()), static_cast<std::streamsize>(picture.bytes.size()));
+        out.write(reinterpret_cast<const char*>(picture.bytes.data()),
+                  static_cast<std::streamsize>(picture.bytes.size()));
         static const char kPad[4] = {};
         out.write(kPad, static_cast<std::streamsize>((4 - picture.bytes.size() % 4) % 4));
     }

@@ -192,9 +192,9 @@ Picture ListIcons()
         uint32_t rgb;
     };
     const Icon icons[] = {
-        {Symbol::Film, 0x4A6A96}, {Symbol::Lock, 0xD09A1C},   {Symbol::Repair, 0xE0702A},
+        {Symbol::Film, 0x4A6A96},    {Symbol::Lock, 0xD09A1C},   {Symbol::Repair, 0xE0702A},
         {Symbol::Warning, 0xE8A317}, {Symbol::MapPin, 0x2FA84F}, {Symbol::GSensor, 0x2F7BE0},
-        {Symbol::Open, 0xE3B23C},  {Symbol::SdCard, 0x6B6B6B},
+        {Symbol::Open, 0xE3B23C},    {Symbol::SdCard, 0x6B6B6B},
     };
     Canvas canvas(128, 16);
     cairo_t* cr = canvas.Cr();

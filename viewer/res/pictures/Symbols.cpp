@@ -76,13 +76,19 @@ void Mirrored(cairo_t* cr, void (*draw)(cairo_t*))
     cairo_restore(cr);
 }
 
-void Play(cairo_t* cr) { FillShape(cr, {{7, 4}, {7, 20}, {20, 12}}); }
+void Play(cairo_t* cr)
+{
+    FillShape(cr, {{7, 4}, {7, 20}, {20, 12}});
+}
 void Pause(cairo_t* cr)
 {
     FillRounded(cr, 6, 4.5, 4.5, 15, 1);
     FillRounded(cr, 13.5, 4.5, 4.5, 15, 1);
 }
-void Stop(cairo_t* cr) { FillRounded(cr, 5.5, 5.5, 13, 13, 2); }
+void Stop(cairo_t* cr)
+{
+    FillRounded(cr, 5.5, 5.5, 13, 13, 2);
+}
 void Fast(cairo_t* cr)
 {
     FillShape(cr, {{2.5, 6}, {2.5, 18}, {12, 12}});
@@ -315,9 +321,18 @@ void ViewSize(cairo_t* cr, double fraction)
     cairo_stroke(cr);
     FillRounded(cr, 5, 7, 14 * fraction, 10 * fraction, 0.8);
 }
-void ViewLarge(cairo_t* cr) { ViewSize(cr, 1.0); }
-void ViewMedium(cairo_t* cr) { ViewSize(cr, 0.7); }
-void ViewSmall(cairo_t* cr) { ViewSize(cr, 0.45); }
+void ViewLarge(cairo_t* cr)
+{
+    ViewSize(cr, 1.0);
+}
+void ViewMedium(cairo_t* cr)
+{
+    ViewSize(cr, 0.7);
+}
+void ViewSmall(cairo_t* cr)
+{
+    ViewSize(cr, 0.45);
+}
 
 void Dock(cairo_t* cr)
 {

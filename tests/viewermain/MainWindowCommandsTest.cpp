@@ -154,8 +154,8 @@ protected:
                       m_infos.data(), [end](const WZFileInfo* info) { return info + 1 == end ? nullptr : info + 1; }),
                   RecordTable::LoadResult::Loaded);
         dialog.m_nLastRecord = kRecordings - 1;
-        dialog.m_nFileCount = kRecordings;
-        dialog.m_cSourceKind = CWZPLAYDlg::kKindList;
+        dialog.Source().SetFileCount(kRecordings);
+        dialog.Source().SetKind(CWZPLAYDlg::kKindList);
         dialog.m_bGridRowLayout = 1;
         dialog.m_nCurFile = 1;
         dialog.Playback().SetPlayPos(0);
@@ -435,12 +435,12 @@ TEST_F(MainWindowCommandsTest, DroppedPathsBecomeTheFileList)
     const std::u16string folder = platform::ToUtf16(m_dir.File("dropped"));
     platform::Rect place;
     platform::GetWindowRect(Dialog().Handle(), &place);
-    Dialog().m_cSourceKind = CWZPLAYDlg::kKindCard;
+    Dialog().Source().SetKind(CWZPLAYDlg::kKindCard);
     ASSERT_TRUE(platform::DeliverDrop({place.left + 400, place.top + 300}, {folder, longPath}));
     Pump();
-    EXPECT_EQ(Dialog().m_cSourceKind, CWZPLAYDlg::kKindList);
-    EXPECT_EQ(Dialog().m_vecFiles, (std::vector<std::u16string>{folder, longPath}));
-    EXPECT_EQ(Dialog().m_bOpening, 0);
+    EXPECT_EQ(Dialog().Source().Kind(), CWZPLAYDlg::kKindList);
+    EXPECT_EQ(Dialog().Source().Files(), (std::vector<std::u16string>{folder, longPath}));
+    EXPECT_FALSE(Dialog().Source().Opening());
     EXPECT_TRUE(Dialog().Playback().Paused());
 }
 

@@ -74,7 +74,7 @@ protected:
         platform::ClientToScreen(grid->Handle(), &centre);
         ClickAt(centre);
     }
-    bool Playing() const { return Library().WZ_Media_IsPlaying_IF(m_dialog->m_pMedia); }
+    bool Playing() const { return Library().WZ_Media_IsPlaying_IF(m_dialog->Source().Media()); }
     uint32_t Period(uintptr_t timer) const { return platform::TimerPeriod(m_dialog->Handle(), timer); }
     int SliderPos() const { return m_dialog->PositionSlider()->GetPos(); }
 };
@@ -82,7 +82,7 @@ protected:
 TEST_F(MainWindowDriveTest, ADroppedFolderIsListedAndAGridClickMakesThatRecordingCurrent)
 {
     CWZPLAYDlg& window = WindowWithDroppedFolder({Vga(1, 10), Vga(1, 10), Vga(1, 10), Vga(1, 10)});
-    ASSERT_EQ(window.m_cSourceKind, CWZPLAYDlg::kKindList);
+    ASSERT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindList);
     ASSERT_EQ(window.m_nLastRecord, 3);
     EXPECT_EQ(window.Grid()->GetRowCount(), 5);
     EXPECT_EQ(window.m_nCurFile, 1);

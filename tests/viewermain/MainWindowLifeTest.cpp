@@ -24,8 +24,8 @@ protected:
             const std::u16string wide = platform::ToUtf16(path);
             lib.VectStrComp_Append(list, wide.c_str(), static_cast<int32_t>((wide.size() + 1) * sizeof(char16_t)));
         }
-        lib.WZ_Media_SetMediaSourceMode_IF(m_dialog->m_pMedia, 1);
-        const int32_t loaded = lib.WZ_Media_LoadFileList_IF2(m_dialog->m_pMedia, list);
+        lib.WZ_Media_SetMediaSourceMode_IF(m_dialog->Source().Media(), 1);
+        const int32_t loaded = lib.WZ_Media_LoadFileList_IF2(m_dialog->Source().Media(), list);
         lib.VectStrComp_Delete(list);
         return loaded;
     }
@@ -50,9 +50,9 @@ TEST_F(MainWindowLifeTest, MessagesOfTheStartBelongToTheWindow)
 TEST_F(MainWindowLifeTest, StartsWithTheLibraryHandlesAndTheInitialState)
 {
     CWZPLAYDlg& window = CreateMainWindow();
-    EXPECT_NE(window.m_pSourceSlot.At(0), nullptr);
-    EXPECT_NE(window.m_pMedia, nullptr);
-    EXPECT_EQ(window.m_cSourceKind, CWZPLAYDlg::kKindCard);
+    EXPECT_NE(window.Source().FirstController(), nullptr);
+    EXPECT_NE(window.Source().Media(), nullptr);
+    EXPECT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindCard);
     EXPECT_EQ(window.m_nViewMode, 2);
     EXPECT_EQ(window.Playback().Speed(), 4);
     EXPECT_EQ(window.m_nCurFile, 0);
@@ -112,12 +112,12 @@ TEST_F(MainWindowLifeTest, ClosingStopsThePlayerAndReleasesTheLibraryObjects)
     const std::string folder = FolderOfRecordings({RecordingAt(2, 5)});
     CWZPLAYDlg& window = CreateMainWindow();
     ASSERT_EQ(LoadFolder({folder + "/100.avi"}), 1);
-    window.m_cSourceKind = CWZPLAYDlg::kKindList;
-    window.m_pSourceSlot.Ensure(3);
+    window.Source().SetKind(CWZPLAYDlg::kKindList);
+    window.Source().Slots().Ensure(3);
     DestroyMainWindow();
-    EXPECT_EQ(window.m_pMedia, nullptr);
+    EXPECT_EQ(window.Source().Media(), nullptr);
     for (size_t slot = 0; slot < SourceSlots::kSlotCount; ++slot)
-        EXPECT_EQ(window.m_pSourceSlot.At(slot), nullptr) << slot;
+        EXPECT_EQ(window.Source().Slots().At(slot), nullptr) << slot;
     // The library's one player is gone: a new one is made for a new controller.
     WZCtrl* controller = Library().WZ_GetObject_IF();
     MediaPlayCtrl* player = Library().WZ_Media_NewObject_IF(controller);
@@ -146,7 +146,7 @@ TEST_F(MainWindowLifeTest, KeyboardFilterLeavesFullScreenSwallowsEnterAndEndsOnE
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CWZPLAYDlg& window = CreateMainWindow();
-        window.m_nFileCount = 1;
+        window.Source().SetFileCount(1);
         if (c.fullScreen) {
             window.Video1()->OnLButtonDblClk(0, {0, 0});
             ASSERT_EQ(window.m_bFullScreen, 1);
@@ -167,7 +167,7 @@ TEST_F(MainWindowLifeTest, KeyboardFilterLeavesFullScreenSwallowsEnterAndEndsOnE
 TEST_F(MainWindowLifeTest, SecondEscapeAfterLeavingFullScreenEndsTheWindow)
 {
     CWZPLAYDlg& window = CreateMainWindow();
-    window.m_nFileCount = 1;
+    window.Source().SetFileCount(1);
     window.Video1()->OnLButtonDblClk(0, {0, 0});
     for (int press = 0; press < 2; ++press) {
         m_backend->Key(platform::VK_ESCAPE, true);

@@ -22,7 +22,7 @@ protected:
     void Post(uint32_t message, platform::LPARAM value)
     {
         platform::PostMessage(m_dialog->Handle(), message,
-                              reinterpret_cast<platform::WPARAM>(m_dialog->m_pSourceSlot.At(0)), value);
+                              reinterpret_cast<platform::WPARAM>(m_dialog->Source().FirstController()), value);
     }
     void PostAndPump(uint32_t message, platform::LPARAM value)
     {
@@ -96,7 +96,7 @@ TEST_F(MainWindowNotifyTest, PlayStoppedResetsThePlayDisplayOnlyWithASource)
     PostAndPump(WM_WZ_REDRAW_SLIDER, 0);
     for (const char kind : {CWZPLAYDlg::kKindCard, CWZPLAYDlg::kKindList, CWZPLAYDlg::kKindFile, '\0'}) {
         SCOPED_TRACE(kind);
-        window.m_cSourceKind = kind;
+        window.Source().SetKind(kind);
         window.SetPlayPosition(250);
         window.Playback().SetSliderPos(250);
         window.Playback().SetForcePos(false);
@@ -117,11 +117,11 @@ TEST_F(MainWindowNotifyTest, GpsSamplesAreFreedOnEveryPath)
     CWZPLAYDlg& window = CreateMainWindow();
     window.m_nMapShowInfo = CWZPLAYDlg::kShowView;
 
-    window.m_bOpening = 1;
+    window.Source().SetOpening(true);
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(10, 1)));
     EXPECT_EQ(int32_t{window.m_gpsCur.time}, -1) << "a sample while a source opens changes nothing";
 
-    window.m_bOpening = 0;
+    window.Source().SetOpening(false);
     window.InfoView()->SetLoading(true);
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(11, 1)));
     EXPECT_EQ(int32_t{window.m_gpsCur.time}, -1) << "nor one while the panel loads";
@@ -284,8 +284,8 @@ TEST_F(MainWindowNotifyTest, DiskChangedAfterTheCardIsTakenAwayClosesTheCardSour
     RecordedCard card(3, 2);
     ASSERT_TRUE(card.Ok());
     CWZPLAYDlg& window = CreateMainWindow();
-    ASSERT_EQ(window.m_cSourceKind, CWZPLAYDlg::kKindCard);
-    ASSERT_EQ(window.m_nFileCount, 3);
+    ASSERT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindCard);
+    ASSERT_EQ(window.Source().FileCount(), 3);
     ASSERT_EQ(window.UiState(), CWZPLAYDlg::kUiCardOpen);
     ASSERT_EQ(window.m_nLastRecord, 2);
     ASSERT_GT(window.GroupList()->GetItemCount(), 0);
@@ -298,14 +298,14 @@ TEST_F(MainWindowNotifyTest, DiskChangedAfterTheCardIsTakenAwayClosesTheCardSour
 
     ASSERT_TRUE(platform::IsWindow(window.Handle())) << "the start folder is still there";
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(window.m_nFileCount, 0) << "a closed source has no recordings to go full screen on";
+    EXPECT_EQ(window.Source().FileCount(), 0) << "a closed source has no recordings to go full screen on";
     EXPECT_EQ(window.UiState(), CWZPLAYDlg::kUiNoSource);
     EXPECT_EQ(window.m_nLastRecord, -1);
     EXPECT_EQ(window.m_nCurFile, 0);
-    EXPECT_TRUE(window.m_strLoadText.empty());
+    EXPECT_FALSE(window.Source().Loaded());
     EXPECT_EQ(window.GroupList()->GetItemCount(), 0);
     EXPECT_EQ(window.Grid()->GetRowCount() * window.Grid()->GetColumnCount(), headerCells) << "the header alone";
-    EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     EXPECT_TRUE(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kOpenButton)));
     Shot("disk-changed-card-taken-away");
 }

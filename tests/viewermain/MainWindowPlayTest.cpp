@@ -31,19 +31,19 @@ protected:
         const std::string folder = FolderOfRecordings(recordings);
         const LibraryExportTable& lib = Library();
         VectStrComp* list = lib.VectStrComp_Create();
-        window.m_vecFiles.clear();
+        std::vector<std::u16string> paths;
         for (size_t i = 0; i < recordings.size(); ++i) {
             const std::u16string path = platform::ToUtf16(folder + "/" + std::to_string(100 + i) + ".avi");
             lib.VectStrComp_Append(list, path.c_str(), static_cast<int32_t>((path.size() + 1) * sizeof(char16_t)));
-            window.m_vecFiles.push_back(path);
+            paths.push_back(path);
         }
-        window.m_cSourceKind = CWZPLAYDlg::kKindList;
-        window.m_nFileCount = lib.WZ_Media_LoadFileList_IF2(window.m_pMedia, list);
+        window.Source().ChooseFiles(paths);
+        window.Source().SetFileCount(lib.WZ_Media_LoadFileList_IF2(window.Source().Media(), list));
         lib.VectStrComp_Delete(list);
         int32_t index = 0;
-        const WZFileInfo* first = lib.WZ_Media_GetFirstRecord_IF(window.m_pMedia, &index);
+        const WZFileInfo* first = lib.WZ_Media_GetFirstRecord_IF(window.Source().Media(), &index);
         const auto next = [&](const WZFileInfo* record) {
-            return lib.WZ_Media_GetNextRecord_IF(window.m_pMedia, record);
+            return lib.WZ_Media_GetNextRecord_IF(window.Source().Media(), record);
         };
         EXPECT_EQ(window.m_pRecords.Load(first, next), RecordTable::LoadResult::Loaded);
         EXPECT_EQ(window.m_pRecords.Count(), static_cast<int>(recordings.size()));
@@ -58,7 +58,7 @@ protected:
     static void OpenRecording(CWZPLAYDlg& window, int n)
     {
         window.m_nCurFile = n;
-        ASSERT_GE(Library().WZ_Media_SeekList_IF(window.m_pMedia, n - 1), 0);
+        ASSERT_GE(Library().WZ_Media_SeekList_IF(window.Source().Media(), n - 1), 0);
         window.Playback().SetSliderMax(window.m_pRecords[n - 1].frameCount - 1);
         window.Playback().SetPlayPos(0);
         window.Playback().SetPaused(true);
@@ -112,7 +112,7 @@ TEST_F(MainWindowPlayTest, FastAndSlowPressesSetTheLabelAndTheStepTimerForTheFra
             if (press.timer == kNone) {
                 EXPECT_EQ(window.Playback().StepMode(), kStepModeNone);
                 EXPECT_EQ(window.Playback().StepMul(), kStepMulNormal);
-                EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));  // the library plays again
+                EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));  // the library plays again
             }
             EXPECT_FALSE(window.Playback().Paused());
             EXPECT_EQ(window.PlayButtonPicture(), 152);  // the button offers Pause while stepping
@@ -183,7 +183,7 @@ TEST_F(MainWindowPlayTest, StepsClampAtTheLastFrameAndStopAtTheEndOfTheLastRecor
     EXPECT_EQ(Period(window, kSlowStepTimer), 0u);
     EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 153);
-    EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     Pump();
     Shot("play-stopped-at-end");
 }
@@ -223,14 +223,14 @@ TEST_F(MainWindowPlayTest, PlayPauseAndStopDriveThePlayerAndTheButton)
     CWZPLAYDlg& window = WindowWith({VgaRecording(2, 30)});
     OpenRecording(window, 1);
     window.OnPlayPause();
-    EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     EXPECT_FALSE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 152);
     EXPECT_EQ(TipOf(window, CWZPLAYDlg::kPlayButton), u"Pause");
     Pump();
     Shot("play-playing");
     window.OnPlayPause();
-    EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 153);
     EXPECT_EQ(TipOf(window, CWZPLAYDlg::kPlayButton), u"Play");
@@ -379,7 +379,7 @@ TEST_F(MainWindowPlayTest, TheRelayoutTimerLaysTheWindowOutAgainWhilePlaybackGoe
     CWZPLAYDlg& window = WindowWith({VgaRecording(3, 10)});
     OpenRecording(window, 1);
     window.OnPlayPause();
-    ASSERT_TRUE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    ASSERT_TRUE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     window.m_nOverWidth = 40;
     window.m_nOverHeight = 30;
     platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerRelayout, 1000);
@@ -387,7 +387,7 @@ TEST_F(MainWindowPlayTest, TheRelayoutTimerLaysTheWindowOutAgainWhilePlaybackGoe
     EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerRelayout), 0u);
     EXPECT_EQ(window.m_nOverWidth, 0);
     EXPECT_EQ(window.m_nOverHeight, 0);
-    EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.m_pMedia));
+    EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     EXPECT_FALSE(window.Playback().Paused());
     EXPECT_FALSE(window.Playback().ResumeAfter());
 

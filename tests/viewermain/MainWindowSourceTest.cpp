@@ -121,8 +121,7 @@ protected:
     // Opens paths as dropped files do: without the source dialog.
     void OpenPaths(const std::vector<std::u16string>& paths)
     {
-        m_dialog->m_cSourceKind = CWZPLAYDlg::kKindList;
-        m_dialog->m_vecFiles = paths;
+        m_dialog->Source().ChooseFiles(paths);
         m_dialog->OpenSource(true);
         Pump();
     }
@@ -169,7 +168,7 @@ protected:
         EXPECT_EQ(m_dialog->GroupList()->GetItemCount(), 0);
         EXPECT_EQ(m_dialog->Grid()->GetRowCount() * m_dialog->Grid()->GetColumnCount(), 8) << "the header alone";
         EXPECT_EQ(m_dialog->GetCheckedSizeText(), u"?MB");
-        EXPECT_TRUE(m_dialog->m_strLoadText.empty());
+        EXPECT_FALSE(m_dialog->Source().Loaded());
     }
     void ExpectJoinedThenLockedListed() const
     {
@@ -177,7 +176,7 @@ protected:
         EXPECT_EQ(FileNumbers(), (std::vector<std::u16string>{u"01-001", u"01-002", u"02-001"}));
         EXPECT_EQ(m_dialog->m_nCurFile, 1);
         EXPECT_TRUE(m_dialog->Playback().Paused());
-        EXPECT_EQ(m_dialog->m_strLoadText, u"Working");
+        EXPECT_EQ(m_dialog->Source().LoadText(), u"Working");
         EXPECT_EQ(m_dialog->GetCurGroup(), 0);
         EXPECT_EQ(
             m_dialog->Grid()->GetItemBkColour(m_dialog->m_bGridRowLayout ? 3 : 0, m_dialog->m_bGridRowLayout ? 0 : 3),
@@ -194,8 +193,8 @@ TEST_F(MainWindowSourceTest, StartupCardListsJoinedGroupsAndLeavesOtherRecorders
     ASSERT_TRUE(card.Ok());
     ASSERT_TRUE(card.Record(JoinedThenLocked(), kLockedRecording));
     CWZPLAYDlg& dialog = CreateMainWindow();
-    EXPECT_EQ(dialog.m_cSourceKind, CWZPLAYDlg::kKindCard);
-    EXPECT_EQ(dialog.m_strDrive, card.Image().Drive());
+    EXPECT_EQ(dialog.Source().Kind(), CWZPLAYDlg::kKindCard);
+    EXPECT_EQ(dialog.Source().Drive(), card.Image().Drive());
     ExpectJoinedThenLockedListed();
     EXPECT_EQ(dialog.GroupList()->GetItemText(1, 1), dialog.GroupList()->GetItemText(0, 1)) << "one resolution";
     EXPECT_TRUE(Messages().empty());
@@ -254,7 +253,7 @@ TEST_F(MainWindowSourceTest, StartupOpensAReadOnlyCardWithoutWritingToIt)
     const std::string before = card.Image().Snapshot();
     CreateMainWindow();
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(m_dialog->m_strDrive, card.Image().Drive());
+    EXPECT_EQ(m_dialog->Source().Drive(), card.Image().Drive());
     ExpectJoinedThenLockedListed();
     DestroyMainWindow();
     m_dialog.reset();
@@ -309,14 +308,15 @@ TEST_F(MainWindowSourceTest, FailedOpeningsTellWhyAndLeaveNothingOpen)
     CWZPLAYDlg& dialog = CreateMainWindow();
     for (const Case& c : cases) {
         const size_t seen = Messages().size();
-        dialog.m_cSourceKind = c.kind;
-        dialog.m_vecFiles = {c.path};
-        dialog.m_strFile = c.path;
-        dialog.m_vecDriver.clear();
+        dialog.Source().SetKind(c.kind);
+        SourceChoice& choice = dialog.Source().Choice();
+        choice.m_vecFiles = {c.path};
+        choice.m_strFile = c.path;
+        choice.m_vecDriver.clear();
         if (c.kind == CWZPLAYDlg::kKindCard && !c.path.empty()) {
             driver root;
             std::copy(c.path.begin(), c.path.end(), root.path);
-            dialog.m_vecDriver.push_back(root);
+            choice.m_vecDriver.push_back(root);
         }
         dialog.OpenSource(true);
         Pump();
@@ -366,11 +366,11 @@ TEST_F(MainWindowSourceTest, StartupOpensTheFirstCardThatTheEmptyPasswordOpens)
         EXPECT_TRUE(Messages().empty()) << c.what;
         switch (c.opened) {
         case 1:
-            EXPECT_EQ(dialog.m_strDrive, first.Image().Drive()) << c.what;
+            EXPECT_EQ(dialog.Source().Drive(), first.Image().Drive()) << c.what;
             EXPECT_EQ(dialog.m_nLastRecord, 0) << c.what;
             break;
         case 2:
-            EXPECT_EQ(dialog.m_strDrive, second.Image().Drive()) << c.what;
+            EXPECT_EQ(dialog.Source().Drive(), second.Image().Drive()) << c.what;
             EXPECT_EQ(dialog.m_nLastRecord, 1) << c.what;
             break;
         default:
@@ -429,8 +429,8 @@ TEST_F(MainWindowSourceTest, LanguageChangeRetextsTheListAndRebuildsItsRows)
         Library().WZ_Delete(reinterpret_cast<void*>(msg.lParam));
         return true;
     });
-    Library().WZ_Media_SeekList_IF(dialog.m_pMedia, 0);
-    ASSERT_TRUE(Library().WZ_Media_IsOpen_IF(dialog.m_pMedia));
+    Library().WZ_Media_SeekList_IF(dialog.Source().Media(), 0);
+    ASSERT_TRUE(Library().WZ_Media_IsOpen_IF(dialog.Source().Media()));
 
     m_app->m_wLangID = 1041;
     dialog.ReloadGroupListTexts();
@@ -465,7 +465,7 @@ TEST_F(MainWindowSourceTest, OpenCommandAsksForTheCardPasswordAndOpensOnlyWithTh
     Pump();
     SetPreTranslateHook(dialog.Handle(), nullptr);
     EXPECT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(dialog.m_strPassword, u"pw12");
+    EXPECT_EQ(dialog.Source().Password(), u"pw12");
     EXPECT_EQ(dialog.m_nLastRecord, 0);
     EXPECT_EQ(ListLabels(), std::vector<std::u16string>{u"001"});
 }
@@ -541,7 +541,7 @@ TEST_F(MainWindowSourceTest, TheStartupCardOpeningClosesWhatWasOpenAsTheOpenComm
 
     dialog.OpenStartupCard();
     Pump();
-    EXPECT_EQ(dialog.m_cSourceKind, CWZPLAYDlg::kKindCard);
+    EXPECT_EQ(dialog.Source().Kind(), CWZPLAYDlg::kKindCard);
     EXPECT_EQ(dialog.m_nLastRecord, 0);
     EXPECT_TRUE(panel->m_strSpeed.empty());
     EXPECT_TRUE(panel->m_strUpDown.empty());

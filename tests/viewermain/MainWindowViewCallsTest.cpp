@@ -25,8 +25,7 @@ protected:
         CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map));
         window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
         const std::string folder = FolderOfRecordings({RecordingAt(2, 10, kAt(10)), RecordingAt(2, 10, kAt(11))});
-        window.m_cSourceKind = CWZPLAYDlg::kKindList;
-        window.m_vecFiles = {platform::ToUtf16(folder + "/100.avi"), platform::ToUtf16(folder + "/101.avi")};
+        window.Source().ChooseFiles({platform::ToUtf16(folder + "/100.avi"), platform::ToUtf16(folder + "/101.avi")});
         m_calls.clear();
         window.OpenSource(true);
         EXPECT_TRUE(PumpUntil([this] { return Made("map.LoadGpsData 1"); }));

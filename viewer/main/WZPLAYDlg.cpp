@@ -126,20 +126,11 @@ CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND p
     : CVxSkinDialog(kTemplateId, parent),
       m_app(app),
       m_lib(library),
-      m_source(library),
-      m_pSourceSlot(m_source.slots),
-      m_nSourceSlotCount(m_source.slots.m_nSourceSlotCount),
-      m_cSourceKind(m_source.m_cSourceKind),
-      m_srcChosen(m_source.m_srcChosen),
-      m_strPassword(m_source.m_strPassword),
-      m_strDevice(m_source.m_strDevice),
-      m_strFile(m_source.m_strFile),
-      m_vecFiles(m_source.m_vecFiles),
-      m_vecDriver(m_source.m_vecDriver),
       m_p_ui_set(&TheUiLayoutTable()),
-      m_userData(library)
+      m_userData(library),
+      m_source(library)
 {
-    m_source.returnToSliderPosition = [this] { SetPlayPosition(m_playback.SliderPos()); };
+    m_source.Choice().returnToSliderPosition = [this] { SetPlayPosition(m_playback.SliderPos()); };
     UseViews({});
 }
 
@@ -285,7 +276,7 @@ HWND CWZPLAYDlg::OwnerWindow() const
 }
 void* CWZPLAYDlg::MediaObject() const
 {
-    return m_pMedia;
+    return m_source.Media();
 }
 bool CWZPLAYDlg::IsFullScreen() const
 {
@@ -297,7 +288,7 @@ void CWZPLAYDlg::SetFullScreen(bool fullScreen)
 }
 int CWZPLAYDlg::FileCount() const
 {
-    return m_nFileCount;
+    return m_source.FileCount();
 }
 int CWZPLAYDlg::PreviousViewMode() const
 {

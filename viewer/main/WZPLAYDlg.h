@@ -6,7 +6,7 @@
 #include "PlaybackState.h"
 #include "PlayStepping.h"
 #include "RecordTable.h"
-#include "SourceChoice.h"
+#include "SourceState.h"
 #include "UiLayoutTable.h"
 #include "UserData.h"
 #include "WZPlayLib.h"
@@ -103,10 +103,9 @@ public:
 
     // The information panel's axis buttons tell the main window of a click with this message.
     static constexpr uint32_t WM_INFOVIEW_BUTTON = platform::WM_APP;
-    // The source kinds of m_cSourceKind.
-    static constexpr char kKindCard = 'C';
-    static constexpr char kKindFile = 'F';
-    static constexpr char kKindList = 'L';
+    static constexpr char kKindCard = SourceState::kKindCard;
+    static constexpr char kKindFile = SourceState::kKindFile;
+    static constexpr char kKindList = SourceState::kKindList;
     static constexpr int kNormalSpeed = PlaybackState::kNormalSpeed;
     static constexpr int kViewModeStart = 2;
     static constexpr int kMaxVolume = PlaybackState::kMaxVolume;
@@ -128,6 +127,9 @@ public:
     // How the open recording plays; tests set up and read it here.
     PlaybackState& Playback() { return m_playback; }
     const PlaybackState& Playback() const { return m_playback; }
+    // What the window plays from; tests set up and read it here.
+    SourceState& Source() { return m_source; }
+    const SourceState& Source() const { return m_source; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -150,34 +152,16 @@ public:
     // --- shared state ---
     ViewerApp& m_app;
     const LibraryExportTable& m_lib;
-    // The source the window opens: its controllers (m_pSourceSlot) and the choice the source
-    // dialog writes. The members below of the same names are views of it.
-    SourceChoice m_source;
-    SourceSlots& m_pSourceSlot;
-    int32_t& m_nSourceSlotCount;
-    char& m_cSourceKind;
-    STRUCT_SOURCE& m_srcChosen;
-    std::u16string& m_strPassword;
-    std::u16string& m_strDevice;
-    std::u16string& m_strFile;
-    std::vector<std::u16string>& m_vecFiles;
-    std::vector<driver>& m_vecDriver;
-
-    MediaPlayCtrl* m_pMedia = nullptr;
-    bool m_bPasswordOk = false;
-    std::u16string m_strDrive;
     int32_t m_nCurFile = 0;
     int32_t m_nCurListRow = -1;
     RecordTable m_pRecords;
     int32_t m_nLastRecord = -1;
-    int32_t m_nFileCount = 0;
     int32_t m_nViewMode = kViewModeStart;
     int32_t m_nPrevViewMode = kViewModeStart;
     UiLayoutTable* m_p_ui_set;
     int32_t m_nUiState = 0;
     bool m_bSeekPending = false;
     bool m_bGDataEarly = false;
-    bool m_bOpening = false;
     _GpsValEntry m_gpsCur = kNoGpsFix;
     int32_t m_nValidFixCount = 0;
     int32_t m_nMapSelect = 0;
@@ -307,13 +291,10 @@ public:
     void CheckGridFileIndx(int n);
     void UpdateFileFocus(bool bAdvance);
     void UpdateGridScroll(int n, bool bFocus);
-    // "Working" while a source is open, empty otherwise; opening proceeds only while it is empty.
-    std::u16string m_strLoadText;
 
 private:
     static constexpr int kSizeCaptionX = -12;
     static constexpr int kSizeCaptionY = -20;
-    WZCtrl* FirstController() const;
     void WriteCardTimeZone(const std::u16string& root);
     void RunDiskChanged();
     void RefreshSizeCaption();
@@ -373,8 +354,7 @@ public:
     static constexpr int kUiCardOpen = 3;
     static constexpr int kUiJobRunning = 7;
     static constexpr int kUiOpening = 10;
-    // The library's source mode of a card, and its answer when a card opened.
-    static constexpr int32_t kCardSourceMode = 2;
+    // The library's answer when a card opened.
     static constexpr int32_t kCardOpened = 0;
     // The on-video label, kept with video 1078 for the window's life.
     const std::u16string& OsdText() const;
@@ -396,7 +376,6 @@ public:
     void OnRelayoutTimer();
     void OnInfoLoadingTimer();
     void OnGpsHighlightTimer();
-    bool IsPlayableKind() const;
     void SilencedCall(const std::function<void()>& call);
     void StartPlaying();
     void PausePlaying();
@@ -536,7 +515,6 @@ private:
     std::unique_ptr<GridImageList> m_gridImages;
 
     // --- library notifications and view coordination ---
-    bool HasPlayableSource() const;
     void EnableRecordingLists(bool enable);
     void TakeGpsSample(const _GpsValEntry& sample);
     void ShowGpsSample(const _GpsValEntry& sample);
@@ -557,12 +535,12 @@ private:
 
     KeptGSensorBlock m_gsensorKept;
     PlaybackState m_playback;
+    SourceState m_source;
     std::unique_ptr<MapView> m_pMapWrap;
     std::unique_ptr<GSensorView> m_pGSensorDlg;
     std::unique_ptr<WindowFeatures> m_features;
 
     // --- main window commands ---
-    bool HasPlaybackSource() const;
     bool PlaybackSourceOpen() const;
     bool PlayerPlaying() const;
     void MuteVolume();

@@ -9,34 +9,29 @@ using namespace platform;
 // The playback commands: the buttons of the player, their context-menu twins and the source
 // commands. Each acts only on an open card, file or file list.
 
-bool CWZPLAYDlg::HasPlaybackSource() const
-{
-    return m_cSourceKind == kKindCard || m_cSourceKind == kKindFile || m_cSourceKind == kKindList;
-}
-
 bool CWZPLAYDlg::PlaybackSourceOpen() const
 {
-    return HasPlaybackSource() && m_pMedia && m_lib.WZ_Media_IsOpen_IF(m_pMedia);
+    return m_source.IsPlayable() && m_source.Media() && m_lib.WZ_Media_IsOpen_IF(m_source.Media());
 }
 
 bool CWZPLAYDlg::PlayerPlaying() const
 {
-    return m_pMedia && m_lib.WZ_Media_IsPlaying_IF(m_pMedia);
+    return m_source.Media() && m_lib.WZ_Media_IsPlaying_IF(m_source.Media());
 }
 
 void CWZPLAYDlg::MuteVolume()
 {
-    m_lib.WZ_Media_SetVolume_IF(m_pMedia, 0);
+    m_lib.WZ_Media_SetVolume_IF(m_source.Media(), 0);
 }
 
 void CWZPLAYDlg::RestoreVolume()
 {
-    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_playback.Volume());
+    m_lib.WZ_Media_SetVolume_IF(m_source.Media(), m_playback.Volume());
 }
 
 void CWZPLAYDlg::SeekPlayer(int frame)
 {
-    m_lib.WZ_Media_SeekVideo_IF(m_pMedia, std::max(frame, 0));
+    m_lib.WZ_Media_SeekVideo_IF(m_source.Media(), std::max(frame, 0));
 }
 
 void CWZPLAYDlg::KillStepTimers()
@@ -53,9 +48,9 @@ int CWZPLAYDlg::GridRowCount() const
 
 void CWZPLAYDlg::OnBnClickedOpen()
 {
-    m_bOpening = 1;
+    m_source.SetOpening(true);
     OpenSource(false);
-    m_bOpening = 0;
+    m_source.SetOpening(false);
 }
 
 void CWZPLAYDlg::OnBnClickedStop()

@@ -35,12 +35,11 @@ void CWZPLAYDlg::OnDropFiles(HDROP drop)
     DragFinish(drop);
     if (paths.empty())
         return;
-    m_vecFiles = std::move(paths);
-    m_cSourceKind = kKindList;
-    m_bOpening = 1;
+    m_source.ChooseFiles(std::move(paths));
+    m_source.SetOpening(true);
     m_playback.SetPaused(true);
     SetPlayButtonState(1);
     StopStepping(true);
     OpenSource(true);
-    m_bOpening = 0;
+    m_source.SetOpening(false);
 }

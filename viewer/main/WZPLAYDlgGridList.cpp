@@ -132,10 +132,10 @@ void CWZPLAYDlg::SelectCurrentGroupRow()
 void CWZPLAYDlg::ReopenAfterListJump()
 {
     m_playback.ResetSpeed();
-    m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
+    m_lib.WZ_Media_SetSpeed_IF(m_source.Media(), kNormalSpeed);
     EnableWindow(GetDlgItem(kSnapshotButton), true);
     SetRecordingListsEnabled(false);
-    if (m_cSourceKind == kKindFile) {
+    if (m_source.Kind() == kKindFile) {
         OnStop();
         OnPlayPause();
         SetRecordingListsEnabled(true);
@@ -145,7 +145,7 @@ void CWZPLAYDlg::ReopenAfterListJump()
     SetPlayPosition(m_playback.SliderPos());
     if (m_pMapWrap->Switches().m_bPageReady)
         m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
-    m_lib.WZ_Media_Stop_IF(m_pMedia);
+    m_lib.WZ_Media_Stop_IF(m_source.Media());
     SeekPlayer(m_playback.PlayPos());
     SeekToFile(m_nCurFile - 1);
     SetPlayButtonState(1);
@@ -165,7 +165,7 @@ LRESULT CWZPLAYDlg::OnClickList(const NMHDR& header)
     CheckGridFileIndx(first + 1);
     m_gpsCur = kNoGpsFix;
     m_features->UpdateGpsDisplay(m_gpsCur);
-    if (m_nFileChange != 0 && HasPlaybackSource())
+    if (m_nFileChange != 0 && m_source.IsPlayable())
         ReopenAfterListJump();
     EnableWindow(GetDlgItem(kGroupList), true);
     SelectCurrentGroupRow();

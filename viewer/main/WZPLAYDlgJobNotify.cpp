@@ -90,7 +90,7 @@ LRESULT CWZPLAYDlg::OnWzJobDone(WPARAM wParam, LPARAM)
     ResetJobControls();
     m_bJobProgressFirst = 0;
     if (m_bJobKml == 1) {
-        if (m_cSourceKind == kKindFile || m_cSourceKind == kKindList)
+        if (m_source.IsHostFiles())
             DisableKmlButtons();
         m_bJobKml = 0;
     }
@@ -111,8 +111,8 @@ void CWZPLAYDlg::ReloadAfterJob(bool afterDelete)
 {
     ForgetRecordsForReload();
     m_lib.WZ_DiskSystem_LoadFileEntry_IF();
-    m_lib.WZ_Media_CloseFile_IF(m_pMedia);
-    if (!HasPlayableSource())
+    m_lib.WZ_Media_CloseFile_IF(m_source.Media());
+    if (!m_source.IsPlayable())
         return;
     if (JobReloadSourceList() < 1) {
         OnWzDiskChanged(0, 0);
@@ -129,7 +129,7 @@ void CWZPLAYDlg::ReloadAfterJob(bool afterDelete)
 void CWZPLAYDlg::ForgetRecordsForReload()
 {
     m_pRecords.Clear();
-    m_strLoadText.clear();
+    m_source.ClearLoadText();
     m_bFirstSelect = 0;
     platform::InvalidateRect(Handle(), nullptr, true);
     m_nCurFile = 0;
@@ -143,12 +143,12 @@ void CWZPLAYDlg::ForgetRecordsForReload()
 
 int CWZPLAYDlg::JobReloadSourceList()
 {
-    switch (m_cSourceKind) {
-    case kKindFile: m_nFileCount = m_lib.WZ_Media_LoadFile_IF(m_pMedia, m_strFile.c_str()); break;
-    case kKindList: m_nFileCount = LoadFileListOf(m_vecFiles); break;
-    default: m_nFileCount = m_lib.WZ_Media_LoadFileList_IF(m_pMedia, nullptr); break;
+    switch (m_source.Kind()) {
+    case kKindFile: m_source.SetFileCount(m_lib.WZ_Media_LoadFile_IF(m_source.Media(), m_source.File().c_str())); break;
+    case kKindList: m_source.SetFileCount(LoadFileListOf(m_source.Files())); break;
+    default: m_source.SetFileCount(m_lib.WZ_Media_LoadFileList_IF(m_source.Media(), nullptr)); break;
     }
-    return m_nFileCount;
+    return m_source.FileCount();
 }
 
 int CWZPLAYDlg::LoadFileListOf(const std::vector<std::u16string>& paths)
@@ -156,7 +156,7 @@ int CWZPLAYDlg::LoadFileListOf(const std::vector<std::u16string>& paths)
     VectStrComp* carrier = m_lib.VectStrComp_Create();
     for (const std::u16string& path : paths)
         m_lib.VectStrComp_Append(carrier, path.c_str(), static_cast<int32_t>((path.size() + 1) * sizeof(char16_t)));
-    const int count = m_lib.WZ_Media_LoadFileList_IF2(m_pMedia, carrier);
+    const int count = m_lib.WZ_Media_LoadFileList_IF2(m_source.Media(), carrier);
     m_lib.VectStrComp_Delete(carrier);
     return count;
 }
@@ -172,7 +172,7 @@ void CWZPLAYDlg::JobReloadRecords()
 
 void CWZPLAYDlg::ShowKeptRow()
 {
-    const int row = std::clamp(m_nKeepRow, 0, std::max(m_nFileCount - 1, 0));
+    const int row = std::clamp(m_nKeepRow, 0, std::max(m_source.FileCount() - 1, 0));
     UpdateGridScroll(row, false);
     CheckGridFileIndx(row + 1);
     SeekToFile(row);

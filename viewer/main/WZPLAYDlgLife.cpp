@@ -96,16 +96,16 @@ void CWZPLAYDlg::HideStartHiddenControls()
 
 void CWZPLAYDlg::OnDestroy()
 {
-    if (m_cSourceKind == kKindFile || m_cSourceKind == kKindList || m_cSourceKind == kKindCard) {
-        m_lib.WZ_Media_Stop_IF(m_pMedia);
-        m_lib.WZ_Media_CloseFile_IF(m_pMedia);
+    if (m_source.IsPlayable()) {
+        m_lib.WZ_Media_Stop_IF(m_source.Media());
+        m_lib.WZ_Media_CloseFile_IF(m_source.Media());
     }
-    m_lib.WZ_Mdeia_DeleteObject_IF(m_pMedia);
-    m_pMedia = nullptr;
-    if (WZCtrl* first = m_pSourceSlot.At(0))
+    m_lib.WZ_Mdeia_DeleteObject_IF(m_source.Media());
+    m_source.SetMedia(nullptr);
+    if (WZCtrl* first = m_source.FirstController())
         m_lib.WZ_Stop_IF(first);
     SleepMs(kControllerSettleMs);
-    m_pSourceSlot.DestroyAll();
+    m_source.Slots().DestroyAll();
     FreeQueuedGpsSamples();
     m_pRecords.Clear();
     m_pJobGroups.clear();

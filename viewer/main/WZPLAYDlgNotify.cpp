@@ -32,21 +32,16 @@ constexpr WPARAM kGSensorWindowId = 183;
 
 }  // namespace
 
-bool CWZPLAYDlg::HasPlayableSource() const
-{
-    return m_cSourceKind == kKindCard || m_cSourceKind == kKindFile || m_cSourceKind == kKindList;
-}
-
 LRESULT CWZPLAYDlg::OnWzPlayStopped(WPARAM, LPARAM)
 {
-    if (!HasPlayableSource())
+    if (!m_source.IsPlayable())
         return 0;
     SetPlayButtonState(kStoppedPaused);
     m_playback.SetSliderPos(0);
     m_playback.RestartAtSliderPosition();
     SetPlayPosition(0);
     m_playback.ResetSpeed();
-    m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
+    m_lib.WZ_Media_SetSpeed_IF(m_source.Media(), kNormalSpeed);
     platform::EnableWindow(GetDlgItem(kSnapshotButton), true);
     return 0;
 }
@@ -106,7 +101,7 @@ void CWZPLAYDlg::TakeGpsSample(const _GpsValEntry& sample)
             ShowMapView(kHideView, m_nMapShowInfo);
         return;
     }
-    if (m_pMapWrap->IsInBlankArea(sample.time) || m_bOpening)
+    if (m_pMapWrap->IsInBlankArea(sample.time) || m_source.Opening())
         return;
     m_gpsCur = sample;
     if (m_nMapShowInfo != 0)

@@ -16,23 +16,18 @@ constexpr int kPlayingPicture = 152;  // the button offers Pause
 
 }  // namespace
 
-bool CWZPLAYDlg::IsPlayableKind() const
-{
-    return m_cSourceKind == kKindCard || m_cSourceKind == kKindFile || m_cSourceKind == kKindList;
-}
-
 void CWZPLAYDlg::SilencedCall(const std::function<void()>& call)
 {
-    m_lib.WZ_Media_SetVolume_IF(m_pMedia, 0);
+    m_lib.WZ_Media_SetVolume_IF(m_source.Media(), 0);
     call();
-    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_playback.Volume());
+    m_lib.WZ_Media_SetVolume_IF(m_source.Media(), m_playback.Volume());
 }
 
 void CWZPLAYDlg::OnPlayPause()
 {
-    if (!IsPlayableKind() || !m_lib.WZ_Media_IsOpen_IF(m_pMedia))
+    if (!m_source.IsPlayable() || !m_lib.WZ_Media_IsOpen_IF(m_source.Media()))
         return;
-    if (!m_lib.WZ_Media_IsPlaying_IF(m_pMedia) && !m_playback.Stepping())
+    if (!m_lib.WZ_Media_IsPlaying_IF(m_source.Media()) && !m_playback.Stepping())
         StartPlaying();
     else
         PausePlaying();
@@ -47,7 +42,7 @@ void CWZPLAYDlg::StartPlaying()
 {
     m_playback.EndStepping();
     platform::KillTimer(Handle(), kTimerGpsHighlight);
-    SilencedCall([this] { m_lib.WZ_Media_Play_IF(m_pMedia); });
+    SilencedCall([this] { m_lib.WZ_Media_Play_IF(m_source.Media()); });
     m_playback.SetPaused(false);
     m_pMapWrap->SetReady();
     m_pGSensorDlg->OnFileChange();
@@ -56,16 +51,16 @@ void CWZPLAYDlg::StartPlaying()
 
 void CWZPLAYDlg::PausePlaying()
 {
-    m_lib.WZ_Media_SetVolume_IF(m_pMedia, 0);
-    m_lib.WZ_Media_Pause_IF(m_pMedia);
+    m_lib.WZ_Media_SetVolume_IF(m_source.Media(), 0);
+    m_lib.WZ_Media_Pause_IF(m_source.Media());
     if (m_playback.Stepping()) {
         SetOsdText(u"");
         DrawOsdText();
         m_playback.EndStepping();
         StopStepTimers();
     }
-    m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_playback.PlayPos());
-    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_playback.Volume());
+    m_lib.WZ_Media_SeekVideo_IF(m_source.Media(), m_playback.PlayPos());
+    m_lib.WZ_Media_SetVolume_IF(m_source.Media(), m_playback.Volume());
     m_pMapWrap->SetPause();
     m_playback.PauseByCommand();
 }
@@ -93,7 +88,7 @@ void CWZPLAYDlg::OnStop()
         RepeatOff();
         platform::InvalidateRect(GetDlgItem(kToolRotation), nullptr, false);
     }
-    if (IsPlayableKind()) {
+    if (m_source.IsPlayable()) {
         m_playback.SetForcePos(true);
         SetPlayPosition(m_playback.SliderPos());
     }
@@ -107,7 +102,7 @@ void CWZPLAYDlg::OnStop()
 
 void CWZPLAYDlg::StopJob()
 {
-    SilencedCall([this] { m_lib.WZ_Stop_IF(m_pSourceSlot.At(0)); });
+    SilencedCall([this] { m_lib.WZ_Stop_IF(m_source.FirstController()); });
     platform::InvalidateRect(Handle(), nullptr, true);
     m_bJobRunning = 0;
 }
@@ -115,13 +110,13 @@ void CWZPLAYDlg::StopJob()
 void CWZPLAYDlg::StopPlayer()
 {
     m_playback.ResetSpeed();
-    m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
+    m_lib.WZ_Media_SetSpeed_IF(m_source.Media(), kNormalSpeed);
     platform::EnableWindow(GetDlgItem(kSnapshotButton), true);
-    if (!m_lib.WZ_Media_IsOpen_IF(m_pMedia))
+    if (!m_lib.WZ_Media_IsOpen_IF(m_source.Media()))
         return;
     SilencedCall([this] {
-        m_lib.WZ_Media_Stop_IF(m_pMedia);
-        m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_playback.PlayPos());
+        m_lib.WZ_Media_Stop_IF(m_source.Media());
+        m_lib.WZ_Media_SeekVideo_IF(m_source.Media(), m_playback.PlayPos());
     });
     SetPlayButtonState(1);
 }

@@ -75,7 +75,7 @@ void CWZPLAYDlg::FollowPlayerTo(int index, int rows)
 {
     const int oldGroupRow = GetCurGroup();
     // Playback passes into another group: the map marks the track.
-    if (m_nFileCount > 1 && GroupOf(index + 1) != oldGroupRow)
+    if (m_source.FileCount() > 1 && GroupOf(index + 1) != oldGroupRow)
         m_pMapWrap->SetMark();
     m_nCurFile = index + 1;
     if (CGridCtrl* grid = Grid()) {

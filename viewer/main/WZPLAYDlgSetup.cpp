@@ -127,7 +127,7 @@ void CWZPLAYDlg::CreateLibraryHandles()
     // reach the keyboard filter through its own hook then (inside, this window's hook sees them).
     SetPreTranslateHook(m_videoPane,
                         [this](MSG& msg) { return GetParent(m_videoPane) != Handle() && PreTranslateMessage(msg); });
-    WZCtrl* controller = m_pSourceSlot.Ensure(0);
+    WZCtrl* controller = m_source.Slots().Ensure(0);
     if (!controller)
         return;
     m_lib.WZ_SetMessageWnd_IF(controller, Handle(), reinterpret_cast<intptr_t>(Handle()));
@@ -200,14 +200,14 @@ void CWZPLAYDlg::CreateVolumeIcon()
 
 void CWZPLAYDlg::CreatePlayer()
 {
-    WZCtrl* controller = m_pSourceSlot.At(0);
-    m_pMedia = m_lib.WZ_Media_NewObject_IF(controller);
-    m_cSourceKind = kKindCard;
+    WZCtrl* controller = m_source.FirstController();
+    m_source.SetMedia(m_lib.WZ_Media_NewObject_IF(controller));
+    m_source.SetKind(kKindCard);
     const auto user = reinterpret_cast<uintptr_t>(this);
-    m_lib.WZ_Media_Set_Event_Callback_IF(m_pMedia, 0, &CWZPLAYDlg::MediaEventCallback, user);
-    m_lib.WZ_Media_Set_Event_Callback_IF(m_pMedia, 1, &CWZPLAYDlg::MediaEventCallback, user);
-    m_lib.WZ_Media_SetVendorID_IF(m_pMedia, kVendorId, kVendorOnCards);
-    m_lib.WZ_Media_EnableAudio_IF(m_pMedia, 1, 0);
+    m_lib.WZ_Media_Set_Event_Callback_IF(m_source.Media(), 0, &CWZPLAYDlg::MediaEventCallback, user);
+    m_lib.WZ_Media_Set_Event_Callback_IF(m_source.Media(), 1, &CWZPLAYDlg::MediaEventCallback, user);
+    m_lib.WZ_Media_SetVendorID_IF(m_source.Media(), kVendorId, kVendorOnCards);
+    m_lib.WZ_Media_EnableAudio_IF(m_source.Media(), 1, 0);
     m_bRotated = 0;
     m_lib.WZ_Media_SetRotation_IF(controller, 0);
 }

@@ -12,7 +12,7 @@ using namespace platform;
 
 bool CWZPLAYDlg::SlidersAct() const
 {
-    return (m_nLastRecord >= 0 || m_cSourceKind == kKindFile) && HasPlaybackSource();
+    return (m_nLastRecord >= 0 || m_source.Kind() == kKindFile) && m_source.IsPlayable();
 }
 
 // The last frame the thumb may seek to: one before the slider's range end.
@@ -25,7 +25,7 @@ int CWZPLAYDlg::SliderSeekFrame(int position) const
 
 void CWZPLAYDlg::SeekToSliderPosition(int position)
 {
-    if (m_lib.WZ_Media_IsOpen_IF(m_pMedia))
+    if (m_lib.WZ_Media_IsOpen_IF(m_source.Media()))
         SeekPlayer(SliderSeekFrame(position));
 }
 
@@ -44,7 +44,7 @@ LRESULT CWZPLAYDlg::OnSliderMoving(WPARAM wParam, LPARAM lParam)
     m_playback.NoteDragStart();
     MuteVolume();
     if (PlayerPlaying())
-        m_lib.WZ_Media_Pause_IF(m_pMedia);
+        m_lib.WZ_Media_Pause_IF(m_source.Media());
     SeekToSliderPosition(position);
     RestoreVolume();
     m_playback.SetSliderDrag(true);
@@ -63,13 +63,13 @@ LRESULT CWZPLAYDlg::OnSliderMoved(WPARAM wParam, LPARAM lParam)
     if (static_cast<int>(wParam) != kPositionSlider || !SlidersAct())
         return 0;
     m_playback.SetSliderDrag(false);
-    if (!m_lib.WZ_Media_IsOpen_IF(m_pMedia))
+    if (!m_lib.WZ_Media_IsOpen_IF(m_source.Media()))
         return 0;
     MuteVolume();
     SeekToSliderPosition(position);
     if (!m_playback.DragStartPaused()) {
         if (!m_playback.Stepping())
-            m_lib.WZ_Media_Play_IF(m_pMedia);
+            m_lib.WZ_Media_Play_IF(m_source.Media());
         m_playback.SetPaused(false);
     } else if (m_playback.Paused()) {
         SyncViewsToPosition(position);
@@ -85,5 +85,5 @@ LRESULT CWZPLAYDlg::OnSliderMoved(WPARAM wParam, LPARAM lParam)
 void CWZPLAYDlg::SetVolumeLevel(int level)
 {
     m_playback.SetVolume(level);
-    m_lib.WZ_Media_SetVolume_IF(m_pMedia, m_playback.Volume());
+    m_lib.WZ_Media_SetVolume_IF(m_source.Media(), m_playback.Volume());
 }

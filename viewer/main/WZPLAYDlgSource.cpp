@@ -33,7 +33,6 @@ namespace {
 
 using namespace MainString;
 
-constexpr int32_t kHostSourceMode = 1;
 constexpr int32_t kCardAccessDenied = -8;
 constexpr int32_t kCardUnreadableFrom = -2;
 constexpr int32_t kCardBadPartitionTable = -3;
@@ -42,12 +41,6 @@ constexpr int32_t kCardBadFileTable = -6;
 constexpr int kWaitTotal = 100;
 constexpr int kWaitWidth = 450;
 constexpr int kWaitHeight = 200;
-constexpr char16_t kLoadingText[] = u"Working";
-
-bool IsPlayableKind(char kind)
-{
-    return kind == CWZPLAYDlg::kKindCard || kind == CWZPLAYDlg::kKindFile || kind == CWZPLAYDlg::kKindList;
-}
 
 // The wait dialog at its size, centred on the main window.
 void PlaceWaitDialog(HWND wait, HWND main)
@@ -85,23 +78,18 @@ std::set<std::u16string> LoadedPaths(const LibraryExportTable& lib, MediaPlayCtr
 
 }  // namespace
 
-WZCtrl* CWZPLAYDlg::FirstController() const
-{
-    return m_pSourceSlot.At(0);
-}
-
 void CWZPLAYDlg::WriteCardTimeZone(const std::u16string& root)
 {
     // A card kept as evidence behind a write blocker, or as a read-only image, opens and plays
     // as it is: nothing is written to it.
     if (root.empty() || root[0] >= 0x80 || RawDevice::IsReadOnlyCard(static_cast<char>(root[0])))
         return;
-    m_lib.WZ_TimeZoneSetting_IF(FirstController(), root.c_str(), UtcOffsetHours(std::time(nullptr)));
+    m_lib.WZ_TimeZoneSetting_IF(m_source.FirstController(), root.c_str(), UtcOffsetHours(std::time(nullptr)));
 }
 
 void CWZPLAYDlg::RunDiskChanged()
 {
-    OnWzDiskChanged(reinterpret_cast<WPARAM>(FirstController()), 0);
+    OnWzDiskChanged(reinterpret_cast<WPARAM>(m_source.FirstController()), 0);
 }
 
 void CWZPLAYDlg::RefreshSizeCaption()
@@ -125,7 +113,8 @@ bool CWZPLAYDlg::ShowDamagedCard(int32_t result, char16_t letter)
 
 void CWZPLAYDlg::ShowCardOpenFailure(int32_t result, bool reportOthers)
 {
-    const char16_t letter = m_vecDriver.empty() ? u' ' : m_vecDriver.front().path[0];
+    const std::u16string root = m_source.FirstDriverRoot();
+    const char16_t letter = root.empty() ? u' ' : root[0];
     if (ShowDamagedCard(result, letter))
         return;
     if (result < 0 && result >= kCardUnreadableFrom) {
@@ -142,7 +131,7 @@ void CWZPLAYDlg::OpenSource(bool bSkipDialog)
     CloseSource();
     if (!bSkipDialog)
         PrecheckCardPassword();
-    if (m_strLoadText.empty() && !ChooseAndLoadSource(bSkipDialog))
+    if (!m_source.Loaded() && !ChooseAndLoadSource(bSkipDialog))
         return;
     RefreshSizeCaption();
     if (m_nViewMode == 0) {
@@ -153,20 +142,19 @@ void CWZPLAYDlg::OpenSource(bool bSkipDialog)
 
 void CWZPLAYDlg::PrecheckCardPassword()
 {
-    SourceDialog scan(m_app, m_lib, m_source, &m_srcChosen);
+    SourceDialog scan(m_app, m_lib, m_source.Choice(), &m_source.Choice().m_srcChosen);
     scan.RefreshDrives();
     for (const STRUCT_SOURCE& drive : scan.UsableDrives()) {
-        m_bPasswordOk =
-            CheckCardPassword(m_app, PasswordCheck::Valid, m_lib, FirstController(), drive.path, m_strPassword);
-        m_source.m_bNeedPassword = !m_bPasswordOk;
-        if (m_bPasswordOk)
+        m_source.NotePrecheck(CheckCardPassword(m_app, PasswordCheck::Valid, m_lib, m_source.FirstController(),
+                                                drive.path, m_source.Password()));
+        if (m_source.PasswordOk())
             break;
     }
 }
 
 bool CWZPLAYDlg::ChooseAndLoadSource(bool bSkipDialog)
 {
-    SourceDialog dialog(m_app, m_lib, m_source, &m_srcChosen);
+    SourceDialog dialog(m_app, m_lib, m_source.Choice(), &m_source.Choice().m_srcChosen);
     m_pMapWrap->SetReady();
     RefreshSizeCaption();
     if (CGridCtrl* grid = Grid())
@@ -174,8 +162,7 @@ bool CWZPLAYDlg::ChooseAndLoadSource(bool bSkipDialog)
     // A dialog closed without a choice leaves everything closed and skips the final repaint.
     if (!bSkipDialog && dialog.DoModal(Handle()) != IDOK)
         return false;
-    const bool hostFiles = m_cSourceKind == kKindList || m_cSourceKind == kKindFile;
-    if (hostFiles) {
+    if (m_source.IsHostFiles()) {
         if (CBitmapSlider* slider = PositionSlider())
             slider->Enable(true);
         if (CBitmapSlider* slider = VolumeSlider())
@@ -183,9 +170,9 @@ bool CWZPLAYDlg::ChooseAndLoadSource(bool bSkipDialog)
     } else {
         EnableWindow(GetDlgItem(kToolBoxButton), true);
     }
-    m_lib.WZ_Media_SetMediaSourceMode_IF(m_pMedia, hostFiles ? kHostSourceMode : kCardSourceMode);
+    m_lib.WZ_Media_SetMediaSourceMode_IF(m_source.Media(), m_source.SourceMode());
     // A card without a known drive goes straight to the load, which says so.
-    if (m_cSourceKind == kKindCard && !m_vecDriver.empty() && !AcceptCardPasswordForOpening())
+    if (m_source.Kind() == kKindCard && !m_source.Drivers().empty() && !AcceptCardPasswordForOpening())
         return true;
     if (LoadSourceList())
         LoadRecordsOnWaitDialog(true);
@@ -195,17 +182,17 @@ bool CWZPLAYDlg::ChooseAndLoadSource(bool bSkipDialog)
 bool CWZPLAYDlg::AcceptCardPasswordForOpening()
 {
     // The prompt asks the card itself whether the typed password opens it.
-    if (m_source.m_bNeedPassword)
-        m_bPasswordOk = PromptCardPassword(m_app, m_lib, m_source);
+    if (m_source.NeedsPassword())
+        m_source.SetPasswordOk(PromptCardPassword(m_app, m_lib, m_source.Choice()));
     else
-        m_bPasswordOk = CheckCardPassword(m_app, PasswordCheck::Verify, m_lib, FirstController(),
-                                          m_vecDriver.front().path, m_strPassword);
-    return m_bPasswordOk != 0;
+        m_source.SetPasswordOk(CheckCardPassword(m_app, PasswordCheck::Verify, m_lib, m_source.FirstController(),
+                                                 m_source.FirstDriverRoot(), m_source.Password()));
+    return m_source.PasswordOk();
 }
 
 bool CWZPLAYDlg::LoadSourceList()
 {
-    switch (m_cSourceKind) {
+    switch (m_source.Kind()) {
     case kKindFile: return LoadSingleFile();
     case kKindList: return LoadPathList();
     case kKindCard: return LoadCard();
@@ -215,7 +202,7 @@ bool CWZPLAYDlg::LoadSourceList()
 
 bool CWZPLAYDlg::LoadSingleFile()
 {
-    if (m_lib.WZ_Media_LoadFile_IF(m_pMedia, m_strFile.c_str()) != 0)
+    if (m_lib.WZ_Media_LoadFile_IF(m_source.Media(), m_source.File().c_str()) != 0)
         return true;
     m_app.DoMessageBoxId(kFileNotFound, MB_ICONINFORMATION);
     RunDiskChanged();
@@ -224,23 +211,24 @@ bool CWZPLAYDlg::LoadSingleFile()
 
 bool CWZPLAYDlg::LoadPathList()
 {
-    m_nFileCount = 0;
+    m_source.SetFileCount(0);
     if (VectStrComp* carrier = m_lib.VectStrComp_Create()) {
-        for (const std::u16string& path : m_vecFiles)
+        for (const std::u16string& path : m_source.Files())
             m_lib.VectStrComp_Append(carrier, path.c_str(), static_cast<int32_t>((path.size() + 1) * sizeof(char16_t)));
-        m_nFileCount = m_lib.WZ_Media_LoadFileList_IF2(m_pMedia, carrier);
+        m_source.SetFileCount(m_lib.WZ_Media_LoadFileList_IF2(m_source.Media(), carrier));
         m_lib.VectStrComp_Delete(carrier);
     }
     // Whatever was not opened is named with what is wrong with it; the rest opens.
     const std::vector<UnopenedPath> unopened =
-        FindUnopenedPaths(m_vecFiles, m_nFileCount != 0 ? LoadedPaths(m_lib, m_pMedia) : std::set<std::u16string>());
-    if (unopened.empty() && m_nFileCount == 0)
+        FindUnopenedPaths(m_source.Files(), m_source.FileCount() != 0 ? LoadedPaths(m_lib, m_source.Media())
+                                                                      : std::set<std::u16string>());
+    if (unopened.empty() && m_source.FileCount() == 0)
         m_app.DoMessageBoxId(kFileNotFound, MB_ICONINFORMATION);
     else if (!unopened.empty())
-        m_app.DoMessageBox(
-            UnopenedPathsText([this](uint32_t id) { return m_app.LoadLangString(id); }, unopened, m_nFileCount != 0),
-            m_nFileCount != 0 ? MB_ICONEXCLAMATION : MB_ICONINFORMATION);
-    if (m_nFileCount != 0)
+        m_app.DoMessageBox(UnopenedPathsText([this](uint32_t id) { return m_app.LoadLangString(id); }, unopened,
+                                             m_source.FileCount() != 0),
+                           m_source.FileCount() != 0 ? MB_ICONEXCLAMATION : MB_ICONINFORMATION);
+    if (m_source.FileCount() != 0)
         return true;
     RunDiskChanged();
     return false;
@@ -248,22 +236,22 @@ bool CWZPLAYDlg::LoadPathList()
 
 bool CWZPLAYDlg::LoadCard()
 {
-    if (m_vecDriver.empty()) {
+    if (m_source.Drivers().empty()) {
         ShowWarning(kNoRecordings);
         RunDiskChanged();
         return false;
     }
-    const std::u16string root = m_vecDriver.front().path;
-    const int32_t result = m_lib.WZ_DiskSystem_Init_IF(root.c_str(), m_strPassword.c_str());
+    const std::u16string root = m_source.FirstDriverRoot();
+    const int32_t result = m_lib.WZ_DiskSystem_Init_IF(root.c_str(), m_source.Password().c_str());
     if (result != kCardOpened) {
-        m_strLoadText.clear();
+        m_source.ClearLoadText();
         ShowCardOpenFailure(result, true);
         RunDiskChanged();
         return false;
     }
-    m_lib.WZ_Media_CloseFile_IF(m_pMedia);
-    m_nFileCount = m_lib.WZ_Media_LoadFileList_IF(m_pMedia, nullptr);
-    if (m_nFileCount != 0)
+    m_lib.WZ_Media_CloseFile_IF(m_source.Media());
+    m_source.SetFileCount(m_lib.WZ_Media_LoadFileList_IF(m_source.Media(), nullptr));
+    if (m_source.FileCount() != 0)
         return true;
     WriteCardTimeZone(root);
     ShowWarning(kNoRecordings);
@@ -274,11 +262,11 @@ bool CWZPLAYDlg::LoadCard()
 void CWZPLAYDlg::LoadRecordsOnWaitDialog(bool fromOpenCommand)
 {
     if (fromOpenCommand) {
-        if (m_cSourceKind == kKindCard)
-            WriteCardTimeZone(m_vecDriver.front().path);
+        if (m_source.Kind() == kKindCard)
+            WriteCardTimeZone(m_source.FirstDriverRoot());
         SetUiState(kUiOpening, 1);
     }
-    m_lib.WZ_SetDiskName_IF(FirstController(), m_strDevice.c_str());
+    m_lib.WZ_SetDiskName_IF(m_source.FirstController(), m_source.Device().c_str());
     if (RunRecordLoad())
         SelectFirstRecording(fromOpenCommand);
 }
@@ -303,19 +291,19 @@ void CWZPLAYDlg::SelectFirstRecording(bool fromOpenCommand)
     m_bFirstSelect = 1;
     if (!fromOpenCommand)
         OnBnClickedPlay();
-    m_strLoadText = kLoadingText;
+    m_source.MarkLoaded();
     m_playback.ResetSpeed();
-    m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
-    if (::IsPlayableKind(m_cSourceKind)) {
+    m_lib.WZ_Media_SetSpeed_IF(m_source.Media(), kNormalSpeed);
+    if (m_source.IsPlayable()) {
         int32_t index = 0;
-        m_lib.WZ_Media_GetFirstRecord_IF(m_pMedia, &index);
-        if (m_cSourceKind != kKindFile)
+        m_lib.WZ_Media_GetFirstRecord_IF(m_source.Media(), &index);
+        if (m_source.Kind() != kKindFile)
             SeekToFile(0);
         m_playback.SetPaused(true);
         m_bFirstSelect = 0;
     }
     SetPlayButtonState(m_playback.Paused());
-    if (m_cSourceKind == kKindCard)
+    if (m_source.Kind() == kKindCard)
         SetUiState(kUiCardOpen, 0);
     EnableWindow(GetDlgItem(kGroupList), true);
     EnableWindow(GetDlgItem(kGrid), true);
@@ -333,7 +321,7 @@ int CWZPLAYDlg::LoadRecordsJob(CWaitDialog* wait)
             return LRESULT{0};
         },
         &ignored);
-    wait->SetResult(main->LoadRecordList(main->m_strLoadText));
+    wait->SetResult(main->LoadRecordList(main->m_source.LoadText()));
     return 0;
 }
 
@@ -348,19 +336,16 @@ void CWZPLAYDlg::CloseSource()
     map.m_bPosShown = false;
     m_pMapWrap->ShowMap();
     m_features->Relayout();
-    if (::IsPlayableKind(m_cSourceKind))
+    if (m_source.IsPlayable())
         ClosePlayerSource();
     m_gsensorKept.Forget();
-    m_lib.WZ_Stop_IF(FirstController());
-    m_strPassword.clear();
-    m_strLoadText.clear();
+    m_lib.WZ_Stop_IF(m_source.FirstController());
+    m_source.Reset();
     m_bFirstSelect = 0;
     InvalidateRect(GetDlgItem(kVideo1), nullptr, true);
     ClearInfoPanelTexts();
     m_nFileChange = 0;
     m_nCurFile = 0;
-    // Nothing is left to play: the video pane must not go full screen on a closed source.
-    m_nFileCount = 0;
     m_bGridSelChanging = 0;
     m_nLastRecord = -1;
     m_pRecords.Clear();
@@ -390,13 +375,13 @@ void CWZPLAYDlg::StopSteppingForClose()
 void CWZPLAYDlg::ClosePlayerSource()
 {
     m_bRotated = 0;
-    m_lib.WZ_Media_SetRotation_IF(FirstController(), 0);
+    m_lib.WZ_Media_SetRotation_IF(m_source.FirstController(), 0);
     RepeatOff();
     if (m_pMapWrap->Switches().m_bPageReady)
         m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
     StopSteppingForClose();
-    m_lib.WZ_Media_Stop_IF(m_pMedia);
-    m_lib.WZ_Media_CloseFile_IF(m_pMedia);
+    m_lib.WZ_Media_Stop_IF(m_source.Media());
+    m_lib.WZ_Media_CloseFile_IF(m_source.Media());
     m_lib.WZ_DiskSystem_Release_IF();
     SetPlayButtonState(1);
     if (CBitmapSlider* slider = PositionSlider())

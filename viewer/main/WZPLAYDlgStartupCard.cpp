@@ -26,37 +26,27 @@ constexpr std::array<uint32_t, 5> kGroupListHeadings = {MainString::kColumnId, M
                                                         MainString::kColumnStartTime, MainString::kColumnLength,
                                                         MainString::kColumnSize};
 
-driver DriverRecord(const std::u16string& root)
-{
-    driver record;
-    const size_t count = std::min(root.size(), std::size(record.path) - 1);
-    std::copy_n(root.begin(), count, record.path);
-    return record;
-}
-
 }  // namespace
 
 void CWZPLAYDlg::OpenStartupCard()
 {
-    SourceDialog scan(m_app, m_lib, m_source, &m_srcChosen);
+    SourceDialog scan(m_app, m_lib, m_source.Choice(), &m_source.Choice().m_srcChosen);
     scan.RefreshDrives();
     SetGridDate();
     for (const STRUCT_SOURCE& drive : scan.UsableDrives()) {
-        m_bPasswordOk =
-            CheckCardPassword(m_app, PasswordCheck::Valid, m_lib, FirstController(), drive.path, m_strPassword);
-        if (!m_bPasswordOk) {
+        m_source.SetPasswordOk(CheckCardPassword(m_app, PasswordCheck::Valid, m_lib, m_source.FirstController(),
+                                                 drive.path, m_source.Password()));
+        if (!m_source.PasswordOk()) {
             ReportDamagedStartupCard(drive.path);
             continue;
         }
-        m_strDrive = drive.path;
-        m_cSourceKind = kKindCard;
+        m_source.ChooseCardDrive(drive.path);
         const DeviceNumber number = GetDeviceNumber(drive.path[0]);
         if (number.state != VolumeOpen::Opened)
             return;
         size_t slot = 0;
-        m_pSourceSlot.AddSourceObject(&slot, kCardSourcePrefix + ToUtf16(std::to_string(number.device)));
-        m_vecDriver.assign(1, DriverRecord(m_strDrive));
-        m_strDevice = std::u16string(kDevicePrefix) + drive.path[0] + u':';
+        m_source.Slots().AddSourceObject(&slot, kCardSourcePrefix + ToUtf16(std::to_string(number.device)));
+        m_source.SetDevice(std::u16string(kDevicePrefix) + drive.path[0] + u':');
         OpenCardSource();
         return;
     }
@@ -80,22 +70,22 @@ void CWZPLAYDlg::OpenCardSource()
     CloseSource();
     m_pMapWrap->SetReady();
     EnableWindow(GetDlgItem(kToolBoxButton), true);
-    m_lib.WZ_Media_SetMediaSourceMode_IF(m_pMedia, kCardSourceMode);
-    if (m_vecDriver.empty()) {
+    m_lib.WZ_Media_SetMediaSourceMode_IF(m_source.Media(), SourceState::kCardSourceMode);
+    if (m_source.Drivers().empty()) {
         RunDiskChanged();
         return;
     }
-    const int32_t result = m_lib.WZ_DiskSystem_Init_IF(m_strDrive.c_str(), m_strPassword.c_str());
+    const int32_t result = m_lib.WZ_DiskSystem_Init_IF(m_source.Drive().c_str(), m_source.Password().c_str());
     if (result != kCardOpened) {
-        m_strLoadText.clear();
+        m_source.ClearLoadText();
         ShowCardOpenFailure(result, false);
         RunDiskChanged();
         return;
     }
-    m_lib.WZ_Media_CloseFile_IF(m_pMedia);
-    m_nFileCount = m_lib.WZ_Media_LoadFileList_IF(m_pMedia, nullptr);
-    WriteCardTimeZone(m_strDrive);
-    if (m_nFileCount == 0) {
+    m_lib.WZ_Media_CloseFile_IF(m_source.Media());
+    m_source.SetFileCount(m_lib.WZ_Media_LoadFileList_IF(m_source.Media(), nullptr));
+    WriteCardTimeZone(m_source.Drive());
+    if (m_source.FileCount() == 0) {
         RunDiskChanged();
         return;
     }
@@ -109,7 +99,7 @@ void CWZPLAYDlg::ReloadGroupListTexts()
         grouplist::SetColumnHeading(list, static_cast<int>(column), m_app.LoadLangString(kGroupListHeadings[column]));
     m_selectAll.UpdateCaption(Handle(), m_app.LoadLangString(MainString::kSelectAllText), kSelectAllCaptionX,
                               kSelectAllCaptionY, m_nViewMode);
-    if (!m_lib.WZ_Media_IsOpen_IF(m_pMedia) || !m_bPasswordOk)
+    if (!m_lib.WZ_Media_IsOpen_IF(m_source.Media()) || !m_source.PasswordOk())
         return;
     m_nLastRecord = -1;
     grouplist::DeleteAll(list);

@@ -75,9 +75,9 @@ void CWZPLAYDlg::OpenChosenRecording(bool bStopPlayer)
 {
     SetRecordingListsEnabled(false);
     m_playback.ResetSpeed();
-    m_lib.WZ_Media_SetSpeed_IF(m_pMedia, kNormalSpeed);
+    m_lib.WZ_Media_SetSpeed_IF(m_source.Media(), kNormalSpeed);
     platform::EnableWindow(GetDlgItem(kSnapshotButton), true);
-    switch (m_cSourceKind) {
+    switch (m_source.Kind()) {
     case kKindCard:
     case kKindList: SeekChosenRecording(bStopPlayer); break;
     case kKindFile:
@@ -99,7 +99,7 @@ void CWZPLAYDlg::SeekChosenRecording(bool bStopPlayer)
     map.m_bTrackLoaded = false;
     map.m_bPosShown = false;
     if (bStopPlayer) {
-        m_lib.WZ_Media_Stop_IF(m_pMedia);
+        m_lib.WZ_Media_Stop_IF(m_source.Media());
         SetPlayButtonState(1);
         StopStepping(true);
     }
@@ -168,7 +168,7 @@ void CWZPLAYDlg::ChangeFile(int nOldFile)
     const int multiplier = m_playback.StepMul();
     const int mode = m_playback.StepMode();
     StopStepTimers();
-    const bool wasPlaying = m_lib.WZ_Media_IsPlaying_IF(m_pMedia);
+    const bool wasPlaying = m_lib.WZ_Media_IsPlaying_IF(m_source.Media());
     if (!SelectGridFile(mode == kStepModeNone, nOldFile))
         return;
     m_playback.SetStepMul(multiplier);

@@ -33,11 +33,6 @@ constexpr int kGridHeaderExtent = 23;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0;
 
-bool ListsRecordings(char kind)
-{
-    return kind == CWZPLAYDlg::kKindCard || kind == CWZPLAYDlg::kKindFile || kind == CWZPLAYDlg::kKindList;
-}
-
 std::u16string TooManyText(const std::u16string& pattern)
 {
     const size_t at = pattern.find(u"%d");
@@ -57,11 +52,12 @@ int CWZPLAYDlg::LoadRecordList(const std::u16string&)
     // the window shows of it is set on the window's own thread.
     auto loaded = std::make_unique<RecordTable>();
     RecordTable::LoadResult result = RecordTable::LoadResult::NoRecords;
-    if (ListsRecordings(m_cSourceKind)) {
+    if (m_source.IsPlayable()) {
         int32_t index = 0;
-        const WZFileInfo* first = m_lib.WZ_Media_GetFirstRecord_IF(m_pMedia, &index);
-        result = loaded->Load(
-            first, [this](const WZFileInfo* record) { return m_lib.WZ_Media_GetNextRecord_IF(m_pMedia, record); });
+        const WZFileInfo* first = m_lib.WZ_Media_GetFirstRecord_IF(m_source.Media(), &index);
+        result = loaded->Load(first, [this](const WZFileInfo* record) {
+            return m_lib.WZ_Media_GetNextRecord_IF(m_source.Media(), record);
+        });
     }
     LRESULT shown = 0;
     detail::RunOnThread(
@@ -74,7 +70,7 @@ int CWZPLAYDlg::ShowLoadedRecords(RecordTable::LoadResult result, const RecordTa
     if (result != RecordTable::LoadResult::Loaded) {
         m_pRecords.Clear();
         m_nLastRecord = -1;
-        m_strLoadText.clear();
+        m_source.ClearLoadText();
         const std::u16string text = result == RecordTable::LoadResult::TooMany
                                         ? TooManyText(m_app.LoadLangString(kTooManyRecordings))
                                         : m_app.LoadLangString(kNoRecordings);

@@ -20,7 +20,7 @@ constexpr int kViewModeLarge = 0;
 void CWZPLAYDlg::StartStepping(int mode)
 {
     if (!m_playback.Paused())
-        m_lib.WZ_Media_Pause_IF(m_pMedia);
+        m_lib.WZ_Media_Pause_IF(m_source.Media());
     StopStepTimers();
     m_playback.SetStepMode(mode);
     m_playback.SetPaused(false);
@@ -28,7 +28,7 @@ void CWZPLAYDlg::StartStepping(int mode)
         ShowPlayButtonLook(false);
     InvalidatePlayButton();
     SetSpeedMode(mode, true);
-    m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_playback.PlayPos());
+    m_lib.WZ_Media_SeekVideo_IF(m_source.Media(), m_playback.PlayPos());
 }
 
 void CWZPLAYDlg::SetSpeedMode(int mode, bool bStep)
@@ -92,12 +92,12 @@ bool CWZPLAYDlg::StepTick(uintptr_t timerId)
         return true;
     m_playback.StepForward();
     if (!StepAtFileEnd()) {
-        m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_playback.PlayPos());
+        m_lib.WZ_Media_SeekVideo_IF(m_source.Media(), m_playback.PlayPos());
         return true;
     }
     platform::KillTimer(Handle(), timerId);
     if (StepToNextFile(timerId)) {
-        m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_playback.PlayPos());
+        m_lib.WZ_Media_SeekVideo_IF(m_source.Media(), m_playback.PlayPos());
         platform::LockWindowUpdate(nullptr);
         return true;
     }
@@ -109,7 +109,7 @@ bool CWZPLAYDlg::StepAtFileEnd()
 {
     if (!m_playback.HoldAtLastFrame())
         return false;
-    m_lib.WZ_Media_SeekVideo_IF(m_pMedia, m_playback.SliderMax());
+    m_lib.WZ_Media_SeekVideo_IF(m_source.Media(), m_playback.SliderMax());
     return true;
 }
 
@@ -158,7 +158,7 @@ void CWZPLAYDlg::OnRelayoutTimer()
         OnViewSize2();
         return;
     }
-    if (m_lib.WZ_Media_IsPlaying_IF(m_pMedia)) {
+    if (m_lib.WZ_Media_IsPlaying_IF(m_source.Media())) {
         m_playback.SetResumeAfter(true);
         OnPlayPause();
     }

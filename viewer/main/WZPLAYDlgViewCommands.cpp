@@ -89,14 +89,14 @@ void CWZPLAYDlg::RedrawPausedPicture(bool stepBackTwice)
 void CWZPLAYDlg::OnToggleAspect()
 {
     m_bKeepAspect = m_bKeepAspect ? 0 : 1;
-    m_lib.WZ_Media_SetRatio_IF(m_pSourceSlot.At(0), m_bKeepAspect);
+    m_lib.WZ_Media_SetRatio_IF(m_source.FirstController(), m_bKeepAspect);
     RedrawPausedPicture(false);
 }
 
 void CWZPLAYDlg::ToggleRotation()
 {
     m_bRotated = m_bRotated ? 0 : 1;
-    m_lib.WZ_Media_SetRotation_IF(m_pSourceSlot.At(0), m_bRotated);
+    m_lib.WZ_Media_SetRotation_IF(m_source.FirstController(), m_bRotated);
     InvalidateRect(GetDlgItem(kVideo1), nullptr, false);
     RedrawPausedPicture(true);
 }
@@ -104,7 +104,7 @@ void CWZPLAYDlg::ToggleRotation()
 void CWZPLAYDlg::CycleChannel()
 {
     m_nChannel = (m_nChannel + 1) % kChannelCount;
-    m_lib.WZ_Media_SetChannel_IF(m_pMedia, m_nChannel);
+    m_lib.WZ_Media_SetChannel_IF(m_source.Media(), m_nChannel);
     InvalidateRect(Handle(), nullptr, false);
 }
 
@@ -122,7 +122,7 @@ void CWZPLAYDlg::RepeatOff()
     m_features->SetRepeatState(false);
     m_playback.SetRepeat(false);
     SetToolTipText(kFrameBackButton, MainString::kTipRepeat);
-    m_lib.WZ_Media_SetRecurrent_IF(m_pMedia, -1, -1);
+    m_lib.WZ_Media_SetRecurrent_IF(m_source.Media(), -1, -1);
 }
 
 void CWZPLAYDlg::SetSpeedUnit(int unit)

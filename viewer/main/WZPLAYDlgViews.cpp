@@ -82,7 +82,7 @@ bool CWZPLAYDlg::GoToCrashPoint(int row, int recording, int frame)
         if (frame >= 0) {
             m_playback.SetPlayPos(frame);
             m_playback.MarkPositionSet();
-            m_lib.WZ_Media_SeekVideo_IF(m_pMedia, frame);
+            m_lib.WZ_Media_SeekVideo_IF(m_source.Media(), frame);
             m_playback.MarkPositionSet();
             SetPlayPosition(frame);
             m_pGSensorDlg->ShowValuesAt(frame, SliderWidth());
@@ -110,13 +110,13 @@ void CWZPLAYDlg::SeekToFile(int index)
     m_bGDataEarly = 0;
     if (CInfoView* panel = InfoView())
         panel->SetLoading(true);
-    m_lib.WZ_Media_SeekList_IF(m_pMedia, index);
+    m_lib.WZ_Media_SeekList_IF(m_source.Media(), index);
     platform::SetTimer(Handle(), kTimerInfoLoading, kInfoLoadingMs);
 }
 
 void CWZPLAYDlg::ReadCurrentUserData()
 {
-    if (m_nCurFile < 1 || !m_userData.ReadUserData(m_pMedia, m_nCurFile - 1))
+    if (m_nCurFile < 1 || !m_userData.ReadUserData(m_source.Media(), m_nCurFile - 1))
         return;
     const UserDataEntry entry = m_userData.GetEntry(0);
     if (!m_pGSensorDlg->IsOpen() || !entry.Valid())

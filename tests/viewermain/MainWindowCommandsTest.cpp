@@ -150,14 +150,15 @@ protected:
             info.noFrames = i + 1 == kBrokenRow ? 1 : 0;
         }
         const WZFileInfo* end = m_infos.data() + kRecordings;
-        ASSERT_EQ(dialog.m_pRecords.Load(
-                      m_infos.data(), [end](const WZFileInfo* info) { return info + 1 == end ? nullptr : info + 1; }),
-                  RecordTable::LoadResult::Loaded);
-        dialog.m_nLastRecord = kRecordings - 1;
+        RecordTable loaded;
+        ASSERT_EQ(
+            loaded.Load(m_infos.data(), [end](const WZFileInfo* info) { return info + 1 == end ? nullptr : info + 1; }),
+            RecordTable::LoadResult::Loaded);
+        dialog.Lists().TakeLoaded(loaded);
         dialog.Source().SetFileCount(kRecordings);
         dialog.Source().SetKind(CWZPLAYDlg::kKindList);
-        dialog.m_bGridRowLayout = 1;
-        dialog.m_nCurFile = 1;
+        dialog.Lists().SetGridRowLayout(true);
+        dialog.Lists().SetCurFile(1);
         dialog.Playback().SetPlayPos(0);
         dialog.Playback().SetSliderMax(kLastFrame);
         dialog.Playback().SetPaused(true);
@@ -229,14 +230,14 @@ TEST_F(MainWindowCommandsTest, RecordingCommandsPickTheRecordingAndFrame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Dialog().m_nCurFile = c.fromFile;
+        Dialog().Lists().SetCurFile(c.fromFile);
         Dialog().Playback().SetPlayPos(c.fromFrame);
         Dialog().Playback().SetSliderMax(kLastFrame);
         PlayerSpy::open = c.open;
         PlayerSpy::playing = c.playing;
         PlayerSpy::calls.clear();
         Command(c.command);
-        EXPECT_EQ(Dialog().m_nCurFile, c.toFile);
+        EXPECT_EQ(Dialog().Lists().CurFile(), c.toFile);
         EXPECT_EQ(Dialog().Playback().PlayPos(), c.toFrame);
         EXPECT_EQ(PlayerSpy::calls, c.calls);
     }
@@ -290,7 +291,7 @@ TEST_F(MainWindowCommandsTest, VolumeSliderOnlySetsTheVolume)
 
 TEST_F(MainWindowCommandsTest, SlidersDoNothingWithoutRecordings)
 {
-    Dialog().m_nLastRecord = -1;
+    Dialog().Lists().SetLastRecord(-1);
     Slider(WM_SLIDER_PRESSED, CWZPLAYDlg::kPositionSlider, 0);
     Slider(WM_SLIDER_MOVING, CWZPLAYDlg::kPositionSlider, 20);
     Slider(WM_SLIDER_MOVED, CWZPLAYDlg::kPositionSlider, 20);
@@ -316,17 +317,17 @@ TEST_F(MainWindowCommandsTest, GridSelectionPicksTheRecording)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Dialog().m_nCurFile = 1;
+        Dialog().Lists().SetCurFile(1);
         PlayerSpy::playing = c.playing;
         GridNotify(GVN_SELCHANGED, c.row);
-        EXPECT_EQ(Dialog().m_nCurFile, c.toFile);
+        EXPECT_EQ(Dialog().Lists().CurFile(), c.toFile);
     }
     Pump();
     Shot("commands_grid_selection");
     GridNotify(GVN_SELCHANGING, 0);
-    EXPECT_EQ(Dialog().m_bGridSelChanging, 1);
+    EXPECT_TRUE(Dialog().Lists().GridSelChanging());
     GridNotify(GVN_SELCHANGING, 2);
-    EXPECT_EQ(Dialog().m_bGridSelChanging, 0);
+    EXPECT_FALSE(Dialog().Lists().GridSelChanging());
 }
 
 // Rotation and aspect go to the first controller and redraw the paused picture; a playing

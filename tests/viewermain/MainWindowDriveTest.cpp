@@ -83,13 +83,13 @@ TEST_F(MainWindowDriveTest, ADroppedFolderIsListedAndAGridClickMakesThatRecordin
 {
     CWZPLAYDlg& window = WindowWithDroppedFolder({Vga(1, 10), Vga(1, 10), Vga(1, 10), Vga(1, 10)});
     ASSERT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindList);
-    ASSERT_EQ(window.m_nLastRecord, 3);
+    ASSERT_EQ(window.Lists().LastRecord(), 3);
     EXPECT_EQ(window.Grid()->GetRowCount(), 5);
-    EXPECT_EQ(window.m_nCurFile, 1);
+    EXPECT_EQ(window.Lists().CurFile(), 1);
     EXPECT_TRUE(window.Playback().Paused());
 
     ClickGridRow(3);
-    EXPECT_EQ(window.m_nCurFile, 3);
+    EXPECT_EQ(window.Lists().CurFile(), 3);
     EXPECT_EQ(window.Grid()->GetFocusCell(), CCellID(3, 1));
     EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_EQ(SliderPos(), 0);
@@ -102,7 +102,7 @@ TEST_F(MainWindowDriveTest, ADroppedFolderIsListedAndAGridClickMakesThatRecordin
 TEST_F(MainWindowDriveTest, PlayButtonsSetTheLabelTimersAndLookOnARecording)
 {
     CWZPLAYDlg& window = WindowWithDroppedFolder({Vga(4, 30)});
-    ASSERT_EQ(window.m_nLastRecord, 0);
+    ASSERT_EQ(window.Lists().LastRecord(), 0);
     constexpr uint32_t kFrame = 1000 / 30;
 
     ClickButton(CWZPLAYDlg::kPlayButton);
@@ -151,14 +151,14 @@ TEST_F(MainWindowDriveTest, PlayButtonsSetTheLabelTimersAndLookOnARecording)
 TEST_F(MainWindowDriveTest, FrameBackAtFrameZeroShowsThePreviousRecordingsLastFrame)
 {
     CWZPLAYDlg& window = WindowWithDroppedFolder({Vga(2, 10), Vga(1, 10)});
-    ASSERT_EQ(window.m_nLastRecord, 1);
-    const int lastFrameOfFirst = window.m_pRecords[0].frameCount - 1;
+    ASSERT_EQ(window.Lists().LastRecord(), 1);
+    const int lastFrameOfFirst = window.Lists().Records()[0].frameCount - 1;
     ClickButton(CWZPLAYDlg::kNextButton);
-    ASSERT_EQ(window.m_nCurFile, 2);
+    ASSERT_EQ(window.Lists().CurFile(), 2);
     ASSERT_EQ(window.Playback().PlayPos(), 0);
 
     Command(CWZPLAYDlg::kFrameBackButton);
-    EXPECT_EQ(window.m_nCurFile, 1);
+    EXPECT_EQ(window.Lists().CurFile(), 1);
     EXPECT_EQ(window.Playback().SliderMax(), lastFrameOfFirst);
     EXPECT_EQ(window.Playback().PlayPos(), lastFrameOfFirst);
     EXPECT_FALSE(Playing());
@@ -171,9 +171,9 @@ constexpr std::chrono::milliseconds kStopSettling{1000};
 TEST_F(MainWindowDriveTest, PlaybackStopsAtTheEndOfTheLastRecording)
 {
     CWZPLAYDlg& window = WindowWithDroppedFolder({Vga(1, 10), Vga(1, 10)});
-    ASSERT_EQ(window.m_nLastRecord, 1);
+    ASSERT_EQ(window.Lists().LastRecord(), 1);
     ClickGridRow(2);
-    ASSERT_EQ(window.m_nCurFile, 2);
+    ASSERT_EQ(window.Lists().CurFile(), 2);
     ClickButton(CWZPLAYDlg::kPlayButton);
     ASSERT_TRUE(Playing());
     ASSERT_TRUE(PumpUntil([&] { return window.Playback().PlayPos() > 0; }));
@@ -183,7 +183,7 @@ TEST_F(MainWindowDriveTest, PlaybackStopsAtTheEndOfTheLastRecording)
     // shows on the way; the window follows them to the end, where the slider must rest.
     const auto settled = std::chrono::steady_clock::now() + kStopSettling;
     ASSERT_TRUE(PumpUntil([&] { return std::chrono::steady_clock::now() >= settled; }));
-    EXPECT_EQ(window.m_nCurFile, 2);
+    EXPECT_EQ(window.Lists().CurFile(), 2);
     EXPECT_EQ(SliderPos(), 0);
     EXPECT_TRUE(window.Playback().Paused());
     Shot("drive-stopped-at-end");

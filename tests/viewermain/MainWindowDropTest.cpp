@@ -39,7 +39,7 @@ protected:
         const std::vector<std::u16string> all = Messages();
         return {all.begin() + static_cast<std::ptrdiff_t>(std::min(seen, all.size())), all.end()};
     }
-    int Listed() const { return m_dialog->m_nLastRecord + 1; }
+    int Listed() const { return m_dialog->Lists().LastRecord() + 1; }
     std::string MakeFolder(const std::string& name)
     {
         const std::string folder = m_dir.File(name);
@@ -74,7 +74,7 @@ TEST_F(MainWindowDropTest, RecordingsOfTheRecordingToolOpenAloneAndInTheirFolder
             Drop({Wide(dropped)});
             EXPECT_TRUE(MessagesSince(seen).empty()) << m.name << " " << dropped;
             EXPECT_EQ(Listed(), 1) << m.name << " " << dropped;
-            EXPECT_EQ(m_dialog->m_nCurFile, 1) << m.name << " " << dropped;
+            EXPECT_EQ(m_dialog->Lists().CurFile(), 1) << m.name << " " << dropped;
         }
     }
 }

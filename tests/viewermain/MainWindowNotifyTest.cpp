@@ -287,7 +287,7 @@ TEST_F(MainWindowNotifyTest, DiskChangedAfterTheCardIsTakenAwayClosesTheCardSour
     ASSERT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindCard);
     ASSERT_EQ(window.Source().FileCount(), 3);
     ASSERT_EQ(window.UiState(), CWZPLAYDlg::kUiCardOpen);
-    ASSERT_EQ(window.m_nLastRecord, 2);
+    ASSERT_EQ(window.Lists().LastRecord(), 2);
     ASSERT_GT(window.GroupList()->GetItemCount(), 0);
     const int headerCells = window.Grid()->GetFixedRowCount() * window.Grid()->GetColumnCount();
     ASSERT_GT(window.Grid()->GetRowCount() * window.Grid()->GetColumnCount(), headerCells);
@@ -300,8 +300,8 @@ TEST_F(MainWindowNotifyTest, DiskChangedAfterTheCardIsTakenAwayClosesTheCardSour
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(window.Source().FileCount(), 0) << "a closed source has no recordings to go full screen on";
     EXPECT_EQ(window.UiState(), CWZPLAYDlg::kUiNoSource);
-    EXPECT_EQ(window.m_nLastRecord, -1);
-    EXPECT_EQ(window.m_nCurFile, 0);
+    EXPECT_EQ(window.Lists().LastRecord(), -1);
+    EXPECT_EQ(window.Lists().CurFile(), 0);
     EXPECT_FALSE(window.Source().Loaded());
     EXPECT_EQ(window.GroupList()->GetItemCount(), 0);
     EXPECT_EQ(window.Grid()->GetRowCount() * window.Grid()->GetColumnCount(), headerCells) << "the header alone";

@@ -45,11 +45,12 @@ protected:
         const auto next = [&](const WZFileInfo* record) {
             return lib.WZ_Media_GetNextRecord_IF(window.Source().Media(), record);
         };
-        EXPECT_EQ(window.m_pRecords.Load(first, next), RecordTable::LoadResult::Loaded);
-        EXPECT_EQ(window.m_pRecords.Count(), static_cast<int>(recordings.size()));
-        window.m_nLastRecord = window.m_pRecords.Count() - 1;
-        window.m_bGridRowLayout = 1;
-        window.Grid()->SetRowCount(window.m_pRecords.Count() + 1);
+        RecordTable loaded;
+        EXPECT_EQ(loaded.Load(first, next), RecordTable::LoadResult::Loaded);
+        EXPECT_EQ(loaded.Count(), static_cast<int>(recordings.size()));
+        window.Lists().TakeLoaded(loaded);
+        window.Lists().SetGridRowLayout(true);
+        window.Grid()->SetRowCount(window.Lists().Records().Count() + 1);
         window.Grid()->SetColumnCount(2);
         window.Grid()->SetFixedRowCount(1);
         return window;
@@ -57,9 +58,9 @@ protected:
     // Recording n (from 1) current and open in the player at its first frame, paused.
     static void OpenRecording(CWZPLAYDlg& window, int n)
     {
-        window.m_nCurFile = n;
+        window.Lists().SetCurFile(n);
         ASSERT_GE(Library().WZ_Media_SeekList_IF(window.Source().Media(), n - 1), 0);
-        window.Playback().SetSliderMax(window.m_pRecords[n - 1].frameCount - 1);
+        window.Playback().SetSliderMax(window.Lists().Records()[n - 1].frameCount - 1);
         window.Playback().SetPlayPos(0);
         window.Playback().SetPaused(true);
     }
@@ -129,7 +130,7 @@ TEST_F(MainWindowPlayTest, SlowStepAt30And5FramesASecond)
     window.StartStepping(kStepModeSlow);
     EXPECT_EQ(Period(window, kSlowStepTimer), 198u);
     // A switch while stepping slowly restarts the slow timer for the new recording's frame rate.
-    window.m_nCurFile = 2;
+    window.Lists().SetCurFile(2);
     window.ChangeFile(1);
     EXPECT_EQ(Period(window, kSlowStepTimer), 1200u);
     EXPECT_EQ(Period(window, kFastStepTimer), 0u);
@@ -144,7 +145,7 @@ TEST_F(MainWindowPlayTest, SwitchingWhileFastSteppingKeepsTheMultiplierAndTheLab
     window.StartStepping(kStepModeFast);
     window.StartStepping(kStepModeFast);
     ASSERT_EQ(window.OsdText(), u"4X");
-    window.m_nCurFile = 2;
+    window.Lists().SetCurFile(2);
     window.ChangeFile(1);
     EXPECT_EQ(Period(window, kFastStepTimer), 200u);
     EXPECT_EQ(window.Playback().StepMul(), kStepMulQuadruple);
@@ -174,7 +175,7 @@ TEST_F(MainWindowPlayTest, StepsClampAtTheLastFrameAndStopAtTheEndOfTheLastRecor
 
     window.Playback().SetPlayPos(window.Playback().SliderMax() - 2);
     window.StepTick(kFastStepTimer);  // 4X from two frames before the end of the last recording
-    EXPECT_EQ(window.m_nCurFile, 2);
+    EXPECT_EQ(window.Lists().CurFile(), 2);
     EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_EQ(window.Playback().StepMode(), kStepModeNone);
     EXPECT_EQ(window.Playback().StepMul(), kStepMulNormal);
@@ -207,15 +208,15 @@ TEST_F(MainWindowPlayTest, ThePlayerFollowedToTheNextRecordingWrapsPastTheLastRo
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 30), VgaRecording(1, 30)});
     OpenRecording(window, 1);
     EXPECT_TRUE(window.OnPlayNext(1));
-    EXPECT_EQ(window.m_nCurFile, 2);
+    EXPECT_EQ(window.Lists().CurFile(), 2);
     EXPECT_EQ(window.Grid()->GetFocusCell(), CCellID(2, 1));
     EXPECT_EQ(window.Playback().PlayPos(), 0);
-    window.m_nCurFile = 3;
+    window.Lists().SetCurFile(3);
     EXPECT_TRUE(window.OnPlayNext(3));  // past the last row: the first recording
-    EXPECT_EQ(window.m_nCurFile, 1);
+    EXPECT_EQ(window.Lists().CurFile(), 1);
     EXPECT_EQ(window.Grid()->GetFocusCell(), CCellID(1, 1));
     EXPECT_FALSE(window.OnPlayNext(-1));
-    EXPECT_EQ(window.m_nCurFile, 1);
+    EXPECT_EQ(window.Lists().CurFile(), 1);
 }
 
 TEST_F(MainWindowPlayTest, PlayPauseAndStopDriveThePlayerAndTheButton)
@@ -269,14 +270,14 @@ TEST_F(MainWindowPlayTest, SelectingTheHeaderTheSameRowOrNothingIsNoSwitchButEnd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window.Playback().SetRepeat(true);
-        window.m_nLastRecord = c.lastRecord;
+        window.Lists().SetLastRecord(c.lastRecord);
         window.PositionSlider()->SetRange(0, 100);
         window.PositionSlider()->SetPos(40);
         window.Grid()->SetFocusCell(c.focusRow, 1);
         EXPECT_FALSE(window.SelectGridFile(true, c.oldFile));
         EXPECT_FALSE(window.Playback().Repeat());
         EXPECT_EQ(window.PositionSlider()->GetPos(), 0);
-        EXPECT_EQ(window.m_nCurFile, 1);
+        EXPECT_EQ(window.Lists().CurFile(), 1);
     }
 }
 
@@ -285,7 +286,7 @@ TEST_F(MainWindowPlayTest, ASwitchDropsThePlayersStaleNextNoticeAndKeepsAQuitReq
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 30)});
     OpenRecording(window, 1);
     window.Grid()->SetFocusCell(2, 1);
-    window.m_nFileChange = 1;  // the grid's file check finds a new recording
+    window.Lists().SetFileChange(1);  // the grid's file check finds a new recording
     platform::PostMessage(window.Handle(), WM_WZ_PLAY_NEXT, 0, 1);
     platform::PostQuitMessage(3);
     EXPECT_TRUE(window.SelectGridFile(true, 1));

@@ -101,13 +101,13 @@ protected:
     // The grid's text of a recording's row (1 on) in a column, in whichever layout it has.
     std::u16string GridText(int row, int column) const
     {
-        const bool rowLayout = m_dialog->m_bGridRowLayout != 0;
+        const bool rowLayout = m_dialog->Lists().GridRowLayout();
         return m_dialog->Grid()->GetItemText(rowLayout ? row : column, rowLayout ? column : row);
     }
     std::vector<std::u16string> FileNumbers() const
     {
         std::vector<std::u16string> numbers;
-        for (int row = 1; row <= m_dialog->m_nLastRecord + 1; ++row)
+        for (int row = 1; row <= m_dialog->Lists().LastRecord() + 1; ++row)
             numbers.push_back(GridText(row, 0));
         return numbers;
     }
@@ -163,8 +163,8 @@ protected:
     }
     void ExpectClosed() const
     {
-        EXPECT_EQ(m_dialog->m_nLastRecord, -1);
-        EXPECT_EQ(m_dialog->m_nCurFile, 0);
+        EXPECT_EQ(m_dialog->Lists().LastRecord(), -1);
+        EXPECT_EQ(m_dialog->Lists().CurFile(), 0);
         EXPECT_EQ(m_dialog->GroupList()->GetItemCount(), 0);
         EXPECT_EQ(m_dialog->Grid()->GetRowCount() * m_dialog->Grid()->GetColumnCount(), 8) << "the header alone";
         EXPECT_EQ(m_dialog->GetCheckedSizeText(), u"?MB");
@@ -174,13 +174,13 @@ protected:
     {
         EXPECT_EQ(ListLabels(), (std::vector<std::u16string>{u"001", u"002 -Locked"}));
         EXPECT_EQ(FileNumbers(), (std::vector<std::u16string>{u"01-001", u"01-002", u"02-001"}));
-        EXPECT_EQ(m_dialog->m_nCurFile, 1);
+        EXPECT_EQ(m_dialog->Lists().CurFile(), 1);
         EXPECT_TRUE(m_dialog->Playback().Paused());
         EXPECT_EQ(m_dialog->Source().LoadText(), u"Working");
         EXPECT_EQ(m_dialog->GetCurGroup(), 0);
-        EXPECT_EQ(
-            m_dialog->Grid()->GetItemBkColour(m_dialog->m_bGridRowLayout ? 3 : 0, m_dialog->m_bGridRowLayout ? 0 : 3),
-            m_dialog->m_p_ui_set->m_clrMarkBk1)
+        EXPECT_EQ(m_dialog->Grid()->GetItemBkColour(m_dialog->Lists().GridRowLayout() ? 3 : 0,
+                                                    m_dialog->Lists().GridRowLayout() ? 0 : 3),
+                  m_dialog->m_p_ui_set->m_clrMarkBk1)
             << "the locked recording's row";
     }
 
@@ -233,7 +233,7 @@ TEST_F(MainWindowSourceTest, StartupNamesADamagedCardAndWritesNothingToIt)
         const std::u16string drive(1, static_cast<char16_t>(image.Letter()));
         const std::u16string expected = u"The card in drive " + drive + u": could not be read: " + c.says;
         EXPECT_EQ(MessagesSince(seen), std::vector<std::u16string>{expected});
-        EXPECT_EQ(dialog.m_nLastRecord, -1);
+        EXPECT_EQ(dialog.Lists().LastRecord(), -1);
         EXPECT_EQ(dialog.GroupList()->GetItemCount(), 0);
         EXPECT_TRUE(testsupport::AllocatedBytes(image.Path()) == before) << "the card changed";
         DestroyMainWindow();
@@ -334,13 +334,13 @@ TEST_F(MainWindowSourceTest, MoreRecordingsThanTheListHoldsAreRefused)
     OpenPaths(std::vector<std::u16string>(RecordTable::kCapacity + 1, one));
     EXPECT_EQ(Messages(), std::vector<std::u16string>{u"The source holds more recordings than the list can show "
                                                       u"(at most 256)."});
-    EXPECT_EQ(dialog.m_nLastRecord, -1);
+    EXPECT_EQ(dialog.Lists().LastRecord(), -1);
     EXPECT_EQ(dialog.GroupList()->GetItemCount(), 0);
 
     const size_t seen = Messages().size();
     OpenPaths(std::vector<std::u16string>(RecordTable::kCapacity, one));
     EXPECT_TRUE(MessagesSince(seen).empty());
-    EXPECT_EQ(dialog.m_nLastRecord, RecordTable::kCapacity - 1) << "a full list still loads";
+    EXPECT_EQ(dialog.Lists().LastRecord(), RecordTable::kCapacity - 1) << "a full list still loads";
 }
 
 TEST_F(MainWindowSourceTest, StartupOpensTheFirstCardThatTheEmptyPasswordOpens)
@@ -367,14 +367,14 @@ TEST_F(MainWindowSourceTest, StartupOpensTheFirstCardThatTheEmptyPasswordOpens)
         switch (c.opened) {
         case 1:
             EXPECT_EQ(dialog.Source().Drive(), first.Image().Drive()) << c.what;
-            EXPECT_EQ(dialog.m_nLastRecord, 0) << c.what;
+            EXPECT_EQ(dialog.Lists().LastRecord(), 0) << c.what;
             break;
         case 2:
             EXPECT_EQ(dialog.Source().Drive(), second.Image().Drive()) << c.what;
-            EXPECT_EQ(dialog.m_nLastRecord, 1) << c.what;
+            EXPECT_EQ(dialog.Lists().LastRecord(), 1) << c.what;
             break;
         default:
-            EXPECT_EQ(dialog.m_nLastRecord, -1) << c.what;
+            EXPECT_EQ(dialog.Lists().LastRecord(), -1) << c.what;
             EXPECT_EQ(dialog.GroupList()->GetItemCount(), 0) << c.what;
             break;
         }
@@ -389,25 +389,25 @@ TEST_F(MainWindowSourceTest, CurrentRecordingMovesTheListAndGridSelection)
     OpenPaths({ToUtf16(FolderWithLockedThird())});
     ListViewControl* list = dialog.GroupList();
     const auto selected = [list](int row) { return list->GetItemState(row, LVIS_SELECTED) != 0; };
-    ASSERT_EQ(dialog.m_nCurFile, 1);
+    ASSERT_EQ(dialog.Lists().CurFile(), 1);
     EXPECT_TRUE(selected(0));
 
     dialog.CheckGridFileIndx(3);
-    EXPECT_EQ(dialog.m_nFileChange, 3);
+    EXPECT_EQ(dialog.Lists().FileChange(), 3);
     EXPECT_EQ(dialog.GetCurGroup(), 1);
     EXPECT_FALSE(selected(0));
     EXPECT_TRUE(selected(1));
     dialog.CheckGridFileIndx(2);
-    EXPECT_EQ(dialog.m_nFileChange, 2);
+    EXPECT_EQ(dialog.Lists().FileChange(), 2);
     dialog.CheckGridFileIndx(2);
-    EXPECT_EQ(dialog.m_nFileChange, 1);
+    EXPECT_EQ(dialog.Lists().FileChange(), 1);
 
     dialog.UpdateFileFocus(true);
-    EXPECT_EQ(dialog.m_nCurFile, 3);
-    EXPECT_EQ(dialog.m_nCurListRow, 1);
+    EXPECT_EQ(dialog.Lists().CurFile(), 3);
+    EXPECT_EQ(dialog.Lists().CurListRow(), 1);
     EXPECT_EQ(dialog.Grid()->GetFocusCell().row, 3);
     dialog.UpdateFileFocus(true);
-    EXPECT_EQ(dialog.m_nCurFile, 1) << "past the last recording comes the first";
+    EXPECT_EQ(dialog.Lists().CurFile(), 1) << "past the last recording comes the first";
     EXPECT_TRUE(selected(0));
     EXPECT_FALSE(selected(1));
 
@@ -452,7 +452,7 @@ TEST_F(MainWindowSourceTest, OpenCommandAsksForTheCardPasswordAndOpensOnlyWithTh
     ASSERT_TRUE(card.Ok());
     ASSERT_TRUE(card.Record({RecordingAt(1, 10, kAt(0))}, SIZE_MAX));
     CWZPLAYDlg& dialog = CreateMainWindow();
-    ASSERT_EQ(dialog.m_nLastRecord, -1) << "the card stays closed at start-up";
+    ASSERT_EQ(dialog.Lists().LastRecord(), -1) << "the card stays closed at start-up";
 
     AnswerDialogs({u"nope"});
     dialog.OpenSource(false);
@@ -466,7 +466,7 @@ TEST_F(MainWindowSourceTest, OpenCommandAsksForTheCardPasswordAndOpensOnlyWithTh
     SetPreTranslateHook(dialog.Handle(), nullptr);
     EXPECT_EQ(Messages().size(), 1u);
     EXPECT_EQ(dialog.Source().Password(), u"pw12");
-    EXPECT_EQ(dialog.m_nLastRecord, 0);
+    EXPECT_EQ(dialog.Lists().LastRecord(), 0);
     EXPECT_EQ(ListLabels(), std::vector<std::u16string>{u"001"});
 }
 
@@ -520,7 +520,7 @@ TEST_F(MainWindowSourceTest, ThePasswordTypedAtThePromptIsPutToTheCardOnce)
     m_dialog->OpenSource(false);
     Pump();
     SetPreTranslateHook(m_dialog->Handle(), nullptr);
-    EXPECT_EQ(m_dialog->m_nLastRecord, 0);
+    EXPECT_EQ(m_dialog->Lists().LastRecord(), 0);
     EXPECT_EQ(std::count(PasswordsAsked().begin(), PasswordsAsked().end(), u"pw12"), 1);
 }
 
@@ -534,7 +534,7 @@ TEST_F(MainWindowSourceTest, TheStartupCardOpeningClosesWhatWasOpenAsTheOpenComm
     const std::string folder = FolderOfRecordings({RecordingAt(1, 10, kAt(0)), RecordingAt(1, 10, kAt(60))});
     CWZPLAYDlg& dialog = CreateMainWindow();
     OpenPaths({ToUtf16(folder + "/100.avi"), ToUtf16(folder + "/101.avi")});
-    ASSERT_EQ(dialog.m_nLastRecord, 1);
+    ASSERT_EQ(dialog.Lists().LastRecord(), 1);
     CInfoView* panel = dialog.InfoView();
     panel->m_strSpeed = u"88";
     panel->m_strUpDown = u"+1.00G";
@@ -542,7 +542,7 @@ TEST_F(MainWindowSourceTest, TheStartupCardOpeningClosesWhatWasOpenAsTheOpenComm
     dialog.OpenStartupCard();
     Pump();
     EXPECT_EQ(dialog.Source().Kind(), CWZPLAYDlg::kKindCard);
-    EXPECT_EQ(dialog.m_nLastRecord, 0);
+    EXPECT_EQ(dialog.Lists().LastRecord(), 0);
     EXPECT_TRUE(panel->m_strSpeed.empty());
     EXPECT_TRUE(panel->m_strUpDown.empty());
 }
@@ -553,7 +553,7 @@ TEST_F(MainWindowSourceTest, GridScrollsTheCurrentRecordingIntoView)
     CWZPLAYDlg& dialog = CreateMainWindow();
     constexpr int kRecordings = 40;
     OpenPaths(std::vector<std::u16string>(kRecordings, ToUtf16(folder + "/100.avi")));
-    ASSERT_EQ(dialog.m_nLastRecord, kRecordings - 1);
+    ASSERT_EQ(dialog.Lists().LastRecord(), kRecordings - 1);
     CGridCtrl* grid = dialog.Grid();
     ASSERT_TRUE(grid->IsCellVisible(1, 0));
     ASSERT_FALSE(grid->IsCellVisible(kRecordings, 0)) << "the list is longer than the grid";

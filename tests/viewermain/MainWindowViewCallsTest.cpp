@@ -30,7 +30,7 @@ protected:
         window.OpenSource(true);
         EXPECT_TRUE(PumpUntil([this] { return Made("map.LoadGpsData 1"); }));
         Pump();
-        EXPECT_EQ(window.m_nLastRecord, 1);
+        EXPECT_EQ(window.Lists().LastRecord(), 1);
         return window;
     }
     bool Made(const std::string& call) const
@@ -87,7 +87,7 @@ TEST_F(MainWindowViewCallsTest, SwitchingRecordingsEndsRepeatClearsTheReadOutsAn
     m_map->Switches().m_bTrackLoaded = true;
     window.Playback().SetRepeat(true);
     m_calls.clear();
-    window.m_nCurFile = 2;
+    window.Lists().SetCurFile(2);
     window.ChangeFile(1);
     EXPECT_TRUE(
         MadeInOrder({"win.SetRepeatState 0", "gs.ShowGValues 1000", "win.UpdateGpsDisplay -1", "gs.SetPosition 0",
@@ -127,11 +127,11 @@ TEST_F(MainWindowViewCallsTest, DraggingTheSliderSeeksTheMapAndShowsTheGraphsVal
 TEST_F(MainWindowViewCallsTest, TheEndOfARecordingMarksTheMapAtANewGroupAndRefreshesTheEventPoints)
 {
     CWZPLAYDlg& window = WindowWithTwoGroups();
-    window.m_bFirstSelect = 0;
+    window.Lists().SetFirstSelect(false);
     window.Playback().SetSliderMax(19);
     m_calls.clear();
     PostAndPump(WM_WZ_PLAY_NEXT, 1);
-    EXPECT_EQ(window.m_nCurFile, 2);
+    EXPECT_EQ(window.Lists().CurFile(), 2);
     EXPECT_TRUE(MadeInOrder({"map.SetMark", "win.ClearCrashPos 1011", "map.BuildFrameIndex 19", "map.OnFileChange",
                              "gs.SetFiveFpsMode 0", "gs.OnFileChange"}));
 }

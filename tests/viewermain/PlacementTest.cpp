@@ -84,7 +84,7 @@ TEST_F(PlacementTest, TheWindowPlacesItsPartsAtTheViewMode2Rectangles)
     EXPECT_EQ(place(CWZPLAYDlg::kStopButton).top, 643);
     EXPECT_TRUE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kGrid)));
     EXPECT_FALSE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kProgressBar)));
-    EXPECT_EQ(window.m_bGridRowLayout, 1);
+    EXPECT_TRUE(window.Lists().GridRowLayout());
 }
 
 TEST_F(PlacementTest, FitToScreenShrinksAWindowLargerThanTheScreen)

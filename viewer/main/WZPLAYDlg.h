@@ -6,6 +6,7 @@
 #include "PlaybackState.h"
 #include "PlayStepping.h"
 #include "RecordTable.h"
+#include "RecordingLists.h"
 #include "SourceState.h"
 #include "UiLayoutTable.h"
 #include "UserData.h"
@@ -130,6 +131,9 @@ public:
     // What the window plays from; tests set up and read it here.
     SourceState& Source() { return m_source; }
     const SourceState& Source() const { return m_source; }
+    // The recordings, the current one and the grid's switches; tests set up and read them here.
+    RecordingLists& Lists() { return m_lists; }
+    const RecordingLists& Lists() const { return m_lists; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -147,15 +151,11 @@ public:
     CBitmapSlider* VolumeSlider() const;
     CLabelHyperLink* HyperLink() const;
     CInfoView* InfoView() const;
-    platform::ListViewControl* GroupList() const { return m_listGroups.List(); }
+    platform::ListViewControl* GroupList() const { return m_lists.GroupListControl().List(); }
 
     // --- shared state ---
     ViewerApp& m_app;
     const LibraryExportTable& m_lib;
-    int32_t m_nCurFile = 0;
-    int32_t m_nCurListRow = -1;
-    RecordTable m_pRecords;
-    int32_t m_nLastRecord = -1;
     int32_t m_nViewMode = kViewModeStart;
     int32_t m_nPrevViewMode = kViewModeStart;
     UiLayoutTable* m_p_ui_set;
@@ -181,7 +181,6 @@ public:
     double m_dJobProgress = 0.0;
     double m_dJobStep = 0.0;
     bool m_bJobProgressFirst = false;
-    int32_t m_nKeepRow = 0;
     bool m_bSuppressRepairMsg = false;
     int32_t m_nChannel = 0;
     bool m_bRotated = false;
@@ -189,10 +188,6 @@ public:
     std::u16string m_szStartDir;
     bool m_bKeepAspect = true;
     int32_t m_nSpeedUnit = 0;
-    bool m_bFirstSelect = false;
-    int32_t m_nFileChange = 0;
-    bool m_bGridSelChanging = false;
-    bool m_bGridRowLayout = false;
     int32_t m_nOverWidth = 0;
     int32_t m_nOverHeight = 0;
     std::u16string m_strOsdText;
@@ -201,7 +196,6 @@ public:
     // The buttons' tooltip window (tools added per button, texts from the string table).
     platform::HWND m_hToolTip = nullptr;
     // Bound controls that are objects of the window rather than of their control window.
-    CColorListCtrl m_listGroups;
     std::array<CVxSkinButton*, kSkinButtonIds.size()> m_skinButtons{};
     std::array<CVxSkinButton*, kToolButtonCount> m_toolButtons{};
     CStaticCheck m_selectAll;
@@ -322,7 +316,6 @@ private:
     void EmptyLists();
     int ShowLoadedRecords(RecordTable::LoadResult result, const RecordTable& loaded);
     void FillGroupList();
-    int GroupOf(int file) const;
     void SizeGridColumns(CGridCtrl& grid) const;
     void FillGrid(CGridCtrl& grid, int rows, bool rowLayout) const;
 
@@ -536,6 +529,7 @@ private:
     KeptGSensorBlock m_gsensorKept;
     PlaybackState m_playback;
     SourceState m_source;
+    RecordingLists m_lists;
     std::unique_ptr<MapView> m_pMapWrap;
     std::unique_ptr<GSensorView> m_pGSensorDlg;
     std::unique_ptr<WindowFeatures> m_features;
@@ -560,9 +554,7 @@ private:
     int SliderSeekFrame(int position) const;
     void SeekToSliderPosition(int position);
     void SetVolumeLevel(int level);
-    bool IsSkipped(int recordIndex) const;
     int GridFocusRecordRow() const;
-    int FirstRecordOfGroup(int group) const;
     int ActedGroupRow(const platform::NMHDR& header) const;
     void SelectCurrentGroupRow();
     void ReopenAfterListJump();

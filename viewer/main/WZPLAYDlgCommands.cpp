@@ -65,26 +65,26 @@ void CWZPLAYDlg::OnBnClickedPlay()
 
 void CWZPLAYDlg::OnBnClickedNext()
 {
-    if (m_nLastRecord < 0 || !PlaybackSourceOpen())
+    if (m_lists.LastRecord() < 0 || !PlaybackSourceOpen())
         return;
     KillStepTimers();
     if (m_playback.Stepping())
         m_playback.SetStepMode(1);
-    const int previous = m_nCurFile;
-    m_nCurFile = previous + 1 > GridRowCount() - 1 ? 1 : previous + 1;
+    const int previous = m_lists.CurFile();
+    m_lists.SetCurFile(previous + 1 > GridRowCount() - 1 ? 1 : previous + 1);
     ChangeFile(previous);
 }
 
 void CWZPLAYDlg::OnBnClickedLast()
 {
-    if (m_nLastRecord < 0 || !PlaybackSourceOpen())
+    if (m_lists.LastRecord() < 0 || !PlaybackSourceOpen())
         return;
     const int stepMode = m_playback.StepMode();
     KillStepTimers();
     if (stepMode != 0)
         m_playback.SetStepMode(2);
-    const int previous = m_nCurFile;
-    m_nCurFile = previous - 1 <= 0 ? GridRowCount() - 1 : previous - 1;
+    const int previous = m_lists.CurFile();
+    m_lists.SetCurFile(previous - 1 <= 0 ? GridRowCount() - 1 : previous - 1);
     ChangeFile(previous);
     m_playback.SetStepMode(stepMode);
     SetSpeedMode(stepMode, false);

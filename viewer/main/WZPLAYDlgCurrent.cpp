@@ -9,14 +9,12 @@
 
 const RecordEntry* CWZPLAYDlg::RecordOf(int recording) const
 {
-    if (recording < 1 || recording > m_pRecords.Count())
-        return nullptr;
-    return &m_pRecords[recording - 1];
+    return m_lists.RecordOf(recording);
 }
 
 const RecordEntry* CWZPLAYDlg::CurrentRecord() const
 {
-    return RecordOf(m_nCurFile);
+    return m_lists.CurrentRecord();
 }
 
 int CWZPLAYDlg::CurrentFrameRate() const

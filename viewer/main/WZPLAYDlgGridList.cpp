@@ -31,23 +31,18 @@ int ClickedItem(const NMHDR& header)
 
 }  // namespace
 
-bool CWZPLAYDlg::IsSkipped(int recordIndex) const
-{
-    return recordIndex >= 0 && recordIndex < m_pRecords.Count() && m_pRecords[recordIndex].repairable == 1;
-}
-
 int CWZPLAYDlg::GridFocusRecordRow() const
 {
     const CGridCtrl* grid = Grid();
     if (!grid)
         return 0;
     const CCellID focus = grid->GetFocusCell();
-    return m_bGridRowLayout ? focus.row : focus.col;
+    return m_lists.GridRowLayout() ? focus.row : focus.col;
 }
 
 LRESULT CWZPLAYDlg::OnLButtonDownGrid(const NMHDR&)
 {
-    if (!SelectGridFile(true, m_nCurFile))
+    if (!SelectGridFile(true, m_lists.CurFile()))
         return 0;
     m_pGSensorDlg->OnFileChange();
     m_pMapWrap->OnFileChange();
@@ -57,14 +52,14 @@ LRESULT CWZPLAYDlg::OnLButtonDownGrid(const NMHDR&)
 LRESULT CWZPLAYDlg::OnLDButtonDownGrid(const NMHDR&)
 {
     const int row = GridFocusRecordRow();
-    if (m_nLastRecord < 0 || m_bGridSelChanging || row < 1 || row >= m_nLastRecord + 2)
+    if (m_lists.LastRecord() < 0 || m_lists.GridSelChanging() || row < 1 || row >= m_lists.LastRecord() + 2)
         return 0;
     m_playback.SetPaused(true);
     OnPlayPause();
-    if (SelectGridFile(true, m_nCurFile)) {
-        m_nCurListRow = GetCurGroup();
+    if (SelectGridFile(true, m_lists.CurFile())) {
+        m_lists.SetCurListRow(GetCurGroup());
         if (ListViewControl* list = GroupList())
-            list->EnsureVisible(m_nCurListRow, false);
+            list->EnsureVisible(m_lists.CurListRow(), false);
         m_pMapWrap->SetReady();
     }
     return 0;
@@ -72,40 +67,28 @@ LRESULT CWZPLAYDlg::OnLDButtonDownGrid(const NMHDR&)
 
 LRESULT CWZPLAYDlg::OnGridSelChanging(const NMHDR& header)
 {
-    m_bGridSelChanging = reinterpret_cast<const GridNotifyRecord&>(header).iRow == 0 ? 1 : 0;
+    m_lists.SetGridSelChanging(reinterpret_cast<const GridNotifyRecord&>(header).iRow == 0 ? 1 : 0);
     return 0;
 }
 
 LRESULT CWZPLAYDlg::OnGridSelChanged(const NMHDR& header)
 {
     const int row = reinterpret_cast<const GridNotifyRecord&>(header).iRow;
-    if (row < 1 || row > m_pRecords.Count())
+    if (row < 1 || row > m_lists.Records().Count())
         return 0;
-    const int previous = m_nCurFile;
-    if (!IsSkipped(row - 1)) {
-        m_nCurFile = row;
+    const int previous = m_lists.CurFile();
+    if (!m_lists.IsBroken(row - 1)) {
+        m_lists.SetCurFile(row);
         ChangeFile(previous);
         return 0;
     }
     if (!PlayerPlaying() && !m_playback.Stepping())
         return 0;
     if (row + 1 < GridRowCount()) {
-        m_nCurFile = row + 1;
+        m_lists.SetCurFile(row + 1);
         ChangeFile(row);
     } else {
         OnStop();
-    }
-    return 0;
-}
-
-// The first recording of a group: group 0 starts the table, every further group starts at a
-// record that carries a group mark.
-int CWZPLAYDlg::FirstRecordOfGroup(int group) const
-{
-    int remaining = group;
-    for (int index = 0; remaining > 0 && index < m_pRecords.Count(); ++index) {
-        if (m_pRecords[index].groupMark != 0 && --remaining == 0)
-            return index;
     }
     return 0;
 }
@@ -116,7 +99,7 @@ int CWZPLAYDlg::ActedGroupRow(const NMHDR& header) const
 {
     const ListViewControl* list = GroupList();
     const int group = ClickedItem(header);
-    if (m_nCurFile < 1 || !list || group < 0 || group >= list->GetItemCount())
+    if (m_lists.CurFile() < 1 || !list || group < 0 || group >= list->GetItemCount())
         return -1;
     return group;
 }
@@ -147,7 +130,7 @@ void CWZPLAYDlg::ReopenAfterListJump()
         m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
     m_lib.WZ_Media_Stop_IF(m_source.Media());
     SeekPlayer(m_playback.PlayPos());
-    SeekToFile(m_nCurFile - 1);
+    SeekToFile(m_lists.CurFile() - 1);
     SetPlayButtonState(1);
     SetRecordingListsEnabled(true);
     DrainMessagesDroppingPlayNext();
@@ -160,12 +143,12 @@ LRESULT CWZPLAYDlg::OnClickList(const NMHDR& header)
     const int group = ActedGroupRow(header);
     if (group < 0)
         return 0;
-    const int first = FirstRecordOfGroup(group);
+    const int first = m_lists.FirstRecordOfGroup(group);
     UpdateGridScroll(first, false);
     CheckGridFileIndx(first + 1);
     m_gpsCur = kNoGpsFix;
     m_features->UpdateGpsDisplay(m_gpsCur);
-    if (m_nFileChange != 0 && m_source.IsPlayable())
+    if (m_lists.FileChange() != 0 && m_source.IsPlayable())
         ReopenAfterListJump();
     EnableWindow(GetDlgItem(kGroupList), true);
     SelectCurrentGroupRow();
@@ -182,7 +165,7 @@ LRESULT CWZPLAYDlg::OnDblClkList(const NMHDR& header)
     EnableWindow(list, false);
     const int group = ActedGroupRow(header);
     if (group >= 0) {
-        UpdateGridScroll(FirstRecordOfGroup(group), false);
+        UpdateGridScroll(m_lists.FirstRecordOfGroup(group), false);
         m_playback.SetPaused(true);
         OnPlayPause();
         SelectCurrentGroupRow();

@@ -128,14 +128,9 @@ void CWZPLAYDlg::ReloadAfterJob(bool afterDelete)
 
 void CWZPLAYDlg::ForgetRecordsForReload()
 {
-    m_pRecords.Clear();
+    m_lists.Clear();
     m_source.ClearLoadText();
-    m_bFirstSelect = 0;
     platform::InvalidateRect(Handle(), nullptr, true);
-    m_nCurFile = 0;
-    m_nFileChange = 0;
-    m_bGridSelChanging = 0;
-    m_nLastRecord = -1;
     if (platform::ListViewControl* list = GroupList())
         list->DeleteAllItems();
     m_bJobDelete = m_bJobUnlock = m_bJobRepaired = m_bJobKml = 0;
@@ -172,15 +167,15 @@ void CWZPLAYDlg::JobReloadRecords()
 
 void CWZPLAYDlg::ShowKeptRow()
 {
-    const int row = std::clamp(m_nKeepRow, 0, std::max(m_source.FileCount() - 1, 0));
+    const int row = std::clamp(m_lists.KeepRow(), 0, std::max(m_source.FileCount() - 1, 0));
     UpdateGridScroll(row, false);
     CheckGridFileIndx(row + 1);
     SeekToFile(row);
     CheckGridFileIndx(row + 1);
-    m_nCurListRow = GetCurGroup();
-    if (platform::ListViewControl* list = GroupList(); list && m_nCurListRow >= 0)
-        list->EnsureVisible(m_nCurListRow, false);
-    m_nKeepRow = 0;
+    m_lists.SetCurListRow(GetCurGroup());
+    if (platform::ListViewControl* list = GroupList(); list && m_lists.CurListRow() >= 0)
+        list->EnsureVisible(m_lists.CurListRow(), false);
+    m_lists.SetKeepRow(0);
 }
 
 LRESULT CWZPLAYDlg::OnWzJobError(WPARAM, LPARAM lParam)

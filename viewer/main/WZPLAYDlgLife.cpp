@@ -70,12 +70,12 @@ void CWZPLAYDlg::SetUpInfoView()
     panel->SetReaders(
         [this] {
             InfoViewSource source;
-            source.currentFile = m_nCurFile;
+            source.currentFile = m_lists.CurFile();
             source.playPos = m_playback.PlayPos();
             source.ro1State = m_nRO1State;
-            if (m_nCurFile >= 1 && m_nCurFile <= m_pRecords.Count()) {
-                source.start = m_pRecords[m_nCurFile - 1].start;
-                source.frameRate = m_pRecords[m_nCurFile - 1].frameRate;
+            if (m_lists.CurFile() >= 1 && m_lists.CurFile() <= m_lists.Records().Count()) {
+                source.start = m_lists.Records()[m_lists.CurFile() - 1].start;
+                source.frameRate = m_lists.Records()[m_lists.CurFile() - 1].frameRate;
             }
             return source;
         },
@@ -107,7 +107,7 @@ void CWZPLAYDlg::OnDestroy()
     SleepMs(kControllerSettleMs);
     m_source.Slots().DestroyAll();
     FreeQueuedGpsSamples();
-    m_pRecords.Clear();
+    m_lists.Clear();
     m_pJobGroups.clear();
     m_gsensorKept.Forget();
 }

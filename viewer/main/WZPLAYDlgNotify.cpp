@@ -189,8 +189,8 @@ LRESULT CWZPLAYDlg::OnWzGSensorData(WPARAM, LPARAM lParam)
     if (m_bSeekPending == 0)
         m_bGDataEarly = 1;
     m_bSeekPending = 0;
-    if (panel && m_nCurFile > 0 && m_nCurFile <= m_pRecords.Count()) {
-        panel->SetNoData(m_pRecords[m_nCurFile - 1].repairable == 1);
+    if (panel && m_lists.CurFile() > 0 && m_lists.CurFile() <= m_lists.Records().Count()) {
+        panel->SetNoData(m_lists.Records()[m_lists.CurFile() - 1].repairable == 1);
         panel->SetLoading(false);
     }
     m_gsensorKept.TakeBlock(reinterpret_cast<const uint8_t*>(lParam));
@@ -216,7 +216,7 @@ LRESULT CWZPLAYDlg::OnWzFileChanged(WPARAM, LPARAM lParam)
 {
     m_playback.SetSliderMax(lParam > 0 ? static_cast<int32_t>(lParam - 1) : 0);
     m_bSeekPending = 0;
-    if (m_pMapWrap->LoadGpsData(m_nCurFile, true)) {
+    if (m_pMapWrap->LoadGpsData(m_lists.CurFile(), true)) {
         m_pMapWrap->BuildFrameIndex(m_playback.SliderMax());
         m_nMapShowInfo = 0;
     }

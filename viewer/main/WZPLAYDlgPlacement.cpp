@@ -115,10 +115,10 @@ void CWZPLAYDlg::PlaceViewMode2()
         for (size_t column = 0; column < geometry.columnWidths.size(); ++column)
             list->SetColumnWidth(static_cast<int>(column), geometry.columnWidths[column]);
     ShowWindow(GetDlgItem(kGrid), SW_SHOW);
-    if (!m_bGridRowLayout) {
+    if (!m_lists.GridRowLayout()) {
         // The first time the grid is shown it takes its row layout, and a loaded table is shown.
-        m_bGridRowLayout = 1;
-        if (m_nLastRecord != -1)
+        m_lists.SetGridRowLayout(true);
+        if (m_lists.LastRecord() != -1)
             SetGridDate();
     }
     LoadButtonPictures();

@@ -68,9 +68,9 @@ void CWZPLAYDlg::PausePlaying()
 // A recording that cannot be played hands over to the next one, or stops at the end.
 void CWZPLAYDlg::SkipBrokenRecording()
 {
-    if (m_nCurFile + 1 < GridRows()) {
-        const int old = m_nCurFile;
-        m_nCurFile = m_nCurFile + 1;
+    if (m_lists.CurFile() + 1 < GridRows()) {
+        const int old = m_lists.CurFile();
+        m_lists.SetCurFile(m_lists.CurFile() + 1);
         ChangeFile(old);
     } else {
         OnStop();

@@ -46,7 +46,7 @@ void CWZPLAYDlg::DrawOsdText()
 {
     const RecordEntry* record = CurrentRecord();
     const CColorCStatic* video = Video1();
-    if (m_nCurFile < 1 || !record || !video)
+    if (m_lists.CurFile() < 1 || !record || !video)
         return;
     platform::Rect client;
     platform::GetClientRect(video->Handle(), &client);
@@ -84,7 +84,7 @@ void CWZPLAYDlg::DrawTimeStrip(platform::DeviceContext& dc)
     strip.FrameRect({0, 0, width / kStripParts, kStripHeight}, frame);
     DrawTimeText(strip);
     dc.BitBlt(kCornerSize, body.Height() - kStripHeight, width, kStripHeight, &strip, 0, 0, platform::SRCCOPY);
-    if (m_nCurFile > 0)
+    if (m_lists.CurFile() > 0)
         if (CInfoView* panel = InfoView())
             panel->DrawDateTime(dc, body.Width() - kDateTimeLeft, body.Height() - kDateTimeUp);
 }
@@ -96,7 +96,7 @@ void CWZPLAYDlg::DrawTimeText(platform::DeviceContext& dc)
     dc.SetBkColor(kStripBack);
     dc.SetBkMode(platform::OPAQUE);
     TimeStripInput input;
-    if (const RecordEntry* record = CurrentRecord(); record && m_nCurFile >= 1) {
+    if (const RecordEntry* record = CurrentRecord(); record && m_lists.CurFile() >= 1) {
         input.hasRecording = true;
         input.playPos = m_playback.PlayPos();
         input.frameRate = record->frameRate;

@@ -36,9 +36,9 @@ bool CWZPLAYDlg::OnPlayNext(int index)
         return true;
     }
     StopStepTimers();
-    if (m_nCurFile >= 1) {
-        if (m_bFirstSelect && m_nCurFile == 1) {
-            m_bFirstSelect = 0;
+    if (m_lists.CurFile() >= 1) {
+        if (m_lists.FirstSelect() && m_lists.CurFile() == 1) {
+            m_lists.SetFirstSelect(false);
             return true;
         }
         FollowPlayerTo(index, rows);
@@ -52,7 +52,7 @@ bool CWZPLAYDlg::OnPlayNext(int index)
         m_pGSensorDlg->SetFiveFpsMode(current && current->frameRate == GSensorView::kFiveFpsRate);
         m_pGSensorDlg->OnFileChange();
     }
-    if (m_nCurFile > 0)
+    if (m_lists.CurFile() > 0)
         ShowNewRecordingOnPanel();
     m_playback.SetStepMul(multiplier);
     if (const CInfoView* panel = InfoView();
@@ -61,7 +61,7 @@ bool CWZPLAYDlg::OnPlayNext(int index)
     if (!broken)
         SetSpeedMode(m_playback.StepMode(), false);
     else if (index + 2 < rows) {
-        m_nCurFile = index + 2;
+        m_lists.SetCurFile(index + 2);
         ChangeFile(index + 1);
     } else {
         OnStop();
@@ -75,15 +75,15 @@ void CWZPLAYDlg::FollowPlayerTo(int index, int rows)
 {
     const int oldGroupRow = GetCurGroup();
     // Playback passes into another group: the map marks the track.
-    if (m_source.FileCount() > 1 && GroupOf(index + 1) != oldGroupRow)
+    if (m_source.FileCount() > 1 && m_lists.GroupOf(index + 1) != oldGroupRow)
         m_pMapWrap->SetMark();
-    m_nCurFile = index + 1;
+    m_lists.SetCurFile(index + 1);
     if (CGridCtrl* grid = Grid()) {
-        const int cells = m_bGridRowLayout ? rows : grid->GetColumnCount();
-        if (m_nCurFile >= cells && cells > kFirstDataRow)
-            m_nCurFile %= cells - 1;
-        const int row = m_bGridRowLayout ? m_nCurFile : kFirstDataRow;
-        const int col = m_bGridRowLayout ? kFirstDataColumn : m_nCurFile;
+        const int cells = m_lists.GridRowLayout() ? rows : grid->GetColumnCount();
+        if (m_lists.CurFile() >= cells && cells > kFirstDataRow)
+            m_lists.SetCurFile(m_lists.CurFile() % (cells - 1));
+        const int row = m_lists.GridRowLayout() ? m_lists.CurFile() : kFirstDataRow;
+        const int col = m_lists.GridRowLayout() ? kFirstDataColumn : m_lists.CurFile();
         grid->SetFocusCell(row, col);
         grid->SetMarkCell(row, col);
     }
@@ -102,8 +102,8 @@ void CWZPLAYDlg::MoveGroupSelection(int from, int to)
         list->SetItemState(from, 0, kChosenItem);
     if (to >= 0)
         list->SetItemState(to, kChosenItem, kChosenItem);
-    platform::SetFocus(m_listGroups.Handle());
-    m_nCurListRow = to;
+    platform::SetFocus(m_lists.GroupListControl().Handle());
+    m_lists.SetCurListRow(to);
     if (to >= 0)
         list->EnsureVisible(to, false);
 }

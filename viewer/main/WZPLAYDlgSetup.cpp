@@ -92,7 +92,7 @@ void CWZPLAYDlg::BindControls()
 {
     for (size_t i = 0; i < kSkinButtonIds.size(); ++i)
         m_skinButtons[i] = CVxSkinButton::SubclassDlgItem(kSkinButtonIds[i], Handle());
-    m_listGroups.SubclassDlgItem(kGroupList, Handle());
+    m_lists.GroupListControl().SubclassDlgItem(kGroupList, Handle());
 }
 
 void CWZPLAYDlg::SetWindowIcons()
@@ -155,11 +155,11 @@ void CWZPLAYDlg::SetUpListAndGrid()
     list->SetImageList(m_imageList.get(), LVSIL_SMALL);
     m_selectAll.Init(Handle(), 65, 20);
     list->SetTextColor(kGroupListTextColor);
-    m_listGroups.SetHeaderGradient(kHeaderTop, kHeaderBottom);
+    m_lists.GroupListControl().SetHeaderGradient(kHeaderTop, kHeaderBottom);
     int column = 0;
     for (const GroupColumn& heading : kGroupColumns)
         list->InsertColumn(column++, m_app.LoadLangString(heading.textId), LVCFMT_LEFT, heading.width);
-    m_listGroups.InitHeader();
+    m_lists.GroupListControl().InitHeader();
 }
 
 void CWZPLAYDlg::SetUpSliders()

@@ -12,7 +12,7 @@ using namespace platform;
 
 bool CWZPLAYDlg::SlidersAct() const
 {
-    return (m_nLastRecord >= 0 || m_source.Kind() == kKindFile) && m_source.IsPlayable();
+    return (m_lists.LastRecord() >= 0 || m_source.Kind() == kKindFile) && m_source.IsPlayable();
 }
 
 // The last frame the thumb may seek to: one before the slider's range end.

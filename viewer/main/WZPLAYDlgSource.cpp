@@ -288,7 +288,7 @@ bool CWZPLAYDlg::RunRecordLoad()
 
 void CWZPLAYDlg::SelectFirstRecording(bool fromOpenCommand)
 {
-    m_bFirstSelect = 1;
+    m_lists.SetFirstSelect(true);
     if (!fromOpenCommand)
         OnBnClickedPlay();
     m_source.MarkLoaded();
@@ -300,7 +300,7 @@ void CWZPLAYDlg::SelectFirstRecording(bool fromOpenCommand)
         if (m_source.Kind() != kKindFile)
             SeekToFile(0);
         m_playback.SetPaused(true);
-        m_bFirstSelect = 0;
+        m_lists.SetFirstSelect(false);
     }
     SetPlayButtonState(m_playback.Paused());
     if (m_source.Kind() == kKindCard)
@@ -341,14 +341,9 @@ void CWZPLAYDlg::CloseSource()
     m_gsensorKept.Forget();
     m_lib.WZ_Stop_IF(m_source.FirstController());
     m_source.Reset();
-    m_bFirstSelect = 0;
+    m_lists.Clear();
     InvalidateRect(GetDlgItem(kVideo1), nullptr, true);
     ClearInfoPanelTexts();
-    m_nFileChange = 0;
-    m_nCurFile = 0;
-    m_bGridSelChanging = 0;
-    m_nLastRecord = -1;
-    m_pRecords.Clear();
     EmptyLists();
     m_features->ClearGpsCaption();
     m_playback.SetLastTime(0);

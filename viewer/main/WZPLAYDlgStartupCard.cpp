@@ -101,7 +101,7 @@ void CWZPLAYDlg::ReloadGroupListTexts()
                               kSelectAllCaptionY, m_nViewMode);
     if (!m_lib.WZ_Media_IsOpen_IF(m_source.Media()) || !m_source.PasswordOk())
         return;
-    m_nLastRecord = -1;
+    m_lists.SetLastRecord(-1);
     grouplist::DeleteAll(list);
     SetFocus(list);
     RunRecordLoad();

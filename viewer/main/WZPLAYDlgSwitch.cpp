@@ -31,28 +31,28 @@ bool CWZPLAYDlg::SelectGridFile(bool bStopPlayer, int nOldFile)
     }
     if (m_playback.Repeat())
         RepeatOff();
-    if (m_nLastRecord == -1 || m_bGridSelChanging)
+    if (m_lists.LastRecord() == -1 || m_lists.GridSelChanging())
         return false;
     const int target = GridFocusRecording();
-    if (target < 1 || target >= m_nLastRecord + 2 || target == nOldFile)
+    if (target < 1 || target >= m_lists.LastRecord() + 2 || target == nOldFile)
         return false;
     CheckGridFileIndx(target);
     m_gpsCur = kNoGpsFix;
-    m_bGridSelChanging = 0;
+    m_lists.SetGridSelChanging(false);
     m_pGSensorDlg->ShowGValues(GSensorView::kNoGValue, GSensorView::kNoGValue, GSensorView::kNoGValue);
     m_features->UpdateGpsDisplay(m_gpsCur);
-    if (m_nFileChange != 0)
+    if (m_lists.FileChange() != 0)
         OpenChosenRecording(bStopPlayer);
-    m_nCurListRow = GetCurGroup();
+    m_lists.SetCurListRow(GetCurGroup());
     if (platform::ListViewControl* list = GroupList())
-        list->EnsureVisible(m_nCurListRow, false);
+        list->EnsureVisible(m_lists.CurListRow(), false);
     m_pMapWrap->SetReady();
     platform::UpdateWindow(Handle());
     if (CGridCtrl* grid = Grid()) {
         platform::InvalidateRect(grid->Handle(), nullptr, false);
         platform::SetFocus(grid->Handle());
     }
-    if (m_nCurFile > 0)
+    if (m_lists.CurFile() > 0)
         ShowRecordingStartOnPanel();
     if (const CInfoView* panel = InfoView();
         panel && panel->IsNoData() && !panel->IsLoading() && !m_pMapWrap->Switches().m_bPlaceholder)
@@ -68,7 +68,7 @@ int CWZPLAYDlg::GridFocusRecording() const
     if (!grid)
         return 0;
     const CCellID focus = grid->GetFocusCell();
-    return m_bGridRowLayout ? focus.row : focus.col;
+    return m_lists.GridRowLayout() ? focus.row : focus.col;
 }
 
 void CWZPLAYDlg::OpenChosenRecording(bool bStopPlayer)
@@ -105,7 +105,7 @@ void CWZPLAYDlg::SeekChosenRecording(bool bStopPlayer)
     }
     m_nValidFixCount = 0;
     BlackenVideo();
-    SeekToFile(m_nCurFile - 1);
+    SeekToFile(m_lists.CurFile() - 1);
     m_playback.SetPlayPos(0);
     SetRecordingListsEnabled(true);
     DrainMessagesDroppingPlayNext();
@@ -158,13 +158,13 @@ void CWZPLAYDlg::ShowRecordingStartOnPanel()
 
 void CWZPLAYDlg::ChangeFile(int nOldFile)
 {
-    if (nOldFile == m_nCurFile)
+    if (nOldFile == m_lists.CurFile())
         return;
     if (CGridCtrl* grid = Grid()) {
-        grid->SetFocusCell(m_nCurFile, kFirstDataColumn);
-        grid->SetMarkCell(m_nCurFile, kFirstDataColumn);
+        grid->SetFocusCell(m_lists.CurFile(), kFirstDataColumn);
+        grid->SetMarkCell(m_lists.CurFile(), kFirstDataColumn);
     }
-    UpdateGridScroll(m_nCurFile - 1, false);
+    UpdateGridScroll(m_lists.CurFile() - 1, false);
     const int multiplier = m_playback.StepMul();
     const int mode = m_playback.StepMode();
     StopStepTimers();

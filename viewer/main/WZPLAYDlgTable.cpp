@@ -68,8 +68,7 @@ int CWZPLAYDlg::LoadRecordList(const std::u16string&)
 int CWZPLAYDlg::ShowLoadedRecords(RecordTable::LoadResult result, const RecordTable& loaded)
 {
     if (result != RecordTable::LoadResult::Loaded) {
-        m_pRecords.Clear();
-        m_nLastRecord = -1;
+        m_lists.Clear();
         m_source.ClearLoadText();
         const std::u16string text = result == RecordTable::LoadResult::TooMany
                                         ? TooManyText(m_app.LoadLangString(kTooManyRecordings))
@@ -77,16 +76,13 @@ int CWZPLAYDlg::ShowLoadedRecords(RecordTable::LoadResult result, const RecordTa
         MessageBox(Handle(), text, m_app.LoadLangString(kWarningCaption), MB_ICONEXCLAMATION);
         return 0;
     }
-    m_pRecords = loaded;
-    m_nLastRecord = m_pRecords.Count() - 1;
+    m_lists.TakeLoaded(loaded);
     FillGroupList();
     EnableWindow(GetDlgItem(kPositionSlider), true);
     EnableWindow(GetDlgItem(kVolumeSlider), true);
-    m_nFileChange = 0;
-    m_nCurFile = 1;
     if (CInfoView* panel = InfoView()) {
-        panel->m_strDate = LocalTimeText(m_pRecords[0].start, "%Y/%m/%d");
-        panel->m_strTime = LocalTimeText(m_pRecords[0].start, "%H:%M:%S");
+        panel->m_strDate = LocalTimeText(m_lists.Records()[0].start, "%Y/%m/%d");
+        panel->m_strTime = LocalTimeText(m_lists.Records()[0].start, "%H:%M:%S");
     }
     return 1;
 }
@@ -96,8 +92,8 @@ void CWZPLAYDlg::FillGroupList()
     const HWND list = GetDlgItem(kGroupList);
     const Strings strings = [this](uint32_t id) { return m_app.LoadLangString(id); };
     int number = 0;
-    for (int k = 0; k < m_pRecords.Count(); ++k) {
-        const RecordEntry& record = m_pRecords[k];
+    for (int k = 0; k < m_lists.Records().Count(); ++k) {
+        const RecordEntry& record = m_lists.Records()[k];
         if (record.group != number)
             continue;
         const GroupLabel label = GroupRowLabel(strings, ++number, record);
@@ -105,7 +101,7 @@ void CWZPLAYDlg::FillGroupList()
         grouplist::SetText(list, row, kResolutionColumn, ResolutionText(record.resolution));
         grouplist::SetText(list, row, kStartColumn, LocalTimeText(record.timelineStart, "%Y/%m/%d %H:%M:%S"));
     }
-    const std::vector<RecordTable::GroupTotal> totals = m_pRecords.GroupTotals();
+    const std::vector<RecordTable::GroupTotal> totals = m_lists.Records().GroupTotals();
     for (size_t row = 0; row < totals.size(); ++row) {
         const RecordTable::GroupTotal& total = totals[row];
         grouplist::SetText(list, static_cast<int>(row), kLengthColumn, GroupLengthText(total.duration));
@@ -117,7 +113,7 @@ int CWZPLAYDlg::ComputeGroupTotals(double durations[], double sizes[], int count
 {
     for (int i = 0; i < count; ++i)
         durations[i] = sizes[i] = 0.0;
-    const std::vector<RecordTable::GroupTotal> totals = m_pRecords.GroupTotals();
+    const std::vector<RecordTable::GroupTotal> totals = m_lists.Records().GroupTotals();
     const int rows = std::min(static_cast<int>(totals.size()), count);
     for (int row = 0; row < rows; ++row) {
         durations[row] = totals[static_cast<size_t>(row)].duration;
@@ -132,18 +128,13 @@ std::u16string CWZPLAYDlg::GetCheckedSizeText() const
     std::vector<bool> ticked(static_cast<size_t>(std::max(grouplist::RowCount(list), 0)));
     for (size_t row = 0; row < ticked.size(); ++row)
         ticked[row] = grouplist::IsTicked(list, static_cast<int>(row));
-    return CheckedSizeText(m_nLastRecord < 0 ? std::vector<RecordTable::GroupTotal>{} : m_pRecords.GroupTotals(),
-                           ticked);
-}
-
-int CWZPLAYDlg::GroupOf(int file) const
-{
-    return file >= 1 && file <= m_pRecords.Count() ? m_pRecords[file - 1].group : -1;
+    return CheckedSizeText(
+        m_lists.LastRecord() < 0 ? std::vector<RecordTable::GroupTotal>{} : m_lists.Records().GroupTotals(), ticked);
 }
 
 int CWZPLAYDlg::GetCurGroup() const
 {
-    return GroupOf(m_nCurFile);
+    return m_lists.CurrentGroup();
 }
 
 void CWZPLAYDlg::SetGridDate()
@@ -154,8 +145,8 @@ void CWZPLAYDlg::SetGridDate()
     grid->DeleteAllItems();
     EnableWindow(grid->Handle(), false);
     grid->ResetSelectedRange();
-    const bool rowLayout = m_bGridRowLayout != 0;
-    const int rows = m_nLastRecord + 2;
+    const bool rowLayout = m_lists.GridRowLayout() != 0;
+    const int rows = m_lists.LastRecord() + 2;
     // Until the grid is first shown its rows and columns stand exchanged.
     grid->SetRowCount(rowLayout ? rows : kGridColumns);
     grid->SetColumnCount(rowLayout ? kGridColumns : rows);
@@ -165,14 +156,14 @@ void CWZPLAYDlg::SetGridDate()
         SizeGridColumns(*grid);
     FillGrid(*grid, rows, rowLayout);
     grid->Refresh();
-    if (m_nLastRecord < 0)
+    if (m_lists.LastRecord() < 0)
         return;
     grid->SetFocusCell(1, 1);
     grid->SetMarkCell(1, 1);
     const HWND list = GetDlgItem(kGroupList);
     grouplist::MarkRow(list, 0, true);
     SetFocus(list);
-    m_nCurListRow = GetCurGroup();
+    m_lists.SetCurListRow(GetCurGroup());
     EnableWindow(grid->Handle(), true);
 }
 
@@ -188,7 +179,7 @@ void CWZPLAYDlg::SizeGridColumns(CGridCtrl& grid) const
 void CWZPLAYDlg::FillGrid(CGridCtrl& grid, int rows, bool rowLayout) const
 {
     const Strings strings = [this](uint32_t id) { return m_app.LoadLangString(id); };
-    const std::vector<std::u16string> numbers = FileNumbers(m_pRecords);
+    const std::vector<std::u16string> numbers = FileNumbers(m_lists.Records());
     const auto put = [&](int row, int column, const std::u16string& text, COLORREF fore, COLORREF back) {
         const int cellRow = rowLayout ? row : column;
         const int cellColumn = rowLayout ? column : row;
@@ -198,8 +189,8 @@ void CWZPLAYDlg::FillGrid(CGridCtrl& grid, int rows, bool rowLayout) const
     };
     for (int column = 0; column < kGridColumns; ++column) {
         put(0, column, GridHeading(strings, column), m_p_ui_set->m_clrCellText, m_p_ui_set->m_clrCellBk);
-        for (int row = 1; row < rows && row - 1 < m_pRecords.Count(); ++row) {
-            const RecordEntry& record = m_pRecords[row - 1];
+        for (int row = 1; row < rows && row - 1 < m_lists.Records().Count(); ++row) {
+            const RecordEntry& record = m_lists.Records()[row - 1];
             COLORREF back = kWhite;
             COLORREF fore = m_p_ui_set->m_clrListText;
             if (record.repairable) {
@@ -221,36 +212,33 @@ void CWZPLAYDlg::FillGrid(CGridCtrl& grid, int rows, bool rowLayout) const
 
 void CWZPLAYDlg::CheckGridFileIndx(int n)
 {
-    if (m_nCurFile == 0 || n < 0)
-        return;
     const HWND list = GetDlgItem(kGroupList);
-    grouplist::MarkRow(list, GetCurGroup(), false);
-    m_nFileChange = n == m_nCurFile ? 1 : n > m_nCurFile ? 3 : 2;
-    m_nCurFile = n;
-    grouplist::MarkRow(list, GroupOf(n), true);
+    const int from = GetCurGroup();
+    if (!m_lists.MoveTo(n))
+        return;
+    grouplist::MarkRow(list, from, false);
+    grouplist::MarkRow(list, m_lists.GroupOf(n), true);
 }
 
 void CWZPLAYDlg::UpdateFileFocus(bool bAdvance)
 {
-    if (m_nCurFile < 1)
+    if (m_lists.CurFile() < 1)
         return;
-    int next = bAdvance ? m_nCurFile + 1 : m_nCurFile;
-    if (next > m_nLastRecord + 1)
-        next = 1;
+    const int next = m_lists.NextRecording(bAdvance);
     const HWND list = GetDlgItem(kGroupList);
-    m_nCurListRow = GetCurGroup();
-    grouplist::MarkRow(list, m_nCurListRow, false);
+    m_lists.SetCurListRow(GetCurGroup());
+    grouplist::MarkRow(list, m_lists.CurListRow(), false);
     // The row of the recording that becomes current is the one kept and brought into view.
-    m_nCurListRow = GroupOf(next);
-    grouplist::MarkRow(list, m_nCurListRow, true);
+    m_lists.SetCurListRow(m_lists.GroupOf(next));
+    grouplist::MarkRow(list, m_lists.CurListRow(), true);
     SetFocus(list);
-    if (m_nCurListRow >= 0)
-        SendMessage(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(m_nCurListRow), 0);
-    m_nCurFile = next;
-    UpdateGridScroll(m_nCurFile, false);
+    if (m_lists.CurListRow() >= 0)
+        SendMessage(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(m_lists.CurListRow()), 0);
+    m_lists.SetCurFile(next);
+    UpdateGridScroll(m_lists.CurFile(), false);
     if (CGridCtrl* grid = Grid()) {
-        grid->SetFocusCell(m_nCurFile, 1);
-        grid->SetMarkCell(m_nCurFile, 1);
+        grid->SetFocusCell(m_lists.CurFile(), 1);
+        grid->SetMarkCell(m_lists.CurFile(), 1);
         InvalidateRect(grid->Handle(), nullptr, true);
     }
 }

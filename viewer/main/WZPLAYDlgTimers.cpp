@@ -115,7 +115,7 @@ bool CWZPLAYDlg::StepAtFileEnd()
 
 bool CWZPLAYDlg::StepToNextFile(uintptr_t)
 {
-    const int next = m_nCurFile + 1;
+    const int next = m_lists.CurFile() + 1;
     const int rows = GridRows();
     if (next >= rows)
         return false;

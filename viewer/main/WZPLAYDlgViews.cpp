@@ -68,11 +68,12 @@ bool CWZPLAYDlg::GoToCrashPoint(int row, int recording, int frame)
     StopStepTimers();
     if (m_playback.Repeat())
         RepeatOff();
-    if (row != m_nCurListRow)
-        MoveGroupSelection(m_nCurListRow, row);
+    if (row != m_lists.CurListRow())
+        MoveGroupSelection(m_lists.CurListRow(), row);
     bool moved = false;
-    if (m_nLastRecord != -1 && !m_bGridSelChanging && recording < m_nLastRecord + 2 && recording >= 1) {
-        if (recording != m_nCurFile) {
+    if (m_lists.LastRecord() != -1 && !m_lists.GridSelChanging() && recording < m_lists.LastRecord() + 2 &&
+        recording >= 1) {
+        if (recording != m_lists.CurFile()) {
             if (CGridCtrl* grid = Grid())
                 platform::SetFocus(grid->Handle());
             CheckGridFileIndx(recording);
@@ -116,7 +117,7 @@ void CWZPLAYDlg::SeekToFile(int index)
 
 void CWZPLAYDlg::ReadCurrentUserData()
 {
-    if (m_nCurFile < 1 || !m_userData.ReadUserData(m_source.Media(), m_nCurFile - 1))
+    if (m_lists.CurFile() < 1 || !m_userData.ReadUserData(m_source.Media(), m_lists.CurFile() - 1))
         return;
     const UserDataEntry entry = m_userData.GetEntry(0);
     if (!m_pGSensorDlg->IsOpen() || !entry.Valid())

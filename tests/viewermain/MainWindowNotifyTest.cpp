@@ -262,10 +262,13 @@ TEST_F(MainWindowNotifyTest, RepairDoneIsSilentOnceWhenAskedTo)
 
 TEST_F(MainWindowNotifyTest, DiskChangedEndsTheProgramWhenTheStartFolderIsGone)
 {
-    CWZPLAYDlg& window = CreateMainWindow();
-    const platform::HWND handle = window.Handle();
-    window.m_szStartDir = platform::ToUtf16(m_dir.File("present"));
+    // The window notes the folder it starts in.
     std::filesystem::create_directories(m_dir.File("present"));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.File("present"));
+    CWZPLAYDlg& window = CreateMainWindow();
+    std::filesystem::current_path(previous);
+    const platform::HWND handle = window.Handle();
     PostAndPump(WM_WZ_DISK_CHANGED, 0);
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(platform::IsWindow(handle));
@@ -291,6 +294,8 @@ TEST_F(MainWindowNotifyTest, DiskChangedAfterTheCardIsTakenAwayClosesTheCardSour
     ASSERT_GT(window.GroupList()->GetItemCount(), 0);
     const int headerCells = window.Grid()->GetFixedRowCount() * window.Grid()->GetColumnCount();
     ASSERT_GT(window.Grid()->GetRowCount() * window.Grid()->GetColumnCount(), headerCells);
+    window.OnBnClickedFast();
+    ASSERT_EQ(window.OsdText(), u"2X");
 
     std::filesystem::remove(card.Image().Path());
     platform::DriveTable::Instance().UnregisterImage(card.Image().Path());
@@ -303,6 +308,8 @@ TEST_F(MainWindowNotifyTest, DiskChangedAfterTheCardIsTakenAwayClosesTheCardSour
     EXPECT_EQ(window.Lists().LastRecord(), -1);
     EXPECT_EQ(window.Lists().CurFile(), 0);
     EXPECT_FALSE(window.Source().Loaded());
+    EXPECT_EQ(window.OsdText(), u"") << "the stepping label goes with the source";
+    EXPECT_FALSE(window.Playback().Stepping());
     EXPECT_EQ(window.GroupList()->GetItemCount(), 0);
     EXPECT_EQ(window.Grid()->GetRowCount() * window.Grid()->GetColumnCount(), headerCells) << "the header alone";
     EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));

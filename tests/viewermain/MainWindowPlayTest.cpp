@@ -68,16 +68,6 @@ protected:
     {
         return platform::TimerPeriod(window.Handle(), id);
     }
-    static std::u16string TipOf(const CWZPLAYDlg& window, int id)
-    {
-        char16_t buffer[64] = {};
-        platform::TOOLINFO tool;
-        tool.hwnd = window.Handle();
-        tool.uId = reinterpret_cast<uintptr_t>(window.GetDlgItem(id));
-        tool.lpszText = buffer;
-        platform::SendMessage(window.m_hToolTip, platform::TTM_GETTEXT, 64, reinterpret_cast<platform::LPARAM>(&tool));
-        return buffer;
-    }
 };
 
 TEST_F(MainWindowPlayTest, FastAndSlowPressesSetTheLabelAndTheStepTimerForTheFrameRate)
@@ -227,14 +217,14 @@ TEST_F(MainWindowPlayTest, PlayPauseAndStopDriveThePlayerAndTheButton)
     EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     EXPECT_FALSE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 152);
-    EXPECT_EQ(TipOf(window, CWZPLAYDlg::kPlayButton), u"Pause");
+    EXPECT_EQ(window.ToolTipTextOf(CWZPLAYDlg::kPlayButton), u"Pause");
     Pump();
     Shot("play-playing");
     window.OnPlayPause();
     EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 153);
-    EXPECT_EQ(TipOf(window, CWZPLAYDlg::kPlayButton), u"Play");
+    EXPECT_EQ(window.ToolTipTextOf(CWZPLAYDlg::kPlayButton), u"Play");
     Pump();
     Shot("play-paused");
 
@@ -319,16 +309,16 @@ TEST_F(MainWindowPlayTest, UiStatesEnableTheirControls)
         SCOPED_TRACE(c.state);
         for (const int id : ids)
             platform::EnableWindow(window.GetDlgItem(id), true);
-        for (const CVxSkinButton* tool : window.m_toolButtons)
-            platform::EnableWindow(tool->Handle(), true);
+        for (int tool = CWZPLAYDlg::kFirstToolButton; tool <= CWZPLAYDlg::kLastToolButton; ++tool)
+            platform::EnableWindow(window.ToolButtonWindow(tool), true);
         window.SetUiState(c.state);
-        EXPECT_EQ(window.m_nUiState, c.state);
+        EXPECT_EQ(window.UiState(), c.state);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kOpenButton)), c.open);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kPlayButton)), c.play);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kNextButton)), c.play);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kSaveButton)), c.save);
-        EXPECT_EQ(platform::IsWindowEnabled(window.m_toolButtons[0]->Handle()), c.deleteTool);
-        EXPECT_EQ(platform::IsWindowEnabled(window.m_toolButtons[1124 - 1112]->Handle()), c.kmlTool);
+        EXPECT_EQ(platform::IsWindowEnabled(window.ToolButtonWindow(CWZPLAYDlg::kToolDelete)), c.deleteTool);
+        EXPECT_EQ(platform::IsWindowEnabled(window.ToolButtonWindow(CWZPLAYDlg::kToolKml)), c.kmlTool);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kGrid)), c.grid);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kVideo1)), c.video);
     }

@@ -73,11 +73,11 @@ TEST_F(MainWindowSettingsTest, ABackupFolderThatIsGoneIsClearedAtStart)
     const std::string kept = m_dir.File("backups");
     std::filesystem::create_directory(kept);
     WriteSettings("[System]\nLanguageID=1033\n[FolderPath]\nPath=" + kept + "\n");
-    EXPECT_EQ(platform::ToUtf8(CreateMainWindow().m_strFolderPath), kept);
+    EXPECT_EQ(platform::ToUtf8(CreateMainWindow().FolderPath()), kept);
     DestroyMainWindow();
 
     std::filesystem::remove(kept);
-    EXPECT_TRUE(CreateMainWindow().m_strFolderPath.empty());
+    EXPECT_TRUE(CreateMainWindow().FolderPath().empty());
     EXPECT_EQ(Value(u"FolderPath", u"Path"), u"");
 }
 
@@ -131,7 +131,7 @@ TEST_F(MainWindowSettingsTest, AStartAndAFolderChoiceChangeOnlyThePathAndKeepEve
 
         CWZPLAYDlg& dialog = CreateMainWindow();
         EXPECT_EQ(dialog.m_bMapEnable, c.mapEnable);
-        EXPECT_EQ(platform::ToUtf8(dialog.m_strFolderPath), backups) << "the folder is kept and used";
+        EXPECT_EQ(platform::ToUtf8(dialog.FolderPath()), backups) << "the folder is kept and used";
         EXPECT_EQ(Bytes(written), before) << "a start writes nothing";
         EXPECT_TRUE(Messages().empty());
 

@@ -134,6 +134,10 @@ public:
     // The recordings, the current one and the grid's switches; tests set up and read them here.
     RecordingLists& Lists() { return m_lists; }
     const RecordingLists& Lists() const { return m_lists; }
+    // The backup folder the settings file gave, empty when it names none that exists.
+    const std::u16string& FolderPath() const { return m_strFolderPath; }
+    // The GPS read-out's speed unit: 0 km/h, 1 mph.
+    int SpeedUnit() const { return m_nSpeedUnit; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -153,13 +157,15 @@ public:
     CInfoView* InfoView() const;
     platform::ListViewControl* GroupList() const { return m_lists.GroupListControl().List(); }
 
-    // --- shared state ---
+private:
     ViewerApp& m_app;
     const LibraryExportTable& m_lib;
+
+public:
+    // --- shared state ---
     int32_t m_nViewMode = kViewModeStart;
     int32_t m_nPrevViewMode = kViewModeStart;
     UiLayoutTable* m_p_ui_set;
-    int32_t m_nUiState = 0;
     bool m_bSeekPending = false;
     bool m_bGDataEarly = false;
     _GpsValEntry m_gpsCur = kNoGpsFix;
@@ -167,9 +173,8 @@ public:
     int32_t m_nMapSelect = 0;
     int32_t m_nMapShowInfo = 0;
     bool m_bGSensorEnable = false;
-    // The settings file's map switch and backup folder while the window runs.
+    // The settings file's map switch while the window runs.
     bool m_bMapEnable = false;
-    std::u16string m_strFolderPath;
     int32_t m_nRO1State = -1;
     bool m_bJobRunning = false;
     std::vector<JobGroupRecord> m_pJobGroups;
@@ -185,20 +190,10 @@ public:
     int32_t m_nChannel = 0;
     bool m_bRotated = false;
     bool m_bFullScreen = false;
-    std::u16string m_szStartDir;
     bool m_bKeepAspect = true;
-    int32_t m_nSpeedUnit = 0;
     int32_t m_nOverWidth = 0;
     int32_t m_nOverHeight = 0;
-    std::u16string m_strOsdText;
     CUserData m_userData;
-
-    // The buttons' tooltip window (tools added per button, texts from the string table).
-    platform::HWND m_hToolTip = nullptr;
-    // Bound controls that are objects of the window rather than of their control window.
-    std::array<CVxSkinButton*, kSkinButtonIds.size()> m_skinButtons{};
-    std::array<CVxSkinButton*, kToolButtonCount> m_toolButtons{};
-    CStaticCheck m_selectAll;
 
     // --- life cycle, keyboard, placement, information panel ---
     // The library's event callback for keys 0 (password) and 1 (recording filter).
@@ -530,6 +525,19 @@ private:
     PlaybackState m_playback;
     SourceState m_source;
     RecordingLists m_lists;
+    int32_t m_nUiState = 0;
+    // The settings file's backup folder while the window runs.
+    std::u16string m_strFolderPath;
+    // The folder the program started in: a card change ends the program once it is gone.
+    std::u16string m_szStartDir;
+    // The GPS read-out's speed unit: 0 km/h, 1 mph.
+    int32_t m_nSpeedUnit = 0;
+    // The buttons' tooltip window (tools added per button, texts from the string table).
+    platform::HWND m_hToolTip = nullptr;
+    // Bound controls that are objects of the window rather than of their control window.
+    std::array<CVxSkinButton*, kSkinButtonIds.size()> m_skinButtons{};
+    std::array<CVxSkinButton*, kToolButtonCount> m_toolButtons{};
+    CStaticCheck m_selectAll;
     std::unique_ptr<MapView> m_pMapWrap;
     std::unique_ptr<GSensorView> m_pGSensorDlg;
     std::unique_ptr<WindowFeatures> m_features;

@@ -360,7 +360,7 @@ void CWZPLAYDlg::CloseSource()
 
 void CWZPLAYDlg::StopSteppingForClose()
 {
-    m_strOsdText.clear();
+    SetOsdText(u"");
     DrawOsdText();
     m_playback.EndStepping();
     KillTimer(Handle(), kTimerFastStep);

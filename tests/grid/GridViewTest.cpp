@@ -214,21 +214,40 @@ TEST_F(GridViewTest, ArrowKeysSkipHiddenRowsAndColumnsAndStopAtTheEdge)
     EXPECT_TRUE(m_heard.empty());
 }
 
-TEST_F(GridViewTest, AClippedTextShowsATitleTipAndAFittingOneNone)
+// A focused grid whose cell (1, 1) is too narrow for its text.
+class GridTitleTipTest : public gridtest::GridWindowTest {
+protected:
+    CGridCtrl* ClippedCellGrid()
+    {
+        CGridCtrl* grid = MakeViewerGrid(3);
+        grid->SetColumnWidth(1, 40);
+        grid->SetItemText(1, 1, u"A trigger text far too long for its column");
+        grid->Refresh();
+        UpdateWindow(grid->Handle());
+        SetFocus(grid->Handle());
+        return grid;
+    }
+    // The same grid with the mouse on the clipped cell, so its title tip shows.
+    CGridCtrl* ShowTip()
+    {
+        CGridCtrl* grid = ClippedCellGrid();
+        m_backend->MoveMouse(Screen(grid, CellCentre(grid, 1, 1)));
+        Drain();
+        return grid;
+    }
+    static bool Shown(const CGridCtrl* grid) { return grid->GetTitleTip() && grid->GetTitleTip()->IsShown(); }
+};
+
+TEST_F(GridTitleTipTest, AClippedTextShowsATitleTipAndAFittingOneNone)
 {
-    CGridCtrl* grid = MakeViewerGrid(3);
-    grid->SetColumnWidth(1, 40);
-    grid->SetItemText(1, 1, u"A trigger text far too long for its column");
-    grid->Refresh();
-    UpdateWindow(grid->Handle());
-    SetFocus(grid->Handle());
+    CGridCtrl* grid = ClippedCellGrid();
     m_backend->MoveMouse(Screen(grid, CellCentre(grid, 2, 4)));
     Drain();
-    EXPECT_FALSE(grid->GetTitleTip() && grid->GetTitleTip()->IsShown());
+    EXPECT_FALSE(Shown(grid));
 
     m_backend->MoveMouse(Screen(grid, CellCentre(grid, 1, 1)));
     Drain();
-    ASSERT_TRUE(grid->GetTitleTip()->IsShown());
+    ASSERT_TRUE(Shown(grid));
     EXPECT_EQ(grid->GetTitleTip()->Text(), u" A trigger text far too long for its column ");
     ASSERT_TRUE(m_backend->WritePng(m_owner, gridtest::PngPath("viewer-grid-titletip")));
     ASSERT_TRUE(m_backend->WritePng(grid->GetTitleTip()->Handle(), gridtest::PngPath("titletip")));
@@ -238,24 +257,6 @@ TEST_F(GridViewTest, AClippedTextShowsATitleTipAndAFittingOneNone)
     Drain();
     EXPECT_NE(std::find(m_heard.begin(), m_heard.end(), Heard{NM_DBLCLK, 1, 1}), m_heard.end());
 }
-
-// A grid whose cell (1, 1) is too narrow for its text, with its title tip shown.
-class GridTitleTipTest : public gridtest::GridWindowTest {
-protected:
-    CGridCtrl* ShowTip()
-    {
-        CGridCtrl* grid = MakeViewerGrid(3);
-        grid->SetColumnWidth(1, 40);
-        grid->SetItemText(1, 1, u"A trigger text far too long for its column");
-        grid->Refresh();
-        UpdateWindow(grid->Handle());
-        SetFocus(grid->Handle());
-        m_backend->MoveMouse(Screen(grid, CellCentre(grid, 1, 1)));
-        Drain();
-        return grid;
-    }
-    static bool Shown(const CGridCtrl* grid) { return grid->GetTitleTip() && grid->GetTitleTip()->IsShown(); }
-};
 
 // The mouse may rest on the cell's right and bottom line; one pixel further it has left. (Only
 // the tip's own handling of the move is looked at: the grid would show a tip again for a point

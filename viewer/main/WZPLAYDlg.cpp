@@ -137,7 +137,7 @@ CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND p
       m_vecFiles(m_source.m_vecFiles),
       m_vecDriver(m_source.m_vecDriver),
       m_p_ui_set(&TheUiLayoutTable()),
-      m_userData(library)
+      m_views(library)
 {
     m_source.returnToSliderPosition = [this] { SetPlayPosition(m_playback.SliderPos()); };
     UseViews({});

@@ -8,7 +8,7 @@
 #include "RecordTable.h"
 #include "SourceChoice.h"
 #include "UiLayoutTable.h"
-#include "UserData.h"
+#include "ViewCoordination.h"
 #include "WZPlayLib.h"
 #include "WindowFeatures.h"
 #include "WzNotifications.h"
@@ -128,6 +128,9 @@ public:
     // How the open recording plays; tests set up and read it here.
     PlaybackState& Playback() { return m_playback; }
     const PlaybackState& Playback() const { return m_playback; }
+    // What the window shares with the map and the graph; tests set up and read it here.
+    ViewCoordination& Views() { return m_views; }
+    const ViewCoordination& Views() const { return m_views; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -175,18 +178,9 @@ public:
     int32_t m_nPrevViewMode = kViewModeStart;
     UiLayoutTable* m_p_ui_set;
     int32_t m_nUiState = 0;
-    bool m_bSeekPending = false;
-    bool m_bGDataEarly = false;
     bool m_bOpening = false;
-    _GpsValEntry m_gpsCur = kNoGpsFix;
-    int32_t m_nValidFixCount = 0;
-    int32_t m_nMapSelect = 0;
-    int32_t m_nMapShowInfo = 0;
-    bool m_bGSensorEnable = false;
     // The settings file's map switch and backup folder while the window runs.
-    bool m_bMapEnable = false;
     std::u16string m_strFolderPath;
-    int32_t m_nRO1State = -1;
     bool m_bJobRunning = false;
     std::vector<JobGroupRecord> m_pJobGroups;
     bool m_bJobDelete = false;
@@ -212,7 +206,6 @@ public:
     int32_t m_nOverWidth = 0;
     int32_t m_nOverHeight = 0;
     std::u16string m_strOsdText;
-    CUserData m_userData;
 
     // The buttons' tooltip window (tools added per button, texts from the string table).
     platform::HWND m_hToolTip = nullptr;
@@ -290,7 +283,6 @@ public:
     void FreeQueuedGpsSamples();
     static constexpr int kShowView = 5;
     static constexpr int kHideView = 0;
-    int32_t m_nShowInfoCopy = 0;
 
     // --- opening a source, the recording table and the grid ---
     void OpenSource(bool bSkipDialog);
@@ -557,6 +549,7 @@ private:
 
     KeptGSensorBlock m_gsensorKept;
     PlaybackState m_playback;
+    ViewCoordination m_views;
     std::unique_ptr<MapView> m_pMapWrap;
     std::unique_ptr<GSensorView> m_pGSensorDlg;
     std::unique_ptr<WindowFeatures> m_features;

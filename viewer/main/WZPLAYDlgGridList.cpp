@@ -163,8 +163,8 @@ LRESULT CWZPLAYDlg::OnClickList(const NMHDR& header)
     const int first = FirstRecordOfGroup(group);
     UpdateGridScroll(first, false);
     CheckGridFileIndx(first + 1);
-    m_gpsCur = kNoGpsFix;
-    m_features->UpdateGpsDisplay(m_gpsCur);
+    m_views.ForgetGps();
+    m_features->UpdateGpsDisplay(m_views.GpsCur());
     if (m_nFileChange != 0 && HasPlaybackSource())
         ReopenAfterListJump();
     EnableWindow(GetDlgItem(kGroupList), true);

@@ -55,7 +55,7 @@ bool CWZPLAYDlg::OnInitDialog()
     OpenStartupCard();
     HideStartHiddenControls();
     OnViewSizeChange(kViewModeStart);
-    ShowMapView(kShowView, m_nMapShowInfo);
+    ShowMapView(kShowView, m_views.MapShowInfo());
     SetUpFonts();
     m_selectAll.Reposition(Handle(), m_nViewMode);
     FitToScreen();
@@ -72,7 +72,7 @@ void CWZPLAYDlg::SetUpInfoView()
             InfoViewSource source;
             source.currentFile = m_nCurFile;
             source.playPos = m_playback.PlayPos();
-            source.ro1State = m_nRO1State;
+            source.ro1State = m_views.Ro1State();
             if (m_nCurFile >= 1 && m_nCurFile <= m_pRecords.Count()) {
                 source.start = m_pRecords[m_nCurFile - 1].start;
                 source.frameRate = m_pRecords[m_nCurFile - 1].frameRate;

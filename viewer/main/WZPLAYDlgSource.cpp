@@ -341,8 +341,8 @@ void CWZPLAYDlg::CloseSource()
 {
     StopSteppingForClose();
     m_selectAll.SetCheck(Handle(), 0);
-    m_gpsCur = kNoGpsFix;
-    m_features->UpdateGpsDisplay(m_gpsCur);
+    m_views.ForgetGps();
+    m_features->UpdateGpsDisplay(m_views.GpsCur());
     MapSwitches& map = m_pMapWrap->Switches();
     map.m_bPlaceholder = true;
     map.m_bPosShown = false;

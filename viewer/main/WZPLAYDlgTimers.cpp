@@ -173,7 +173,7 @@ void CWZPLAYDlg::OnRelayoutTimer()
         m_pGSensorDlg->UpdateGraph();
     }
     if (m_nPrevViewMode == 0 && m_pMapWrap->Switches().m_bMapShown)
-        ShowMapView(kShowView, m_nMapShowInfo);
+        ShowMapView(kShowView, m_views.MapShowInfo());
     FitToScreen();
     if (m_playback.ResumeAfter()) {
         OnPlayPause();

@@ -12,7 +12,7 @@
 
 // Keeping the position display, the recording's user data and the views beside the video in
 // step with playback and with the view mode. The map and the graph are reached through their
-// views; the window keeps what it shares with them (m_nMapShowInfo, m_nShowInfoCopy).
+// views; the window keeps what it shares with them in its view coordination.
 
 namespace {
 
@@ -53,7 +53,7 @@ void CWZPLAYDlg::SyncViewsToPosition(int frame)
     m_pGSensorDlg->ShowValuesAt(frame, SliderWidth());
     _GpsValEntry sample{};
     if (m_pMapWrap->GetGpsAt(frame, &sample)) {
-        m_pMapWrap->UpdatePosition(sample, m_nMapShowInfo);
+        m_pMapWrap->UpdatePosition(sample, m_views.MapShowInfo());
         if (sample.valid != 0)
             m_pMapWrap->ExecScript(kShowMarkerScript);
     }
@@ -106,8 +106,7 @@ void CWZPLAYDlg::SeekToFile(int index)
         const RecordEntry* record = RecordOf(index + 1);
         m_pGSensorDlg->SetFiveFpsMode(record && record->frameRate == GSensorView::kFiveFpsRate);
     }
-    m_bSeekPending = 1;
-    m_bGDataEarly = 0;
+    m_views.StartSeek();
     if (CInfoView* panel = InfoView())
         panel->SetLoading(true);
     m_lib.WZ_Media_SeekList_IF(m_pMedia, index);
@@ -116,14 +115,14 @@ void CWZPLAYDlg::SeekToFile(int index)
 
 void CWZPLAYDlg::ReadCurrentUserData()
 {
-    if (m_nCurFile < 1 || !m_userData.ReadUserData(m_pMedia, m_nCurFile - 1))
+    if (m_nCurFile < 1 || !m_views.UserData().ReadUserData(m_pMedia, m_nCurFile - 1))
         return;
-    const UserDataEntry entry = m_userData.GetEntry(0);
+    const UserDataEntry entry = m_views.UserData().GetEntry(0);
     if (!m_pGSensorDlg->IsOpen() || !entry.Valid())
         return;
     m_pGSensorDlg->SetGThresholds(ReadGThresholds(entry));
     m_pGSensorDlg->SetGp2(IsUserDataGP2(entry));
-    m_nRO1State = IsUserDataRO1(entry) ? 1 : 0;
+    m_views.SetRo1State(IsUserDataRO1(entry) ? 1 : 0);
 }
 
 void CWZPLAYDlg::OnViewSizeChange(int viewMode)
@@ -170,15 +169,13 @@ void CWZPLAYDlg::SetMapHighlight(int highlight)
 void CWZPLAYDlg::ShowMapView(int show, int)
 {
     MapSwitches& map = m_pMapWrap->Switches();
-    if (show == kShowView && m_nMapShowInfo != 0) {
-        m_nShowInfoCopy = 0;
-        m_nMapShowInfo = 0;
+    if (show == kShowView && m_views.MapShowInfo() != 0) {
+        m_views.SetShowInfo(0);
         SetMapHighlight(0);
         return;
     }
     if (show == kShowView) {
-        m_nShowInfoCopy = kShowView;
-        m_nMapShowInfo = kShowView;
+        m_views.SetShowInfo(kShowView);
         SetMapHighlight(0);
         if (m_nViewMode != kViewModeVideoOnly)
             map.m_bMapShown = true;
@@ -194,8 +191,7 @@ void CWZPLAYDlg::ShowMapView(int show, int)
         return;
     }
     m_pMapWrap->ShowWindow(false);
-    m_nShowInfoCopy = 0;
-    m_nMapShowInfo = 0;
+    m_views.SetShowInfo(0);
     SetMapHighlight(0);
     map.m_bPosShown = false;
     m_features->ShowMapEntry(false);
@@ -213,9 +209,8 @@ void CWZPLAYDlg::ToggleMapViewForChoice()
 
 void CWZPLAYDlg::SetMapSelect(int choice)
 {
-    if (choice == m_nMapSelect)
+    if (!m_views.SelectMap(choice))
         return;
-    m_nMapSelect = choice;
     // Switched off and on again (or on and off), the map takes the new choice.
     ToggleMapViewForChoice();
     ToggleMapViewForChoice();
@@ -244,7 +239,7 @@ void CWZPLAYDlg::ShowGSensorView(int show, int)
     if (show == kShowView && !m_pGSensorDlg->IsOpen()) {
         // The user wants the graph in this view mode, whether or not a window can be made.
         if (m_nViewMode != kViewModeVideoOnly)
-            m_bGSensorEnable = 1;
+            m_views.SetGSensorEnable(true);
         if (!m_pGSensorDlg->Open(Handle()))
             return;
         m_features->ShowGSensorEntry(true);
@@ -260,7 +255,7 @@ void CWZPLAYDlg::ShowGSensorView(int show, int)
     }
     if (show != kShowView && m_pGSensorDlg->IsOpen()) {
         if (m_nViewMode != kViewModeVideoOnly)
-            m_bGSensorEnable = 0;
+            m_views.SetGSensorEnable(false);
         m_pGSensorDlg->Close();
         m_features->ShowGSensorEntry(false);
         m_features->Relayout();

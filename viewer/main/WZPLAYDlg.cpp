@@ -160,6 +160,9 @@ CWZPLAYDlg::~CWZPLAYDlg()
         DeleteFontHandle(font);
     if (m_mapPicture)
         DeleteBitmapHandle(m_mapPicture);
+    for (HBITMAP picture : m_gpsPictureHandles)
+        if (picture)
+            DeleteBitmapHandle(picture);
 }
 
 CGridCtrl* CWZPLAYDlg::Grid() const
@@ -230,6 +233,7 @@ bool CWZPLAYDlg::RouteWindowMessage(uint32_t message, WPARAM wParam, LPARAM lPar
     case WM_EXITSIZEMOVE: OnExitSizeMove(); return true;
     case WM_DISPLAYCHANGE: *result = OnDisplayChange(wParam, lParam); return true;
     case WM_ERASEBKGND: *result = OnEraseBkgnd(*reinterpret_cast<DeviceContext*>(wParam)) ? 1 : 0; return true;
+    case WM_PAINT: PaintMainWindow(); return true;
     case WM_QUERYDRAGICON: *result = reinterpret_cast<LRESULT>(m_hIcon); return true;
     case WM_DESTROY: OnDestroy(); return false;
     default:
@@ -329,6 +333,6 @@ LRESULT CWZPLAYDlg::OnInfoViewButton(WPARAM wParam, LPARAM lParam)
             return 0;
         m_pGSensorDlg->SetAxisShown(static_cast<int>(wParam), lParam != 0);
     }
-    m_features->ClearCrashPos(false, true, false, false);
+    ClearCrashPos(false, true, false, false);
     return 0;
 }

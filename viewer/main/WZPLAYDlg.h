@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GSensorView.h"
+#include "GpsReadout.h"
 #include "KeptGSensorBlock.h"
 #include "MapView.h"
 #include "PlaybackState.h"
@@ -198,7 +199,6 @@ public:
     bool m_bFullScreen = false;
     std::u16string m_szStartDir;
     bool m_bKeepAspect = true;
-    int32_t m_nSpeedUnit = 0;
     bool m_bFirstSelect = false;
     int32_t m_nFileChange = 0;
     bool m_bGridSelChanging = false;
@@ -283,6 +283,23 @@ public:
     void FreeQueuedGpsSamples();
     static constexpr int kShowView = 5;
     static constexpr int kHideView = 0;
+
+    // --- GPS read-out, painting and event points ---
+    const GpsReadout& Gps() const { return m_gps; }
+    // The window that shows the heading picture; hidden, as the read-out's texts are.
+    platform::HWND PositionPicture() const { return m_hPosPicture; }
+    void CreateGpsReadout();
+    void SetGpsText(const _GpsValEntry& sample);
+    // A sample without a fix shows no position and zero values.
+    void UpdateGpsDisplay(_GpsValEntry sample);
+    void SetGpsTextHighlight(bool on);
+    void SetMapShowInfo(int value);
+    void ShowNoPositionPicture();
+    void ShowDirectionPicture(const _GpsValEntry& sample);
+    void PaintMainWindow();
+    // Refreshes the event points and the grid line of the current recording on the map and in
+    // the graph; while the map page has not started only the map's choice of its placeholder.
+    void ClearCrashPos(bool bResetLine, bool bFreePos, bool bCreateLine, bool bReloadGps);
 
     // --- opening a source, the recording table and the grid ---
     void OpenSource(bool bSkipDialog);
@@ -548,6 +565,18 @@ private:
     int SliderWidth() const;
 
     KeptGSensorBlock m_gsensorKept;
+    GpsReadout m_gps;
+    platform::HWND m_hPosPicture = nullptr;
+    // The GPS pictures placed beside the read-out (fix and no fix); the highlight needs both.
+    std::array<platform::HWND, 2> m_gpsPictures{};
+    std::array<platform::HBITMAP, 2> m_gpsPictureHandles{};
+    std::shared_ptr<platform::Font> m_gpsFont;
+    GpsReadout::HighlightGate HighlightGate() const;
+    void CreateGpsPictures();
+    bool CurrentRecordingHasGps() const;
+    void ShowPositionPicture(platform::HBITMAP picture);
+    void ClearGpsCaption();
+    void ShowPanelSpeed();
     PlaybackState m_playback;
     ViewCoordination m_views;
     std::unique_ptr<MapView> m_pMapWrap;

@@ -164,7 +164,7 @@ LRESULT CWZPLAYDlg::OnClickList(const NMHDR& header)
     UpdateGridScroll(first, false);
     CheckGridFileIndx(first + 1);
     m_views.ForgetGps();
-    m_features->UpdateGpsDisplay(m_views.GpsCur());
+    UpdateGpsDisplay(m_views.GpsCur());
     if (m_nFileChange != 0 && HasPlaybackSource())
         ReopenAfterListJump();
     EnableWindow(GetDlgItem(kGroupList), true);

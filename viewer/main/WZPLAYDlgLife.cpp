@@ -42,6 +42,7 @@ bool CWZPLAYDlg::OnInitDialog()
     SetBitmap(kSkinBackground);
     CreateToolTips();
     CreateMapPlaceholder();
+    CreateGpsReadout();
     LoadSettings();
     SetUpInfoView();
     m_playback.SetPaused(false);

@@ -132,12 +132,12 @@ void CWZPLAYDlg::ShowGpsSample(const _GpsValEntry& sample)
                 map.m_bTrackLoaded = false;
                 m_views.EndFixWait();
                 ShowMapPosition(false);
-                m_features->ShowNoHeading();
+                ShowNoPositionPicture();
             }
         }
     }
-    m_features->SetGpsText(shown);
-    m_features->ShowDirectionPicture(shown);
+    SetGpsText(shown);
+    ShowDirectionPicture(shown);
 }
 
 void CWZPLAYDlg::ShowMapPosition(bool shown)
@@ -198,7 +198,7 @@ LRESULT CWZPLAYDlg::OnWzGSensorData(WPARAM, LPARAM lParam)
     m_pGSensorDlg->UpdateGraph();
     if (m_pMapWrap->HasGpsData())
         m_pMapWrap->DeleteTrack();
-    m_features->ClearCrashPos(true, false, true, true);
+    ClearCrashPos(true, false, true, true);
     return 0;
 }
 

@@ -44,7 +44,7 @@ bool CWZPLAYDlg::OnPlayNext(int index)
         FollowPlayerTo(index, rows);
     }
     ReadCurrentUserData();
-    m_features->ClearCrashPos(true, false, true, true);
+    ClearCrashPos(true, false, true, true);
     m_pMapWrap->BuildFrameIndex(m_playback.SliderMax());
     m_pMapWrap->OnFileChange();
     if (m_pGSensorDlg->IsOpen()) {

@@ -40,7 +40,7 @@ bool CWZPLAYDlg::SelectGridFile(bool bStopPlayer, int nOldFile)
     m_views.ForgetGps();
     m_bGridSelChanging = 0;
     m_pGSensorDlg->ShowGValues(GSensorView::kNoGValue, GSensorView::kNoGValue, GSensorView::kNoGValue);
-    m_features->UpdateGpsDisplay(m_views.GpsCur());
+    UpdateGpsDisplay(m_views.GpsCur());
     if (m_nFileChange != 0)
         OpenChosenRecording(bStopPlayer);
     m_nCurListRow = GetCurGroup();

@@ -160,10 +160,14 @@ void CWZPLAYDlg::OnViewSizeChange(int viewMode)
     platform::SetFocus(Handle());
 }
 
+// The panel shows the GPS picture and the speed while the read-out is highlighted; 0 ends the
+// highlight.
 void CWZPLAYDlg::SetMapHighlight(int highlight)
 {
+    if (highlight == 0)
+        m_gps.DropHighlight();
     if (CInfoView* panel = InfoView())
-        panel->m_nHighlight = highlight;
+        panel->m_nHighlight = m_gps.Highlighted() ? 1 : 0;
 }
 
 void CWZPLAYDlg::ShowMapView(int show, int)
@@ -204,7 +208,7 @@ void CWZPLAYDlg::ShowMapView(int show, int)
 void CWZPLAYDlg::ToggleMapViewForChoice()
 {
     ShowMapView(m_pMapWrap->Switches().m_bMapShown ? kHideView : kShowView, 0);
-    m_features->ClearCrashPos(false, false, true, true);
+    ClearCrashPos(false, false, true, true);
 }
 
 void CWZPLAYDlg::SetMapSelect(int choice)
@@ -249,7 +253,7 @@ void CWZPLAYDlg::ShowGSensorView(int show, int)
             m_pGSensorDlg->OnGSensorInfo(m_gsensorKept.Info());
             m_pGSensorDlg->SetGSensorData(m_gsensorKept.Data());
             m_pGSensorDlg->UpdateGraph();
-            m_features->ClearCrashPos(true, false, false, true);
+            ClearCrashPos(true, false, false, true);
         }
         return;
     }

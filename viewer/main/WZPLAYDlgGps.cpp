@@ -81,8 +81,10 @@ void CWZPLAYDlg::CreateGpsPictures()
                     place.y + place.height};
     const int pictures[] = {kGpsPicture, kGpsOffPicture};
     for (size_t i = 0; i < m_gpsPictures.size(); ++i) {
-        const auto bitmap = LoadBitmapResource(pictures[i]);
-        m_gpsPictureHandles.at(i) = bitmap ? MakeBitmapHandle(bitmap) : nullptr;
+        if (!m_gpsPictureHandles.at(i)) {
+            const auto bitmap = LoadBitmapResource(pictures[i]);
+            m_gpsPictureHandles.at(i) = bitmap ? MakeBitmapHandle(bitmap) : nullptr;
+        }
         m_gpsPictures.at(i) =
             m_gpsPictureHandles.at(i) ? CreatePicture(Handle(), rect, m_gpsPictureHandles.at(i)) : nullptr;
     }

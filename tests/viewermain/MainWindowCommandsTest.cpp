@@ -372,11 +372,11 @@ TEST_F(MainWindowCommandsTest, ChannelCyclesThroughThree)
 TEST_F(MainWindowCommandsTest, ToolButtonsSpeedUnitAndUnknownIds)
 {
     Command(CWZPLAYDlg::kToolSpeedKmh);
-    EXPECT_EQ(Dialog().SpeedUnit(), 0);
+    EXPECT_EQ(Dialog().Gps().SpeedUnit(), 0);
     Command(CWZPLAYDlg::kToolSpeedMph);
-    EXPECT_EQ(Dialog().SpeedUnit(), 1);
+    EXPECT_EQ(Dialog().Gps().SpeedUnit(), 1);
     Command(CWZPLAYDlg::kToolSpeedKmh);
-    EXPECT_EQ(Dialog().SpeedUnit(), 0);
+    EXPECT_EQ(Dialog().Gps().SpeedUnit(), 0);
     Command(1128);
     EXPECT_TRUE(PlayerSpy::calls.empty());
 }

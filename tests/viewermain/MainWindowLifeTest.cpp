@@ -64,8 +64,8 @@ TEST_F(MainWindowLifeTest, StartsWithTheLibraryHandlesAndTheInitialState)
     EXPECT_EQ(window.m_bKeepAspect, 1);
     EXPECT_EQ(window.m_bFullScreen, 0);
     EXPECT_TRUE(window.Lists().GridRowLayout());
-    EXPECT_EQ(int32_t{window.m_gpsCur.time}, -1);
-    EXPECT_EQ(uint8_t{window.m_gpsCur.valid}, 0);
+    EXPECT_EQ(int32_t{window.Views().GpsCur().time}, -1);
+    EXPECT_EQ(uint8_t{window.Views().GpsCur().valid}, 0);
     EXPECT_EQ(platform::GetWindowText(window.Handle()), u"OndraViewer");
     // The sixteen tool buttons exist; the ones the start hides are hidden.
     for (int id = CWZPLAYDlg::kFirstToolButton; id <= CWZPLAYDlg::kLastToolButton; ++id)

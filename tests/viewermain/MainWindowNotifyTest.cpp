@@ -48,13 +48,13 @@ TEST_F(MainWindowNotifyTest, FileChangeSetsTheSliderRangeFromTheFrameCount)
     };
     for (const Case& c : {Case{300, 299}, Case{1, 0}, Case{0, 0}}) {
         SCOPED_TRACE(c.frames);
-        window.m_bSeekPending = 1;
+        window.Views().StartSeek();
         Post(WM_WZ_FILE_CHANGED, c.frames);
         Post(WM_WZ_REDRAW_SLIDER, 0);
         Post(WM_WZ_PLAY_TIME, 0);
         Pump();
         EXPECT_EQ(window.Playback().SliderMax(), c.expectedMax);
-        EXPECT_EQ(window.m_bSeekPending, 0);
+        EXPECT_FALSE(window.Views().SeekPending());
         EXPECT_EQ(window.PositionSlider()->GetRangeMin(), 0);
         EXPECT_EQ(window.PositionSlider()->GetRangeMax(), c.expectedMax);
     }
@@ -115,33 +115,33 @@ TEST_F(MainWindowNotifyTest, PlayStoppedResetsThePlayDisplayOnlyWithASource)
 TEST_F(MainWindowNotifyTest, GpsSamplesAreFreedOnEveryPath)
 {
     CWZPLAYDlg& window = CreateMainWindow();
-    window.m_nMapShowInfo = CWZPLAYDlg::kShowView;
+    window.Views().SetMapShowInfo(CWZPLAYDlg::kShowView);
 
     window.Source().SetOpening(true);
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(10, 1)));
-    EXPECT_EQ(int32_t{window.m_gpsCur.time}, -1) << "a sample while a source opens changes nothing";
+    EXPECT_EQ(int32_t{window.Views().GpsCur().time}, -1) << "a sample while a source opens changes nothing";
 
     window.Source().SetOpening(false);
     window.InfoView()->SetLoading(true);
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(11, 1)));
-    EXPECT_EQ(int32_t{window.m_gpsCur.time}, -1) << "nor one while the panel loads";
+    EXPECT_EQ(int32_t{window.Views().GpsCur().time}, -1) << "nor one while the panel loads";
 
     window.InfoView()->SetLoading(false);
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(12, 1)));
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(13, 1)));
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(14, 1)));
-    EXPECT_EQ(int32_t{window.m_gpsCur.time}, 14);
-    EXPECT_DOUBLE_EQ(double{window.m_gpsCur.latitude}, 35.5);
-    EXPECT_EQ(window.m_nValidFixCount, 2) << "the first-fix count stops at two";
+    EXPECT_EQ(int32_t{window.Views().GpsCur().time}, 14);
+    EXPECT_DOUBLE_EQ(double{window.Views().GpsCur().latitude}, 35.5);
+    EXPECT_EQ(window.Views().ValidFixCount(), 2) << "the first-fix count stops at two";
 
-    window.m_nValidFixCount = 0;
+    window.Views().ResetFixCount();
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(15, 0)));
-    EXPECT_EQ(uint8_t{window.m_gpsCur.valid}, 0);
-    EXPECT_EQ(window.m_nValidFixCount, 1);
+    EXPECT_EQ(uint8_t{window.Views().GpsCur().valid}, 0);
+    EXPECT_EQ(window.Views().ValidFixCount(), 1);
     EXPECT_TRUE(window.Map().Switches().m_bPlaceholder);
 
     PostAndPump(WM_WZ_GPS_DATA, 0);  // no sample at all: nothing to free, nothing read
-    EXPECT_EQ(int32_t{window.m_gpsCur.time}, 15);
+    EXPECT_EQ(int32_t{window.Views().GpsCur().time}, 15);
 
     // Samples still queued when the window closes: the sanitizer's leak check holds the test.
     Post(WM_WZ_GPS_DATA, Pointer(NewSample(16, 1)));
@@ -161,13 +161,12 @@ TEST_F(MainWindowNotifyTest, GSensorBlockIsKeptOnlyWhenItsSizeMatchesThePlayersR
     PostAndPump(WM_WZ_GSENSOR_INFO, Pointer(&record));
     EXPECT_EQ(window.KeptGSensor().Info().length, record.length);
     EXPECT_EQ(window.KeptGSensor().Info().gain[2], 3);
-    window.m_bSeekPending = 1;  // as a selection leaves it
-    window.m_bGDataEarly = 0;
+    window.Views().StartSeek();  // as a selection leaves it
     PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(samples));
     ASSERT_EQ(window.KeptGSensor().Data().size(), sizeof samples);
     EXPECT_EQ(std::memcmp(window.KeptGSensor().Data().data(), samples, sizeof samples), 0);
-    EXPECT_EQ(window.m_bSeekPending, 0);
-    EXPECT_EQ(window.m_bGDataEarly, 0) << "the data came for the recording asked for";
+    EXPECT_FALSE(window.Views().SeekPending());
+    EXPECT_FALSE(window.Views().GDataEarly()) << "the data came for the recording asked for";
 
     // The player has moved to a recording with another amount of samples before the block
     // arrived: the block is not the one the kept record describes.
@@ -175,7 +174,7 @@ TEST_F(MainWindowNotifyTest, GSensorBlockIsKeptOnlyWhenItsSizeMatchesThePlayersR
     record.length = static_cast<int32_t>(sizeof one);
     PostAndPump(WM_WZ_GSENSOR_DATA, Pointer(one));
     EXPECT_TRUE(window.KeptGSensor().Data().empty());
-    EXPECT_EQ(window.m_bGDataEarly, 1) << "no recording was being selected";
+    EXPECT_TRUE(window.Views().GDataEarly()) << "no recording was being selected";
 
     record.length = 0;
     PostAndPump(WM_WZ_GSENSOR_INFO, Pointer(&record));
@@ -320,9 +319,9 @@ TEST_F(MainWindowNotifyTest, DiskChangedAfterTheCardIsTakenAwayClosesTheCardSour
 TEST_F(MainWindowNotifyTest, TimedValueClearsTheRO1StateWithoutAGraph)
 {
     CWZPLAYDlg& window = CreateMainWindow();
-    window.m_nRO1State = 1;
+    window.Views().SetRo1State(1);
     PostAndPump(WM_WZ_TIMED_VALUE, 1234);
-    EXPECT_EQ(window.m_nRO1State, -1);
+    EXPECT_EQ(window.Views().Ro1State(), -1);
 }
 
 }  // namespace

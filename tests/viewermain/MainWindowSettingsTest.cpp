@@ -59,9 +59,9 @@ TEST_F(MainWindowSettingsTest, ViewSwitchesAreReadAndEmptyOrUnknownOnesWrittenBa
         SCOPED_TRACE(c.name);
         WriteSettings(std::string("[System]\nLanguageID=1033\n") + c.file);
         CWZPLAYDlg& dialog = CreateMainWindow();
-        EXPECT_EQ(dialog.m_bMapEnable, c.mapEnable);
-        EXPECT_EQ(dialog.m_nMapSelect, c.mapSelect);
-        EXPECT_EQ(dialog.m_bGSensorEnable, c.gsensorEnable);
+        EXPECT_EQ(dialog.Views().MapEnable(), c.mapEnable);
+        EXPECT_EQ(dialog.Views().MapSelect(), c.mapSelect);
+        EXPECT_EQ(dialog.Views().GSensorEnable(), c.gsensorEnable);
         EXPECT_EQ(Value(u"GoogleMap", u"Enable"), c.mapWritten);
         EXPECT_EQ(Value(u"GSensor", u"Enable"), c.gsensorWritten);
         DestroyMainWindow();
@@ -130,7 +130,7 @@ TEST_F(MainWindowSettingsTest, AStartAndAFolderChoiceChangeOnlyThePathAndKeepEve
         const std::string written = c.throughLink ? target : SettingsPath();
 
         CWZPLAYDlg& dialog = CreateMainWindow();
-        EXPECT_EQ(dialog.m_bMapEnable, c.mapEnable);
+        EXPECT_EQ(dialog.Views().MapEnable(), c.mapEnable);
         EXPECT_EQ(platform::ToUtf8(dialog.FolderPath()), backups) << "the folder is kept and used";
         EXPECT_EQ(Bytes(written), before) << "a start writes nothing";
         EXPECT_TRUE(Messages().empty());
@@ -147,7 +147,7 @@ TEST_F(MainWindowSettingsTest, AnEmptySwitchWrittenBackAtStartChangesOnlyItsLine
     const std::string before = "\xEF\xBB\xBF; caf\xE9\r[System]\rLanguageID=1033\r[GoogleMap]\rEnable=\rSelect=1\r";
     ASSERT_TRUE(platform::ReplaceFileContents(SettingsPath(), before));
     CWZPLAYDlg& dialog = CreateMainWindow();
-    EXPECT_EQ(dialog.m_nMapSelect, 1);
+    EXPECT_EQ(dialog.Views().MapSelect(), 1);
     EXPECT_EQ(Bytes(SettingsPath()), Replaced(before, "Enable=\r", "Enable=0\r"));
 }
 
@@ -184,7 +184,7 @@ TEST_F(MainWindowSettingsTest, ASettingsFileThatIsNoFileOrTooLargeIsToldAboutAnd
         CWZPLAYDlg& dialog = CreateMainWindow();
         ASSERT_EQ(Messages().size(), shown + 1);
         EXPECT_EQ(Messages().back().rfind(c.message, 0), 0u) << platform::ToUtf8(Messages().back());
-        EXPECT_EQ(dialog.m_bMapEnable, 1) << "the defaults";
+        EXPECT_EQ(dialog.Views().MapEnable(), 1) << "the defaults";
         EXPECT_FALSE(WriteOutputFolder(m_app->m_settingsPath, u"/tmp"));
         DestroyMainWindow();
         struct stat after {};

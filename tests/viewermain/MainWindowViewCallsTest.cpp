@@ -70,14 +70,15 @@ TEST_F(MainWindowViewCallsTest, OpeningASourceClosesTheOldOneReadiesTheMapAndFee
 {
     WindowWithTwoGroups();
     EXPECT_TRUE(MadeInOrder({// the source before is closed first
-                             "win.UpdateGpsDisplay -1", "map.ShowMap", "win.Relayout", "win.ClearGpsCaption",
-                             "win.BlankGpsTexts", "win.SetGpsTextHighlight 0",
+                             "map.ShowMap", "win.Relayout",
                              // then the map is made ready and the first recording sought
                              "map.SetReady", "gs.ResetGSensorReady", "gs.SetFiveFpsMode 0",
                              // the library's notices of the recording opened: its G-sensor
                              // information and samples, then its frame count
                              "gs.OnNewInfo", "gs.ShowGValues 1000", "gs.OnGSensorInfo", "gs.SetGSensorData",
-                             "gs.UpdateGraph", "win.ClearCrashPos 1011", "map.LoadGpsData 1"}));
+                             // the event points, while the page has not started: only the
+                             // map's choice of its placeholder
+                             "gs.UpdateGraph", "map.ShowMap", "map.LoadGpsData 1"}));
 }
 
 TEST_F(MainWindowViewCallsTest, SwitchingRecordingsEndsRepeatClearsTheReadOutsAndTheMapPage)
@@ -89,9 +90,8 @@ TEST_F(MainWindowViewCallsTest, SwitchingRecordingsEndsRepeatClearsTheReadOutsAn
     m_calls.clear();
     window.Lists().SetCurFile(2);
     window.ChangeFile(1);
-    EXPECT_TRUE(
-        MadeInOrder({"win.SetRepeatState 0", "gs.ShowGValues 1000", "win.UpdateGpsDisplay -1", "gs.SetPosition 0",
-                     "map.CallPageFunction ClearCrashPos", "gs.ResetGSensorReady", "map.SetReady"}));
+    EXPECT_TRUE(MadeInOrder({"win.SetRepeatState 0", "gs.ShowGValues 1000", "gs.SetPosition 0",
+                             "map.CallPageFunction ClearCrashPos", "gs.ResetGSensorReady", "map.SetReady"}));
     EXPECT_FALSE(m_map->Switches().m_bTrackLoaded);
 }
 
@@ -120,8 +120,7 @@ TEST_F(MainWindowViewCallsTest, DraggingTheSliderSeeksTheMapAndShowsTheGraphsVal
     CWZPLAYDlg& window = WindowWithTwoGroups();
     m_calls.clear();
     window.OnSliderMoving(CWZPLAYDlg::kPositionSlider, 7);
-    EXPECT_TRUE(MadeInOrder(
-        {"map.OnSeek 7", "win.SetGpsTextHighlight 0", "gs.ShowValuesAt 7", "map.GetGpsAt 7", "gs.SetPosition 7"}));
+    EXPECT_TRUE(MadeInOrder({"map.OnSeek 7", "gs.ShowValuesAt 7", "map.GetGpsAt 7", "gs.SetPosition 7"}));
 }
 
 TEST_F(MainWindowViewCallsTest, TheEndOfARecordingMarksTheMapAtANewGroupAndRefreshesTheEventPoints)
@@ -132,7 +131,7 @@ TEST_F(MainWindowViewCallsTest, TheEndOfARecordingMarksTheMapAtANewGroupAndRefre
     m_calls.clear();
     PostAndPump(WM_WZ_PLAY_NEXT, 1);
     EXPECT_EQ(window.Lists().CurFile(), 2);
-    EXPECT_TRUE(MadeInOrder({"map.SetMark", "win.ClearCrashPos 1011", "map.BuildFrameIndex 19", "map.OnFileChange",
+    EXPECT_TRUE(MadeInOrder({"map.SetMark", "map.ShowMap", "map.BuildFrameIndex 19", "map.OnFileChange",
                              "gs.SetFiveFpsMode 0", "gs.OnFileChange"}));
 }
 
@@ -144,9 +143,8 @@ TEST_F(MainWindowViewCallsTest, ClosingPutsTheMapBackToItsPlaceholderAndBlanksTh
     m_map->Switches().m_bPosShown = true;
     m_calls.clear();
     window.CloseSource();
-    EXPECT_EQ(m_calls, (ViewCalls{"win.UpdateGpsDisplay -1", "map.ShowMap", "win.Relayout", "win.SetRepeatState 0",
-                                  "map.CallPageFunction ClearCrashPos", "gs.SetPosition 0", "win.ClearGpsCaption",
-                                  "win.BlankGpsTexts", "win.SetGpsTextHighlight 0"}));
+    EXPECT_EQ(m_calls, (ViewCalls{"map.ShowMap", "win.Relayout", "win.SetRepeatState 0",
+                                  "map.CallPageFunction ClearCrashPos", "gs.SetPosition 0"}));
     EXPECT_TRUE(m_map->Switches().m_bPlaceholder);
     EXPECT_FALSE(m_map->Switches().m_bPosShown);
 }
@@ -156,13 +154,48 @@ TEST_F(MainWindowViewCallsTest, TheInformationPanelsAxisButtonsReachAnOpenGraphA
     CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map));
     m_calls.clear();
     window.OnInfoViewButton(1, 0);
-    EXPECT_EQ(m_calls, ViewCalls{"win.ClearCrashPos 0100"}) << "no graph open: only the event points";
+    EXPECT_EQ(m_calls, ViewCalls{"map.ShowMap"}) << "no graph open: only the event points";
     window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
     m_calls.clear();
     window.OnInfoViewButton(1, 0);
     window.OnInfoViewButton(3, 1);
-    EXPECT_EQ(m_calls, (ViewCalls{"gs.SetAxisShown 1 0", "win.ClearCrashPos 0100"}))
-        << "a fourth button is none of the graph's";
+    EXPECT_EQ(m_calls, (ViewCalls{"gs.SetAxisShown 1 0", "map.ShowMap"})) << "a fourth button is none of the graph's";
+}
+
+// The event points of the current recording: with the page started they are cleared, the track
+// is loaded when asked, the graph sends the points and the grid line is drawn; before the page
+// started only the map's choice of its placeholder follows the recording's samples.
+TEST_F(MainWindowViewCallsTest, EventPointsAreRefreshedOnThePageOnlyOnceItStarted)
+{
+    CWZPLAYDlg& window = WindowWithTwoGroups();
+    struct Case {
+        bool pageReady;
+        bool reloadGps;
+        bool createLine;
+        ViewCalls expected;
+    };
+    const Case cases[] = {
+        {false, true, true, {"map.ShowMap"}},
+        {true,
+         true,
+         true,
+         {"map.CallPageFunction ClearCrashPos", "map.LoadGpsData 1", "gs.CreateCrashPosList 1 0",
+          "map.CreateGridLine 10"}},
+        {true, false, false, {"map.CallPageFunction ClearCrashPos", "gs.CreateCrashPosList 1 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.pageReady << c.reloadGps << c.createLine);
+        m_map->Switches().m_bPageReady = c.pageReady;
+        m_map->Switches().m_bGpsPresent = false;
+        window.m_nCurListRow = 5;
+        m_calls.clear();
+        window.ClearCrashPos(true, false, c.createLine, c.reloadGps);
+        EXPECT_EQ(m_calls, c.expected) << Joined();
+        EXPECT_EQ(window.m_nCurListRow, c.pageReady ? 0 : 5) << "the group row follows the recording";
+        if (!c.pageReady) {
+            EXPECT_TRUE(m_map->Switches().m_bGpsPresent) << "the recording carries GPS samples";
+        }
+    }
 }
 
 }  // namespace

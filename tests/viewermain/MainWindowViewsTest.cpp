@@ -11,16 +11,15 @@ class MainWindowViewsTest : public MainWindowTest {};
 TEST_F(MainWindowViewsTest, SeekToFileRefusesARecordingBeforeTheFirst)
 {
     CWZPLAYDlg& window = CreateMainWindow();
-    window.m_bSeekPending = 0;
-    window.m_bGDataEarly = 1;
+    window.Views().TakeGSensorData();  // data that came with nothing waiting for it
     window.SeekToFile(-1);
-    EXPECT_EQ(window.m_bSeekPending, 0);
-    EXPECT_EQ(window.m_bGDataEarly, 1);
+    EXPECT_FALSE(window.Views().SeekPending());
+    EXPECT_TRUE(window.Views().GDataEarly());
     EXPECT_FALSE(window.InfoView()->IsLoading());
 
     window.SeekToFile(0);
-    EXPECT_EQ(window.m_bSeekPending, 1) << "waits for the recording's G-sensor data";
-    EXPECT_EQ(window.m_bGDataEarly, 0);
+    EXPECT_TRUE(window.Views().SeekPending()) << "waits for the recording's G-sensor data";
+    EXPECT_FALSE(window.Views().GDataEarly());
     EXPECT_TRUE(window.InfoView()->IsLoading());
 }
 
@@ -47,12 +46,12 @@ TEST_F(MainWindowViewsTest, SetPlayPositionFollowsPlaybackButNotStepping)
 TEST_F(MainWindowViewsTest, ViewModeChangesKeepTheMapAndGraphSwitches)
 {
     CWZPLAYDlg& window = CreateMainWindow();
-    window.m_nMapShowInfo = 0;
+    window.Views().SetMapShowInfo(0);
     window.ShowMapView(CWZPLAYDlg::kShowView, 0);
-    EXPECT_EQ(window.m_nMapShowInfo, CWZPLAYDlg::kShowView);
+    EXPECT_EQ(window.Views().MapShowInfo(), CWZPLAYDlg::kShowView);
     EXPECT_TRUE(window.Map().Switches().m_bMapShown);
     window.ShowMapView(CWZPLAYDlg::kShowView, 0);
-    EXPECT_EQ(window.m_nMapShowInfo, 0) << "showing a shown map only clears its show-info state";
+    EXPECT_EQ(window.Views().MapShowInfo(), 0) << "showing a shown map only clears its show-info state";
     EXPECT_TRUE(window.Map().Switches().m_bMapShown);
 
     window.m_nPrevViewMode = 7;
@@ -62,16 +61,16 @@ TEST_F(MainWindowViewsTest, ViewModeChangesKeepTheMapAndGraphSwitches)
     window.OnViewSizeChange(0);
     EXPECT_EQ(window.m_nViewMode, 0);
     EXPECT_EQ(window.m_nPrevViewMode, 2);
-    EXPECT_EQ(window.m_nMapShowInfo, 0);
+    EXPECT_EQ(window.Views().MapShowInfo(), 0);
     EXPECT_FALSE(window.Map().Switches().m_bPosShown);
 
-    window.m_bGSensorEnable = 0;
+    window.Views().SetGSensorEnable(false);
     window.OnViewSizeChange(2);
     EXPECT_EQ(window.m_nViewMode, 2);
     EXPECT_EQ(window.m_nPrevViewMode, 0);
-    EXPECT_EQ(window.m_nMapShowInfo, CWZPLAYDlg::kShowView) << "the map the person had on comes back";
+    EXPECT_EQ(window.Views().MapShowInfo(), CWZPLAYDlg::kShowView) << "the map the person had on comes back";
     EXPECT_TRUE(window.Map().Switches().m_bPlaceholder) << "with its placeholder: there is no map runtime";
-    EXPECT_EQ(window.m_bGSensorEnable, 1);
+    EXPECT_TRUE(window.Views().GSensorEnable());
     Shot("views-mode2-again");
 }
 

@@ -50,6 +50,11 @@ public:
         Note("GetGpsAt", frame);
         return false;
     }
+    bool FirstGpsSample(_GpsValEntry*) const override { return false; }
+    void CreateGridLine(bool reset, bool freePos) override
+    {
+        Note("CreateGridLine " + std::to_string(reset) + std::to_string(freePos));
+    }
     void BuildFrameIndex(int frames) override { Note("BuildFrameIndex", frames); }
     bool OnSeek(int frame) override
     {
@@ -109,6 +114,10 @@ public:
     void SetGThresholds(const GThresholds&) override { Note("SetGThresholds"); }
     void SetGp2(bool) override { Note("SetGp2"); }
     int CurrentEntryRo1() const override { return 1; }
+    void CreateCrashPosList(int recording, bool gps) override
+    {
+        Note("CreateCrashPosList " + std::to_string(recording) + " " + std::to_string(gps));
+    }
 
 private:
     void Note(const std::string& call) { m_calls.push_back("gs." + call); }
@@ -121,25 +130,10 @@ class RecordingFeatures final : public WindowFeatures {
 public:
     explicit RecordingFeatures(ViewCalls& calls) : m_calls(calls) {}
 
-    void UpdateGpsDisplay(const _GpsValEntry& sample) override
-    {
-        Note("UpdateGpsDisplay " + std::to_string(sample.time));
-    }
-    void SetGpsText(const _GpsValEntry& sample) override { Note("SetGpsText " + std::to_string(sample.valid)); }
-    void ShowDirectionPicture(const _GpsValEntry&) override { Note("ShowDirectionPicture"); }
-    void SetGpsTextHighlight(bool on) override { Note("SetGpsTextHighlight " + std::to_string(on)); }
-    void ShowNoHeading() override { Note("ShowNoHeading"); }
-    void ClearGpsCaption() override { Note("ClearGpsCaption"); }
-    void BlankGpsTexts() override { Note("BlankGpsTexts"); }
     void SetRepeatState(bool on) override { Note("SetRepeatState " + std::to_string(on)); }
     void ShowMapEntry(bool shown) override { Note("ShowMapEntry " + std::to_string(shown)); }
     void ShowGSensorEntry(bool shown) override { Note("ShowGSensorEntry " + std::to_string(shown)); }
     void Relayout() override { Note("Relayout"); }
-    void ClearCrashPos(bool resetLine, bool freePos, bool createLine, bool reloadGps) override
-    {
-        Note("ClearCrashPos " + std::to_string(resetLine) + std::to_string(freePos) + std::to_string(createLine) +
-             std::to_string(reloadGps));
-    }
 
 private:
     void Note(const std::string& call) { m_calls.push_back("win." + call); }

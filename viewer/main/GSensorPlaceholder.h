@@ -27,4 +27,5 @@ public:
     void SetGThresholds(const GThresholds&) override {}
     void SetGp2(bool) override {}
     int CurrentEntryRo1() const override { return kRo1Unknown; }
+    void CreateCrashPosList(int, bool) override {}
 };

@@ -52,4 +52,7 @@ public:
     virtual void SetGThresholds(const GThresholds& thresholds) = 0;
     virtual void SetGp2(bool gp2) = 0;
     virtual int CurrentEntryRo1() const = 0;
+    // Builds the recording's event points and sends them to the map page; gps says whether the
+    // recording's GPS track was loaded.
+    virtual void CreateCrashPosList(int recording, bool gps) = 0;
 };

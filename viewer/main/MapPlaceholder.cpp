@@ -91,6 +91,14 @@ bool MapPlaceholder::GetGpsAt(int, _GpsValEntry*) const
     return false;
 }
 
+bool MapPlaceholder::FirstGpsSample(_GpsValEntry*) const
+{
+    return false;
+}
+
+// The page that would draw the line never starts.
+void MapPlaceholder::CreateGridLine(bool, bool) {}
+
 // The track stays empty, and so do its frame index and what a file change would reset.
 void MapPlaceholder::BuildFrameIndex(int) {}
 

@@ -37,6 +37,8 @@ public:
     bool IsGpsReached(int frame) const override;
     bool IsInBlankArea(int time) const override;
     bool GetGpsAt(int frame, _GpsValEntry* sample) const override;
+    bool FirstGpsSample(_GpsValEntry* sample) const override;
+    void CreateGridLine(bool reset, bool freePos) override;
     void BuildFrameIndex(int frameCount) override;
     bool OnSeek(int frame) override;
     void DeleteTrack() override;

@@ -16,6 +16,9 @@ struct MapSwitches {
     bool m_bTrackLoaded = false;
     // The map page has started; page functions run only while it is set.
     bool m_bPageReady = false;
+    // The current recording holds GPS samples, as the library gave them while the page had not
+    // started; the choice between the map and its placeholder follows it.
+    bool m_bGpsPresent = false;
 };
 
 // The map beside the video, as the main window drives it: the map state the page polls, the
@@ -59,6 +62,11 @@ public:
     virtual bool IsGpsReached(int frame) const = 0;
     virtual bool IsInBlankArea(int time) const = 0;
     virtual bool GetGpsAt(int frame, _GpsValEntry* sample) const = 0;
+    // The track's first sample; false when the track holds none.
+    virtual bool FirstGpsSample(_GpsValEntry* sample) const = 0;
+    // The page's grid line of the current recording: started again (reset), with the
+    // position marker freed.
+    virtual void CreateGridLine(bool reset, bool freePos) = 0;
     virtual void BuildFrameIndex(int frameCount) = 0;
     // Follows a seek to the frame; true when the map shows a GPS position there.
     virtual bool OnSeek(int frame) = 0;

@@ -127,8 +127,8 @@ CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND p
       m_app(app),
       m_lib(library),
       m_p_ui_set(&TheUiLayoutTable()),
-      m_userData(library),
-      m_source(library)
+      m_source(library),
+      m_views(library)
 {
     m_source.Choice().returnToSliderPosition = [this] { SetPlayPosition(m_playback.SliderPos()); };
     UseViews({});
@@ -151,6 +151,9 @@ CWZPLAYDlg::~CWZPLAYDlg()
         DeleteFontHandle(font);
     if (m_mapPicture)
         DeleteBitmapHandle(m_mapPicture);
+    for (HBITMAP picture : m_gpsPictureHandles)
+        if (picture)
+            DeleteBitmapHandle(picture);
 }
 
 CGridCtrl* CWZPLAYDlg::Grid() const
@@ -221,6 +224,7 @@ bool CWZPLAYDlg::RouteWindowMessage(uint32_t message, WPARAM wParam, LPARAM lPar
     case WM_EXITSIZEMOVE: OnExitSizeMove(); return true;
     case WM_DISPLAYCHANGE: *result = OnDisplayChange(wParam, lParam); return true;
     case WM_ERASEBKGND: *result = OnEraseBkgnd(*reinterpret_cast<DeviceContext*>(wParam)) ? 1 : 0; return true;
+    case WM_PAINT: PaintMainWindow(); return true;
     case WM_QUERYDRAGICON: *result = reinterpret_cast<LRESULT>(m_hIcon); return true;
     case WM_DESTROY: OnDestroy(); return false;
     default:
@@ -320,6 +324,6 @@ LRESULT CWZPLAYDlg::OnInfoViewButton(WPARAM wParam, LPARAM lParam)
             return 0;
         m_pGSensorDlg->SetAxisShown(static_cast<int>(wParam), lParam != 0);
     }
-    m_features->ClearCrashPos(false, true, false, false);
+    ClearCrashPos(false, true, false, false);
     return 0;
 }

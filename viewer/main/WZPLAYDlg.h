@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GSensorView.h"
+#include "GpsReadout.h"
 #include "KeptGSensorBlock.h"
 #include "MapView.h"
 #include "PlaybackState.h"
@@ -9,7 +10,7 @@
 #include "RecordingLists.h"
 #include "SourceState.h"
 #include "UiLayoutTable.h"
-#include "UserData.h"
+#include "ViewCoordination.h"
 #include "WZPlayLib.h"
 #include "WindowFeatures.h"
 #include "WzNotifications.h"
@@ -136,8 +137,9 @@ public:
     const RecordingLists& Lists() const { return m_lists; }
     // The backup folder the settings file gave, empty when it names none that exists.
     const std::u16string& FolderPath() const { return m_strFolderPath; }
-    // The GPS read-out's speed unit: 0 km/h, 1 mph.
-    int SpeedUnit() const { return m_nSpeedUnit; }
+    // What the window shares with the map and the graph; tests set up and read it here.
+    ViewCoordination& Views() { return m_views; }
+    const ViewCoordination& Views() const { return m_views; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -166,16 +168,7 @@ public:
     int32_t m_nViewMode = kViewModeStart;
     int32_t m_nPrevViewMode = kViewModeStart;
     UiLayoutTable* m_p_ui_set;
-    bool m_bSeekPending = false;
-    bool m_bGDataEarly = false;
-    _GpsValEntry m_gpsCur = kNoGpsFix;
-    int32_t m_nValidFixCount = 0;
-    int32_t m_nMapSelect = 0;
-    int32_t m_nMapShowInfo = 0;
-    bool m_bGSensorEnable = false;
-    // The settings file's map switch while the window runs.
-    bool m_bMapEnable = false;
-    int32_t m_nRO1State = -1;
+
     bool m_bJobRunning = false;
     std::vector<JobGroupRecord> m_pJobGroups;
     bool m_bJobDelete = false;
@@ -193,7 +186,6 @@ public:
     bool m_bKeepAspect = true;
     int32_t m_nOverWidth = 0;
     int32_t m_nOverHeight = 0;
-    CUserData m_userData;
 
     // --- life cycle, keyboard, placement, information panel ---
     // The library's event callback for keys 0 (password) and 1 (recording filter).
@@ -263,7 +255,23 @@ public:
     void FreeQueuedGpsSamples();
     static constexpr int kShowView = 5;
     static constexpr int kHideView = 0;
-    int32_t m_nShowInfoCopy = 0;
+
+    // --- GPS read-out, painting and event points ---
+    const GpsReadout& Gps() const { return m_gps; }
+    // The window that shows the heading picture; hidden, as the read-out's texts are.
+    platform::HWND PositionPicture() const { return m_hPosPicture; }
+    void CreateGpsReadout();
+    void SetGpsText(const _GpsValEntry& sample);
+    // A sample without a fix shows no position and zero values.
+    void UpdateGpsDisplay(_GpsValEntry sample);
+    void SetGpsTextHighlight(bool on);
+    void SetMapShowInfo(int value);
+    void ShowNoPositionPicture();
+    void ShowDirectionPicture(const _GpsValEntry& sample);
+    void PaintMainWindow();
+    // Refreshes the event points and the grid line of the current recording on the map and in
+    // the graph; while the map page has not started only the map's choice of its placeholder.
+    void ClearCrashPos(bool bResetLine, bool bFreePos, bool bCreateLine, bool bReloadGps);
 
     // --- opening a source, the recording table and the grid ---
     void OpenSource(bool bSkipDialog);
@@ -522,16 +530,27 @@ private:
     int SliderWidth() const;
 
     KeptGSensorBlock m_gsensorKept;
+    GpsReadout m_gps;
+    platform::HWND m_hPosPicture = nullptr;
+    // The GPS pictures placed beside the read-out (fix and no fix); the highlight needs both.
+    std::array<platform::HWND, 2> m_gpsPictures{};
+    std::array<platform::HBITMAP, 2> m_gpsPictureHandles{};
+    std::shared_ptr<platform::Font> m_gpsFont;
+    GpsReadout::HighlightGate HighlightGate() const;
+    void CreateGpsPictures();
+    bool CurrentRecordingHasGps() const;
+    void ShowPositionPicture(platform::HBITMAP picture);
+    void ClearGpsCaption();
+    void ShowPanelSpeed();
     PlaybackState m_playback;
     SourceState m_source;
     RecordingLists m_lists;
+    ViewCoordination m_views;
     int32_t m_nUiState = 0;
     // The settings file's backup folder while the window runs.
     std::u16string m_strFolderPath;
     // The folder the program started in: a card change ends the program once it is gone.
     std::u16string m_szStartDir;
-    // The GPS read-out's speed unit: 0 km/h, 1 mph.
-    int32_t m_nSpeedUnit = 0;
     // The buttons' tooltip window (tools added per button, texts from the string table).
     platform::HWND m_hToolTip = nullptr;
     // Bound controls that are objects of the window rather than of their control window.

@@ -146,8 +146,8 @@ LRESULT CWZPLAYDlg::OnClickList(const NMHDR& header)
     const int first = m_lists.FirstRecordOfGroup(group);
     UpdateGridScroll(first, false);
     CheckGridFileIndx(first + 1);
-    m_gpsCur = kNoGpsFix;
-    m_features->UpdateGpsDisplay(m_gpsCur);
+    m_views.ForgetGps();
+    UpdateGpsDisplay(m_views.GpsCur());
     if (m_lists.FileChange() != 0 && m_source.IsPlayable())
         ReopenAfterListJump();
     EnableWindow(GetDlgItem(kGroupList), true);

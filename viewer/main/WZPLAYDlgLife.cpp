@@ -42,6 +42,7 @@ bool CWZPLAYDlg::OnInitDialog()
     SetBitmap(kSkinBackground);
     CreateToolTips();
     CreateMapPlaceholder();
+    CreateGpsReadout();
     LoadSettings();
     SetUpInfoView();
     m_playback.SetPaused(false);
@@ -55,7 +56,7 @@ bool CWZPLAYDlg::OnInitDialog()
     OpenStartupCard();
     HideStartHiddenControls();
     OnViewSizeChange(kViewModeStart);
-    ShowMapView(kShowView, m_nMapShowInfo);
+    ShowMapView(kShowView, m_views.MapShowInfo());
     SetUpFonts();
     m_selectAll.Reposition(Handle(), m_nViewMode);
     FitToScreen();
@@ -72,7 +73,7 @@ void CWZPLAYDlg::SetUpInfoView()
             InfoViewSource source;
             source.currentFile = m_lists.CurFile();
             source.playPos = m_playback.PlayPos();
-            source.ro1State = m_nRO1State;
+            source.ro1State = m_views.Ro1State();
             if (m_lists.CurFile() >= 1 && m_lists.CurFile() <= m_lists.Records().Count()) {
                 source.start = m_lists.Records()[m_lists.CurFile() - 1].start;
                 source.frameRate = m_lists.Records()[m_lists.CurFile() - 1].frameRate;

@@ -98,16 +98,16 @@ void CWZPLAYDlg::TakeGpsSample(const _GpsValEntry& sample)
         return;
     if (panel && panel->IsNoData()) {
         if (!m_pMapWrap->Switches().m_bPlaceholder)
-            ShowMapView(kHideView, m_nMapShowInfo);
+            ShowMapView(kHideView, m_views.MapShowInfo());
         return;
     }
     if (m_pMapWrap->IsInBlankArea(sample.time) || m_source.Opening())
         return;
-    m_gpsCur = sample;
-    if (m_nMapShowInfo != 0)
+    m_views.SetGpsCur(sample);
+    if (m_views.MapShowInfo() != 0)
         ShowGpsSample(sample);
     if (m_pMapWrap->ConnectTest())
-        m_pMapWrap->UpdatePosition(sample, m_nMapShowInfo);
+        m_pMapWrap->UpdatePosition(sample, m_views.MapShowInfo());
 }
 
 void CWZPLAYDlg::ShowGpsSample(const _GpsValEntry& sample)
@@ -115,27 +115,24 @@ void CWZPLAYDlg::ShowGpsSample(const _GpsValEntry& sample)
     MapSwitches& map = m_pMapWrap->Switches();
     _GpsValEntry shown = sample;
     if (sample.valid != 0) {
-        if (m_nValidFixCount == 0 || m_nValidFixCount == 1) {
-            ++m_nValidFixCount;
-            if (m_pMapWrap->HasGpsData() && m_pMapWrap->ConnectTest())
-                ShowMapPosition(true);
-        }
+        if (m_views.TakeFirstFix() && m_pMapWrap->HasGpsData() && m_pMapWrap->ConnectTest())
+            ShowMapPosition(true);
     } else {
         shown.latitude = shown.longitude = shown.speed = shown.direction = 0.0;
-        if (m_nValidFixCount == 0) {
+        if (m_views.AwaitingFix()) {
             if ((m_pMapWrap->HasGpsData() || !map.m_bTrackLoaded) && m_pMapWrap->ConnectTest() &&
                 m_pMapWrap->IsGpsReached(m_playback.PlayPos())) {
                 ShowMapPosition(true);
             } else {
                 map.m_bTrackLoaded = false;
-                ++m_nValidFixCount;
+                m_views.EndFixWait();
                 ShowMapPosition(false);
-                m_features->ShowNoHeading();
+                ShowNoPositionPicture();
             }
         }
     }
-    m_features->SetGpsText(shown);
-    m_features->ShowDirectionPicture(shown);
+    SetGpsText(shown);
+    ShowDirectionPicture(shown);
 }
 
 void CWZPLAYDlg::ShowMapPosition(bool shown)
@@ -168,7 +165,7 @@ LRESULT CWZPLAYDlg::OnWzGSensorInfo(WPARAM, LPARAM lParam)
     }
     const auto* record = reinterpret_cast<const GSensorInfo*>(lParam);
     if (m_pGSensorDlg->IsOpen()) {
-        m_nRO1State = GSensorView::kRo1Unknown;
+        m_views.SetRo1State(GSensorView::kRo1Unknown);
         m_pGSensorDlg->OnNewInfo();
         m_pGSensorDlg->ShowGValues(GSensorView::kNoGValue, GSensorView::kNoGValue, GSensorView::kNoGValue);
         if (record)
@@ -186,9 +183,7 @@ LRESULT CWZPLAYDlg::OnWzGSensorData(WPARAM, LPARAM lParam)
         panel->SetNoData(false);
         panel->SetLoading(false);
     }
-    if (m_bSeekPending == 0)
-        m_bGDataEarly = 1;
-    m_bSeekPending = 0;
+    m_views.TakeGSensorData();
     if (panel && m_lists.CurFile() > 0 && m_lists.CurFile() <= m_lists.Records().Count()) {
         panel->SetNoData(m_lists.Records()[m_lists.CurFile() - 1].repairable == 1);
         panel->SetLoading(false);
@@ -198,7 +193,7 @@ LRESULT CWZPLAYDlg::OnWzGSensorData(WPARAM, LPARAM lParam)
     m_pGSensorDlg->UpdateGraph();
     if (m_pMapWrap->HasGpsData())
         m_pMapWrap->DeleteTrack();
-    m_features->ClearCrashPos(true, false, true, true);
+    ClearCrashPos(true, false, true, true);
     return 0;
 }
 
@@ -215,12 +210,12 @@ LRESULT CWZPLAYDlg::OnWzPlayTime(WPARAM, LPARAM lParam)
 LRESULT CWZPLAYDlg::OnWzFileChanged(WPARAM, LPARAM lParam)
 {
     m_playback.SetSliderMax(lParam > 0 ? static_cast<int32_t>(lParam - 1) : 0);
-    m_bSeekPending = 0;
+    m_views.EndSeek();
     if (m_pMapWrap->LoadGpsData(m_lists.CurFile(), true)) {
         m_pMapWrap->BuildFrameIndex(m_playback.SliderMax());
-        m_nMapShowInfo = 0;
+        m_views.SetMapShowInfo(0);
     }
-    ShowMapView(kShowView, m_nMapShowInfo);
+    ShowMapView(kShowView, m_views.MapShowInfo());
     return 0;
 }
 
@@ -240,7 +235,7 @@ LRESULT CWZPLAYDlg::OnWzGSensorClosed(WPARAM, LPARAM)
 
 LRESULT CWZPLAYDlg::OnWzMapRefresh(WPARAM, LPARAM)
 {
-    ShowMapView(kHideView, m_nMapShowInfo);
+    ShowMapView(kHideView, m_views.MapShowInfo());
     m_features->Relayout();
     return 0;
 }
@@ -285,6 +280,6 @@ LRESULT CWZPLAYDlg::OnWzMapUpdate(WPARAM, LPARAM)
 
 LRESULT CWZPLAYDlg::OnWzTimedValue(WPARAM, LPARAM)
 {
-    m_nRO1State = m_pGSensorDlg->CurrentEntryRo1();
+    m_views.SetRo1State(m_pGSensorDlg->CurrentEntryRo1());
     return 0;
 }

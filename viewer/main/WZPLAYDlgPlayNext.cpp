@@ -24,7 +24,7 @@ bool CWZPLAYDlg::OnPlayNext(int index)
     const int rows = GridRows();
     if (index < 0 || rows <= kFirstDataRow)
         return false;
-    m_nValidFixCount = 0;
+    m_views.ResetFixCount();
     const int multiplier = m_playback.StepMul();
     m_playback.SetPlayPos(0);
     m_playback.ClearRestart();
@@ -44,7 +44,7 @@ bool CWZPLAYDlg::OnPlayNext(int index)
         FollowPlayerTo(index, rows);
     }
     ReadCurrentUserData();
-    m_features->ClearCrashPos(true, false, true, true);
+    ClearCrashPos(true, false, true, true);
     m_pMapWrap->BuildFrameIndex(m_playback.SliderMax());
     m_pMapWrap->OnFileChange();
     if (m_pGSensorDlg->IsOpen()) {
@@ -57,7 +57,7 @@ bool CWZPLAYDlg::OnPlayNext(int index)
     m_playback.SetStepMul(multiplier);
     if (const CInfoView* panel = InfoView();
         panel && panel->IsNoData() && !panel->IsLoading() && !m_pMapWrap->Switches().m_bPlaceholder)
-        ShowMapView(kHideView, m_nMapShowInfo);
+        ShowMapView(kHideView, m_views.MapShowInfo());
     if (!broken)
         SetSpeedMode(m_playback.StepMode(), false);
     else if (index + 2 < rows) {
@@ -113,8 +113,8 @@ void CWZPLAYDlg::ShowNewRecordingOnPanel()
     ShowRecordingStartOnPanel();
     platform::KillTimer(Handle(), kTimerInfoLoading);
     if (CInfoView* panel = InfoView()) {
-        panel->SetNoData(m_bGDataEarly == 0);
+        panel->SetNoData(!m_views.GDataEarly());
         panel->SetLoading(false);
     }
-    m_bGDataEarly = 0;
+    m_views.ClearGDataEarly();
 }

@@ -45,31 +45,31 @@ void CWZPLAYDlg::LoadSettings()
     const std::u16string& file = m_app.m_settingsPath;
     const std::u16string mapText = platform::GetPrivateProfileString(kMapSection, kEnableKey, kOn, file);
     const std::u16string selectText = platform::GetPrivateProfileString(kMapSection, kSelectKey, kOff, file);
-    m_nMapShowInfo = platform::GetPrivateProfileInt(kMapSection, kShowInfoKey, 0, file);
+    m_views.SetMapShowInfo(platform::GetPrivateProfileInt(kMapSection, kShowInfoKey, 0, file));
 
     switch (ClassifySwitch(mapText)) {
     case SwitchText::Empty:
-        m_bMapEnable = m_p_ui_set->m_bMapDef == 1;
-        SaveMapEnable(m_bMapEnable);
+        m_views.SetMapEnable(m_p_ui_set->m_bMapDef == 1);
+        SaveMapEnable(m_views.MapEnable());
         break;
-    case SwitchText::On: m_bMapEnable = 1; break;
+    case SwitchText::On: m_views.SetMapEnable(true); break;
     case SwitchText::Other:
-        m_bMapEnable = 0;
+        m_views.SetMapEnable(false);
         SaveMapEnable(0);
         break;
     }
     if (selectText == kOff || selectText == kOn)
-        m_nMapSelect = selectText == kOn ? 1 : 0;
+        m_views.SelectMap(selectText == kOn ? 1 : 0);
 
     const std::u16string gsensorText = platform::GetPrivateProfileString(kGSensorSection, kEnableKey, kOn, file);
     switch (ClassifySwitch(gsensorText)) {
     case SwitchText::Empty:
-        m_bGSensorEnable = m_p_ui_set->m_bGsensorDef == 1;
-        SaveGSensorEnable(m_bGSensorEnable);
+        m_views.SetGSensorEnable(m_p_ui_set->m_bGsensorDef == 1);
+        SaveGSensorEnable(m_views.GSensorEnable());
         break;
-    case SwitchText::On: m_bGSensorEnable = 1; break;
+    case SwitchText::On: m_views.SetGSensorEnable(true); break;
     case SwitchText::Other:
-        m_bGSensorEnable = 0;
+        m_views.SetGSensorEnable(false);
         SaveGSensorEnable(0);
         break;
     }

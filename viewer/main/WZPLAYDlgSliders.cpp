@@ -48,7 +48,7 @@ LRESULT CWZPLAYDlg::OnSliderMoving(WPARAM wParam, LPARAM lParam)
     SeekToSliderPosition(position);
     RestoreVolume();
     m_playback.SetSliderDrag(true);
-    m_features->SetGpsTextHighlight(m_pMapWrap->OnSeek(position));
+    SetGpsTextHighlight(m_pMapWrap->OnSeek(position));
     SyncViewsToPosition(position);
     return 0;
 }

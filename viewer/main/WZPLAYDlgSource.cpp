@@ -329,8 +329,8 @@ void CWZPLAYDlg::CloseSource()
 {
     StopSteppingForClose();
     m_selectAll.SetCheck(Handle(), 0);
-    m_gpsCur = kNoGpsFix;
-    m_features->UpdateGpsDisplay(m_gpsCur);
+    m_views.ForgetGps();
+    UpdateGpsDisplay(m_views.GpsCur());
     MapSwitches& map = m_pMapWrap->Switches();
     map.m_bPlaceholder = true;
     map.m_bPosShown = false;
@@ -345,7 +345,7 @@ void CWZPLAYDlg::CloseSource()
     InvalidateRect(GetDlgItem(kVideo1), nullptr, true);
     ClearInfoPanelTexts();
     EmptyLists();
-    m_features->ClearGpsCaption();
+    ClearGpsCaption();
     m_playback.SetLastTime(0);
     m_playback.SetPlayPos(0);
     ShowWindow(GetDlgItem(kProgressBar), SW_HIDE);
@@ -354,8 +354,8 @@ void CWZPLAYDlg::CloseSource()
     SetGridDate();
     if (m_nViewMode == 0)
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    m_features->BlankGpsTexts();
-    m_features->SetGpsTextHighlight(false);
+    m_gps.Blank();
+    SetGpsTextHighlight(false);
 }
 
 void CWZPLAYDlg::StopSteppingForClose()

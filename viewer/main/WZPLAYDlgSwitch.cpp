@@ -37,10 +37,10 @@ bool CWZPLAYDlg::SelectGridFile(bool bStopPlayer, int nOldFile)
     if (target < 1 || target >= m_lists.LastRecord() + 2 || target == nOldFile)
         return false;
     CheckGridFileIndx(target);
-    m_gpsCur = kNoGpsFix;
+    m_views.ForgetGps();
     m_lists.SetGridSelChanging(false);
     m_pGSensorDlg->ShowGValues(GSensorView::kNoGValue, GSensorView::kNoGValue, GSensorView::kNoGValue);
-    m_features->UpdateGpsDisplay(m_gpsCur);
+    UpdateGpsDisplay(m_views.GpsCur());
     if (m_lists.FileChange() != 0)
         OpenChosenRecording(bStopPlayer);
     m_lists.SetCurListRow(GetCurGroup());
@@ -56,7 +56,7 @@ bool CWZPLAYDlg::SelectGridFile(bool bStopPlayer, int nOldFile)
         ShowRecordingStartOnPanel();
     if (const CInfoView* panel = InfoView();
         panel && panel->IsNoData() && !panel->IsLoading() && !m_pMapWrap->Switches().m_bPlaceholder)
-        ShowMapView(kHideView, m_nMapShowInfo);
+        ShowMapView(kHideView, m_views.MapShowInfo());
     return true;
 }
 
@@ -103,7 +103,7 @@ void CWZPLAYDlg::SeekChosenRecording(bool bStopPlayer)
         SetPlayButtonState(1);
         StopStepping(true);
     }
-    m_nValidFixCount = 0;
+    m_views.ResetFixCount();
     BlackenVideo();
     SeekToFile(m_lists.CurFile() - 1);
     m_playback.SetPlayPos(0);

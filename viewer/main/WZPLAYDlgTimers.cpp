@@ -173,7 +173,7 @@ void CWZPLAYDlg::OnRelayoutTimer()
         m_pGSensorDlg->UpdateGraph();
     }
     if (m_nPrevViewMode == 0 && m_pMapWrap->Switches().m_bMapShown)
-        ShowMapView(kShowView, m_nMapShowInfo);
+        ShowMapView(kShowView, m_views.MapShowInfo());
     FitToScreen();
     if (m_playback.ResumeAfter()) {
         OnPlayPause();
@@ -181,12 +181,13 @@ void CWZPLAYDlg::OnRelayoutTimer()
     }
 }
 
-// The GPS texts lose their highlight once samples stop coming while playing; each sample
-// with a fix starts the timer again.
+// The GPS texts lose their highlight once a tick finds no sample with a fix since the one
+// before while playing: three to six seconds after the last one.
 void CWZPLAYDlg::OnGpsHighlightTimer()
 {
-    if (!m_playback.Paused())
-        m_features->SetGpsTextHighlight(false);
+    if (m_gps.TakeFresh() || m_playback.Paused())
+        return;
+    SetGpsTextHighlight(false);
     platform::KillTimer(Handle(), kTimerGpsHighlight);
 }
 

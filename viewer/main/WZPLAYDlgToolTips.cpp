@@ -100,6 +100,6 @@ void CWZPLAYDlg::UpdateUiTexts()
             SetToolTipText(entry.controlId, entry.stringId);
     }
     // The map's and the graph's buttons name what they do next.
-    SetToolTipText(kToolMap, m_nMapShowInfo != 0 ? kTipMapOff : kTipMapOn);
+    SetToolTipText(kToolMap, m_views.MapShowInfo() != 0 ? kTipMapOff : kTipMapOn);
     SetToolTipText(kToolGSensor, m_pGSensorDlg->IsOpen() ? kTipGSensorOff : kTipGSensorOn);
 }

@@ -1,4 +1,5 @@
 #include "WZPLAYDlg.h"
+#include "GpsReadoutTexts.h"
 #include "MainStringIds.h"
 
 #include "ColorCStatic/ColorCStatic.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int kSizeButtonToSmall = 281;
 constexpr int kSizeButtonToLarge = 280;
 constexpr int kChannelCount = 3;
-constexpr int kSpeedUnitMph = 1;
-constexpr int kSpeedUnitKmh = 0;
 constexpr int kPlainDrawing = 0;
 
 }  // namespace
@@ -125,11 +124,11 @@ void CWZPLAYDlg::RepeatOff()
     m_lib.WZ_Media_SetRecurrent_IF(m_source.Media(), -1, -1);
 }
 
+// Miles per hour redraw the read-out only when they are new; kilometres per hour always do.
 void CWZPLAYDlg::SetSpeedUnit(int unit)
 {
-    if (unit == kSpeedUnitKmh && m_nSpeedUnit != kSpeedUnitMph)
-        return;
-    m_nSpeedUnit = unit;
+    if (m_gps.SetSpeedUnit(unit) || unit == GpsReadoutTexts::kUnitKmh)
+        UpdateGpsDisplay(m_views.GpsCur());
 }
 
 // The map, the acceleration graph and their windows come with their own views; until then
@@ -140,7 +139,7 @@ void CWZPLAYDlg::OnGoogleMap()
         ShowMapView(kHideView, 0);
     else
         ShowMapView(kShowView, 1);
-    m_features->ClearCrashPos(false, false, true, true);
+    ClearCrashPos(false, false, true, true);
 }
 
 void CWZPLAYDlg::OnGSensor()
@@ -168,8 +167,8 @@ void CWZPLAYDlg::OnToolButton(int id)
     case kToolViewSize0: OnViewSize0(); break;
     case kToolViewSize1: OnViewSize1(); break;
     case kToolViewSize2: OnViewSize2(); break;
-    case kToolSpeedMph: SetSpeedUnit(kSpeedUnitMph); break;
-    case kToolSpeedKmh: SetSpeedUnit(kSpeedUnitKmh); break;
+    case kToolSpeedMph: SetSpeedUnit(GpsReadoutTexts::kUnitMph); break;
+    case kToolSpeedKmh: SetSpeedUnit(GpsReadoutTexts::kUnitKmh); break;
     case kToolKml: OnExportKml(); break;
     case kToolRotation: ToggleRotation(); break;
     case kFrameBackButton: ToggleRepeat(); break;

@@ -12,7 +12,7 @@
 
 // Keeping the position display, the recording's user data and the views beside the video in
 // step with playback and with the view mode. The map and the graph are reached through their
-// views; the window keeps what it shares with them (m_nMapShowInfo, m_nShowInfoCopy).
+// views; the window keeps what it shares with them in its view coordination.
 
 namespace {
 
@@ -53,7 +53,7 @@ void CWZPLAYDlg::SyncViewsToPosition(int frame)
     m_pGSensorDlg->ShowValuesAt(frame, SliderWidth());
     _GpsValEntry sample{};
     if (m_pMapWrap->GetGpsAt(frame, &sample)) {
-        m_pMapWrap->UpdatePosition(sample, m_nMapShowInfo);
+        m_pMapWrap->UpdatePosition(sample, m_views.MapShowInfo());
         if (sample.valid != 0)
             m_pMapWrap->ExecScript(kShowMarkerScript);
     }
@@ -107,8 +107,7 @@ void CWZPLAYDlg::SeekToFile(int index)
         const RecordEntry* record = RecordOf(index + 1);
         m_pGSensorDlg->SetFiveFpsMode(record && record->frameRate == GSensorView::kFiveFpsRate);
     }
-    m_bSeekPending = 1;
-    m_bGDataEarly = 0;
+    m_views.StartSeek();
     if (CInfoView* panel = InfoView())
         panel->SetLoading(true);
     m_lib.WZ_Media_SeekList_IF(m_source.Media(), index);
@@ -117,14 +116,14 @@ void CWZPLAYDlg::SeekToFile(int index)
 
 void CWZPLAYDlg::ReadCurrentUserData()
 {
-    if (m_lists.CurFile() < 1 || !m_userData.ReadUserData(m_source.Media(), m_lists.CurFile() - 1))
+    if (m_lists.CurFile() < 1 || !m_views.UserData().ReadUserData(m_source.Media(), m_lists.CurFile() - 1))
         return;
-    const UserDataEntry entry = m_userData.GetEntry(0);
+    const UserDataEntry entry = m_views.UserData().GetEntry(0);
     if (!m_pGSensorDlg->IsOpen() || !entry.Valid())
         return;
     m_pGSensorDlg->SetGThresholds(ReadGThresholds(entry));
     m_pGSensorDlg->SetGp2(IsUserDataGP2(entry));
-    m_nRO1State = IsUserDataRO1(entry) ? 1 : 0;
+    m_views.SetRo1State(IsUserDataRO1(entry) ? 1 : 0);
 }
 
 void CWZPLAYDlg::OnViewSizeChange(int viewMode)
@@ -162,24 +161,26 @@ void CWZPLAYDlg::OnViewSizeChange(int viewMode)
     platform::SetFocus(Handle());
 }
 
+// The panel shows the GPS picture and the speed while the read-out is highlighted; 0 ends the
+// highlight.
 void CWZPLAYDlg::SetMapHighlight(int highlight)
 {
+    if (highlight == 0)
+        m_gps.DropHighlight();
     if (CInfoView* panel = InfoView())
-        panel->m_nHighlight = highlight;
+        panel->m_nHighlight = m_gps.Highlighted() ? 1 : 0;
 }
 
 void CWZPLAYDlg::ShowMapView(int show, int)
 {
     MapSwitches& map = m_pMapWrap->Switches();
-    if (show == kShowView && m_nMapShowInfo != 0) {
-        m_nShowInfoCopy = 0;
-        m_nMapShowInfo = 0;
+    if (show == kShowView && m_views.MapShowInfo() != 0) {
+        m_views.SetShowInfo(0);
         SetMapHighlight(0);
         return;
     }
     if (show == kShowView) {
-        m_nShowInfoCopy = kShowView;
-        m_nMapShowInfo = kShowView;
+        m_views.SetShowInfo(kShowView);
         SetMapHighlight(0);
         if (m_nViewMode != kViewModeVideoOnly)
             map.m_bMapShown = true;
@@ -195,8 +196,7 @@ void CWZPLAYDlg::ShowMapView(int show, int)
         return;
     }
     m_pMapWrap->ShowWindow(false);
-    m_nShowInfoCopy = 0;
-    m_nMapShowInfo = 0;
+    m_views.SetShowInfo(0);
     SetMapHighlight(0);
     map.m_bPosShown = false;
     m_features->ShowMapEntry(false);
@@ -209,14 +209,13 @@ void CWZPLAYDlg::ShowMapView(int show, int)
 void CWZPLAYDlg::ToggleMapViewForChoice()
 {
     ShowMapView(m_pMapWrap->Switches().m_bMapShown ? kHideView : kShowView, 0);
-    m_features->ClearCrashPos(false, false, true, true);
+    ClearCrashPos(false, false, true, true);
 }
 
 void CWZPLAYDlg::SetMapSelect(int choice)
 {
-    if (choice == m_nMapSelect)
+    if (!m_views.SelectMap(choice))
         return;
-    m_nMapSelect = choice;
     // Switched off and on again (or on and off), the map takes the new choice.
     ToggleMapViewForChoice();
     ToggleMapViewForChoice();
@@ -245,7 +244,7 @@ void CWZPLAYDlg::ShowGSensorView(int show, int)
     if (show == kShowView && !m_pGSensorDlg->IsOpen()) {
         // The user wants the graph in this view mode, whether or not a window can be made.
         if (m_nViewMode != kViewModeVideoOnly)
-            m_bGSensorEnable = 1;
+            m_views.SetGSensorEnable(true);
         if (!m_pGSensorDlg->Open(Handle()))
             return;
         m_features->ShowGSensorEntry(true);
@@ -255,13 +254,13 @@ void CWZPLAYDlg::ShowGSensorView(int show, int)
             m_pGSensorDlg->OnGSensorInfo(m_gsensorKept.Info());
             m_pGSensorDlg->SetGSensorData(m_gsensorKept.Data());
             m_pGSensorDlg->UpdateGraph();
-            m_features->ClearCrashPos(true, false, false, true);
+            ClearCrashPos(true, false, false, true);
         }
         return;
     }
     if (show != kShowView && m_pGSensorDlg->IsOpen()) {
         if (m_nViewMode != kViewModeVideoOnly)
-            m_bGSensorEnable = 0;
+            m_views.SetGSensorEnable(false);
         m_pGSensorDlg->Close();
         m_features->ShowGSensorEntry(false);
         m_features->Relayout();

@@ -2,21 +2,12 @@
 
 #include "WindowFeatures.h"
 
-// The main window while its GPS read-out, its layout objects and the event points are not
-// part of it: the window keeps its fixed view-mode-2 places and shows no read-out, so each
-// call finds nothing to change.
+// The main window while its layout objects are not part of it: the window keeps its fixed
+// view-mode-2 places, so each call finds nothing to change.
 class WindowFeaturesPlaceholder final : public WindowFeatures {
 public:
-    void UpdateGpsDisplay(const _GpsValEntry&) override {}
-    void SetGpsText(const _GpsValEntry&) override {}
-    void ShowDirectionPicture(const _GpsValEntry&) override {}
-    void SetGpsTextHighlight(bool) override {}
-    void ShowNoHeading() override {}
-    void ClearGpsCaption() override {}
-    void BlankGpsTexts() override {}
     void SetRepeatState(bool) override {}
     void ShowMapEntry(bool) override {}
     void ShowGSensorEntry(bool) override {}
     void Relayout() override {}
-    void ClearCrashPos(bool, bool, bool, bool) override {}
 };

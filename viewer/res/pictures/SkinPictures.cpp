@@ -1,6 +1,5 @@
 // The main window's background and its two sliders' channels and thumbs.
 #include "Canvas.h"
-#include "Logo.h"
 #include "Palette.h"
 #include "PictureSet.h"
 
@@ -45,8 +44,7 @@ Picture Background()
     Line(cr, 1, kTitleBarHeight + 2, 1, h - kTitleBarHeight - 3, palette::kEdgeLight);
     Line(cr, w - 1, kTitleBarHeight + 2, 1, h - kTitleBarHeight - 2, palette::kEdgeLight);
     Line(cr, 1, h - 1, w - 1, 1, palette::kEdgeLight);
-    DrawLogoMark(cr, 9, 6, 18);
-    DrawLogoName(cr, 33, 15, 13);
+    // The title bar stays plain: the main window writes its name there itself.
     return BitmapPicture(148, canvas);
 }
 

@@ -1,0 +1,130 @@
+#include "MainWindowFixture.h"
+
+#include "GpsReadoutTexts.h"
+#include "InfoView.h"
+
+#include "platform/controls/Static.h"
+#include "platform/gfx/PngFile.h"
+#include "platform/ui/Paint.h"
+
+#include <cstdlib>
+
+// The GPS read-out as the library's samples reach the window. Its texts lie outside the window,
+// so the tests read the texts and the picture chosen; the program title is looked for in the
+// window's picture.
+
+namespace viewermain {
+namespace {
+
+class MainWindowGpsTest : public MainWindowTest {
+protected:
+    // No source: nothing but the test posts samples. The map's information is shown, so the
+    // samples reach the read-out.
+    CWZPLAYDlg& Window()
+    {
+        CWZPLAYDlg& window = CreateMainWindow();
+        window.SetMapShowInfo(CWZPLAYDlg::kShowView);
+        return window;
+    }
+    // A sample as the library posts it, from the heap WZ_Delete releases.
+    void PostSample(const _GpsValEntry& sample)
+    {
+        auto* copy = static_cast<_GpsValEntry*>(std::malloc(sizeof(_GpsValEntry)));
+        *copy = sample;
+        platform::PostMessage(m_dialog->Handle(), WM_WZ_GPS_DATA, 0, reinterpret_cast<platform::LPARAM>(copy));
+        Pump();
+    }
+    static _GpsValEntry Fix(double latitude, double speed, double heading)
+    {
+        return _GpsValEntry{3, 1, latitude, 139.5, speed, heading};
+    }
+    platform::HBITMAP PictureOnScreen() const
+    {
+        const auto* control = platform::Control::Get<platform::Static>(m_dialog->PositionPicture());
+        return control ? reinterpret_cast<platform::HBITMAP>(control->GetImage(platform::IMAGE_BITMAP)) : nullptr;
+    }
+};
+
+TEST_F(MainWindowGpsTest, ASampleShowsItsTextsInTheUnitChosenAndTheSpeedOnThePanel)
+{
+    CWZPLAYDlg& window = Window();
+    window.OnToolButton(CWZPLAYDlg::kToolSpeedMph);
+    PostSample(Fix(-35.5, 100.0, 10.0));
+    EXPECT_EQ(window.Gps().Speed().Text(), u"62.1      ");
+    EXPECT_EQ(window.Gps().SpeedDial(), u"062");
+    EXPECT_EQ(window.Gps().Latitude().Text(), u"-35.5000 S        ");
+    EXPECT_EQ(window.Gps().Longitude().Text(), u"139.5000 E      ");
+    EXPECT_FALSE(window.Gps().Highlighted()) << "no recording in the grid";
+    EXPECT_EQ(window.InfoView()->m_strSpeed, u"62.1");
+
+    window.OnToolButton(CWZPLAYDlg::kToolSpeedKmh);
+    EXPECT_EQ(window.Gps().SpeedUnit(), GpsReadoutTexts::kUnitKmh);
+    EXPECT_EQ(window.Gps().Speed().Text(), u"100.0      ") << "the sample kept is shown again in the new unit";
+    EXPECT_EQ(window.Gps().SpeedDial(), u"100");
+
+    PostSample(Fix(-35.6, 1500.0, 10.0));
+    EXPECT_EQ(window.Gps().Latitude().Text(), u"-35.6000 S        ");
+    EXPECT_EQ(window.Gps().Speed().Text(), u"100.0      ") << "a broken speed keeps the old text";
+    EXPECT_EQ(window.Gps().SpeedDial(), u"100");
+    EXPECT_EQ(window.InfoView()->m_strSpeed, u"100.0");
+}
+
+TEST_F(MainWindowGpsTest, TheHeadingPictureFollowsEachSampleFromPicturesLoadedOnce)
+{
+    CWZPLAYDlg& window = Window();
+    ASSERT_NE(window.PositionPicture(), nullptr);
+    EXPECT_FALSE(platform::IsWindowVisible(window.PositionPicture())) << "hidden as the texts are";
+    struct Case {
+        double heading;
+        int picture;
+    };
+    const platform::HBITMAP first = PictureOnScreen();
+    platform::HBITMAP north = nullptr;
+    for (const Case& c :
+         {Case{22.4, 248}, Case{22.5, 249}, Case{337.5, 248}, Case{360.0, 248}, Case{400.0, 248}, Case{-5.0, 247}}) {
+        SCOPED_TRACE(c.heading);
+        PostSample(Fix(35.0, 40.0, c.heading));
+        EXPECT_EQ(window.Gps().PictureShown(), c.picture);
+        EXPECT_NE(PictureOnScreen(), nullptr);
+        if (c.picture == 248 && !north)
+            north = PictureOnScreen();
+        if (c.picture == 248) {
+            EXPECT_EQ(PictureOnScreen(), north) << "the same picture, not a new bitmap per sample";
+        }
+    }
+    EXPECT_EQ(PictureOnScreen(), first) << "a negative heading shows the no-position picture again";
+
+    window.UpdateGpsDisplay(kNoGpsFix);
+    EXPECT_EQ(window.Gps().PictureShown(), GpsReadoutTexts::kNoPositionPicture);
+    EXPECT_EQ(window.Gps().Speed().Text(), u"-");
+}
+
+TEST_F(MainWindowGpsTest, TheInformationPanelDrawsItsPicturesAtTheGpsPicturesSize)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    EXPECT_EQ(window.InfoView()->m_nBmpWidth, 36);
+    EXPECT_EQ(window.InfoView()->m_nBmpHeight, 24);
+}
+
+TEST_F(MainWindowGpsTest, TheProgramTitleIsPaintedInWhiteAtTheTopLeft)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    platform::RedrawWindow(window.Handle(), nullptr, nullptr, platform::RDW_INVALIDATE | platform::RDW_UPDATENOW);
+    Pump();
+    Shot("gps-title");
+    platform::PixelBuffer pixels;
+    ASSERT_TRUE(platform::ReadPngFile(std::string(SHOTS_DIR) + "/gps-title.png", &pixels));
+    const auto whiteIn = [&pixels](int left, int top, int right, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += (pixels.At(x, y) & 0xFFFFFFu) == 0xFFFFFFu ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(whiteIn(5, 7, 95, 27), 20) << "the letters of \"Ondra Viewer\"";
+    EXPECT_EQ(whiteIn(0, 0, 95, 6), 0) << "nothing above the title's top";
+    EXPECT_EQ(whiteIn(0, 7, 5, 27), 0) << "nothing left of its left edge";
+}
+
+}  // namespace
+}  // namespace viewermain

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GSensorView.h"
+#include "GroupJobState.h"
 #include "KeptGSensorBlock.h"
 #include "MapView.h"
 #include "PlaybackState.h"
@@ -128,6 +129,9 @@ public:
     // How the open recording plays; tests set up and read it here.
     PlaybackState& Playback() { return m_playback; }
     const PlaybackState& Playback() const { return m_playback; }
+    // The group job: whether one runs, what it holds for the library, its progress.
+    GroupJobState& Jobs() { return m_jobs; }
+    const GroupJobState& Jobs() const { return m_jobs; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -187,18 +191,7 @@ public:
     bool m_bMapEnable = false;
     std::u16string m_strFolderPath;
     int32_t m_nRO1State = -1;
-    bool m_bJobRunning = false;
-    std::vector<JobGroupRecord> m_pJobGroups;
-    bool m_bJobDelete = false;
-    bool m_bJobUnlock = false;
-    bool m_bJobRepaired = false;
-    bool m_bJobKml = false;
-    bool m_bRepairMode = false;
-    double m_dJobProgress = 0.0;
-    double m_dJobStep = 0.0;
-    bool m_bJobProgressFirst = false;
     int32_t m_nKeepRow = 0;
-    bool m_bSuppressRepairMsg = false;
     int32_t m_nChannel = 0;
     bool m_bRotated = false;
     bool m_bFullScreen = false;
@@ -234,6 +227,18 @@ public:
     void LoadSettings();
     void SaveMapEnable(int flag);
     void SaveGSensorEnable(int flag);
+    // True when the backup folder names a folder, after asking the person for one if it did not.
+    bool Get_FolderPath();
+    // The person chooses the backup folder; true when one was chosen (and stored).
+    bool SelectBackupFolder();
+
+    // --- group jobs on the ticked groups of the group list ---
+    // True when the library took the job; its progress and end come as notifications.
+    bool BackupCheckedGroups();
+    bool DeleteCheckedGroups();
+    bool UnlockCheckedGroups();
+    bool RepairCheckedGroups();
+    bool ExportCheckedGroupsKml();
 
     // VideoPaneOwner.
     platform::HWND OwnerWindow() const override;
@@ -557,6 +562,7 @@ private:
 
     KeptGSensorBlock m_gsensorKept;
     PlaybackState m_playback;
+    GroupJobState m_jobs;
     std::unique_ptr<MapView> m_pMapWrap;
     std::unique_ptr<GSensorView> m_pGSensorDlg;
     std::unique_ptr<WindowFeatures> m_features;
@@ -589,4 +595,20 @@ private:
     void SelectCurrentGroupRow();
     void ReopenAfterListJump();
     void UpdateSelectAllCaption();
+
+    // --- group jobs ---
+    std::vector<int> TickedGroupRows() const;
+    void UntickAllGroups();
+    bool RunCheckedGroupJob(GroupJobKind kind);
+    void PrepareForGroupJob(bool keepsCardOpen);
+    void RefuseGroupJob();
+    void UnmarkLockedGroup(int row);
+    // Pauses playback unless it is paused; true when it paused it.
+    bool PauseFirst();
+    bool BackupFolderReady(bool pausedHere);
+    int KeepTickedForJob();
+    void StartSaveJob(GroupJobKind outsideRepairList);
+    bool KeepRowAcrossDelete();
+    void ConfirmAndRun(GroupJobKind kind);
+    void RefreshMapTrack();
 };

@@ -108,6 +108,6 @@ void CWZPLAYDlg::OnDestroy()
     m_pSourceSlot.DestroyAll();
     FreeQueuedGpsSamples();
     m_pRecords.Clear();
-    m_pJobGroups.clear();
+    m_jobs.ReleaseRecords();
     m_gsensorKept.Forget();
 }

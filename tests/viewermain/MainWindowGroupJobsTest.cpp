@@ -147,6 +147,7 @@ TEST_F(MainWindowGroupJobsTest, BackupWritesOnePlayableFilePerTickedGroupAndRetu
     EXPECT_TRUE(IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kProgressBar)));
     EXPECT_FALSE(window.GroupList()->GetCheck(0)) << "the ticks are taken away once the job is handed over";
     EXPECT_EQ(window.Jobs().JobPath(), ToUtf16(chosen + "/G2026-01-01-12-00-20"));
+    Shot("group-backup-running");
 
     EXPECT_GT(WaitForJobEnd(), 0) << "the progress advanced";
     ExpectIdle();

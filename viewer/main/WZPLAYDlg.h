@@ -45,6 +45,7 @@ class CInfoView;
 class CLabelHyperLink;
 class CTextProgressCtrl;
 class CWaitDialog;
+struct GroupJobPlan;
 class ViewerApp;
 
 // The viewer's main window: a skinned dialog on template 102 that owns the library's
@@ -599,6 +600,8 @@ private:
     // --- group jobs ---
     std::vector<int> TickedGroupRows() const;
     void UntickAllGroups();
+    void StopFirstController();
+    bool PlanTickedGroups(GroupJobPlan* plan);
     bool RunCheckedGroupJob(GroupJobKind kind);
     void PrepareForGroupJob(bool keepsCardOpen);
     void RefuseGroupJob();

@@ -98,25 +98,38 @@ void CWZPLAYDlg::UntickAllGroups()
     m_selectAll.SetCheck(Handle(), 0);
 }
 
+void CWZPLAYDlg::StopFirstController()
+{
+    if (WZCtrl* controller = FirstController())
+        m_lib.WZ_Stop_IF(controller);
+}
+
 // The library reads the records from its own thread once it has them, so a job that still runs
 // keeps them: a second job is refused rather than given the first one's records.
-bool CWZPLAYDlg::RunCheckedGroupJob(GroupJobKind kind)
+bool CWZPLAYDlg::PlanTickedGroups(GroupJobPlan* plan)
 {
     if (m_jobs.Running()) {
         m_app.DoMessageBoxId(MainString::kJobStillRunning, platform::MB_ICONEXCLAMATION);
         return false;
     }
-    GroupJobPlan plan;
-    if (PlanGroupJob(m_pRecords, TickedGroupRows(), m_strFolderPath, &plan) == GroupPlanResult::PathTooLong) {
+    if (PlanGroupJob(m_pRecords, TickedGroupRows(), m_strFolderPath, plan) == GroupPlanResult::PathTooLong) {
         m_app.DoMessageBoxId(MainString::kBackupPathTooLong, platform::MB_ICONEXCLAMATION);
         return false;
     }
-    if (plan.records.empty()) {
+    if (plan->records.empty()) {
         UntickAllGroups();
         return false;
     }
+    return true;
+}
+
+bool CWZPLAYDlg::RunCheckedGroupJob(GroupJobKind kind)
+{
+    GroupJobPlan plan;
+    if (!PlanTickedGroups(&plan))
+        return false;
     const GroupJobTraits traits = TraitsOf(kind);
-    m_lib.WZ_Stop_IF(FirstController());
+    StopFirstController();
     PrepareForGroupJob(traits.keepsCardOpen);
     m_jobs.SetRunning(true);
     m_jobs.SetJobPath(plan.lastPath);
@@ -130,7 +143,7 @@ bool CWZPLAYDlg::RunCheckedGroupJob(GroupJobKind kind)
     const auto count = static_cast<int32_t>(plan.records.size());
     m_jobs.HandOver(std::move(plan.records));
 
-    m_lib.WZ_Stop_IF(FirstController());
+    StopFirstController();
     platform::InvalidateRect(Handle(), nullptr, false);
     platform::SleepMs(kStopSettleMs);
     const bool started = (m_lib.*traits.start)(m_pMedia, m_jobs.Records().data(), count, traits.mode);

@@ -182,28 +182,27 @@ TEST_F(MainWindowNotifyTest, GSensorBlockIsKeptOnlyWhenItsSizeMatchesThePlayersR
     EXPECT_TRUE(window.KeptGSensor().Data().empty()) << "a recording without samples";
 }
 
-TEST_F(MainWindowNotifyTest, JobProgressAdvancesByItsStepAndNeverByAnEndlessOne)
+TEST_F(MainWindowNotifyTest, JobProgressAdvancesByItsShareOfTheTotalAndStopsAtTheEnd)
 {
     CWZPLAYDlg& window = CreateMainWindow();
     struct Case {
-        double step;
-        double startProgress;
-        double expectedProgress;
+        double total;  // seconds or recordings of the job
+        int notes;     // progress notifications
         int expectedBar;
     };
-    const double nothingTicked = std::numeric_limits<double>::infinity();  // 1 / 0 groups
     const Case cases[] = {
-        {0.25, 0.0, 25.0, 25},
-        {0.25, 90.0, 115.0, 7},  // past the end: the bar stays where it was
-        {nothingTicked, 40.0, 40.0, 7},
+        {4.0, 1, 25},
+        {4.0, 4, 100},
+        {4.0, 5, 100},  // past the end: the bar stays where it was
+        {0.0, 3, 0},    // nothing ticked: the bar does not move
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.step);
-        window.Progress()->SetPos(7);
-        window.m_dJobStep = c.step;
-        window.m_dJobProgress = c.startProgress;
-        PostAndPump(WM_WZ_JOB_PROGRESS, 0);
-        EXPECT_DOUBLE_EQ(window.m_dJobProgress, c.expectedProgress);
+        SCOPED_TRACE(c.total);
+        SCOPED_TRACE(c.notes);
+        window.Progress()->SetPos(0);
+        window.Jobs().BeginProgress(c.total);
+        for (int i = 0; i < c.notes; ++i)
+            PostAndPump(WM_WZ_JOB_PROGRESS, 0);
         EXPECT_EQ(window.Progress()->GetPos(), c.expectedBar);
         EXPECT_FALSE(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kExitButton)));
     }
@@ -226,22 +225,23 @@ TEST_F(MainWindowNotifyTest, JobErrorsShowTheirMessageAndEndTheJob)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const size_t before = Messages().size();
-        window.m_bJobRunning = 1;
-        window.m_pJobGroups.resize(2);
-        window.m_dJobProgress = 50.0;
+        window.Jobs().SetRunning(true);
+        window.Jobs().HandOver(std::vector<JobGroupRecord>(2));
+        window.Jobs().BeginProgress(2.0);
+        PostAndPump(WM_WZ_JOB_PROGRESS, 0);
         platform::EnableWindow(window.GetDlgItem(CWZPLAYDlg::kExitButton), false);
         PostAndPump(WM_WZ_JOB_ERROR, c.code);
         if (!c.message) {
             EXPECT_EQ(Messages().size(), before);
-            EXPECT_EQ(window.m_bJobRunning, 1);
-            EXPECT_EQ(window.m_pJobGroups.size(), 2u);
+            EXPECT_TRUE(window.Jobs().Running());
+            EXPECT_EQ(window.Jobs().Records().size(), 2u);
             continue;
         }
         ASSERT_EQ(Messages().size(), before + 1);
         EXPECT_EQ(Messages().back(), c.message);
-        EXPECT_EQ(window.m_bJobRunning, 0);
-        EXPECT_TRUE(window.m_pJobGroups.empty());
-        EXPECT_EQ(window.m_dJobProgress, 0.0);
+        EXPECT_FALSE(window.Jobs().Running());
+        EXPECT_TRUE(window.Jobs().Records().empty());
+        EXPECT_EQ(window.Jobs().Progress(), 0.0);
         EXPECT_TRUE(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kExitButton)));
         EXPECT_FALSE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kProgressBar)));
     }
@@ -250,10 +250,9 @@ TEST_F(MainWindowNotifyTest, JobErrorsShowTheirMessageAndEndTheJob)
 TEST_F(MainWindowNotifyTest, RepairDoneIsSilentOnceWhenAskedTo)
 {
     CWZPLAYDlg& window = CreateMainWindow();
-    window.m_bSuppressRepairMsg = 1;
+    window.Jobs().SuppressRepairMessage();
     PostAndPump(WM_WZ_REPAIR_DONE, 0);
     EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(window.m_bSuppressRepairMsg, 0);
     PostAndPump(WM_WZ_REPAIR_DONE, 0);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages().back(), u"Repair complete!!");

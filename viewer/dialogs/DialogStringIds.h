@@ -6,6 +6,7 @@
 // checks load.
 namespace dialogstrings {
 
+constexpr uint32_t kSaveText = 111;                // "Save"
 constexpr uint32_t kPathText = 126;                // "PATH"
 constexpr uint32_t kInvalidPasswordMessage = 185;  // "Input string is invalid as password."
 constexpr uint32_t kPasswordCaption = 249;         // "input password"

@@ -70,6 +70,11 @@ constexpr uint32_t kInitFailed = 333;
 constexpr uint32_t kRepairDone = 336;
 constexpr uint32_t kFileNotFound = 355;
 constexpr uint32_t kNoPrivilege = 357;
+// The group jobs and the backup folder they write to.
+constexpr uint32_t kSelectBackupFolder = 326;
+constexpr uint32_t kNoBackupFolder = 327;
+constexpr uint32_t kSureToDelete = 351;
+constexpr uint32_t kSureToUnlock = 352;
 constexpr uint32_t kTooManyRecordings = 460;
 // A card refused for a damaged layout names the damaged part: partition table, boot sector,
 // file table, in the order of the reader's codes.
@@ -84,5 +89,10 @@ constexpr uint32_t kPathTooLong = 9162;
 constexpr uint32_t kFolderAmongFiles = 9163;
 constexpr uint32_t kNotOpenedHeading = 9164;
 constexpr uint32_t kMoreNotOpened = 9165;
+// A group job that does not start: the folder's path leaves no room for the groups' names, the
+// library refused it, or a job is still running.
+constexpr uint32_t kBackupPathTooLong = 9200;
+constexpr uint32_t kJobNotStarted = 9201;
+constexpr uint32_t kJobStillRunning = 9202;
 
 }  // namespace MainString

@@ -98,3 +98,10 @@ std::vector<RecordTable::GroupTotal> RecordTable::GroupTotals() const
     }
     return totals;
 }
+
+void RecordTable::ClearLockFlags(int group)
+{
+    for (int k = 0; k < m_count; ++k)
+        if (m_records[static_cast<size_t>(k)].group == group)
+            m_records[static_cast<size_t>(k)].lockFlags = 0;
+}

@@ -60,6 +60,8 @@ public:
     const RecordEntry& operator[](int index) const { return m_records[static_cast<size_t>(index)]; }
     // Duration and size of each group, by group index.
     std::vector<GroupTotal> GroupTotals() const;
+    // The group's recordings are no longer locked.
+    void ClearLockFlags(int group);
 
 private:
     void Fill(RecordEntry& record, const WZFileInfo& info) const;

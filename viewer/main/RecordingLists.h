@@ -62,6 +62,9 @@ public:
     int32_t KeepRow() const { return m_nKeepRow; }
     void SetKeepRow(int32_t row) { m_nKeepRow = row; }
 
+    // A group's recordings are no longer locked (after an unlock job succeeded).
+    void ClearLockFlags(int group) { m_pRecords.ClearLockFlags(group); }
+
     // The group list control, bound to the window's list 1034.
     CColorListCtrl& GroupListControl() { return m_listGroups; }
     const CColorListCtrl& GroupListControl() const { return m_listGroups; }

@@ -2,6 +2,7 @@
 
 #include "GSensorView.h"
 #include "GpsReadout.h"
+#include "GroupJobState.h"
 #include "KeptGSensorBlock.h"
 #include "MapView.h"
 #include "PlaybackState.h"
@@ -46,6 +47,7 @@ class CInfoView;
 class CLabelHyperLink;
 class CTextProgressCtrl;
 class CWaitDialog;
+struct GroupJobPlan;
 class ViewerApp;
 
 // The viewer's main window: a skinned dialog on template 102 that owns the library's
@@ -140,6 +142,9 @@ public:
     // What the window shares with the map and the graph; tests set up and read it here.
     ViewCoordination& Views() { return m_views; }
     const ViewCoordination& Views() const { return m_views; }
+    // The group job: whether one runs, what it holds for the library, its progress.
+    GroupJobState& Jobs() { return m_jobs; }
+    const GroupJobState& Jobs() const { return m_jobs; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -169,17 +174,6 @@ public:
     int32_t m_nPrevViewMode = kViewModeStart;
     UiLayoutTable* m_p_ui_set;
 
-    bool m_bJobRunning = false;
-    std::vector<JobGroupRecord> m_pJobGroups;
-    bool m_bJobDelete = false;
-    bool m_bJobUnlock = false;
-    bool m_bJobRepaired = false;
-    bool m_bJobKml = false;
-    bool m_bRepairMode = false;
-    double m_dJobProgress = 0.0;
-    double m_dJobStep = 0.0;
-    bool m_bJobProgressFirst = false;
-    bool m_bSuppressRepairMsg = false;
     int32_t m_nChannel = 0;
     bool m_bRotated = false;
     bool m_bFullScreen = false;
@@ -199,6 +193,18 @@ public:
     void LoadSettings();
     void SaveMapEnable(int flag);
     void SaveGSensorEnable(int flag);
+    // True when the backup folder names a folder, after asking the person for one if it did not.
+    bool Get_FolderPath();
+    // The person chooses the backup folder; true when one was chosen (and stored).
+    bool SelectBackupFolder();
+
+    // --- group jobs on the ticked groups of the group list ---
+    // True when the library took the job; its progress and end come as notifications.
+    bool BackupCheckedGroups();
+    bool DeleteCheckedGroups();
+    bool UnlockCheckedGroups();
+    bool RepairCheckedGroups();
+    bool ExportCheckedGroupsKml();
 
     // VideoPaneOwner.
     platform::HWND OwnerWindow() const override;
@@ -546,6 +552,7 @@ private:
     SourceState m_source;
     RecordingLists m_lists;
     ViewCoordination m_views;
+    GroupJobState m_jobs;
     int32_t m_nUiState = 0;
     // The settings file's backup folder while the window runs.
     std::u16string m_strFolderPath;
@@ -586,4 +593,22 @@ private:
     void SelectCurrentGroupRow();
     void ReopenAfterListJump();
     void UpdateSelectAllCaption();
+
+    // --- group jobs ---
+    std::vector<int> TickedGroupRows() const;
+    void UntickAllGroups();
+    void StopFirstController();
+    bool PlanTickedGroups(GroupJobPlan* plan);
+    bool RunCheckedGroupJob(GroupJobKind kind);
+    void PrepareForGroupJob(bool keepsCardOpen);
+    void RefuseGroupJob();
+    void UnmarkLockedGroup(int row);
+    // Pauses playback unless it is paused; true when it paused it.
+    bool PauseFirst();
+    bool BackupFolderReady(bool pausedHere);
+    int KeepTickedForJob();
+    void StartSaveJob(GroupJobKind outsideRepairList);
+    bool KeepRowAcrossDelete();
+    void ConfirmAndRun(GroupJobKind kind);
+    void RefreshMapTrack();
 };

@@ -121,16 +121,8 @@ void CWZPLAYDlg::OnBnClickedFrameBack()
     SeekPlayer(m_playback.PlayPos());
 }
 
-// Backups, repairs, snapshots, the ToolBox and the group jobs come with their own dialogs; until
-// then these commands leave everything as it is.
-void CWZPLAYDlg::OnBnClickedSave() {}
-
+// Snapshots and the ToolBox come with their own dialogs; until then these commands leave
+// everything as it is.
 void CWZPLAYDlg::OnSnapshot() {}
 
 void CWZPLAYDlg::OnToolBox() {}
-
-void CWZPLAYDlg::OnDeleteRecordings() {}
-
-void CWZPLAYDlg::OnUnlockRecordings() {}
-
-void CWZPLAYDlg::OnExportKml() {}

@@ -11,7 +11,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 // The library's notifications about group jobs: their progress, their end (with the reload of
 // the recordings a job changed) and their failure.
@@ -22,7 +22,6 @@ using platform::WPARAM;
 
 namespace {
 
-constexpr double kPercent = 100.0;
 constexpr int kWaitTotal = 100;
 constexpr LPARAM kJobErrorNotCard = -9;
 constexpr LPARAM kJobErrorDisplay = -10;
@@ -57,28 +56,22 @@ void CWZPLAYDlg::ResetJobControls()
     EnableControls(kJobSourceControls, std::size(kJobSourceControls), true);
     platform::ShowWindow(GetDlgItem(kProgressBar), platform::SW_HIDE);
     EnableControls(kJobLockedControls, std::size(kJobLockedControls), true);
-    m_dJobProgress = 0.0;
     if (CTextProgressCtrl* bar = Progress())
         bar->SetPos(0);
-    m_pJobGroups.clear();
 }
 
 LRESULT CWZPLAYDlg::OnWzJobProgress(WPARAM, LPARAM)
 {
     m_pMapWrap->SetReady();
     const platform::HWND bar = GetDlgItem(kProgressBar);
-    if (m_bJobProgressFirst != 0) {
-        m_bJobProgressFirst = 0;
+    if (m_jobs.TakeFirstProgress()) {
         platform::ShowWindow(bar, platform::SW_HIDE);
         platform::ShowWindow(bar, platform::SW_SHOW);
     }
     EnableControls(kJobLockedControls, std::size(kJobLockedControls), false);
-    // A job over no recording has an endless step: the bar then stays where it is.
-    if (!std::isfinite(m_dJobStep))
-        return 0;
-    m_dJobProgress += m_dJobStep * kPercent;
-    if (m_dJobProgress <= kPercent && Progress())
-        Progress()->SetPos(static_cast<int>(m_dJobProgress));
+    const std::optional<int> position = m_jobs.Advance();
+    if (position && Progress())
+        Progress()->SetPos(*position);
     return 0;
 }
 
@@ -86,17 +79,19 @@ LRESULT CWZPLAYDlg::OnWzJobDone(WPARAM wParam, LPARAM)
 {
     if (auto* controller = reinterpret_cast<WZCtrl*>(wParam))
         m_lib.WZ_Stop_IF(controller);
-    m_dJobProgress = 0.0;
     ResetJobControls();
-    m_bJobProgressFirst = 0;
-    if (m_bJobKml == 1) {
+    for (const int row : m_jobs.RowsToUnlock())
+        UnmarkLockedGroup(row);
+    if (m_jobs.KmlAsked()) {
         if (m_source.IsHostFiles())
             DisableKmlButtons();
-        m_bJobKml = 0;
+        m_jobs.AskKml(false);
     }
-    if (m_bJobDelete == 1 || m_bJobUnlock == 1 || m_bJobRepaired == 1)
-        ReloadAfterJob(m_bJobDelete == 1);
-    m_bJobRunning = 0;
+    const bool changedCard = m_jobs.DeleteAsked() || m_jobs.UnlockAsked() || m_jobs.RepairAsked();
+    const bool afterDelete = m_jobs.DeleteAsked();
+    m_jobs.End();
+    if (changedCard)
+        ReloadAfterJob(afterDelete);
     RefreshMapWindow();
     return 0;
 }
@@ -133,7 +128,7 @@ void CWZPLAYDlg::ForgetRecordsForReload()
     platform::InvalidateRect(Handle(), nullptr, true);
     if (platform::ListViewControl* list = GroupList())
         list->DeleteAllItems();
-    m_bJobDelete = m_bJobUnlock = m_bJobRepaired = m_bJobKml = 0;
+    m_jobs.ClearAsked();
 }
 
 int CWZPLAYDlg::JobReloadSourceList()
@@ -185,7 +180,7 @@ LRESULT CWZPLAYDlg::OnWzJobError(WPARAM, LPARAM lParam)
         return 0;
     m_app.DoMessageBoxId(message);
     ResetJobControls();
-    m_bJobRunning = 0;
+    m_jobs.End();
     RefreshMapWindow();
     platform::UpdateWindow(Handle());
     return 0;
@@ -193,9 +188,7 @@ LRESULT CWZPLAYDlg::OnWzJobError(WPARAM, LPARAM lParam)
 
 LRESULT CWZPLAYDlg::OnWzRepairDone(WPARAM, LPARAM)
 {
-    if (m_bSuppressRepairMsg == 0)
+    if (!m_jobs.TakeRepairMessageSuppressed())
         m_app.DoMessageBoxId(MainString::kRepairDone, platform::MB_ICONINFORMATION);
-    else
-        m_bSuppressRepairMsg = 0;
     return 1;
 }

@@ -109,6 +109,6 @@ void CWZPLAYDlg::OnDestroy()
     m_source.Slots().DestroyAll();
     FreeQueuedGpsSamples();
     m_lists.Clear();
-    m_pJobGroups.clear();
+    m_jobs.ReleaseRecords();
     m_gsensorKept.Forget();
 }

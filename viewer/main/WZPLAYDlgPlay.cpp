@@ -92,7 +92,7 @@ void CWZPLAYDlg::OnStop()
         m_playback.SetForcePos(true);
         SetPlayPosition(m_playback.SliderPos());
     }
-    if (m_bJobRunning)
+    if (m_jobs.Running())
         StopJob();
     else
         StopPlayer();
@@ -104,7 +104,7 @@ void CWZPLAYDlg::StopJob()
 {
     SilencedCall([this] { m_lib.WZ_Stop_IF(m_source.FirstController()); });
     platform::InvalidateRect(Handle(), nullptr, true);
-    m_bJobRunning = 0;
+    m_jobs.SetRunning(false);
 }
 
 void CWZPLAYDlg::StopPlayer()

@@ -47,7 +47,7 @@ std::u16string TooManyText(const std::u16string& pattern)
 
 int CWZPLAYDlg::LoadRecordList(const std::u16string&)
 {
-    m_bJobRunning = 0;
+    m_jobs.SetRunning(false);
     // The library's list is read here, on the caller's thread (the wait dialog's worker); what
     // the window shows of it is set on the window's own thread.
     auto loaded = std::make_unique<RecordTable>();

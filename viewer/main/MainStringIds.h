@@ -84,5 +84,9 @@ constexpr uint32_t kPathTooLong = 9162;
 constexpr uint32_t kFolderAmongFiles = 9163;
 constexpr uint32_t kNotOpenedHeading = 9164;
 constexpr uint32_t kMoreNotOpened = 9165;
+// The recording list as a CSV file: the folder chooser's title, and why nothing was written.
+constexpr uint32_t kCsvFolderTitle = 255;
+constexpr uint32_t kNoCsvRecordings = 9230;
+constexpr uint32_t kCsvNotWritten = 9231;
 
 }  // namespace MainString

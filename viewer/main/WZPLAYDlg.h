@@ -448,6 +448,7 @@ public:
     void OnDeleteRecordings();
     void OnUnlockRecordings();
     void OnExportKml();
+    void ExportRecordingListCsv();
     void ToggleRepeat();
     void CycleChannel() override;
     void UpdateUiTexts();

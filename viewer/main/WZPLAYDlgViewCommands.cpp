@@ -171,6 +171,7 @@ void CWZPLAYDlg::OnToolButton(int id)
     case kToolSpeedMph: SetSpeedUnit(kSpeedUnitMph); break;
     case kToolSpeedKmh: SetSpeedUnit(kSpeedUnitKmh); break;
     case kToolKml: OnExportKml(); break;
+    case kToolCsv: ExportRecordingListCsv(); break;
     case kToolRotation: ToggleRotation(); break;
     case kFrameBackButton: ToggleRepeat(); break;
     default: break;

@@ -86,3 +86,20 @@ bool WriteOutputFolder(const std::u16string& settingsPath, std::u16string folder
     folder = WithSeparator(std::move(folder));
     return platform::WritePrivateProfileString(u"FolderPath", u"Path", folder.c_str(), settingsPath);
 }
+
+std::u16string FolderWithSeparator(std::u16string folder)
+{
+    return WithSeparator(std::move(folder));
+}
+
+std::u16string ReadCsvFolder(const std::u16string& settingsPath)
+{
+    const std::u16string current = platform::GetCurrentDirectory();
+    return platform::GetPrivateProfileString(u"FolderPath", u"CsvPath", current.c_str(), settingsPath);
+}
+
+bool WriteCsvFolder(const std::u16string& settingsPath, std::u16string folder)
+{
+    folder = WithSeparator(std::move(folder));
+    return platform::WritePrivateProfileString(u"FolderPath", u"CsvPath", folder.c_str(), settingsPath);
+}

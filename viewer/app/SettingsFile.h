@@ -24,3 +24,10 @@ uint16_t ReadLanguageId(const std::u16string& settingsPath);
 std::u16string ReadOutputFolder(const std::u16string& settingsPath);
 // Stores a chosen folder with a trailing separator; false when the file cannot be written.
 bool WriteOutputFolder(const std::u16string& settingsPath, std::u16string folder);
+// A folder as the file stores it: with one trailing separator.
+std::u16string FolderWithSeparator(std::u16string folder);
+// [FolderPath] CsvPath: the folder the recording list was last written to; the current folder
+// when the file holds none.
+std::u16string ReadCsvFolder(const std::u16string& settingsPath);
+// Stores a chosen folder with a trailing separator; false when the file cannot be written.
+bool WriteCsvFolder(const std::u16string& settingsPath, std::u16string folder);

@@ -94,5 +94,9 @@ constexpr uint32_t kMoreNotOpened = 9165;
 constexpr uint32_t kBackupPathTooLong = 9200;
 constexpr uint32_t kJobNotStarted = 9201;
 constexpr uint32_t kJobStillRunning = 9202;
+// The recording list as a CSV file: the folder chooser's title, and why nothing was written.
+constexpr uint32_t kCsvFolderTitle = 255;
+constexpr uint32_t kNoCsvRecordings = 9230;
+constexpr uint32_t kCsvNotWritten = 9231;
 
 }  // namespace MainString

@@ -429,6 +429,7 @@ public:
     void OnDeleteRecordings();
     void OnUnlockRecordings();
     void OnExportKml();
+    void ExportRecordingListCsv();
     void ToggleRepeat();
     void CycleChannel() override;
     void UpdateUiTexts();

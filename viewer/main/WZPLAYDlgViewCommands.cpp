@@ -170,6 +170,7 @@ void CWZPLAYDlg::OnToolButton(int id)
     case kToolSpeedMph: SetSpeedUnit(GpsReadoutTexts::kUnitMph); break;
     case kToolSpeedKmh: SetSpeedUnit(GpsReadoutTexts::kUnitKmh); break;
     case kToolKml: OnExportKml(); break;
+    case kToolCsv: ExportRecordingListCsv(); break;
     case kToolRotation: ToggleRotation(); break;
     case kFrameBackButton: ToggleRepeat(); break;
     default: break;

@@ -69,6 +69,7 @@ constexpr uint32_t kCheckDisk = 314;
 constexpr uint32_t kInitFailed = 333;
 constexpr uint32_t kRepairDone = 336;
 constexpr uint32_t kFileNotFound = 355;
+constexpr uint32_t kSureToOverwrite = 356;
 constexpr uint32_t kNoPrivilege = 357;
 constexpr uint32_t kTooManyRecordings = 460;
 // A card refused for a damaged layout names the damaged part: partition table, boot sector,
@@ -84,5 +85,7 @@ constexpr uint32_t kPathTooLong = 9162;
 constexpr uint32_t kFolderAmongFiles = 9163;
 constexpr uint32_t kNotOpenedHeading = 9164;
 constexpr uint32_t kMoreNotOpened = 9165;
+// The player refused a snapshot request.
+constexpr uint32_t kSnapshotNotTaken = 9230;
 
 }  // namespace MainString

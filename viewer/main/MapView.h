@@ -2,6 +2,7 @@
 
 #include "WZPlayLib.h"
 
+#include <cstdint>
 #include <string>
 
 // The switches the map keeps about itself and that the main window sets and reads beside it.
@@ -16,6 +17,15 @@ struct MapSwitches {
     bool m_bTrackLoaded = false;
     // The map page has started; page functions run only while it is set.
     bool m_bPageReady = false;
+};
+
+// Where the current recording sits in its group, which the page asks for.
+struct MapGroupPosition {
+    // 0-based index of the group's first recording, -1 for none.
+    int32_t m_nFirstGroupFile = -1;
+    int32_t m_nGroupFiles = 0;
+    // The current recording's 1-based place in the group.
+    int32_t m_nPosInGroup = 0;
 };
 
 // The map beside the video, as the main window drives it: the map state the page polls, the
@@ -38,6 +48,7 @@ public:
     virtual void SetMark() = 0;
     // Moves the marker to a sample; showInfo is the main window's m_nMapShowInfo.
     virtual void UpdatePosition(const _GpsValEntry& sample, int showInfo) = 0;
+    virtual void SetGroupPosition(const MapGroupPosition& position) = 0;
 
     // Chooses between the map window and the placeholder picture.
     virtual void ShowMap() = 0;

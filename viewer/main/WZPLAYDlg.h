@@ -589,4 +589,12 @@ private:
     void SelectCurrentGroupRow();
     void ReopenAfterListJump();
     void UpdateSelectAllCaption();
+
+    // --- snapshot ---
+    // The file the person chose for the snapshot; false when the chooser or the overwrite
+    // question was cancelled.
+    bool ChooseSnapshotPath(const MapGroupPosition& group, std::u16string* path);
+    // True when the player took the picture; its refusal is told to the person.
+    bool RequestSnapshot(const std::u16string& path);
+    void WriteSnapshotExif(const std::u16string& path) const;
 };

@@ -126,11 +126,9 @@ void CWZPLAYDlg::OnBnClickedFrameBack()
     SeekPlayer(m_playback.PlayPos());
 }
 
-// Backups, repairs, snapshots, the ToolBox and the group jobs come with their own dialogs; until
-// then these commands leave everything as it is.
+// Backups, repairs, the ToolBox and the group jobs come with their own dialogs; until then these
+// commands leave everything as it is.
 void CWZPLAYDlg::OnBnClickedSave() {}
-
-void CWZPLAYDlg::OnSnapshot() {}
 
 void CWZPLAYDlg::OnToolBox() {}
 

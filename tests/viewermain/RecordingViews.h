@@ -27,6 +27,11 @@ public:
     void SetStop() override { Note("SetStop"); }
     void SetMark() override { Note("SetMark"); }
     void UpdatePosition(const _GpsValEntry& sample, int) override { Note("UpdatePosition", sample.time); }
+    void SetGroupPosition(const MapGroupPosition& position) override
+    {
+        Note("SetGroupPosition " + std::to_string(position.m_nFirstGroupFile) + " " +
+             std::to_string(position.m_nGroupFiles) + " " + std::to_string(position.m_nPosInGroup));
+    }
     void ShowMap() override { Note("ShowMap"); }
     void ShowWindow(bool show) override { Note("ShowWindow", show); }
     void EnableWindow(bool enable) override { Note("EnableWindow", enable); }

@@ -69,6 +69,7 @@ constexpr uint32_t kCheckDisk = 314;
 constexpr uint32_t kInitFailed = 333;
 constexpr uint32_t kRepairDone = 336;
 constexpr uint32_t kFileNotFound = 355;
+constexpr uint32_t kSureToOverwrite = 356;
 constexpr uint32_t kNoPrivilege = 357;
 // The group jobs and the backup folder they write to.
 constexpr uint32_t kSelectBackupFolder = 326;
@@ -98,5 +99,7 @@ constexpr uint32_t kJobStillRunning = 9202;
 constexpr uint32_t kCsvFolderTitle = 255;
 constexpr uint32_t kNoCsvRecordings = 9230;
 constexpr uint32_t kCsvNotWritten = 9231;
+// The player refused a snapshot request.
+constexpr uint32_t kSnapshotNotTaken = 9240;
 
 }  // namespace MainString

@@ -18,6 +18,7 @@ public:
     explicit MapPlaceholder(std::function<platform::HWND()> picture);
 
     Status CurrentStatus() const { return m_status; }
+    const MapGroupPosition& GroupPosition() const { return m_groupPosition; }
 
     MapSwitches& Switches() override { return m_switches; }
     void SetReady() override;
@@ -25,6 +26,7 @@ public:
     void SetStop() override;
     void SetMark() override;
     void UpdatePosition(const _GpsValEntry& sample, int showInfo) override;
+    void SetGroupPosition(const MapGroupPosition& position) override { m_groupPosition = position; }
     void ShowMap() override;
     void ShowWindow(bool show) override;
     void EnableWindow(bool enable) override;
@@ -48,4 +50,5 @@ private:
     std::function<platform::HWND()> m_picture;
     MapSwitches m_switches;
     Status m_status = Status::Init;
+    MapGroupPosition m_groupPosition;
 };

@@ -2,6 +2,7 @@
 
 #include "WZPlayLib.h"
 
+#include <cstdint>
 #include <string>
 
 // The switches the map keeps about itself and that the main window sets and reads beside it.
@@ -19,6 +20,15 @@ struct MapSwitches {
     // The current recording holds GPS samples, as the library gave them while the page had not
     // started; the choice between the map and its placeholder follows it.
     bool m_bGpsPresent = false;
+};
+
+// Where the current recording sits in its group, which the page asks for.
+struct MapGroupPosition {
+    // 0-based index of the group's first recording, -1 for none.
+    int32_t m_nFirstGroupFile = -1;
+    int32_t m_nGroupFiles = 0;
+    // The current recording's 1-based place in the group.
+    int32_t m_nPosInGroup = 0;
 };
 
 // The map beside the video, as the main window drives it: the map state the page polls, the
@@ -41,6 +51,7 @@ public:
     virtual void SetMark() = 0;
     // Moves the marker to a sample; showInfo is the main window's m_nMapShowInfo.
     virtual void UpdatePosition(const _GpsValEntry& sample, int showInfo) = 0;
+    virtual void SetGroupPosition(const MapGroupPosition& position) = 0;
 
     // Chooses between the map window and the placeholder picture.
     virtual void ShowMap() = 0;

@@ -612,4 +612,12 @@ private:
     bool KeepRowAcrossDelete();
     void ConfirmAndRun(GroupJobKind kind);
     void RefreshMapTrack();
+
+    // --- snapshot ---
+    // The file the person chose for the snapshot; false when the chooser or the overwrite
+    // question was cancelled.
+    bool ChooseSnapshotPath(const MapGroupPosition& group, std::u16string* path);
+    // True when the player took the picture; its refusal is told to the person.
+    bool RequestSnapshot(const std::u16string& path);
+    void WriteSnapshotExif(const std::u16string& path) const;
 };

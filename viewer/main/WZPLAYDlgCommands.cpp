@@ -121,8 +121,5 @@ void CWZPLAYDlg::OnBnClickedFrameBack()
     SeekPlayer(m_playback.PlayPos());
 }
 
-// Snapshots and the ToolBox come with their own dialogs; until then these commands leave
-// everything as it is.
-void CWZPLAYDlg::OnSnapshot() {}
-
+// The ToolBox comes with its own dialog; until then this command leaves everything as it is.
 void CWZPLAYDlg::OnToolBox() {}

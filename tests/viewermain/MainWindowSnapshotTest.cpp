@@ -1,0 +1,247 @@
+#include "MainWindowFixture.h"
+#include "MainStringIds.h"
+#include "MapPlaceholder.h"
+#include "SnapshotFixture.h"
+
+#include "GridCtrl/GridCtrl.h"
+
+#include "support/ExifReader.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace viewermain {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Calls = std::vector<std::string>;
+using Rationals = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// The player as the Snapshot command sees it: it plays or not as the test says, writes the
+// player's snapshot file to the path asked for (or refuses the request) and notes each call.
+struct SnapshotPlayer {
+    static inline Calls calls;
+    static inline bool playing = false;
+    static inline int32_t answer = 1;
+    static inline platform::HWND window = nullptr;
+    static inline bool windowEnabledAtRequest = true;
+
+    static void Reset()
+    {
+        calls.clear();
+        playing = false;
+        answer = 1;
+        window = nullptr;
+        windowEnabledAtRequest = true;
+    }
+};
+
+bool PlayerOpen(MediaPlayCtrl*)
+{
+    return true;
+}
+bool PlayerPlaying(MediaPlayCtrl*)
+{
+    return SnapshotPlayer::playing;
+}
+bool PlayerPlay(MediaPlayCtrl*)
+{
+    SnapshotPlayer::calls.push_back("Play");
+    SnapshotPlayer::playing = true;
+    return true;
+}
+int32_t PlayerPause(MediaPlayCtrl*)
+{
+    SnapshotPlayer::calls.push_back("Pause");
+    SnapshotPlayer::playing = false;
+    return 0;
+}
+int32_t PlayerSeek(MediaPlayCtrl*, int32_t)
+{
+    return 0;
+}
+void PlayerVolume(void*, int32_t) {}
+void PlayerRefresh(void*)
+{
+    SnapshotPlayer::calls.push_back("Refresh");
+}
+int32_t PlayerSnapShot(void*, int32_t notice, int32_t value, uint32_t colour, const char16_t* path)
+{
+    SnapshotPlayer::calls.push_back("SnapShot " + std::to_string(notice) + " " + std::to_string(value) + " " +
+                                    std::to_string(colour) + " " + platform::ToUtf8(path));
+    SnapshotPlayer::windowEnabledAtRequest = platform::IsWindowEnabled(SnapshotPlayer::window);
+    if (SnapshotPlayer::answer != 0) {
+        const Bytes file = PlayerSnapshotFile();
+        std::ofstream(platform::ToUtf8(path), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), long(file.size()));
+    }
+    return SnapshotPlayer::answer;
+}
+
+LibraryExportTable SnapshotLibrary()
+{
+    LibraryExportTable table = Library();
+    table.WZ_Media_IsOpen_IF = PlayerOpen;
+    table.WZ_Media_IsPlaying_IF = PlayerPlaying;
+    table.WZ_Media_Play_IF = PlayerPlay;
+    table.WZ_Media_Pause_IF = PlayerPause;
+    table.WZ_Media_SeekVideo_IF = PlayerSeek;
+    table.WZ_Media_SetVolume_IF = PlayerVolume;
+    table.WZ_Media_Refresh_IF = PlayerRefresh;
+    table.WZ_Media_SnapShot_IF = PlayerSnapShot;
+    return table;
+}
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// A main window on the snapshot player with five recordings in two groups, at frame 150 of the
+// second recording of the first group, with a GPS fix south of the equator. The save chooser
+// answers with the proposed name in a folder "clips".
+class MainWindowSnapshotTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        SnapshotPlayer::Reset();
+        m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, m_library);
+        ASSERT_TRUE(m_dialog->Create());
+        m_app->m_pMainDlg = m_dialog->Handle();
+        SnapshotPlayer::window = m_dialog->Handle();
+        platform::ShowWindow(m_dialog->Handle(), platform::SW_SHOWNORMAL);
+        Pump();
+
+        CWZPLAYDlg& dialog = *m_dialog;
+        ASSERT_EQ(LoadSnapshotRecordings(dialog.m_pRecords, m_infos), RecordTable::LoadResult::Loaded);
+        dialog.m_nLastRecord = static_cast<int>(m_infos.size()) - 1;
+        dialog.m_nFileCount = static_cast<int>(m_infos.size());
+        dialog.m_cSourceKind = CWZPLAYDlg::kKindList;
+        dialog.m_nCurListRow = 0;
+        dialog.m_nCurFile = 2;
+        dialog.Playback().SetPlayPos(150);
+        dialog.Playback().SetPaused(true);
+        dialog.Grid()->SetRowCount(static_cast<int>(m_infos.size()) + 1);
+        dialog.m_gpsCur = _GpsValEntry{150, 1, -35.25, 149.5, 55.57, 12.0};
+
+        std::filesystem::create_directories(m_clips);
+        m_backend->SetFileChooserScript(
+            [this](const platform::FileChooserRequest& request, platform::FileChooserResult* result) {
+                if (!m_chooserAnswers)
+                    return false;
+                result->path = platform::ToUtf16(m_clips + "/") + request.initialName;
+                result->fileName = request.initialName;
+                return true;
+            });
+    }
+
+    void Snapshot()
+    {
+        SnapshotPlayer::calls.clear();
+        platform::SendMessage(m_dialog->Handle(), platform::WM_COMMAND,
+                              platform::MakeCommandWParam(CWZPLAYDlg::kSnapshotButton, 0), 0);
+    }
+    std::string Request() const { return "SnapShot 0 0 255 " + m_target; }
+
+    LibraryExportTable m_library = SnapshotLibrary();
+    std::vector<WZFileInfo> m_infos = SnapshotRecordings();
+    std::string m_clips = m_dir.File("clips");
+    std::string m_target = m_clips + "/clips-001-002-000150.jpg";
+    bool m_chooserAnswers = true;
+};
+
+// While playing: playback pauses, the chooser proposes the group row, the recording's place in
+// its group and the frame, the player writes the file under the folder's name with the window
+// disabled, playback resumes and the picture is redrawn. The file then holds the player's
+// picture, byte for byte, and one EXIF block with the frame's date and GPS sample.
+TEST_F(MainWindowSnapshotTest, SnapshotIsSavedWithTheFramesDateAndPosition)
+{
+    SnapshotPlayer::playing = true;
+    m_dialog->Playback().SetPaused(false);
+    Snapshot();
+
+    ASSERT_EQ(m_backend->FileChoosers().size(), 1u);
+    EXPECT_EQ(m_backend->FileChoosers()[0].initialName, u"001-002-000150.jpg");
+    EXPECT_TRUE(m_backend->FileChoosers()[0].save);
+    // One request: nothing else is written beside the snapshot.
+    EXPECT_EQ(SnapshotPlayer::calls, (Calls{"Pause", Request(), "Play", "Refresh"}));
+    EXPECT_FALSE(SnapshotPlayer::windowEnabledAtRequest);
+    EXPECT_TRUE(platform::IsWindowEnabled(m_dialog->Handle()));
+    EXPECT_TRUE(Messages().empty());
+
+    const Bytes file = ReadFile(m_target);
+    EXPECT_EQ(testsupport::PictureFromScan(file), testsupport::PictureFromScan(PlayerSnapshotFile()));
+    const testsupport::ExifContents tags = testsupport::ExifReader::Read(file);
+    EXPECT_EQ(tags.blocks, 1);
+    ASSERT_TRUE(tags.valid);
+    EXPECT_EQ(tags.photo.at(0x9003).Text(), "2024:05:17 08:00:10");
+    EXPECT_EQ(tags.image.count(0x0132), 0u);
+    EXPECT_EQ(tags.photo.count(0x9004), 0u);
+    EXPECT_EQ(tags.gps.at(0x0001).Text(), "S");
+    EXPECT_EQ(tags.gps.at(0x0002).Rationals(), (Rationals{{35, 1}, {15, 1}, {0, 1}}));
+    EXPECT_EQ(tags.gps.at(0x0003).Text(), "E");
+    EXPECT_EQ(tags.gps.at(0x000C).Text(), "K");
+    EXPECT_EQ(tags.gps.at(0x000D).Rationals(), (Rationals{{555, 10}}));
+
+    const auto* map = dynamic_cast<const MapPlaceholder*>(&m_dialog->Map());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GroupPosition().m_nFirstGroupFile, 0);
+    EXPECT_EQ(map->GroupPosition().m_nGroupFiles, 3);
+    EXPECT_EQ(map->GroupPosition().m_nPosInGroup, 2);
+}
+
+// A request the player refuses is told to the person, and there is no file to put tags into;
+// the window comes back as after any snapshot.
+TEST_F(MainWindowSnapshotTest, RefusedRequestIsTold)
+{
+    SnapshotPlayer::answer = 0;
+    Snapshot();
+    EXPECT_EQ(SnapshotPlayer::calls, (Calls{Request(), "Refresh"}));
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{m_app->LoadLangString(MainString::kSnapshotNotTaken)}));
+    EXPECT_FALSE(std::filesystem::exists(m_target));
+    EXPECT_TRUE(platform::IsWindowEnabled(m_dialog->Handle()));
+}
+
+// Cancelling the chooser, or the question whether to overwrite a file of that name, asks the
+// player for nothing; only OK to the question takes the picture.
+TEST_F(MainWindowSnapshotTest, CancelAsksForNoPicture)
+{
+    m_chooserAnswers = false;
+    Snapshot();
+    EXPECT_EQ(SnapshotPlayer::calls, (Calls{"Refresh"}));
+
+    m_chooserAnswers = true;
+    const Bytes earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+    std::ofstream(m_target, std::ios::binary).write(reinterpret_cast<const char*>(earlier.data()), 7);
+    m_backend->QueueMessageBoxAnswer(platform::IDCANCEL);
+    Snapshot();
+    EXPECT_EQ(SnapshotPlayer::calls, (Calls{"Refresh"}));
+    EXPECT_EQ(ReadFile(m_target), earlier);
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"Sure to overwrite?"}));
+
+    m_backend->QueueMessageBoxAnswer(platform::IDOK);
+    Snapshot();
+    EXPECT_EQ(SnapshotPlayer::calls, (Calls{Request(), "Refresh"}));
+    EXPECT_EQ(testsupport::ExifReader::Read(ReadFile(m_target)).blocks, 1);
+}
+
+// Without a GPS fix the file stays as the player wrote it.
+TEST_F(MainWindowSnapshotTest, WithoutFixTheFileStaysThePlayers)
+{
+    m_dialog->m_gpsCur.valid = 0;
+    Snapshot();
+    EXPECT_EQ(ReadFile(m_target), PlayerSnapshotFile());
+}
+
+}  // namespace
+}  // namespace viewermain

@@ -1,0 +1,88 @@
+#include "WZPLAYDlg.h"
+
+#include "MainStringIds.h"
+#include "SnapshotExif.h"
+#include "SnapshotName.h"
+#include "ViewerApp.h"
+
+#include "platform/core/File.h"
+#include "platform/core/Text.h"
+#include "platform/ui/FileChooserText.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Window.h"
+
+using namespace platform;
+using namespace MainString;
+
+// The Snapshot command: the player writes the frame on screen as a JPEG file of the person's
+// choosing, and with a GPS fix the file gets the frame's date and position as EXIF tags.
+// Playback pauses and the window takes no input while the command runs.
+
+namespace {
+
+constexpr char16_t kJpegFilter[] = u"Files(*.jpg)|*.jpg||";
+// What the player's snapshot request is given besides the path: no notice naming, and the
+// values the window always passes.
+constexpr int32_t kExactPath = 0;
+constexpr int32_t kSnapshotValue = 0;
+constexpr uint32_t kSnapshotColour = 255;
+
+}  // namespace
+
+void CWZPLAYDlg::OnSnapshot()
+{
+    const bool pausedBefore = m_playback.Paused();
+    if (!pausedBefore)
+        OnPlayPause();
+    EnableWindow(Handle(), false);
+    const MapGroupPosition group = SnapshotGroupPosition(m_pRecords, m_nLastRecord, m_nCurListRow, m_nCurFile);
+    m_pMapWrap->SetGroupPosition(group);
+    std::u16string path;
+    const bool taken = ChooseSnapshotPath(group, &path) && RequestSnapshot(path);
+    if (!pausedBefore && m_playback.Paused())
+        OnPlayPause();
+    EnableWindow(Handle(), true);
+    m_lib.WZ_Media_Refresh_IF(m_pMedia);
+    if (taken && m_gpsCur.valid)
+        WriteSnapshotExif(path);
+}
+
+bool CWZPLAYDlg::ChooseSnapshotPath(const MapGroupPosition& group, std::u16string* path)
+{
+    FileChooserRequest request;
+    request.owner = Handle();
+    request.save = true;
+    request.overwritePrompt = false;
+    request.filters = ParseFilterString(kJpegFilter);
+    request.initialName = ProposedSnapshotName(m_nCurListRow, group.m_nPosInGroup, m_playback.PlayPos());
+    FileChooserResult chosen;
+    if (!ChooseFile(request, &chosen))
+        return false;
+    *path = SnapshotTargetPath(chosen.path, chosen.fileName);
+    return !FileExists(ToUtf8(*path)) || m_app.DoMessageBoxId(kSureToOverwrite, MB_OKCANCEL) == IDOK;
+}
+
+bool CWZPLAYDlg::RequestSnapshot(const std::u16string& path)
+{
+    if (m_lib.WZ_Media_SnapShot_IF(m_pMedia, kExactPath, kSnapshotValue, kSnapshotColour, path.c_str()) != 0)
+        return true;
+    m_app.DoMessageBoxId(kSnapshotNotTaken, MB_ICONEXCLAMATION);
+    return false;
+}
+
+// The frame's moment is its recording's start and the whole seconds played; the position,
+// speed and heading are the current GPS sample's. A file the player did not leave as a JPEG
+// keeps what it has.
+void CWZPLAYDlg::WriteSnapshotExif(const std::u16string& path) const
+{
+    const RecordEntry* record = RecordOf(m_nCurFile);
+    if (!record)
+        return;
+    const SnapshotExifInfo info{SnapshotTime(*record, m_playback.PlayPos()),
+                                m_gpsCur.latitude,
+                                m_gpsCur.longitude,
+                                0.0,
+                                m_gpsCur.speed,
+                                m_gpsCur.direction};
+    SaveSnapshotWithExif(info, path, m_nSpeedUnit);
+}

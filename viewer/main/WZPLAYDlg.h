@@ -7,6 +7,7 @@
 #include "PlayStepping.h"
 #include "RecordTable.h"
 #include "SourceChoice.h"
+#include "SplashWindow.h"
 #include "UiLayoutTable.h"
 #include "UserData.h"
 #include "WZPlayLib.h"
@@ -111,6 +112,8 @@ public:
     static constexpr int kViewModeStart = 2;
     static constexpr int kMaxVolume = PlaybackState::kMaxVolume;
     static constexpr int32_t kVendorId = 0x2000;
+    // The system menu's item that opens the about box.
+    static constexpr uint32_t kAboutCommand = 16;
 
     CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, platform::HWND parent = nullptr);
     ~CWZPLAYDlg() override;
@@ -128,6 +131,9 @@ public:
     // How the open recording plays; tests set up and read it here.
     PlaybackState& Playback() { return m_playback; }
     const PlaybackState& Playback() const { return m_playback; }
+    // Shows or hides the splash picture over the screen.
+    void ShowSplash(bool show);
+    const SplashWindow& Splash() const { return m_splash; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -526,6 +532,11 @@ private:
     void CreateToolTips();
     void SetUpInfoView();
     void CenterOnScreen();
+    // --- about box and splash ---
+    void AddAboutToSystemMenu();
+    bool OnSysCommand(platform::WPARAM id);
+    SplashWindow m_splash;
+    bool m_bSplashShown = false;
 
     platform::HICON m_hIcon = nullptr;
     platform::HWND m_videoPane = nullptr;

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
-// The string table ids that the source dialog, the card password prompt and their card
-// checks load.
+// The string table ids that the source dialog, the card password prompt, their card checks
+// and the about box load.
 namespace dialogstrings {
 
 constexpr uint32_t kSaveText = 111;                // "Save"
 constexpr uint32_t kPathText = 126;                // "PATH"
+constexpr uint32_t kOkText = 128;                  // "Ok"
 constexpr uint32_t kInvalidPasswordMessage = 185;  // "Input string is invalid as password."
 constexpr uint32_t kPasswordCaption = 249;         // "input password"
 constexpr uint32_t kSelectDiskMessage = 304;       // "Please select the disk."
@@ -16,9 +17,11 @@ constexpr uint32_t kWrongPasswordMessage = 321;
 constexpr uint32_t kCardTooSmallMessage = 332;
 constexpr uint32_t kFolderTitle = 335;  // "Select the backup folder"
 constexpr uint32_t kNoPrivilegeMessage = 357;
-constexpr uint32_t kSourceCaption = 401;  // "Open"
-constexpr uint32_t kDiskText = 402;       // "SD card"
-constexpr uint32_t kPasswordLabel = 403;  // "Password:"
-constexpr uint32_t kFileText = 32798;     // "FILE"
+constexpr uint32_t kSourceCaption = 401;     // "Open"
+constexpr uint32_t kDiskText = 402;          // "SD card"
+constexpr uint32_t kPasswordLabel = 403;     // "Password:"
+constexpr uint32_t kAboutTitle = 411;        // "&About PVX Viewer"
+constexpr uint32_t kBuildDateNotice = 9250;  // the build's date in place of %s
+constexpr uint32_t kFileText = 32798;        // "FILE"
 
 }  // namespace dialogstrings

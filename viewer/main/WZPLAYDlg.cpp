@@ -227,6 +227,7 @@ bool CWZPLAYDlg::RouteWindowMessage(uint32_t message, WPARAM wParam, LPARAM lPar
     case WM_PAINT: PaintMainWindow(); return true;
     case WM_QUERYDRAGICON: *result = reinterpret_cast<LRESULT>(m_hIcon); return true;
     case WM_DESTROY: OnDestroy(); return false;
+    case WM_SYSCOMMAND: return OnSysCommand(wParam);
     default:
         if (!IsCtlColor(message))
             return false;

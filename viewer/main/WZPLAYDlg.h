@@ -10,6 +10,7 @@
 #include "RecordTable.h"
 #include "RecordingLists.h"
 #include "SourceState.h"
+#include "SplashWindow.h"
 #include "UiLayoutTable.h"
 #include "ViewCoordination.h"
 #include "WZPlayLib.h"
@@ -114,6 +115,8 @@ public:
     static constexpr int kViewModeStart = 2;
     static constexpr int kMaxVolume = PlaybackState::kMaxVolume;
     static constexpr int32_t kVendorId = 0x2000;
+    // The system menu's item that opens the about box.
+    static constexpr uint32_t kAboutCommand = 16;
 
     CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, platform::HWND parent = nullptr);
     ~CWZPLAYDlg() override;
@@ -145,6 +148,9 @@ public:
     // The group job: whether one runs, what it holds for the library, its progress.
     GroupJobState& Jobs() { return m_jobs; }
     const GroupJobState& Jobs() const { return m_jobs; }
+    // Shows or hides the splash picture over the screen.
+    void ShowSplash(bool show);
+    const SplashWindow& Splash() const { return m_splash; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -508,6 +514,11 @@ private:
     void CreateToolTips();
     void SetUpInfoView();
     void CenterOnScreen();
+    // --- about box and splash ---
+    void AddAboutToSystemMenu();
+    bool OnSysCommand(platform::WPARAM id);
+    SplashWindow m_splash;
+    bool m_bSplashShown = false;
 
     platform::HICON m_hIcon = nullptr;
     platform::HWND m_videoPane = nullptr;

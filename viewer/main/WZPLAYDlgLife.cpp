@@ -33,6 +33,7 @@ bool CWZPLAYDlg::OnInitDialog()
     BindControls();
     SetWindowIcons();
     m_app.ReadUiLanguage();
+    AddAboutToSystemMenu();
     ReportUnusedStartFiles(m_app);
     CreateToolButtons();
     CreateLibraryHandles();
@@ -48,6 +49,8 @@ bool CWZPLAYDlg::OnInitDialog()
     m_playback.SetPaused(false);
     SetUpSliders();
     PlaceViewMode2();
+    if (m_bSplashShown)
+        ShowSplash(false);
     m_bFullScreen = 0;
     CreatePlayer();
     SetFocus(GetDlgItem(kOpenButton));

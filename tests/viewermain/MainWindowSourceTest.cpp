@@ -181,7 +181,7 @@ protected:
         EXPECT_EQ(m_dialog->GetCurGroup(), 0);
         EXPECT_EQ(
             m_dialog->Grid()->GetItemBkColour(m_dialog->m_bGridRowLayout ? 3 : 0, m_dialog->m_bGridRowLayout ? 0 : 3),
-            m_dialog->m_p_ui_set->m_clrMarkBk1)
+            m_dialog->ViewState().Table().m_clrMarkBk1)
             << "the locked recording's row";
     }
 

@@ -71,8 +71,8 @@ TEST_F(MainWindowViewCallsTest, OpeningASourceClosesTheOldOneReadiesTheMapAndFee
 {
     WindowWithTwoGroups();
     EXPECT_TRUE(MadeInOrder({// the source before is closed first
-                             "win.UpdateGpsDisplay -1", "map.ShowMap", "win.Relayout", "win.ClearGpsCaption",
-                             "win.BlankGpsTexts", "win.SetGpsTextHighlight 0",
+                             "win.UpdateGpsDisplay -1", "map.ShowMap", "win.ClearGpsCaption", "win.BlankGpsTexts",
+                             "win.SetGpsTextHighlight 0",
                              // then the map is made ready and the first recording sought
                              "map.SetReady", "gs.ResetGSensorReady", "gs.SetFiveFpsMode 0",
                              // the library's notices of the recording opened: its G-sensor
@@ -90,10 +90,10 @@ TEST_F(MainWindowViewCallsTest, SwitchingRecordingsEndsRepeatClearsTheReadOutsAn
     m_calls.clear();
     window.m_nCurFile = 2;
     window.ChangeFile(1);
-    EXPECT_TRUE(
-        MadeInOrder({"win.SetRepeatState 0", "gs.ShowGValues 1000", "win.UpdateGpsDisplay -1", "gs.SetPosition 0",
-                     "map.CallPageFunction ClearCrashPos", "gs.ResetGSensorReady", "map.SetReady"}));
+    EXPECT_TRUE(MadeInOrder({"gs.ShowGValues 1000", "win.UpdateGpsDisplay -1", "gs.SetPosition 0",
+                             "map.CallPageFunction ClearCrashPos", "gs.ResetGSensorReady", "map.SetReady"}));
     EXPECT_FALSE(m_map->Switches().m_bTrackLoaded);
+    EXPECT_FALSE(window.Playback().Repeat());
 }
 
 TEST_F(MainWindowViewCallsTest, PlayingReadiesTheMapAndMovesTheGraphWithEachFrameUntilPaused)
@@ -145,9 +145,9 @@ TEST_F(MainWindowViewCallsTest, ClosingPutsTheMapBackToItsPlaceholderAndBlanksTh
     m_map->Switches().m_bPosShown = true;
     m_calls.clear();
     window.CloseSource();
-    EXPECT_EQ(m_calls, (ViewCalls{"win.UpdateGpsDisplay -1", "map.ShowMap", "win.Relayout", "win.SetRepeatState 0",
-                                  "map.CallPageFunction ClearCrashPos", "gs.SetPosition 0", "win.ClearGpsCaption",
-                                  "win.BlankGpsTexts", "win.SetGpsTextHighlight 0"}));
+    EXPECT_EQ(m_calls,
+              (ViewCalls{"win.UpdateGpsDisplay -1", "map.ShowMap", "map.CallPageFunction ClearCrashPos",
+                         "gs.SetPosition 0", "win.ClearGpsCaption", "win.BlankGpsTexts", "win.SetGpsTextHighlight 0"}));
     EXPECT_TRUE(m_map->Switches().m_bPlaceholder);
     EXPECT_FALSE(m_map->Switches().m_bPosShown);
 }

@@ -131,10 +131,6 @@ public:
     void ShowNoHeading() override { Note("ShowNoHeading"); }
     void ClearGpsCaption() override { Note("ClearGpsCaption"); }
     void BlankGpsTexts() override { Note("BlankGpsTexts"); }
-    void SetRepeatState(bool on) override { Note("SetRepeatState " + std::to_string(on)); }
-    void ShowMapEntry(bool shown) override { Note("ShowMapEntry " + std::to_string(shown)); }
-    void ShowGSensorEntry(bool shown) override { Note("ShowGSensorEntry " + std::to_string(shown)); }
-    void Relayout() override { Note("Relayout"); }
     void ClearCrashPos(bool resetLine, bool freePos, bool createLine, bool reloadGps) override
     {
         Note("ClearCrashPos " + std::to_string(resetLine) + std::to_string(freePos) + std::to_string(createLine) +

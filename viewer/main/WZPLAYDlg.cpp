@@ -136,7 +136,6 @@ CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND p
       m_strFile(m_source.m_strFile),
       m_vecFiles(m_source.m_vecFiles),
       m_vecDriver(m_source.m_vecDriver),
-      m_p_ui_set(&TheUiLayoutTable()),
       m_userData(library)
 {
     m_source.returnToSliderPosition = [this] { SetPlayPosition(m_playback.SliderPos()); };
@@ -289,11 +288,11 @@ void* CWZPLAYDlg::MediaObject() const
 }
 bool CWZPLAYDlg::IsFullScreen() const
 {
-    return m_bFullScreen != 0;
+    return m_viewState.FullScreen();
 }
 void CWZPLAYDlg::SetFullScreen(bool fullScreen)
 {
-    m_bFullScreen = fullScreen ? 1 : 0;
+    m_viewState.SetFullScreen(fullScreen);
 }
 int CWZPLAYDlg::FileCount() const
 {
@@ -301,7 +300,7 @@ int CWZPLAYDlg::FileCount() const
 }
 int CWZPLAYDlg::PreviousViewMode() const
 {
-    return m_nPrevViewMode;
+    return m_viewState.PrevViewMode();
 }
 int CWZPLAYDlg::UiState() const
 {
@@ -313,7 +312,7 @@ bool CWZPLAYDlg::IsPaused() const
 }
 bool CWZPLAYDlg::KeepsAspect() const
 {
-    return m_bKeepAspect != 0;
+    return m_viewState.KeepAspect();
 }
 std::u16string CWZPLAYDlg::LangString(uint32_t id) const
 {

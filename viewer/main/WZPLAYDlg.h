@@ -7,8 +7,9 @@
 #include "PlayStepping.h"
 #include "RecordTable.h"
 #include "SourceChoice.h"
-#include "UiLayoutTable.h"
 #include "UserData.h"
+#include "ViewModeState.h"
+#include "WZPLAYDlgUI.h"
 #include "WZPlayLib.h"
 #include "WindowFeatures.h"
 #include "WzNotifications.h"
@@ -108,7 +109,7 @@ public:
     static constexpr char kKindFile = 'F';
     static constexpr char kKindList = 'L';
     static constexpr int kNormalSpeed = PlaybackState::kNormalSpeed;
-    static constexpr int kViewModeStart = 2;
+    static constexpr int kViewModeStart = ViewModeState::kStartMode;
     static constexpr int kMaxVolume = PlaybackState::kMaxVolume;
     static constexpr int32_t kVendorId = 0x2000;
 
@@ -128,6 +129,9 @@ public:
     // How the open recording plays; tests set up and read it here.
     PlaybackState& Playback() { return m_playback; }
     const PlaybackState& Playback() const { return m_playback; }
+    // The view mode, full screen, aspect, rotation and channel.
+    ViewModeState& ViewState() { return m_viewState; }
+    const ViewModeState& ViewState() const { return m_viewState; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -171,9 +175,6 @@ public:
     RecordTable m_pRecords;
     int32_t m_nLastRecord = -1;
     int32_t m_nFileCount = 0;
-    int32_t m_nViewMode = kViewModeStart;
-    int32_t m_nPrevViewMode = kViewModeStart;
-    UiLayoutTable* m_p_ui_set;
     int32_t m_nUiState = 0;
     bool m_bSeekPending = false;
     bool m_bGDataEarly = false;
@@ -199,18 +200,12 @@ public:
     bool m_bJobProgressFirst = false;
     int32_t m_nKeepRow = 0;
     bool m_bSuppressRepairMsg = false;
-    int32_t m_nChannel = 0;
-    bool m_bRotated = false;
-    bool m_bFullScreen = false;
     std::u16string m_szStartDir;
-    bool m_bKeepAspect = true;
     int32_t m_nSpeedUnit = 0;
     bool m_bFirstSelect = false;
     int32_t m_nFileChange = 0;
     bool m_bGridSelChanging = false;
     bool m_bGridRowLayout = false;
-    int32_t m_nOverWidth = 0;
-    int32_t m_nOverHeight = 0;
     std::u16string m_strOsdText;
     CUserData m_userData;
 
@@ -517,9 +512,14 @@ private:
     void CreateVolumeIcon();
     void CreateMapPlaceholder();
     void HideStartHiddenControls();
-    void PlaceViewMode2();
     void LoadButtonPictures();
-    void PlaceButtons(const struct ViewMode2Geometry& geometry);
+    // The layout: built once, then a pass applied whenever the mode, the views or the screen change.
+    void BuildLayout();
+    void Relayout();
+    LayoutInputs LayoutInputsNow() const;
+    void ApplyLayoutMove(const LayoutMove& move);
+    // The repeat button's picture: repeat on or off.
+    void ShowRepeatPicture(bool on);
 
     CVxSkinButton* SkinButton(int id);
 
@@ -557,6 +557,8 @@ private:
 
     KeptGSensorBlock m_gsensorKept;
     PlaybackState m_playback;
+    ViewModeState m_viewState{TheUiLayoutTable()};
+    CObjLayout m_layout{TheUiLayoutTable()};
     std::unique_ptr<MapView> m_pMapWrap;
     std::unique_ptr<GSensorView> m_pGSensorDlg;
     std::unique_ptr<WindowFeatures> m_features;

@@ -46,18 +46,18 @@ bool CWZPLAYDlg::OnInitDialog()
     SetUpInfoView();
     m_playback.SetPaused(false);
     SetUpSliders();
-    PlaceViewMode2();
-    m_bFullScreen = 0;
+    BuildLayout();
+    m_viewState.SetFullScreen(false);
     CreatePlayer();
     SetFocus(GetDlgItem(kOpenButton));
-    m_bKeepAspect = 1;
+    m_viewState.SetKeepAspect(true);
     CenterOnScreen();
     OpenStartupCard();
     HideStartHiddenControls();
     OnViewSizeChange(kViewModeStart);
     ShowMapView(kShowView, m_nMapShowInfo);
     SetUpFonts();
-    m_selectAll.Reposition(Handle(), m_nViewMode);
+    m_selectAll.Reposition(Handle(), m_viewState.ViewMode());
     FitToScreen();
     return true;
 }

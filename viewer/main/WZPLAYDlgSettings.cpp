@@ -49,7 +49,7 @@ void CWZPLAYDlg::LoadSettings()
 
     switch (ClassifySwitch(mapText)) {
     case SwitchText::Empty:
-        m_bMapEnable = m_p_ui_set->m_bMapDef == 1;
+        m_bMapEnable = m_viewState.Table().m_bMapDef == 1;
         SaveMapEnable(m_bMapEnable);
         break;
     case SwitchText::On: m_bMapEnable = 1; break;
@@ -64,7 +64,7 @@ void CWZPLAYDlg::LoadSettings()
     const std::u16string gsensorText = platform::GetPrivateProfileString(kGSensorSection, kEnableKey, kOn, file);
     switch (ClassifySwitch(gsensorText)) {
     case SwitchText::Empty:
-        m_bGSensorEnable = m_p_ui_set->m_bGsensorDef == 1;
+        m_bGSensorEnable = m_viewState.Table().m_bGsensorDef == 1;
         SaveGSensorEnable(m_bGSensorEnable);
         break;
     case SwitchText::On: m_bGSensorEnable = 1; break;

@@ -106,7 +106,7 @@ void CWZPLAYDlg::RunDiskChanged()
 
 void CWZPLAYDlg::RefreshSizeCaption()
 {
-    m_selectAll.UpdateCaption(Handle(), GetCheckedSizeText(), kSizeCaptionX, kSizeCaptionY, m_nViewMode);
+    m_selectAll.UpdateCaption(Handle(), GetCheckedSizeText(), kSizeCaptionX, kSizeCaptionY, m_viewState.ViewMode());
 }
 
 void CWZPLAYDlg::ShowWarning(uint32_t id)
@@ -145,7 +145,7 @@ void CWZPLAYDlg::OpenSource(bool bSkipDialog)
     if (m_strLoadText.empty() && !ChooseAndLoadSource(bSkipDialog))
         return;
     RefreshSizeCaption();
-    if (m_nViewMode == 0) {
+    if (m_viewState.ViewMode() == 0) {
         WindowDC dc(Handle());
         DrawTimeStrip(dc.Dc());
     }
@@ -347,7 +347,7 @@ void CWZPLAYDlg::CloseSource()
     map.m_bPlaceholder = true;
     map.m_bPosShown = false;
     m_pMapWrap->ShowMap();
-    m_features->Relayout();
+    Relayout();
     if (::IsPlayableKind(m_cSourceKind))
         ClosePlayerSource();
     m_gsensorKept.Forget();
@@ -372,7 +372,7 @@ void CWZPLAYDlg::CloseSource()
     EnableWindow(GetDlgItem(kOpenButton), true);
     SetUiState(kUiNoSource, 0);
     SetGridDate();
-    if (m_nViewMode == 0)
+    if (m_viewState.ViewMode() == 0)
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     m_features->BlankGpsTexts();
     m_features->SetGpsTextHighlight(false);
@@ -389,7 +389,7 @@ void CWZPLAYDlg::StopSteppingForClose()
 
 void CWZPLAYDlg::ClosePlayerSource()
 {
-    m_bRotated = 0;
+    m_viewState.SetRotated(false);
     m_lib.WZ_Media_SetRotation_IF(FirstController(), 0);
     RepeatOff();
     if (m_pMapWrap->Switches().m_bPageReady)

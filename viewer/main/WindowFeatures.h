@@ -6,8 +6,8 @@
 inline constexpr _GpsValEntry kNoGpsFix{-1, 0, -1.0, -1.0, -1.0, -1.0};
 
 // The parts of the main window that stand beside its main road and that the main road keeps
-// informed: the GPS read-out with its direction picture, the layout's repeat marker and view
-// entries, and the refresh of the event points shown on the map and the graph.
+// informed: the GPS read-out with its direction picture, and the refresh of the event points
+// shown on the map and the graph.
 class WindowFeatures {
 public:
     virtual ~WindowFeatures() = default;
@@ -21,12 +21,6 @@ public:
     virtual void ShowNoHeading() = 0;
     virtual void ClearGpsCaption() = 0;
     virtual void BlankGpsTexts() = 0;
-
-    // The layout: the repeat button's picture, the map's and the graph's entries, a relayout.
-    virtual void SetRepeatState(bool on) = 0;
-    virtual void ShowMapEntry(bool shown) = 0;
-    virtual void ShowGSensorEntry(bool shown) = 0;
-    virtual void Relayout() = 0;
 
     // Refreshes the event points and the grid line of the current recording on the map and in
     // the graph.

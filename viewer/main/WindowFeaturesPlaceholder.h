@@ -2,9 +2,8 @@
 
 #include "WindowFeatures.h"
 
-// The main window while its GPS read-out, its layout objects and the event points are not
-// part of it: the window keeps its fixed view-mode-2 places and shows no read-out, so each
-// call finds nothing to change.
+// The main window while its GPS read-out and the event points are not part of it: the window
+// shows no read-out, so each call finds nothing to change.
 class WindowFeaturesPlaceholder final : public WindowFeatures {
 public:
     void UpdateGpsDisplay(const _GpsValEntry&) override {}
@@ -14,9 +13,5 @@ public:
     void ShowNoHeading() override {}
     void ClearGpsCaption() override {}
     void BlankGpsTexts() override {}
-    void SetRepeatState(bool) override {}
-    void ShowMapEntry(bool) override {}
-    void ShowGSensorEntry(bool) override {}
-    void Relayout() override {}
     void ClearCrashPos(bool, bool, bool, bool) override {}
 };

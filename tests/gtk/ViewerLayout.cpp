@@ -1,7 +1,7 @@
 #include "ViewerLayout.h"
 
 #include "ScreenChecks.h"
-#include "WZPLAYDlgGeometry.h"
+#include "WZPLAYDlgUI.h"
 
 namespace gtktest {
 
@@ -17,11 +17,19 @@ constexpr int kHeadingHeight = 21;
 constexpr int kRowHeight = 24;
 // A row the grid shows empty for every card of the tests (they hold at most six recordings).
 constexpr int kEmptyRow = 8;
+constexpr int kGridId = 1033;
 
-ViewMode2Geometry Placement()
+// The window's first view mode as its layout settles after the passes of its start.
+LayoutPass Placement()
 {
-    const UiLayoutTable table;
-    return ComputeViewMode2Geometry(table, 0, 0, 0);
+    static const UiLayoutTable table;
+    CObjLayout layout(table);
+    LayoutInputs inputs;
+    inputs.mapShown = true;
+    layout.Build(inputs);
+    LayoutPass pass = layout.Relayout(inputs);
+    inputs.window = pass.body;
+    return layout.Relayout(inputs);
 }
 
 platform::Rect Offset(const platform::Rect& rect, const platform::Point& by)
@@ -33,16 +41,17 @@ platform::Rect Offset(const platform::Rect& rect, const platform::Point& by)
 
 ViewerLayout::ViewerLayout(const platform::Rect& client) : m_client(client)
 {
-    const ViewMode2Geometry placement = Placement();
+    const LayoutPass placement = Placement();
     const platform::Point origin{client.left, client.top};
     m_video = Offset(placement.video, origin);
     m_slider = Offset(placement.slider, origin);
-    m_grid = Offset(placement.grid, origin);
+    m_grid = Offset(placement.Last(kGridId)->rect, origin);
 }
 
 platform::Rect ViewerLayout::ClientSize()
 {
-    return Placement().body;
+    const platform::Rect body = Placement().body;
+    return {0, 0, body.Width(), body.Height()};
 }
 
 int ViewerLayout::GridRowMiddle(int row) const
@@ -63,11 +72,12 @@ bool ViewerLayout::ShowsListedRows(const platform::PixelBuffer& clientShot) cons
 
 platform::Point ViewerLayout::ButtonCentre(int id) const
 {
-    for (const ViewMode2Geometry::Place& place : Placement().buttons)
-        if (place.id == id)
-            return platform::Point{m_client.left + place.origin.x + kButtonWidth / 2,
-                                   m_client.top + place.origin.y + kButtonHeight / 2};
-    return platform::Point{m_client.left, m_client.top};
+    const LayoutPass placement = Placement();
+    const LayoutMove* place = placement.Last(id);
+    if (!place || place->placing != Placing::Origin)
+        return platform::Point{m_client.left, m_client.top};
+    return platform::Point{m_client.left + place->rect.left + kButtonWidth / 2,
+                           m_client.top + place->rect.top + kButtonHeight / 2};
 }
 
 }  // namespace gtktest

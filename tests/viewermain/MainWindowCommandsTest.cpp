@@ -363,7 +363,7 @@ TEST_F(MainWindowCommandsTest, ChannelCyclesThroughThree)
 {
     for (int expected : {1, 2, 0, 1}) {
         Dialog().CycleChannel();
-        EXPECT_EQ(Dialog().m_nChannel, expected);
+        EXPECT_EQ(Dialog().ViewState().Channel(), expected);
     }
     EXPECT_EQ(PlayerSpy::calls, (Calls{"Channel 1", "Channel 2", "Channel 0", "Channel 1"}));
 }

@@ -53,7 +53,7 @@ TEST_F(MainWindowLifeTest, StartsWithTheLibraryHandlesAndTheInitialState)
     EXPECT_NE(window.Source().FirstController(), nullptr);
     EXPECT_NE(window.Source().Media(), nullptr);
     EXPECT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindCard);
-    EXPECT_EQ(window.m_nViewMode, 2);
+    EXPECT_EQ(window.ViewState().ViewMode(), 2);
     EXPECT_EQ(window.Playback().Speed(), 4);
     EXPECT_EQ(window.Lists().CurFile(), 0);
     EXPECT_EQ(window.Lists().CurListRow(), -1);
@@ -61,8 +61,8 @@ TEST_F(MainWindowLifeTest, StartsWithTheLibraryHandlesAndTheInitialState)
     EXPECT_EQ(window.Playback().PlayPos(), -1);
     EXPECT_EQ(window.Playback().StepMul(), 1);
     EXPECT_FALSE(window.Playback().Paused());
-    EXPECT_EQ(window.m_bKeepAspect, 1);
-    EXPECT_EQ(window.m_bFullScreen, 0);
+    EXPECT_TRUE(window.ViewState().KeepAspect());
+    EXPECT_FALSE(window.ViewState().FullScreen());
     EXPECT_TRUE(window.Lists().GridRowLayout());
     EXPECT_EQ(int32_t{window.Views().GpsCur().time}, -1);
     EXPECT_EQ(uint8_t{window.Views().GpsCur().valid}, 0);
@@ -149,15 +149,15 @@ TEST_F(MainWindowLifeTest, KeyboardFilterLeavesFullScreenSwallowsEnterAndEndsOnE
         window.Source().SetFileCount(1);
         if (c.fullScreen) {
             window.Video1()->OnLButtonDblClk(0, {0, 0});
-            ASSERT_EQ(window.m_bFullScreen, 1);
+            ASSERT_TRUE(window.ViewState().FullScreen());
         }
         platform::SetFocus(window.GetDlgItem(CWZPLAYDlg::kOpenButton));
         m_backend->Key(c.key, true);
         m_backend->Key(c.key, false);
         Pump();
         EXPECT_EQ(platform::IsWindowVisible(window.Handle()), c.stillShown);
-        EXPECT_EQ(window.m_bFullScreen != 0, c.fullScreenAfter);
-        if (window.m_bFullScreen)
+        EXPECT_EQ(window.ViewState().FullScreen(), c.fullScreenAfter);
+        if (window.ViewState().FullScreen())
             window.Video1()->ExitFullScreen();
         m_dialog.reset();
         Pump();

@@ -371,13 +371,12 @@ TEST_F(MainWindowPlayTest, TheRelayoutTimerLaysTheWindowOutAgainWhilePlaybackGoe
     OpenRecording(window, 1);
     window.OnPlayPause();
     ASSERT_TRUE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
-    window.m_nOverWidth = 40;
-    window.m_nOverHeight = 30;
+    window.ViewState().SetOverflow(40, 30);
     platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerRelayout, 1000);
     window.OnTimer(CWZPLAYDlg::kTimerRelayout);
     EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerRelayout), 0u);
-    EXPECT_EQ(window.m_nOverWidth, 0);
-    EXPECT_EQ(window.m_nOverHeight, 0);
+    EXPECT_EQ(window.ViewState().OverWidth(), 0);
+    EXPECT_EQ(window.ViewState().OverHeight(), 0);
     EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     EXPECT_FALSE(window.Playback().Paused());
     EXPECT_FALSE(window.Playback().ResumeAfter());
@@ -385,7 +384,7 @@ TEST_F(MainWindowPlayTest, TheRelayoutTimerLaysTheWindowOutAgainWhilePlaybackGoe
     window.OnViewSizeChange(0);
     platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerRelayout, 1000);
     window.OnTimer(CWZPLAYDlg::kTimerRelayout);
-    EXPECT_EQ(window.m_nViewMode, 2);
+    EXPECT_EQ(window.ViewState().ViewMode(), 2);
     EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerRelayout), 0u);
 }
 

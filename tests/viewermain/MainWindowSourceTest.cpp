@@ -180,7 +180,7 @@ protected:
         EXPECT_EQ(m_dialog->GetCurGroup(), 0);
         EXPECT_EQ(m_dialog->Grid()->GetItemBkColour(m_dialog->Lists().GridRowLayout() ? 3 : 0,
                                                     m_dialog->Lists().GridRowLayout() ? 0 : 3),
-                  m_dialog->m_p_ui_set->m_clrMarkBk1)
+                  m_dialog->ViewState().Table().m_clrMarkBk1)
             << "the locked recording's row";
     }
 

@@ -70,7 +70,7 @@ TEST_F(MainWindowViewCallsTest, OpeningASourceClosesTheOldOneReadiesTheMapAndFee
 {
     WindowWithTwoGroups();
     EXPECT_TRUE(MadeInOrder({// the source before is closed first
-                             "map.ShowMap", "win.Relayout",
+                             "map.ShowMap",
                              // then the map is made ready and the first recording sought
                              "map.SetReady", "gs.ResetGSensorReady", "gs.SetFiveFpsMode 0",
                              // the library's notices of the recording opened: its G-sensor
@@ -90,9 +90,10 @@ TEST_F(MainWindowViewCallsTest, SwitchingRecordingsEndsRepeatClearsTheReadOutsAn
     m_calls.clear();
     window.Lists().SetCurFile(2);
     window.ChangeFile(1);
-    EXPECT_TRUE(MadeInOrder({"win.SetRepeatState 0", "gs.ShowGValues 1000", "gs.SetPosition 0",
-                             "map.CallPageFunction ClearCrashPos", "gs.ResetGSensorReady", "map.SetReady"}));
+    EXPECT_TRUE(MadeInOrder({"gs.ShowGValues 1000", "gs.SetPosition 0", "map.CallPageFunction ClearCrashPos",
+                             "gs.ResetGSensorReady", "map.SetReady"}));
     EXPECT_FALSE(m_map->Switches().m_bTrackLoaded);
+    EXPECT_FALSE(window.Playback().Repeat());
 }
 
 TEST_F(MainWindowViewCallsTest, PlayingReadiesTheMapAndMovesTheGraphWithEachFrameUntilPaused)
@@ -143,8 +144,7 @@ TEST_F(MainWindowViewCallsTest, ClosingPutsTheMapBackToItsPlaceholderAndBlanksTh
     m_map->Switches().m_bPosShown = true;
     m_calls.clear();
     window.CloseSource();
-    EXPECT_EQ(m_calls, (ViewCalls{"map.ShowMap", "win.Relayout", "win.SetRepeatState 0",
-                                  "map.CallPageFunction ClearCrashPos", "gs.SetPosition 0"}));
+    EXPECT_EQ(m_calls, (ViewCalls{"map.ShowMap", "map.CallPageFunction ClearCrashPos", "gs.SetPosition 0"}));
     EXPECT_TRUE(m_map->Switches().m_bPlaceholder);
     EXPECT_FALSE(m_map->Switches().m_bPosShown);
 }

@@ -54,20 +54,20 @@ TEST_F(MainWindowViewsTest, ViewModeChangesKeepTheMapAndGraphSwitches)
     EXPECT_EQ(window.Views().MapShowInfo(), 0) << "showing a shown map only clears its show-info state";
     EXPECT_TRUE(window.Map().Switches().m_bMapShown);
 
-    window.m_nPrevViewMode = 7;
-    window.OnViewSizeChange(window.m_nViewMode);
-    EXPECT_EQ(window.m_nPrevViewMode, 7) << "the current mode again changes nothing";
+    window.ViewState().SetOverflow(3, 4);
+    window.OnViewSizeChange(window.ViewState().ViewMode());
+    EXPECT_EQ(window.ViewState().OverWidth(), 3) << "the current mode again changes nothing";
 
     window.OnViewSizeChange(0);
-    EXPECT_EQ(window.m_nViewMode, 0);
-    EXPECT_EQ(window.m_nPrevViewMode, 2);
+    EXPECT_EQ(window.ViewState().ViewMode(), 0);
+    EXPECT_EQ(window.ViewState().PrevViewMode(), 2);
     EXPECT_EQ(window.Views().MapShowInfo(), 0);
     EXPECT_FALSE(window.Map().Switches().m_bPosShown);
 
     window.Views().SetGSensorEnable(false);
     window.OnViewSizeChange(2);
-    EXPECT_EQ(window.m_nViewMode, 2);
-    EXPECT_EQ(window.m_nPrevViewMode, 0);
+    EXPECT_EQ(window.ViewState().ViewMode(), 2);
+    EXPECT_EQ(window.ViewState().PrevViewMode(), 0);
     EXPECT_EQ(window.Views().MapShowInfo(), CWZPLAYDlg::kShowView) << "the map the person had on comes back";
     EXPECT_TRUE(window.Map().Switches().m_bPlaceholder) << "with its placeholder: there is no map runtime";
     EXPECT_TRUE(window.Views().GSensorEnable());

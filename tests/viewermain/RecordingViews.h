@@ -3,7 +3,6 @@
 #include "GSensorView.h"
 #include "MapView.h"
 #include "WZPLAYDlg.h"
-#include "WindowFeatures.h"
 
 #include <memory>
 #include <string>
@@ -131,29 +130,13 @@ private:
     bool m_open = false;
 };
 
-class RecordingFeatures final : public WindowFeatures {
-public:
-    explicit RecordingFeatures(ViewCalls& calls) : m_calls(calls) {}
-
-    void SetRepeatState(bool on) override { Note("SetRepeatState " + std::to_string(on)); }
-    void ShowMapEntry(bool shown) override { Note("ShowMapEntry " + std::to_string(shown)); }
-    void ShowGSensorEntry(bool shown) override { Note("ShowGSensorEntry " + std::to_string(shown)); }
-    void Relayout() override { Note("Relayout"); }
-
-private:
-    void Note(const std::string& call) { m_calls.push_back("win." + call); }
-
-    ViewCalls& m_calls;
-};
-
-// The three recording views, writing into one list of calls.
+// The two recording views, writing into one list of calls.
 inline CWZPLAYDlg::ViewSet RecordingViews(ViewCalls& calls, RecordingMap** map = nullptr)
 {
     auto recordingMap = std::make_unique<RecordingMap>(calls);
     if (map)
         *map = recordingMap.get();
-    return {std::move(recordingMap), std::make_unique<RecordingGSensor>(calls),
-            std::make_unique<RecordingFeatures>(calls)};
+    return {std::move(recordingMap), std::make_unique<RecordingGSensor>(calls)};
 }
 
 }  // namespace viewermain

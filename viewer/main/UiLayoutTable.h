@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Geometry.h"
 
+#include <array>
 #include <cstdint>
 
 // The main window's fixed layout values: which parts exist, the design rectangles the
@@ -43,6 +44,9 @@ struct UiLayoutTable {
     platform::Point m_ptMin{850, 1};
     platform::Point m_ptExit{876, 1};
     platform::Point m_ptSize{820, 1};
+    // Places of the tool buttons 1112 + i: only the speed-unit buttons' (7 and 8) are used as
+    // places, and entry 1's y is the y of the buttons right of the window.
+    std::array<platform::Point, 16> m_ptTool{{{}, {744, 712}, {}, {}, {}, {}, {}, {710, 13}, {710, 13}}};
 };
 
 // The one table of the process.

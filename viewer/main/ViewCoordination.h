@@ -2,9 +2,11 @@
 
 #include "UserData.h"
 #include "WZPlayLib.h"
-#include "WindowFeatures.h"
 
 #include <cstdint>
+
+// The sample the read-out shows while there is no position: no index, no fix, no values.
+inline constexpr _GpsValEntry kNoGpsFix{-1, 0, -1.0, -1.0, -1.0, -1.0};
 
 // What the main window shares with the map and the G-sensor graph beside the video: the GPS
 // sample shown and the count of first fixes, whether the map shows its information and which

@@ -4,7 +4,6 @@
 #include "InfoView.h"
 #include "MapPlaceholder.h"
 #include "ViewerApp.h"
-#include "WindowFeaturesPlaceholder.h"
 
 #include "BitmapSlider/BitmapSlider.h"
 #include "ColorCStatic/ColorCStatic.h"
@@ -123,12 +122,7 @@ UiLayoutTable& TheUiLayoutTable()
 }
 
 CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND parent)
-    : CVxSkinDialog(kTemplateId, parent),
-      m_app(app),
-      m_lib(library),
-      m_p_ui_set(&TheUiLayoutTable()),
-      m_source(library),
-      m_views(library)
+    : CVxSkinDialog(kTemplateId, parent), m_app(app), m_lib(library), m_source(library), m_views(library)
 {
     m_source.Choice().returnToSliderPosition = [this] { SetPlayPosition(m_playback.SliderPos()); };
     UseViews({});
@@ -139,7 +133,6 @@ void CWZPLAYDlg::UseViews(ViewSet views)
     m_pMapWrap = views.map ? std::move(views.map)
                            : std::make_unique<MapPlaceholder>([this] { return GetDlgItem(kMapPlaceholder); });
     m_pGSensorDlg = views.gsensor ? std::move(views.gsensor) : std::make_unique<GSensorPlaceholder>();
-    m_features = views.features ? std::move(views.features) : std::make_unique<WindowFeaturesPlaceholder>();
 }
 
 CWZPLAYDlg::~CWZPLAYDlg()
@@ -285,11 +278,11 @@ void* CWZPLAYDlg::MediaObject() const
 }
 bool CWZPLAYDlg::IsFullScreen() const
 {
-    return m_bFullScreen != 0;
+    return m_viewState.FullScreen();
 }
 void CWZPLAYDlg::SetFullScreen(bool fullScreen)
 {
-    m_bFullScreen = fullScreen ? 1 : 0;
+    m_viewState.SetFullScreen(fullScreen);
 }
 int CWZPLAYDlg::FileCount() const
 {
@@ -297,7 +290,7 @@ int CWZPLAYDlg::FileCount() const
 }
 int CWZPLAYDlg::PreviousViewMode() const
 {
-    return m_nPrevViewMode;
+    return m_viewState.PrevViewMode();
 }
 int CWZPLAYDlg::UiState() const
 {
@@ -309,7 +302,7 @@ bool CWZPLAYDlg::IsPaused() const
 }
 bool CWZPLAYDlg::KeepsAspect() const
 {
-    return m_bKeepAspect != 0;
+    return m_viewState.KeepAspect();
 }
 std::u16string CWZPLAYDlg::LangString(uint32_t id) const
 {

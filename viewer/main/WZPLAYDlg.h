@@ -13,8 +13,9 @@
 #include "SplashWindow.h"
 #include "UiLayoutTable.h"
 #include "ViewCoordination.h"
+#include "ViewModeState.h"
+#include "WZPLAYDlgUI.h"
 #include "WZPlayLib.h"
-#include "WindowFeatures.h"
 #include "WzNotifications.h"
 
 #include "ColorCStatic/VideoPaneOwner.h"
@@ -112,7 +113,7 @@ public:
     static constexpr char kKindFile = SourceState::kKindFile;
     static constexpr char kKindList = SourceState::kKindList;
     static constexpr int kNormalSpeed = PlaybackState::kNormalSpeed;
-    static constexpr int kViewModeStart = 2;
+    static constexpr int kViewModeStart = ViewModeState::kStartMode;
     static constexpr int kMaxVolume = PlaybackState::kMaxVolume;
     static constexpr int32_t kVendorId = 0x2000;
     // The system menu's item that opens the about box.
@@ -126,7 +127,6 @@ public:
     struct ViewSet {
         std::unique_ptr<MapView> map;
         std::unique_ptr<GSensorView> gsensor;
-        std::unique_ptr<WindowFeatures> features;
     };
     void UseViews(ViewSet views);
     MapView& Map() const { return *m_pMapWrap; }
@@ -151,6 +151,9 @@ public:
     // Shows or hides the splash picture over the screen.
     void ShowSplash(bool show);
     const SplashWindow& Splash() const { return m_splash; }
+    // The view mode, full screen, aspect, rotation and channel.
+    ViewModeState& ViewState() { return m_viewState; }
+    const ViewModeState& ViewState() const { return m_viewState; }
 
     // Registers what the window is made of: the viewer's control classes, the pictures, the
     // menus and the dialog templates. True when all of them are there.
@@ -175,18 +178,6 @@ private:
     const LibraryExportTable& m_lib;
 
 public:
-    // --- shared state ---
-    int32_t m_nViewMode = kViewModeStart;
-    int32_t m_nPrevViewMode = kViewModeStart;
-    UiLayoutTable* m_p_ui_set;
-
-    int32_t m_nChannel = 0;
-    bool m_bRotated = false;
-    bool m_bFullScreen = false;
-    bool m_bKeepAspect = true;
-    int32_t m_nOverWidth = 0;
-    int32_t m_nOverHeight = 0;
-
     // --- life cycle, keyboard, placement, information panel ---
     // The library's event callback for keys 0 (password) and 1 (recording filter).
     static int MediaEventCallback(int32_t key, void* record, uintptr_t user);
@@ -505,9 +496,14 @@ private:
     void CreateVolumeIcon();
     void CreateMapPlaceholder();
     void HideStartHiddenControls();
-    void PlaceViewMode2();
     void LoadButtonPictures();
-    void PlaceButtons(const struct ViewMode2Geometry& geometry);
+    // The layout: built once, then a pass applied whenever the mode, the views or the screen change.
+    void BuildLayout();
+    void Relayout();
+    LayoutInputs LayoutInputsNow() const;
+    void ApplyLayoutMove(const LayoutMove& move);
+    // The repeat button's picture: repeat on or off.
+    void ShowRepeatPicture(bool on);
 
     CVxSkinButton* SkinButton(int id);
 
@@ -576,9 +572,10 @@ private:
     std::array<CVxSkinButton*, kSkinButtonIds.size()> m_skinButtons{};
     std::array<CVxSkinButton*, kToolButtonCount> m_toolButtons{};
     CStaticCheck m_selectAll;
+    ViewModeState m_viewState{TheUiLayoutTable()};
+    CObjLayout m_layout{TheUiLayoutTable()};
     std::unique_ptr<MapView> m_pMapWrap;
     std::unique_ptr<GSensorView> m_pGSensorDlg;
-    std::unique_ptr<WindowFeatures> m_features;
 
     // --- main window commands ---
     bool PlaybackSourceOpen() const;

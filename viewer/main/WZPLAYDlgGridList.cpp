@@ -178,7 +178,7 @@ LRESULT CWZPLAYDlg::OnDblClkList(const NMHDR& header)
 
 void CWZPLAYDlg::UpdateSelectAllCaption()
 {
-    m_selectAll.UpdateCaption(Handle(), GetCheckedSizeText(), kCaptionOffsetX, kCaptionOffsetY, m_nViewMode);
+    m_selectAll.UpdateCaption(Handle(), GetCheckedSizeText(), kCaptionOffsetX, kCaptionOffsetY, m_viewState.ViewMode());
 }
 
 LRESULT CWZPLAYDlg::OnListItemChanged(const NMHDR&)

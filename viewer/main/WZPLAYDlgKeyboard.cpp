@@ -11,7 +11,7 @@ bool CWZPLAYDlg::PreTranslateMessage(MSG& msg)
 {
     if (m_hToolTip)
         SendMessage(m_hToolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && m_bFullScreen) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && m_viewState.FullScreen()) {
         // Escape brings the video back into the window, as a double click on it does.
         if (CColorCStatic* video = Video1())
             video->OnLButtonDblClk(0, {0, 0});

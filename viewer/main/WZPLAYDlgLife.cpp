@@ -48,20 +48,20 @@ bool CWZPLAYDlg::OnInitDialog()
     SetUpInfoView();
     m_playback.SetPaused(false);
     SetUpSliders();
-    PlaceViewMode2();
+    BuildLayout();
     if (m_bSplashShown)
         ShowSplash(false);
-    m_bFullScreen = 0;
+    m_viewState.SetFullScreen(false);
     CreatePlayer();
     SetFocus(GetDlgItem(kOpenButton));
-    m_bKeepAspect = 1;
+    m_viewState.SetKeepAspect(true);
     CenterOnScreen();
     OpenStartupCard();
     HideStartHiddenControls();
     OnViewSizeChange(kViewModeStart);
     ShowMapView(kShowView, m_views.MapShowInfo());
     SetUpFonts();
-    m_selectAll.Reposition(Handle(), m_nViewMode);
+    m_selectAll.Reposition(Handle(), m_viewState.ViewMode());
     FitToScreen();
     return true;
 }

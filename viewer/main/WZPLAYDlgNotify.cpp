@@ -236,13 +236,13 @@ LRESULT CWZPLAYDlg::OnWzGSensorClosed(WPARAM, LPARAM)
 LRESULT CWZPLAYDlg::OnWzMapRefresh(WPARAM, LPARAM)
 {
     ShowMapView(kHideView, m_views.MapShowInfo());
-    m_features->Relayout();
+    Relayout();
     return 0;
 }
 
 LRESULT CWZPLAYDlg::OnWzToggleWindow(WPARAM wParam, LPARAM)
 {
-    if (m_nViewMode == 0)
+    if (m_viewState.ViewMode() == 0)
         return 0;
     bool docked = false;
     if (wParam == kMapWindowId)
@@ -250,7 +250,7 @@ LRESULT CWZPLAYDlg::OnWzToggleWindow(WPARAM wParam, LPARAM)
     else if (wParam == kGSensorWindowId)
         docked = m_pGSensorDlg->Dock();
     if (docked)
-        m_features->Relayout();
+        Relayout();
     return 0;
 }
 

@@ -50,8 +50,8 @@ void CWZPLAYDlg::DrawOsdText()
         return;
     platform::Rect client;
     platform::GetClientRect(video->Handle(), &client);
-    const auto point =
-        OsdLabelPoint(record->resolution, {client.Width(), client.Height()}, m_bFullScreen != 0, m_nViewMode);
+    const auto point = OsdLabelPoint(record->resolution, {client.Width(), client.Height()}, m_viewState.FullScreen(),
+                                     m_viewState.ViewMode());
     if (!point)
         return;
     const std::u16string& text = video->m_strOsdText;

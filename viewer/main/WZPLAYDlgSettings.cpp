@@ -49,7 +49,7 @@ void CWZPLAYDlg::LoadSettings()
 
     switch (ClassifySwitch(mapText)) {
     case SwitchText::Empty:
-        m_views.SetMapEnable(m_p_ui_set->m_bMapDef == 1);
+        m_views.SetMapEnable(m_viewState.Table().m_bMapDef == 1);
         SaveMapEnable(m_views.MapEnable());
         break;
     case SwitchText::On: m_views.SetMapEnable(true); break;
@@ -64,7 +64,7 @@ void CWZPLAYDlg::LoadSettings()
     const std::u16string gsensorText = platform::GetPrivateProfileString(kGSensorSection, kEnableKey, kOn, file);
     switch (ClassifySwitch(gsensorText)) {
     case SwitchText::Empty:
-        m_views.SetGSensorEnable(m_p_ui_set->m_bGsensorDef == 1);
+        m_views.SetGSensorEnable(m_viewState.Table().m_bGsensorDef == 1);
         SaveGSensorEnable(m_views.GSensorEnable());
         break;
     case SwitchText::On: m_views.SetGSensorEnable(true); break;

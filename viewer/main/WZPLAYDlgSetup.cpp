@@ -134,7 +134,7 @@ void CWZPLAYDlg::CreateLibraryHandles()
     m_lib.WZ_SetDisplayWnd_IF(controller, GetDlgItem(kVideo1), GetDlgItem(kVideo2));
     if (CColorCStatic* video = Video1()) {
         video->SetOwnerDlg(this);
-        video->SetBkColor(m_p_ui_set->m_clrVideoFill);
+        video->SetBkColor(m_viewState.Table().m_clrVideoFill);
     }
 }
 
@@ -170,7 +170,7 @@ void CWZPLAYDlg::SetUpSliders()
         position->DrawFocusRect(false);
         position->SetRange(0, 0);
         position->SetPos(0);
-        ShowWindow(position->Handle(), m_p_ui_set->m_bSliderDef == 1 ? SW_SHOW : SW_HIDE);
+        ShowWindow(position->Handle(), m_viewState.Table().m_bSliderDef == 1 ? SW_SHOW : SW_HIDE);
         position->Enable(false);
     }
     CreateVolumeIcon();
@@ -189,7 +189,7 @@ void CWZPLAYDlg::CreateVolumeIcon()
     WindowCreate create;
     create.className = u"Static";
     create.style = WS_CHILD | WS_VISIBLE | SS_ICON;
-    const int left = m_p_ui_set->m_rcBody.width - kVolumeIconInset;
+    const int left = m_viewState.Table().m_rcBody.width - kVolumeIconInset;
     create.rect = {left, kVolumeIconTop, left + kVolumeIconEdge, kVolumeIconTop + kVolumeIconEdge};
     create.parent = Handle();
     create.id = kVolumeIconStatic;
@@ -208,7 +208,7 @@ void CWZPLAYDlg::CreatePlayer()
     m_lib.WZ_Media_Set_Event_Callback_IF(m_source.Media(), 1, &CWZPLAYDlg::MediaEventCallback, user);
     m_lib.WZ_Media_SetVendorID_IF(m_source.Media(), kVendorId, kVendorOnCards);
     m_lib.WZ_Media_EnableAudio_IF(m_source.Media(), 1, 0);
-    m_bRotated = 0;
+    m_viewState.SetRotated(false);
     m_lib.WZ_Media_SetRotation_IF(controller, 0);
 }
 

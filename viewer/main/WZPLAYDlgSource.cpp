@@ -94,7 +94,7 @@ void CWZPLAYDlg::RunDiskChanged()
 
 void CWZPLAYDlg::RefreshSizeCaption()
 {
-    m_selectAll.UpdateCaption(Handle(), GetCheckedSizeText(), kSizeCaptionX, kSizeCaptionY, m_nViewMode);
+    m_selectAll.UpdateCaption(Handle(), GetCheckedSizeText(), kSizeCaptionX, kSizeCaptionY, m_viewState.ViewMode());
 }
 
 void CWZPLAYDlg::ShowWarning(uint32_t id)
@@ -134,7 +134,7 @@ void CWZPLAYDlg::OpenSource(bool bSkipDialog)
     if (!m_source.Loaded() && !ChooseAndLoadSource(bSkipDialog))
         return;
     RefreshSizeCaption();
-    if (m_nViewMode == 0) {
+    if (m_viewState.ViewMode() == 0) {
         WindowDC dc(Handle());
         DrawTimeStrip(dc.Dc());
     }
@@ -335,7 +335,7 @@ void CWZPLAYDlg::CloseSource()
     map.m_bPlaceholder = true;
     map.m_bPosShown = false;
     m_pMapWrap->ShowMap();
-    m_features->Relayout();
+    Relayout();
     if (m_source.IsPlayable())
         ClosePlayerSource();
     m_gsensorKept.Forget();
@@ -352,7 +352,7 @@ void CWZPLAYDlg::CloseSource()
     EnableWindow(GetDlgItem(kOpenButton), true);
     SetUiState(kUiNoSource, 0);
     SetGridDate();
-    if (m_nViewMode == 0)
+    if (m_viewState.ViewMode() == 0)
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     m_gps.Blank();
     SetGpsTextHighlight(false);
@@ -369,7 +369,7 @@ void CWZPLAYDlg::StopSteppingForClose()
 
 void CWZPLAYDlg::ClosePlayerSource()
 {
-    m_bRotated = 0;
+    m_viewState.SetRotated(false);
     m_lib.WZ_Media_SetRotation_IF(m_source.FirstController(), 0);
     RepeatOff();
     if (m_pMapWrap->Switches().m_bPageReady)

@@ -98,7 +98,7 @@ void CWZPLAYDlg::ReloadGroupListTexts()
     for (size_t column = 0; column < kGroupListHeadings.size(); ++column)
         grouplist::SetColumnHeading(list, static_cast<int>(column), m_app.LoadLangString(kGroupListHeadings[column]));
     m_selectAll.UpdateCaption(Handle(), m_app.LoadLangString(MainString::kSelectAllText), kSelectAllCaptionX,
-                              kSelectAllCaptionY, m_nViewMode);
+                              kSelectAllCaptionY, m_viewState.ViewMode());
     if (!m_lib.WZ_Media_IsOpen_IF(m_source.Media()) || !m_source.PasswordOk())
         return;
     m_lists.SetLastRecord(-1);

@@ -188,16 +188,17 @@ void CWZPLAYDlg::FillGrid(CGridCtrl& grid, int rows, bool rowLayout) const
         grid.SetItemBkColour(cellRow, cellColumn, back);
     };
     for (int column = 0; column < kGridColumns; ++column) {
-        put(0, column, GridHeading(strings, column), m_p_ui_set->m_clrCellText, m_p_ui_set->m_clrCellBk);
+        put(0, column, GridHeading(strings, column), m_viewState.Table().m_clrCellText,
+            m_viewState.Table().m_clrCellBk);
         for (int row = 1; row < rows && row - 1 < m_lists.Records().Count(); ++row) {
             const RecordEntry& record = m_lists.Records()[row - 1];
             COLORREF back = kWhite;
-            COLORREF fore = m_p_ui_set->m_clrListText;
+            COLORREF fore = m_viewState.Table().m_clrListText;
             if (record.repairable) {
-                back = m_p_ui_set->m_clrMarkBk2;
+                back = m_viewState.Table().m_clrMarkBk2;
                 fore = kBlack;
             } else if (IsLocked(record)) {
-                back = m_p_ui_set->m_clrMarkBk1;
+                back = m_viewState.Table().m_clrMarkBk1;
                 fore = kBlack;
             }
             put(row, column, GridCellText(strings, column, record, numbers[static_cast<size_t>(row - 1)]), fore, back);

@@ -154,7 +154,7 @@ void CWZPLAYDlg::OnTimer(uintptr_t timerId)
 void CWZPLAYDlg::OnRelayoutTimer()
 {
     platform::KillTimer(Handle(), kTimerRelayout);
-    if (m_nViewMode == kViewModeLarge) {
+    if (m_viewState.ViewMode() == kViewModeLarge) {
         OnViewSize2();
         return;
     }
@@ -162,17 +162,16 @@ void CWZPLAYDlg::OnRelayoutTimer()
         m_playback.SetResumeAfter(true);
         OnPlayPause();
     }
-    m_nOverWidth = 0;
-    m_nOverHeight = 0;
-    m_features->Relayout();
+    m_viewState.ClearOverflow();
+    Relayout();
     UpdateFileFocus(false);
     if (!m_pGSensorDlg->IsOpen()) {
         ShowGSensorView(kShowView, 1);
     } else {
-        m_pGSensorDlg->SetViewType(m_nViewMode);
+        m_pGSensorDlg->SetViewType(m_viewState.ViewMode());
         m_pGSensorDlg->UpdateGraph();
     }
-    if (m_nPrevViewMode == 0 && m_pMapWrap->Switches().m_bMapShown)
+    if (m_viewState.PrevViewMode() == 0 && m_pMapWrap->Switches().m_bMapShown)
         ShowMapView(kShowView, m_views.MapShowInfo());
     FitToScreen();
     if (m_playback.ResumeAfter()) {

@@ -16,7 +16,7 @@ namespace {
 // The size button's pictures: the way back to the small window, and the way to the large one.
 constexpr int kSizeButtonToSmall = 281;
 constexpr int kSizeButtonToLarge = 280;
-constexpr int kChannelCount = 3;
+
 constexpr int kPlainDrawing = 0;
 
 }  // namespace
@@ -39,7 +39,7 @@ void CWZPLAYDlg::ResumeAfterViewChange()
 
 void CWZPLAYDlg::ChangeViewMode(int viewMode)
 {
-    if (m_nViewMode == viewMode)
+    if (m_viewState.ViewMode() == viewMode)
         return;
     PauseForViewChange();
     OnViewSizeChange(viewMode);
@@ -64,7 +64,7 @@ void CWZPLAYDlg::OnViewSize2()
 void CWZPLAYDlg::OnToggleViewSize()
 {
     PauseForViewChange();
-    const bool toSmall = m_nViewMode != 0;
+    const bool toSmall = m_viewState.ViewMode() != 0;
     OnViewSizeChange(toSmall ? 0 : 2);
     if (CVxSkinButton* button = SkinButton(kSizeButton))
         button->LoadBitmaps(toSmall ? kSizeButtonToSmall : kSizeButtonToLarge, kPlainDrawing, 0, 0, false);
@@ -87,23 +87,20 @@ void CWZPLAYDlg::RedrawPausedPicture(bool stepBackTwice)
 
 void CWZPLAYDlg::OnToggleAspect()
 {
-    m_bKeepAspect = m_bKeepAspect ? 0 : 1;
-    m_lib.WZ_Media_SetRatio_IF(m_source.FirstController(), m_bKeepAspect);
+    m_lib.WZ_Media_SetRatio_IF(m_source.FirstController(), m_viewState.ToggleKeepAspect());
     RedrawPausedPicture(false);
 }
 
 void CWZPLAYDlg::ToggleRotation()
 {
-    m_bRotated = m_bRotated ? 0 : 1;
-    m_lib.WZ_Media_SetRotation_IF(m_source.FirstController(), m_bRotated);
+    m_lib.WZ_Media_SetRotation_IF(m_source.FirstController(), m_viewState.ToggleRotation());
     InvalidateRect(GetDlgItem(kVideo1), nullptr, false);
     RedrawPausedPicture(true);
 }
 
 void CWZPLAYDlg::CycleChannel()
 {
-    m_nChannel = (m_nChannel + 1) % kChannelCount;
-    m_lib.WZ_Media_SetChannel_IF(m_source.Media(), m_nChannel);
+    m_lib.WZ_Media_SetChannel_IF(m_source.Media(), m_viewState.NextChannel());
     InvalidateRect(Handle(), nullptr, false);
 }
 
@@ -118,7 +115,7 @@ void CWZPLAYDlg::ToggleRepeat()
 
 void CWZPLAYDlg::RepeatOff()
 {
-    m_features->SetRepeatState(false);
+    ShowRepeatPicture(false);
     m_playback.SetRepeat(false);
     SetToolTipText(kFrameBackButton, MainString::kTipRepeat);
     m_lib.WZ_Media_SetRecurrent_IF(m_source.Media(), -1, -1);
@@ -146,11 +143,11 @@ void CWZPLAYDlg::OnGSensor()
 {
     if (!m_pGSensorDlg->IsOpen()) {
         ShowGSensorView(kShowView, 1);
-        m_features->Relayout();
-        m_pGSensorDlg->SetViewType(m_nViewMode);
+        Relayout();
+        m_pGSensorDlg->SetViewType(m_viewState.ViewMode());
     } else {
         ShowGSensorView(kHideView, 1);
-        m_features->Relayout();
+        Relayout();
         if (m_pMapWrap->Switches().m_bPageReady)
             m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
     }

@@ -30,7 +30,7 @@ void CWZPLAYDlg::SetPlayPosition(int frame)
         m_playback.SetPlayPos(frame);
     if (CBitmapSlider* slider = PositionSlider())
         m_playback.SetThumbPixel(slider->SetPos(frame));
-    if (m_nViewMode == kViewModeVideoOnly) {
+    if (m_viewState.ViewMode() == kViewModeVideoOnly) {
         platform::WindowDC dc(Handle());
         DrawTimeStrip(dc.Dc());
     }
@@ -128,17 +128,13 @@ void CWZPLAYDlg::ReadCurrentUserData()
 
 void CWZPLAYDlg::OnViewSizeChange(int viewMode)
 {
-    if (viewMode == m_nViewMode)
+    if (!m_viewState.ChangeTo(viewMode))
         return;
+    // The window is drawn once, in its new mode, rather than part by part as the parts move.
+    platform::LockWindowUpdate(Handle());
     MapSwitches& map = m_pMapWrap->Switches();
-    m_nPrevViewMode = m_nViewMode;
-    m_nViewMode = viewMode;
-    m_nOverWidth = 0;
-    m_nOverHeight = 0;
     map.m_bPlaceholder = false;
-    if (viewMode == kViewModeStart)
-        PlaceViewMode2();
-    m_features->Relayout();
+    Relayout();
     UpdateFileFocus(false);
     if (viewMode == kViewModeVideoOnly) {
         ShowMapView(kHideView, 0);
@@ -150,7 +146,7 @@ void CWZPLAYDlg::OnViewSizeChange(int viewMode)
             m_pGSensorDlg->SetViewType(viewMode);
             m_pGSensorDlg->UpdateGraph();
         }
-        if (m_nPrevViewMode == kViewModeVideoOnly && map.m_bMapShown) {
+        if (m_viewState.PrevViewMode() == kViewModeVideoOnly && map.m_bMapShown) {
             ShowMapView(kShowView, 0);
             map.m_bPlaceholder = !(m_pMapWrap->HasGpsData() && m_pMapWrap->ConnectTest());
             m_pMapWrap->ShowMap();
@@ -158,6 +154,7 @@ void CWZPLAYDlg::OnViewSizeChange(int viewMode)
     }
     FitToScreen();
     DrawOsdText();
+    platform::LockWindowUpdate(nullptr);
     platform::SetFocus(Handle());
 }
 
@@ -182,7 +179,7 @@ void CWZPLAYDlg::ShowMapView(int show, int)
     if (show == kShowView) {
         m_views.SetShowInfo(kShowView);
         SetMapHighlight(0);
-        if (m_nViewMode != kViewModeVideoOnly)
+        if (m_viewState.ViewMode() != kViewModeVideoOnly)
             map.m_bMapShown = true;
         map.m_bPosShown = true;
         map.m_bPlaceholder = !(m_pMapWrap->HasGpsData() && m_pMapWrap->ConnectTest());
@@ -190,8 +187,8 @@ void CWZPLAYDlg::ShowMapView(int show, int)
             m_pMapWrap->ShowMap();
             m_pMapWrap->ShowWindow(true);
         }
-        m_features->ShowMapEntry(true);
-        m_features->Relayout();
+        m_layout.GoogleMap().SetEnabled(true);
+        Relayout();
         SetToolTipText(kToolMap, MainString::kTipMapOff);
         return;
     }
@@ -199,10 +196,10 @@ void CWZPLAYDlg::ShowMapView(int show, int)
     m_views.SetShowInfo(0);
     SetMapHighlight(0);
     map.m_bPosShown = false;
-    m_features->ShowMapEntry(false);
+    m_layout.GoogleMap().SetEnabled(false);
     m_pMapWrap->ShowMap();
     map.m_bPlaceholder = true;
-    m_features->Relayout();
+    Relayout();
     SetToolTipText(kToolMap, MainString::kTipMapOn);
 }
 
@@ -243,12 +240,11 @@ void CWZPLAYDlg::ShowGSensorView(int show, int)
 {
     if (show == kShowView && !m_pGSensorDlg->IsOpen()) {
         // The user wants the graph in this view mode, whether or not a window can be made.
-        if (m_nViewMode != kViewModeVideoOnly)
+        if (m_viewState.ViewMode() != kViewModeVideoOnly)
             m_views.SetGSensorEnable(true);
         if (!m_pGSensorDlg->Open(Handle()))
             return;
-        m_features->ShowGSensorEntry(true);
-        m_features->Relayout();
+        Relayout();
         SetToolTipText(kToolGSensor, MainString::kTipGSensorOff);
         if (m_gsensorKept.HasData()) {
             m_pGSensorDlg->OnGSensorInfo(m_gsensorKept.Info());
@@ -259,11 +255,10 @@ void CWZPLAYDlg::ShowGSensorView(int show, int)
         return;
     }
     if (show != kShowView && m_pGSensorDlg->IsOpen()) {
-        if (m_nViewMode != kViewModeVideoOnly)
+        if (m_viewState.ViewMode() != kViewModeVideoOnly)
             m_views.SetGSensorEnable(false);
         m_pGSensorDlg->Close();
-        m_features->ShowGSensorEntry(false);
-        m_features->Relayout();
+        Relayout();
         SetToolTipText(kToolGSensor, MainString::kTipGSensorOn);
     }
 }

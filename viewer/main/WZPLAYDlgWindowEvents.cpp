@@ -32,7 +32,7 @@ void CWZPLAYDlg::OnMinimize()
 
 void CWZPLAYDlg::OnMove(int, int)
 {
-    m_selectAll.Reposition(Handle(), m_nViewMode);
+    m_selectAll.Reposition(Handle(), m_viewState.ViewMode());
 }
 
 // Nudging the grid's bottom edge and back makes it recompute its scroll area for its new
@@ -40,7 +40,7 @@ void CWZPLAYDlg::OnMove(int, int)
 void CWZPLAYDlg::OnExitSizeMove()
 {
     const HWND grid = GetDlgItem(kGrid);
-    if (m_nViewMode == 0 || !grid)
+    if (m_viewState.ViewMode() == 0 || !grid)
         return;
     Rect place;
     GetWindowRect(grid, &place);

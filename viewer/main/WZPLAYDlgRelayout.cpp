@@ -1,7 +1,6 @@
 #include "WZPLAYDlg.h"
 
 #include "InfoView.h"
-#include "WZPLAYDlgGeometry.h"
 
 #include "BitmapSlider/BitmapSlider.h"
 #include "GridCtrl/GridCtrl.h"
@@ -9,6 +8,7 @@
 #include "platform/controls/Static.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/BitmapHandles.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowStyles.h"
@@ -32,13 +32,11 @@ constexpr ButtonPicture kButtonPictures[] = {
 };
 constexpr int kPausedPicture = 153;
 constexpr int kMapPlaceholderPicture = 296;
+constexpr int kRepeatOnPicture = 258;
+constexpr int kRepeatOffPicture = 257;
 constexpr char16_t kWindowTitle[] = u"OndraViewer";
-
-void Move(HWND window, const Rect& rect)
-{
-    if (window)
-        MoveWindow(window, rect.left, rect.top, rect.Width(), rect.Height(), true);
-}
+constexpr COLORREF kGridLineColour = 0xC0C0C0;
+constexpr COLORREF kGridBackground = 0xFFFFFF;
 
 }  // namespace
 
@@ -73,56 +71,80 @@ void CWZPLAYDlg::LoadButtonPictures()
     if (m_playback.Paused())
         if (CVxSkinButton* play = SkinButton(kPlayButton))
             play->LoadBitmaps(kPausedPicture, 0, 0, 0, false);
+    if (m_playback.Repeat())
+        if (CVxSkinButton* repeat = SkinButton(kFrameBackButton))
+            repeat->LoadBitmaps(kRepeatOnPicture, 0, 0, 0, false);
 }
 
-void CWZPLAYDlg::PlaceButtons(const ViewMode2Geometry& geometry)
+void CWZPLAYDlg::BuildLayout()
 {
-    for (const ViewMode2Geometry::Place& place : geometry.buttons) {
-        const HWND button = GetDlgItem(place.id);
-        if (!button)
-            continue;
-        SetWindowPos(button, nullptr, place.origin.x, place.origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        ShowWindow(button, place.shown ? SW_SHOW : SW_HIDE);
-    }
-    // The map button keeps a tiny hidden place at the video's top right.
-    SetWindowPos(GetDlgItem(1115), nullptr, geometry.body.Width() - geometry.video.left - 7, geometry.video.top - 4, 6,
-                 3, SWP_NOZORDER);
-    ShowWindow(GetDlgItem(1115), SW_HIDE);
-    ShowWindow(GetDlgItem(kHyperLink), SW_HIDE);
-}
-
-void CWZPLAYDlg::PlaceViewMode2()
-{
+    LayoutInputs inputs = LayoutInputsNow();
+    inputs.screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    m_layout.Build(inputs);
     SetWindowText(Handle(), kWindowTitle);
-    const ViewMode2Geometry geometry =
-        ComputeViewMode2Geometry(*m_p_ui_set, m_nOverWidth, m_nOverHeight, GetSystemMetrics(SM_CXHSCROLL));
-    Rect window;
-    GetWindowRect(Handle(), &window);
-    MoveWindow(Handle(), window.left, window.top, geometry.body.Width(), geometry.body.Height(), true);
-    Move(GetDlgItem(kVideo1), geometry.video);
-    Move(GetDlgItem(kProgressBar), geometry.progress);
-    Move(GetDlgItem(kGroupList), geometry.list);
-    Move(GetDlgItem(kGrid), geometry.grid);
-    Move(GetDlgItem(kMapPlaceholder), geometry.map);
-    Move(GetDlgItem(kInfoPanel), geometry.info);
-    Move(GetDlgItem(kVolumeIconStatic), geometry.volumeIcon);
-    Move(GetDlgItem(kVolumeSlider), geometry.volumeSlider);
-    if (CBitmapSlider* slider = PositionSlider()) {
-        slider->SetWidth(geometry.slider.Width());
-        Move(slider->Handle(), geometry.slider);
+    if (CGridCtrl* grid = Grid()) {
+        grid->SetGridLineColor(kGridLineColour);
+        grid->SetGridBkColor(kGridBackground);
     }
+    Relayout();
+}
+
+LayoutInputs CWZPLAYDlg::LayoutInputsNow() const
+{
+    LayoutInputs inputs;
+    inputs.viewMode = m_viewState.ViewMode();
+    inputs.overWidth = m_viewState.OverWidth();
+    inputs.overHeight = m_viewState.OverHeight();
+    GetWindowRect(Handle(), &inputs.window);
+    inputs.scrollArrow = GetSystemMetrics(SM_CXHSCROLL);
+    inputs.mapShown = m_pMapWrap->Switches().m_bMapShown;
+    return inputs;
+}
+
+void CWZPLAYDlg::ApplyLayoutMove(const LayoutMove& move)
+{
+    const HWND window = move.id == kLayoutBodyId ? Handle() : GetDlgItem(move.id);
+    if (!window)
+        return;
+    const Rect& rect = move.rect;
+    if (move.placing == Placing::Rect)
+        MoveWindow(window, rect.left, rect.top, rect.Width(), rect.Height(), true);
+    else if (move.placing == Placing::Origin)
+        SetWindowPos(window, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (move.shown != Shown::Keep)
+        ShowWindow(window, move.shown == Shown::Show ? SW_SHOW : SW_HIDE);
+}
+
+void CWZPLAYDlg::Relayout()
+{
+    const LayoutPass pass = m_layout.Relayout(LayoutInputsNow());
+    if (pass.lockDrawing)
+        LockWindowUpdate(Handle());
+    for (const LayoutMove& move : pass.moves)
+        ApplyLayoutMove(move);
     if (ListViewControl* list = GroupList())
-        for (size_t column = 0; column < geometry.columnWidths.size(); ++column)
-            list->SetColumnWidth(static_cast<int>(column), geometry.columnWidths[column]);
-    ShowWindow(GetDlgItem(kGrid), SW_SHOW);
-    if (!m_lists.GridRowLayout()) {
+        for (size_t column = 0; column < pass.columnWidths.size(); ++column)
+            list->SetColumnWidth(static_cast<int>(column), pass.columnWidths[column]);
+    if (CBitmapSlider* slider = PositionSlider())
+        slider->SetWidth(pass.slider.Width());
+    LoadButtonPictures();
+    if (pass.ShownOf(kGrid) == Shown::Show && !m_lists.GridRowLayout()) {
         // The first time the grid is shown it takes its row layout, and a loaded table is shown.
         m_lists.SetGridRowLayout(true);
         if (m_lists.LastRecord() != -1)
             SetGridDate();
+    } else if (pass.refillGrid && m_nLastRecord != -1) {
+        SetGridDate();
     }
-    LoadButtonPictures();
-    PlaceButtons(geometry);
+    if (pass.lockDrawing)
+        LockWindowUpdate(nullptr);
+}
+
+void CWZPLAYDlg::ShowRepeatPicture(bool on)
+{
+    if (CVxSkinButton* repeat = SkinButton(kFrameBackButton))
+        repeat->LoadBitmaps(on ? kRepeatOnPicture : kRepeatOffPicture, 0, 0, 0, false);
+    InvalidateRect(GetDlgItem(kFrameBackButton), nullptr, true);
 }
 
 void CWZPLAYDlg::FitToScreen()
@@ -133,12 +155,11 @@ void CWZPLAYDlg::FitToScreen()
     const int screenHeight = GetSystemMetrics(SM_CYFULLSCREEN);
     const int width = std::min(client.Width(), screenWidth);
     const int height = std::min(client.Height(), screenHeight);
-    m_nOverWidth = client.Width() - width;
-    m_nOverHeight = client.Height() - height;
-    if (m_nOverWidth == 0 && m_nOverHeight == 0)
+    m_viewState.SetOverflow(client.Width() - width, client.Height() - height);
+    if (!m_viewState.Overflows())
         return;
     MoveWindow(Handle(), 0, 0, width, height, true);
-    PlaceViewMode2();
+    Relayout();
 }
 
 void CWZPLAYDlg::GetBitmapSize(int bitmapId, int* width, int* height) const

@@ -1,0 +1,85 @@
+#include "ViewerDriveFixture.h"
+
+namespace gtktest {
+namespace {
+
+constexpr int kSizeButton = 1000;
+// The large mode's window: as wide as this screen lets it be, taller than the start mode's.
+constexpr int kLargeMinWidth = 1200;
+constexpr int kLargeMinHeight = 780;
+// The size button's place in the large mode, from the window's right edge, and its picture's size.
+constexpr int kSizeButtonInset = 75;
+constexpr int kButtonHalfWidth = 20;
+constexpr int kButtonHalfHeight = 16;
+// The play button in the large mode's play row, from the window's left and bottom edges.
+constexpr int kLargePlayLeft = 106;
+constexpr int kLargePlayAboveBottom = 54;
+// The time strip along the window's foot.
+constexpr int kStripHeight = 24;
+
+// The real viewer switched between its start mode and its large mode by the title bar's size
+// button, with a card's recordings listed.
+class ViewerViewModeTest : public ViewerDrive {
+protected:
+    std::optional<TopWindow> WaitForClient(const std::function<bool(const Rect&)>& wanted)
+    {
+        return session.Screen().WaitForWindow(
+            session.Viewer()->Pid(), [&wanted](const TopWindow& window) { return wanted(window.rect); }, kStartLimit);
+    }
+    // Waits until the time strip at the window's foot changes from `before`: the position moves.
+    bool WaitForStripChange(const Rect& window, const PixelBuffer& before)
+    {
+        const Rect strip{0, window.Height() - kStripHeight, window.Width(), window.Height()};
+        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (ChangedShare(before, strip, session.Screen().Shot(window), strip) > 0.0)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    // The colour of most of the line where the first recording's row is in the start mode, in a
+    // shot of the window as it is now.
+    uint32_t FirstRowLine(const Rect& now)
+    {
+        const PixelBuffer shot = session.Screen().Shot(now);
+        const Rect grid = InShot(layout->Grid());
+        return MainColourOfLine(shot, layout->GridRowMiddle(1) - client.top, grid.left, grid.right);
+    }
+};
+
+TEST_F(ViewerViewModeTest, TheSizeButtonGivesTheLargeVideoAndBringsTheListBack)
+{
+    ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
+                                     << session.Viewer()->Output();
+    std::this_thread::sleep_for(kSettle);
+    const PixelBuffer startShot = Shot();
+    Keep(startShot, "viewer-mode2.png");
+    const uint32_t listedRow = RowColour(startShot, 1);
+
+    Click(layout->ButtonCentre(kSizeButton));
+    const auto large = WaitForClient(
+        [](const Rect& rect) { return rect.Width() >= kLargeMinWidth && rect.Height() >= kLargeMinHeight; });
+    ASSERT_TRUE(large) << "the window did not grow; the viewer said:\n" << session.Viewer()->Output();
+    std::this_thread::sleep_for(kSettle);
+    EXPECT_NE(FirstRowLine(large->rect), listedRow) << "the list is not hidden behind the large video";
+    // Playing shows the position and the length in the time strip.
+    const PixelBuffer paused = session.Screen().Shot(large->rect);
+    Click({large->rect.left + kLargePlayLeft + kButtonHalfWidth,
+           large->rect.bottom - kLargePlayAboveBottom + kButtonHalfHeight});
+    EXPECT_TRUE(WaitForStripChange(large->rect, paused)) << "the time strip does not follow playback";
+    Keep(session.Screen().Shot(large->rect), "viewer-mode0.png");
+
+    Click({large->rect.right - kSizeButtonInset + kButtonHalfWidth, large->rect.top + 1 + kButtonHalfHeight});
+    const Rect startSize = ViewerLayout::ClientSize();
+    const auto back = WaitForClient([&startSize](const Rect& rect) {
+        return rect.Width() == startSize.Width() && rect.Height() == startSize.Height();
+    });
+    ASSERT_TRUE(back) << "the window did not come back to its start size";
+    client = back->rect;
+    layout = std::make_unique<ViewerLayout>(client);
+    EXPECT_TRUE(WaitForListedGrid()) << "the list did not come back";
+}
+
+}  // namespace
+}  // namespace gtktest

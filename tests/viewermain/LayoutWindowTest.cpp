@@ -1,0 +1,123 @@
+#include "MainWindowFixture.h"
+
+#include "WZPLAYDlgUI.h"
+
+#include "GridCtrl/GridCtrl.h"
+
+#include "platform/ui/SystemMetrics.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Window.h"
+
+namespace viewermain {
+namespace {
+
+using platform::Rect;
+
+class LayoutWindowTest : public MainWindowTest {
+protected:
+    Rect Place(int id) const
+    {
+        Rect rect;
+        platform::GetWindowRect(m_dialog->GetDlgItem(id), &rect);
+        platform::MapWindowRect(nullptr, m_dialog->Handle(), &rect);
+        return rect;
+    }
+    Rect WindowRect() const
+    {
+        Rect rect;
+        platform::GetWindowRect(m_dialog->Handle(), &rect);
+        return rect;
+    }
+    void Command(int id)
+    {
+        platform::SendMessage(m_dialog->Handle(), platform::WM_COMMAND, platform::MakeCommandWParam(id, 0), 0);
+        Pump();
+    }
+};
+
+TEST_F(LayoutWindowTest, TheWindowPlacesItsPartsAtTheViewMode2Rectangles)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    Rect client;
+    platform::GetClientRect(window.Handle(), &client);
+    EXPECT_EQ(client, (Rect{0, 0, 936, 683}));
+    EXPECT_EQ(Place(CWZPLAYDlg::kVideo1), (Rect{5, 32, 645, 392}));
+    EXPECT_EQ(Place(CWZPLAYDlg::kPositionSlider), (Rect{5, 392, 645, 403}));
+    EXPECT_EQ(Place(CWZPLAYDlg::kGrid), (Rect{5, 403, 929, 627}));
+    EXPECT_EQ(Place(CWZPLAYDlg::kInfoPanel), (Rect{645, 316, 929, 403}));
+    EXPECT_EQ(Place(CWZPLAYDlg::kMapPlaceholder), (Rect{645, 32, 929, 316}));
+    EXPECT_EQ(Place(CWZPLAYDlg::kGroupList).Width(), 0);
+    EXPECT_EQ(Place(CWZPLAYDlg::kStopButton).top, 643);
+    EXPECT_TRUE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kGrid)));
+    EXPECT_FALSE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kProgressBar)));
+    EXPECT_EQ(window.m_bGridRowLayout, 1);
+    EXPECT_EQ(window.Grid()->GetGridLineColor(), 0xC0C0C0u);
+    EXPECT_EQ(window.Grid()->GetGridBkColor(), 0xFFFFFFu);
+}
+
+TEST_F(LayoutWindowTest, EachViewModeMovesTheVideoToItsSize)
+{
+    m_backend->SetScreenSize({3200, 2000});
+    CWZPLAYDlg& window = CreateMainWindow();
+    for (int mode : {0, 1, 3, 4, 5, 2}) {
+        window.OnViewSizeChange(mode);
+        Pump();
+        const Rect video = Place(CWZPLAYDlg::kVideo1);
+        EXPECT_EQ((platform::Size{video.Width(), video.Height()}), CObjLayout::ViewSize(mode)) << mode;
+        EXPECT_EQ(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kGrid)), mode != 0) << mode;
+    }
+    EXPECT_EQ(Place(CWZPLAYDlg::kVideo1), (Rect{5, 32, 645, 392}));
+}
+
+TEST_F(LayoutWindowTest, TheSizeButtonSwitchesBetweenTheLargeAndTheStartMode)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    Command(CWZPLAYDlg::kSizeButton);
+    EXPECT_EQ(window.ViewState().ViewMode(), 0);
+    EXPECT_FALSE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kGrid)));
+    EXPECT_FALSE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kSaveButton)));
+    Shot("layout-mode0");
+    Command(CWZPLAYDlg::kSizeButton);
+    EXPECT_EQ(window.ViewState().ViewMode(), 2);
+    EXPECT_TRUE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kGrid)));
+    EXPECT_EQ(Place(CWZPLAYDlg::kVideo1), (Rect{5, 32, 645, 392}));
+}
+
+TEST_F(LayoutWindowTest, OnA1366By768ScreenTheLargeModeFitsTheScreen)
+{
+    m_backend->SetScreenSize({1366, 768});
+    CWZPLAYDlg& window = CreateMainWindow();
+    const int fullWidth = platform::GetSystemMetrics(platform::SM_CXFULLSCREEN);
+    const int fullHeight = platform::GetSystemMetrics(platform::SM_CYFULLSCREEN);
+    for (int mode : {2, 0}) {
+        window.OnViewSizeChange(mode);
+        Pump();
+        const Rect rect = WindowRect();
+        EXPECT_GE(rect.left, 0) << mode;
+        EXPECT_GE(rect.top, 0) << mode;
+        EXPECT_LE(rect.right, fullWidth) << mode;
+        EXPECT_LE(rect.bottom, fullHeight) << mode;
+    }
+    EXPECT_EQ(window.ViewState().OverHeight(), 804 - fullHeight);
+    EXPECT_EQ(Place(CWZPLAYDlg::kVideo1).Height(), 720 - window.ViewState().OverHeight());
+    Shot("layout-mode0-1366x768");
+}
+
+TEST_F(LayoutWindowTest, ADisplayChangeFitsTheWindowToTheNewScreenASecondLater)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    m_backend->SetScreenSize({800, 600});
+    platform::SendMessage(window.Handle(), platform::WM_DISPLAYCHANGE, 32, 0);
+    EXPECT_EQ(platform::TimerPeriod(window.Handle(), CWZPLAYDlg::kTimerRelayout), 1000u);
+    EXPECT_EQ(WindowRect().Width(), 936) << "nothing moves before the timer";
+    window.OnTimer(CWZPLAYDlg::kTimerRelayout);
+    EXPECT_EQ(platform::TimerPeriod(window.Handle(), CWZPLAYDlg::kTimerRelayout), 0u);
+    const Rect rect = WindowRect();
+    EXPECT_LE(rect.right, platform::GetSystemMetrics(platform::SM_CXFULLSCREEN));
+    EXPECT_LE(rect.bottom, platform::GetSystemMetrics(platform::SM_CYFULLSCREEN));
+    EXPECT_EQ(Place(CWZPLAYDlg::kVideo1).Width(), 640 - window.ViewState().OverWidth());
+    Shot("layout-display-change-800x600");
+}
+
+}  // namespace
+}  // namespace viewermain

@@ -243,5 +243,87 @@ TEST_F(MainWindowSnapshotTest, WithoutFixTheFileStaysThePlayers)
     EXPECT_EQ(ReadFile(m_target), PlayerSnapshotFile());
 }
 
+// The library's own snapshot, with a copy of the file it wrote kept beside it.
+int32_t KeepingSnapShot(void* player, int32_t notice, int32_t value, uint32_t colour, const char16_t* path)
+{
+    const int32_t taken = Library().WZ_Media_SnapShot_IF(player, notice, value, colour, path);
+    std::error_code ignored;
+    std::filesystem::copy_file(platform::ToUtf8(path), platform::ToUtf8(path) + ".player", ignored);
+    return taken;
+}
+
+LibraryExportTable KeepingLibrary()
+{
+    LibraryExportTable table = Library();
+    table.WZ_Media_SnapShot_IF = KeepingSnapShot;
+    return table;
+}
+
+// The window on the library itself, whose snapshot keeps a copy of what it wrote.
+class MainWindowLibrarySnapshotTest : public MainWindowTest {
+protected:
+    LibraryExportTable m_library = KeepingLibrary();
+};
+
+// The library writes the frame on screen, its own EXIF block with the frame's GPS sample in it;
+// the window's block takes that block's place and the picture stays the library's, byte for byte.
+TEST_F(MainWindowLibrarySnapshotTest, PictureStaysTheLibrarysUnderTheWindowsTags)
+{
+    const LibraryExportTable& library = m_library;
+    m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, library);
+    ASSERT_TRUE(m_dialog->Create());
+    m_app->m_pMainDlg = m_dialog->Handle();
+    platform::ShowWindow(m_dialog->Handle(), platform::SW_SHOWNORMAL);
+    Pump();
+    CWZPLAYDlg& window = *m_dialog;
+    const std::string folder = FolderOfRecordings({RecordingAt(3, 30), RecordingAt(3, 30)});
+    VectStrComp* list = library.VectStrComp_Create();
+    for (int i = 0; i < 2; ++i) {
+        const std::u16string path = platform::ToUtf16(folder + "/" + std::to_string(100 + i) + ".avi");
+        library.VectStrComp_Append(list, path.c_str(), static_cast<int32_t>((path.size() + 1) * sizeof(char16_t)));
+    }
+    window.m_cSourceKind = CWZPLAYDlg::kKindList;
+    window.m_nFileCount = library.WZ_Media_LoadFileList_IF2(window.m_pMedia, list);
+    library.VectStrComp_Delete(list);
+    int32_t index = 0;
+    const WZFileInfo* first = library.WZ_Media_GetFirstRecord_IF(window.m_pMedia, &index);
+    ASSERT_EQ(window.m_pRecords.Load(
+                  first,
+                  [&](const WZFileInfo* record) { return library.WZ_Media_GetNextRecord_IF(window.m_pMedia, record); }),
+              RecordTable::LoadResult::Loaded);
+    window.m_nLastRecord = window.m_pRecords.Count() - 1;
+    window.m_nCurListRow = 0;
+    window.m_nCurFile = 2;
+    window.Playback().SetPaused(true);
+    window.Playback().SetPlayPos(45);
+    ASSERT_GE(library.WZ_Media_SeekList_IF(window.m_pMedia, 1), 0);
+    library.WZ_Media_SeekVideo_IF(window.m_pMedia, 45);
+    ASSERT_TRUE(PumpUntil([&] { return window.m_gpsCur.valid == 1 && window.m_gpsCur.time == 45; }));
+
+    const std::string clips = m_dir.File("clips");
+    std::filesystem::create_directories(clips);
+    m_backend->SetFileChooserScript(
+        [&](const platform::FileChooserRequest& request, platform::FileChooserResult* result) {
+            result->path = platform::ToUtf16(clips + "/") + request.initialName;
+            result->fileName = request.initialName;
+            return true;
+        });
+    platform::SendMessage(window.Handle(), platform::WM_COMMAND,
+                          platform::MakeCommandWParam(CWZPLAYDlg::kSnapshotButton, 0), 0);
+
+    const std::string target = clips + "/clips-001-002-000045.jpg";
+    const Bytes player = ReadFile(target + ".player");
+    ASSERT_FALSE(player.empty());
+    EXPECT_EQ(testsupport::ExifReader::Read(player).blocks, 1);
+    const Bytes file = ReadFile(target);
+    ASSERT_FALSE(testsupport::PictureFromScan(file).empty());
+    EXPECT_EQ(testsupport::PictureFromScan(file), testsupport::PictureFromScan(player));
+    const testsupport::ExifContents tags = testsupport::ExifReader::Read(file);
+    EXPECT_EQ(tags.blocks, 1);
+    EXPECT_EQ(tags.photo.count(0x9003), 1u);
+    EXPECT_EQ(tags.gps.count(0x0011), 1u);
+    EXPECT_TRUE(Messages().empty());
+}
+
 }  // namespace
 }  // namespace viewermain

@@ -123,16 +123,17 @@ protected:
         Pump();
 
         CWZPLAYDlg& dialog = *m_dialog;
-        ASSERT_EQ(LoadSnapshotRecordings(dialog.m_pRecords, m_infos), RecordTable::LoadResult::Loaded);
-        dialog.m_nLastRecord = static_cast<int>(m_infos.size()) - 1;
-        dialog.m_nFileCount = static_cast<int>(m_infos.size());
-        dialog.m_cSourceKind = CWZPLAYDlg::kKindList;
-        dialog.m_nCurListRow = 0;
-        dialog.m_nCurFile = 2;
+        RecordTable loaded;
+        ASSERT_EQ(LoadSnapshotRecordings(loaded, m_infos), RecordTable::LoadResult::Loaded);
+        dialog.Lists().TakeLoaded(loaded);
+        dialog.Source().SetFileCount(static_cast<int>(m_infos.size()));
+        dialog.Source().SetKind(CWZPLAYDlg::kKindList);
+        dialog.Lists().SetCurListRow(0);
+        dialog.Lists().SetCurFile(2);
         dialog.Playback().SetPlayPos(150);
         dialog.Playback().SetPaused(true);
         dialog.Grid()->SetRowCount(static_cast<int>(m_infos.size()) + 1);
-        dialog.m_gpsCur = _GpsValEntry{150, 1, -35.25, 149.5, 55.57, 12.0};
+        dialog.Views().SetGpsCur(_GpsValEntry{150, 1, -35.25, 149.5, 55.57, 12.0});
 
         std::filesystem::create_directories(m_clips);
         m_backend->SetFileChooserScript(
@@ -282,23 +283,24 @@ TEST_F(MainWindowLibrarySnapshotTest, PictureStaysTheLibrarysUnderTheWindowsTags
         const std::u16string path = platform::ToUtf16(folder + "/" + std::to_string(100 + i) + ".avi");
         library.VectStrComp_Append(list, path.c_str(), static_cast<int32_t>((path.size() + 1) * sizeof(char16_t)));
     }
-    window.m_cSourceKind = CWZPLAYDlg::kKindList;
-    window.m_nFileCount = library.WZ_Media_LoadFileList_IF2(window.m_pMedia, list);
+    window.Source().SetKind(CWZPLAYDlg::kKindList);
+    window.Source().SetFileCount(library.WZ_Media_LoadFileList_IF2(window.Source().Media(), list));
     library.VectStrComp_Delete(list);
     int32_t index = 0;
-    const WZFileInfo* first = library.WZ_Media_GetFirstRecord_IF(window.m_pMedia, &index);
-    ASSERT_EQ(window.m_pRecords.Load(
-                  first,
-                  [&](const WZFileInfo* record) { return library.WZ_Media_GetNextRecord_IF(window.m_pMedia, record); }),
-              RecordTable::LoadResult::Loaded);
-    window.m_nLastRecord = window.m_pRecords.Count() - 1;
-    window.m_nCurListRow = 0;
-    window.m_nCurFile = 2;
+    MediaPlayCtrl* media = window.Source().Media();
+    const WZFileInfo* first = library.WZ_Media_GetFirstRecord_IF(media, &index);
+    RecordTable loaded;
+    ASSERT_EQ(
+        loaded.Load(first, [&](const WZFileInfo* record) { return library.WZ_Media_GetNextRecord_IF(media, record); }),
+        RecordTable::LoadResult::Loaded);
+    window.Lists().TakeLoaded(loaded);
+    window.Lists().SetCurListRow(0);
+    window.Lists().SetCurFile(2);
     window.Playback().SetPaused(true);
     window.Playback().SetPlayPos(45);
-    ASSERT_GE(library.WZ_Media_SeekList_IF(window.m_pMedia, 1), 0);
-    library.WZ_Media_SeekVideo_IF(window.m_pMedia, 45);
-    ASSERT_TRUE(PumpUntil([&] { return window.m_gpsCur.valid == 1 && window.m_gpsCur.time == 45; }));
+    ASSERT_GE(library.WZ_Media_SeekList_IF(media, 1), 0);
+    library.WZ_Media_SeekVideo_IF(media, 45);
+    ASSERT_TRUE(PumpUntil([&] { return window.Views().GpsCur().valid == 1 && window.Views().GpsCur().time == 45; }));
 
     const std::string clips = m_dir.File("clips");
     std::filesystem::create_directories(clips);

@@ -20,7 +20,7 @@ constexpr char16_t kPathPlace[] = u"%s";
 // The recording list written as a CSV file into a folder the person chooses.
 void CWZPLAYDlg::ExportRecordingListCsv()
 {
-    if (m_pRecords.Count() == 0) {
+    if (m_lists.Records().Count() == 0) {
         m_app.DoMessageBoxId(kNoCsvRecordings, platform::MB_ICONINFORMATION);
         return;
     }
@@ -30,9 +30,10 @@ void CWZPLAYDlg::ExportRecordingListCsv()
         ChooseCsvFolder(Handle(), m_app.m_settingsPath, m_app.LoadLangString(kCsvFolderTitle));
     if (folder.empty())
         return;
-    m_source.m_bFolderChosen = true;
+    m_source.Choice().m_bFolderChosen = true;
     const Strings strings = [this](uint32_t id) { return m_app.LoadLangString(id); };
-    const CsvResult result = WriteRecordingCsv(folder, strings, m_pRecords, static_cast<int64_t>(std::time(nullptr)));
+    const CsvResult result =
+        WriteRecordingCsv(folder, strings, m_lists.Records(), static_cast<int64_t>(std::time(nullptr)));
     if (result.outcome != CsvOutcome::NotWritten)
         return;
     std::u16string text = m_app.LoadLangString(kCsvNotWritten);

@@ -64,7 +64,7 @@ void CWZPLAYDlg::CreateGpsReadout()
     m_gps.Create(Handle());
     CreateGpsPictures();
     // The position picture starts as "no position", one pixel above the layout's place.
-    const UiLayoutTable::Box& place = m_p_ui_set->m_rcPosPicture;
+    const UiLayoutTable::Box& place = m_viewState.Table().m_rcPosPicture;
     const Rect rect{place.x, place.y - 1, place.x + place.width, place.y - 1 + place.height};
     m_hPosPicture = CreatePicture(Handle(), rect, m_gps.ShowNoPosition());
     if (CInfoView* panel = InfoView()) {
@@ -76,7 +76,7 @@ void CWZPLAYDlg::CreateGpsReadout()
 
 void CWZPLAYDlg::CreateGpsPictures()
 {
-    const UiLayoutTable::Box& place = m_p_ui_set->m_rcGpsPicture;
+    const UiLayoutTable::Box& place = m_viewState.Table().m_rcGpsPicture;
     const Rect rect{place.x + kGpsPictureShift, place.y, place.x + kGpsPictureShift + place.width,
                     place.y + place.height};
     const int pictures[] = {kGpsPicture, kGpsOffPicture};
@@ -191,7 +191,7 @@ void CWZPLAYDlg::PaintMainWindow()
     dc.SetBkMode(TRANSPARENT);
     dc.TextOut(kTitleX, kTitleY, kProgramTitle);
     dc.SelectFont(previous);
-    if (m_nViewMode == kViewModeVideoOnly)
+    if (m_viewState.ViewMode() == kViewModeVideoOnly)
         DrawTimeStrip(dc);
 }
 

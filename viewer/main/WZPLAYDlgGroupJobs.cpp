@@ -100,7 +100,7 @@ void CWZPLAYDlg::UntickAllGroups()
 
 void CWZPLAYDlg::StopFirstController()
 {
-    if (WZCtrl* controller = FirstController())
+    if (WZCtrl* controller = m_source.FirstController())
         m_lib.WZ_Stop_IF(controller);
 }
 

@@ -133,7 +133,7 @@ void CWZPLAYDlg::Relayout()
         m_lists.SetGridRowLayout(true);
         if (m_lists.LastRecord() != -1)
             SetGridDate();
-    } else if (pass.refillGrid && m_nLastRecord != -1) {
+    } else if (pass.refillGrid && m_lists.LastRecord() != -1) {
         SetGridDate();
     }
     if (pass.lockDrawing)

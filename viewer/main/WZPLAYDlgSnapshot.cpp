@@ -35,15 +35,16 @@ void CWZPLAYDlg::OnSnapshot()
     if (!pausedBefore)
         OnPlayPause();
     EnableWindow(Handle(), false);
-    const MapGroupPosition group = SnapshotGroupPosition(m_pRecords, m_nLastRecord, m_nCurListRow, m_nCurFile);
+    const MapGroupPosition group =
+        SnapshotGroupPosition(m_lists.Records(), m_lists.LastRecord(), m_lists.CurListRow(), m_lists.CurFile());
     m_pMapWrap->SetGroupPosition(group);
     std::u16string path;
     const bool taken = ChooseSnapshotPath(group, &path) && RequestSnapshot(path);
     if (!pausedBefore && m_playback.Paused())
         OnPlayPause();
     EnableWindow(Handle(), true);
-    m_lib.WZ_Media_Refresh_IF(m_pMedia);
-    if (taken && m_gpsCur.valid)
+    m_lib.WZ_Media_Refresh_IF(m_source.Media());
+    if (taken && m_views.GpsCur().valid)
         WriteSnapshotExif(path);
 }
 
@@ -54,7 +55,7 @@ bool CWZPLAYDlg::ChooseSnapshotPath(const MapGroupPosition& group, std::u16strin
     request.save = true;
     request.overwritePrompt = false;
     request.filters = ParseFilterString(kJpegFilter);
-    request.initialName = ProposedSnapshotName(m_nCurListRow, group.m_nPosInGroup, m_playback.PlayPos());
+    request.initialName = ProposedSnapshotName(m_lists.CurListRow(), group.m_nPosInGroup, m_playback.PlayPos());
     FileChooserResult chosen;
     if (!ChooseFile(request, &chosen))
         return false;
@@ -64,7 +65,7 @@ bool CWZPLAYDlg::ChooseSnapshotPath(const MapGroupPosition& group, std::u16strin
 
 bool CWZPLAYDlg::RequestSnapshot(const std::u16string& path)
 {
-    if (m_lib.WZ_Media_SnapShot_IF(m_pMedia, kExactPath, kSnapshotValue, kSnapshotColour, path.c_str()) != 0)
+    if (m_lib.WZ_Media_SnapShot_IF(m_source.Media(), kExactPath, kSnapshotValue, kSnapshotColour, path.c_str()) != 0)
         return true;
     m_app.DoMessageBoxId(kSnapshotNotTaken, MB_ICONEXCLAMATION);
     return false;
@@ -75,14 +76,15 @@ bool CWZPLAYDlg::RequestSnapshot(const std::u16string& path)
 // keeps what it has.
 void CWZPLAYDlg::WriteSnapshotExif(const std::u16string& path) const
 {
-    const RecordEntry* record = RecordOf(m_nCurFile);
+    const RecordEntry* record = m_lists.CurrentRecord();
+    const _GpsValEntry& sample = m_views.GpsCur();
     if (!record)
         return;
     const SnapshotExifInfo info{SnapshotTime(*record, m_playback.PlayPos()),
-                                m_gpsCur.latitude,
-                                m_gpsCur.longitude,
+                                sample.latitude,
+                                sample.longitude,
                                 0.0,
-                                m_gpsCur.speed,
-                                m_gpsCur.direction};
-    SaveSnapshotWithExif(info, path, m_nSpeedUnit);
+                                sample.speed,
+                                sample.direction};
+    SaveSnapshotWithExif(info, path, m_gps.SpeedUnit());
 }

@@ -50,7 +50,7 @@ TEST_F(LayoutWindowTest, TheWindowPlacesItsPartsAtTheViewMode2Rectangles)
     EXPECT_EQ(Place(CWZPLAYDlg::kStopButton).top, 643);
     EXPECT_TRUE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kGrid)));
     EXPECT_FALSE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kProgressBar)));
-    EXPECT_EQ(window.m_bGridRowLayout, 1);
+    EXPECT_TRUE(window.Lists().GridRowLayout());
     EXPECT_EQ(window.Grid()->GetGridLineColor(), 0xC0C0C0u);
     EXPECT_EQ(window.Grid()->GetGridBkColor(), 0xFFFFFFu);
 }

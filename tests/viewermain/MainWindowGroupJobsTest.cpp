@@ -239,7 +239,7 @@ TEST_F(MainWindowGroupJobsTest, UnlockAndDeleteTakeTheLockedMarkAwayOnlyOnceTheJ
     ASSERT_TRUE(window.Jobs().Running());
     WaitForJobEnd();
     ExpectIdle();
-    EXPECT_EQ(window.m_nLastRecord, 1) << "two recordings left";
+    EXPECT_EQ(window.Lists().LastRecord(), 1) << "two recordings left";
 }
 
 TEST_F(MainWindowGroupJobsTest, AJobOnACardThatCannotBeWrittenKeepsTheLockedMark)
@@ -264,7 +264,7 @@ TEST_F(MainWindowGroupJobsTest, CancellingTheQuestionUnticksAndStartsNothing)
     EXPECT_FALSE(window.Jobs().Running());
     EXPECT_FALSE(window.Jobs().DeleteAsked());
     EXPECT_FALSE(window.GroupList()->GetCheck(0) || window.GroupList()->GetCheck(1));
-    EXPECT_EQ(window.m_nLastRecord, 2);
+    EXPECT_EQ(window.Lists().LastRecord(), 2);
 }
 
 }  // namespace

@@ -239,7 +239,9 @@ TEST_F(MainWindowSnapshotTest, CancelAsksForNoPicture)
 // Without a GPS fix the file stays as the player wrote it.
 TEST_F(MainWindowSnapshotTest, WithoutFixTheFileStaysThePlayers)
 {
-    m_dialog->m_gpsCur.valid = 0;
+    _GpsValEntry noFix = m_dialog->Views().GpsCur();
+    noFix.valid = 0;
+    m_dialog->Views().SetGpsCur(noFix);
     Snapshot();
     EXPECT_EQ(ReadFile(m_target), PlayerSnapshotFile());
 }

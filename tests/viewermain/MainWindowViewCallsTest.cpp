@@ -187,11 +187,11 @@ TEST_F(MainWindowViewCallsTest, EventPointsAreRefreshedOnThePageOnlyOnceItStarte
         SCOPED_TRACE(::testing::Message() << c.pageReady << c.reloadGps << c.createLine);
         m_map->Switches().m_bPageReady = c.pageReady;
         m_map->Switches().m_bGpsPresent = false;
-        window.m_nCurListRow = 5;
+        window.Lists().SetCurListRow(5);
         m_calls.clear();
         window.ClearCrashPos(true, false, c.createLine, c.reloadGps);
         EXPECT_EQ(m_calls, c.expected) << Joined();
-        EXPECT_EQ(window.m_nCurListRow, c.pageReady ? 0 : 5) << "the group row follows the recording";
+        EXPECT_EQ(window.Lists().CurListRow(), c.pageReady ? 0 : 5) << "the group row follows the recording";
         if (!c.pageReady) {
             EXPECT_TRUE(m_map->Switches().m_bGpsPresent) << "the recording carries GPS samples";
         }

@@ -1,4 +1,5 @@
 #include "platform/gfx/ExifBlock.h"
+#include "platform/core/LittleEndianBytes.h"
 
 namespace platform {
 
@@ -11,18 +12,6 @@ constexpr size_t kEntrySize = 12;
 constexpr size_t kInlineValueSize = 4;
 constexpr size_t kCountSize = 2;
 constexpr size_t kNextDirectorySize = 4;
-
-void Put16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 // Values outside the entries start on even offsets.
 size_t Padded(size_t size)

@@ -1,4 +1,5 @@
 #include "platform/gfx/IconFile.h"
+#include "platform/core/LittleEndianBytes.h"
 
 #include <cairo.h>
 
@@ -26,16 +27,6 @@ uint32_t Read32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
-}
-void Put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
 }
 
 struct ByteSpan {

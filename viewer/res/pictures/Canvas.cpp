@@ -1,4 +1,5 @@
 #include "Canvas.h"
+#include "platform/core/LittleEndianBytes.h"
 
 #include <pango/pangocairo.h>
 
@@ -9,20 +10,11 @@ namespace pictures {
 
 namespace {
 
+using platform::Put16;
+using platform::Put32;
+
 constexpr int kBmpFileHeader = 14;
 constexpr int kBmpInfoHeader = 40;
-
-void Put16(std::vector<uint8_t>& out, uint32_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t value)
-{
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
 
 uint8_t Channel(uint32_t pixel, int shift)
 {

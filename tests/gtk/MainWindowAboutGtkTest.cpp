@@ -6,6 +6,7 @@
 #include "LibraryLoader.h"
 #include "ViewerApp.h"
 #include "WZPLAYDlg.h"
+#include "support/LoadedLibrary.h"
 #include "support/TempDir.h"
 
 #include "platform/controls/StandardControls.h"
@@ -32,19 +33,6 @@ constexpr double kDrawnShare = 0.9;
 constexpr int kLooks = 100;
 constexpr int kKeyTries = 40;
 constexpr int kRunLimitMs = 60000;
-
-const LibraryExportTable& Library()
-{
-    static LibraryLoader loader;
-    static bool loaded = [] {
-        std::ifstream in(WZPLAYLIB_PATH, std::ios::binary);
-        const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), {}};
-        std::string error;
-        return loader.Load(image.data(), image.size(), &ExportTable(), &error);
-    }();
-    (void)loaded;
-    return ExportTable();
-}
 
 // The viewer's main window in real windows on the virtual display, with English texts.
 class MainWindowAboutGtkTest : public GtkWindowTest {

@@ -17,7 +17,6 @@
 
 using namespace platform;
 using cardtest::SparseCardImage;
-using viewerdialogs::Library;
 using viewerdialogs::ViewerDialogTest;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "SourceChoice.h"
 #include "ViewerApp.h"
 #include "ondra_viewer_dialog_templates.h"
+#include "support/LoadedLibrary.h"
 #include "support/TempDir.h"
 
 #include "platform/controls/Button.h"
@@ -24,20 +25,6 @@
 #include <vector>
 
 namespace viewerdialogs {
-
-// The library loaded once for the whole program, as the viewer loads it.
-inline const LibraryExportTable& Library()
-{
-    static LibraryLoader loader;
-    static bool loaded = [] {
-        std::ifstream in(WZPLAYLIB_PATH, std::ios::binary);
-        const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), {}};
-        std::string error;
-        return loader.Load(image.data(), image.size(), &ExportTable(), &error);
-    }();
-    (void)loaded;
-    return ExportTable();
-}
 
 // A headless screen with the viewer's controls, texts and dialogs, the library bound, and the
 // main window's source state with its first controller.

@@ -8,6 +8,7 @@
 #include "ViewerApp.h"
 #include "WZPLAYDlg.h"
 #include "card/SparseCardImage.h"
+#include "support/LoadedLibrary.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -25,20 +26,6 @@
 #include <vector>
 
 namespace viewermain {
-
-// The library loaded once for the whole program, as the viewer loads it.
-inline const LibraryExportTable& Library()
-{
-    static LibraryLoader loader;
-    static bool loaded = [] {
-        std::ifstream in(WZPLAYLIB_PATH, std::ios::binary);
-        const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), {}};
-        std::string error;
-        return loader.Load(image.data(), image.size(), &ExportTable(), &error);
-    }();
-    (void)loaded;
-    return ExportTable();
-}
 
 // The vendor value of the recorder whose recordings the viewer lists.
 constexpr uint32_t kViewerVendor = 0x2000;

@@ -56,12 +56,12 @@ protected:
     CWZPLAYDlg& OpenThreeGroups()
     {
         m_card = std::make_unique<cardtest::SparseCardImage>(kFourGiB);
-        WZCtrl* controller = viewermain::Library().WZ_GetObject_IF();
+        WZCtrl* controller = ::Library().WZ_GetObject_IF();
         int32_t formatError = 1;
-        EXPECT_TRUE(viewermain::Library().WZ_DoFormat_IF(controller, m_card->Drive(), kFirstVolumeTemplate,
-                                                         kFirstVolumeTemplateSize, nullptr, 0, &formatError));
+        EXPECT_TRUE(::Library().WZ_DoFormat_IF(controller, m_card->Drive(), kFirstVolumeTemplate,
+                                               kFirstVolumeTemplateSize, nullptr, 0, &formatError));
         EXPECT_EQ(formatError, 0);
-        viewermain::Library().WZ_DelObject_IF(controller);
+        ::Library().WZ_DelObject_IF(controller);
         std::string error;
         EXPECT_TRUE(viewermain::RecordOnCard(m_card->Letter(), ThreeGroups(), &error)) << error;
         CWZPLAYDlg& window = CreateMainWindow();

@@ -22,7 +22,6 @@
 
 using namespace platform;
 using viewermain::CardRecordingSpec;
-using viewermain::Library;
 using viewermain::MainWindowTest;
 using viewermain::RecordingAt;
 

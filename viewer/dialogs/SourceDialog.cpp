@@ -30,14 +30,6 @@ const int kFontControls[] = {SourceDialog::kDiskRadio,    SourceDialog::kFileRad
                              SourceDialog::kFolderEdit,   SourceDialog::kBrowseFile, SourceDialog::kBrowseFolder,
                              SourceDialog::kApply};
 
-driver DriverRecord(const std::u16string& root)
-{
-    driver record;
-    const size_t count = std::min(root.size(), std::size(record.path) - 1);
-    std::copy_n(root.begin(), count, record.path);
-    return record;
-}
-
 }  // namespace
 
 SourceDialog::SourceDialog(const ViewerApp& app, const LibraryExportTable& library, SourceChoice& choice,

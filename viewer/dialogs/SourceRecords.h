@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <string>
 
 // One drive the viewer may read as a source.
 struct STRUCT_SOURCE {
@@ -13,3 +16,12 @@ struct STRUCT_SOURCE {
 struct driver {
     char16_t path[256] = {};
 };
+
+// A drive root as a remembered drive, cut to fit the record and always ended.
+inline driver DriverRecord(const std::u16string& root)
+{
+    driver record;
+    const size_t count = std::min(root.size(), std::size(record.path) - 1);
+    std::copy_n(root.begin(), count, record.path);
+    return record;
+}

@@ -1,19 +1,8 @@
 #include "SourceState.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
 constexpr char16_t kLoadingText[] = u"Working";
-
-driver DriverRecord(const std::u16string& root)
-{
-    driver record;
-    const size_t count = std::min(root.size(), std::size(record.path) - 1);
-    std::copy_n(root.begin(), count, record.path);
-    return record;
-}
 
 }  // namespace
 

@@ -39,6 +39,8 @@ GtkWebView::GtkWebView(const std::shared_ptr<Backend>& backend, HWND host)
     AttachToView(m_view, this);
     g_signal_connect(m_view, "load-changed", G_CALLBACK(&GtkWebView::OnLoadChanged), this);
     g_signal_connect(m_view, "load-failed", G_CALLBACK(&GtkWebView::OnLoadFailed), this);
+    // A file dropped on the page would take the view away from it.
+    gtk_drag_dest_unset(GTK_WIDGET(m_view));
     for (const char* signal : kPointerSignals)
         g_signal_connect_after(m_view, signal, G_CALLBACK(&GtkWebView::KeepPointerEvent), this);
     m_cancel = g_cancellable_new();

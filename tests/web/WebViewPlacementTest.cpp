@@ -1,13 +1,19 @@
 #include "WebViewFixture.h"
 
+#include "gtk/XDropSource.h"
 #include "gtk/XInput.h"
+#include "support/TempDir.h"
 
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Messages.h"
 
+#include <gdk/gdkx.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <string>
 
 using namespace platform;
@@ -140,6 +146,28 @@ TEST_F(WebViewPlacementTest, ClicksOnThePageGoToThePageAlone)
     EXPECT_TRUE(Pump([&] { return !Of(WM_LBUTTONUP).empty(); }));
     ASSERT_FALSE(Of(WM_LBUTTONDOWN).empty());
     EXPECT_EQ(Of(WM_LBUTTONDOWN).front().hwnd, window);
+}
+
+TEST_F(WebViewPlacementTest, FilesDroppedOnThePageLeaveItWhereItIs)
+{
+    ASSERT_TRUE(PageCoversChild());
+    testsupport::TempDir dir;
+    const std::string file = dir.File("dropped.html");
+    std::ofstream(file) << "<html><body style='background:#b00000'>elsewhere</body></html>";
+    const Rect place = ChildOnScreen();
+    const unsigned long xid = gdk_x11_window_get_xid(backend->NativeWindow(window));
+    const int loadsBefore = loads;
+    bool done = false;
+    std::thread dropper([&] {
+        std::string error;
+        gtktest::DropFiles(s_display->Name(), xid, {place.left + 50, place.top + 50}, {file}, &error);
+        done = true;
+    });
+    Pump([&] { return done; }, webtest::kPageWaitMs);
+    dropper.join();
+    EXPECT_EQ(Evaluate("location.href"), "\"ondra://map/\"");
+    EXPECT_EQ(loads, loadsBefore);
+    EXPECT_TRUE(PageCoversChild());
 }
 
 TEST_F(WebViewPlacementTest, OutlivesTheTopLevelWindowItWasShownOver)

@@ -13,8 +13,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <string>
+#include <thread>
 
 using namespace platform;
 
@@ -51,7 +51,17 @@ protected:
         WebViewTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        window = Make(nullptr, kTopRect);
+        MakeWindowsAndPage(true);
+    }
+
+    // The top-level window shown or not (its child is); the page loaded before it shows.
+    void MakeWindowsAndPage(bool shown)
+    {
+        WindowCreate create;
+        create.className = u"GtkDemo";
+        create.style = shown ? WS_POPUP | WS_VISIBLE : WS_POPUP;
+        create.rect = kTopRect;
+        window = CreateWindowEx(create);
         child = Make(window, kChildRect);
         MakeViewOn(child);
         ASSERT_TRUE(Load("<html><body style='margin:0;background:#00b000' "
@@ -177,6 +187,26 @@ TEST_F(WebViewPlacementTest, OutlivesTheTopLevelWindowItWasShownOver)
     window = child = nullptr;
     EXPECT_TRUE(PageShowsNowhere());
     EXPECT_EQ(Evaluate("1 + 1"), "2");
+}
+
+// The map dialog is made hidden and its view may come before it shows.
+class WebViewOnHiddenWindowTest : public WebViewPlacementTest {
+protected:
+    void SetUp() override
+    {
+        WebViewTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        MakeWindowsAndPage(false);
+    }
+};
+
+TEST_F(WebViewOnHiddenWindowTest, LoadsBeforeItsWindowShowsAndShowsWithIt)
+{
+    EXPECT_EQ(Evaluate("document.body.style.margin"), "\"0px\"");
+    EXPECT_TRUE(PageShowsNowhere());
+    ShowWindow(window, SW_SHOW);
+    EXPECT_TRUE(PageCoversChild());
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "MapPages.h"
 
+#include "JsonText.h"
 #include "MapPageFiles.h"
 
+#include "platform/core/Text.h"
 #include "platform/ui/Resources.h"
-
-#include <cstdio>
 
 namespace mappage {
 
@@ -29,33 +29,10 @@ void RegisterPage(int id, std::string_view path)
                                std::vector<uint8_t>(file->bytes.begin(), file->bytes.end()));
 }
 
-// A text as a script's string literal: quotes, backslashes, line ends and other controls
-// escaped, and "</" broken so that the text cannot end a script element.
-std::string ScriptString(const std::string& text)
-{
-    std::string out = "\"";
-    for (size_t k = 0; k < text.size(); ++k) {
-        const unsigned char c = static_cast<unsigned char>(text[k]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else if (c == '/' && k > 0 && text[k - 1] == '<') {
-            out += "\\/";
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 std::string AdapterScript(std::string_view adapter, const MapTileSource& tiles)
 {
-    return "window.ondraTiles = {url: " + ScriptString(tiles.urlTemplate) +
-           ", attribution: " + ScriptString(tiles.attribution) + "};\n" + std::string(adapter);
+    return "window.ondraTiles = {url: " + JsonString(platform::ToUtf16(tiles.urlTemplate)) +
+           ", attribution: " + JsonString(platform::ToUtf16(tiles.attribution)) + "};\n" + std::string(adapter);
 }
 
 // The path below the base address, without query or fragment; nothing for other addresses.

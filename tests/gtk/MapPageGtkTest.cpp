@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace gtktest {
@@ -44,6 +45,11 @@ struct RouteCase {
     double dLat;
     double dLng;
 };
+
+void PrintTo(const RouteCase& route, std::ostream* out)
+{
+    *out << route.name;
+}
 
 class MapPageGtkTest : public GtkWindowTest {
 protected:

@@ -7,6 +7,11 @@
 
 namespace {
 
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 // A recursive-descent reader over the whole text; every step checks the end first.
 class JsonReader {
 public:
@@ -193,7 +198,7 @@ private:
 
     void SkipSpace()
     {
-        while (m_pos < m_text.size() && std::strchr(" \t\r\n", m_text[m_pos]) && m_text[m_pos] != '\0')
+        while (m_pos < m_text.size() && IsSpace(m_text[m_pos]))
             ++m_pos;
     }
 

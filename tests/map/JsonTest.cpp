@@ -35,6 +35,12 @@ TEST(JsonTest, ArgumentsAreReadAsTheirTypes)
     EXPECT_TRUE(std::holds_alternative<std::nullptr_t>((*args)[5]));
     EXPECT_TRUE(std::holds_alternative<JsonComposite>((*args)[6]));
     EXPECT_TRUE(std::holds_alternative<JsonComposite>((*args)[7]));
+    const std::optional<std::vector<JsonArg>> callbacks = ParseJsonArgs(
+        R"([{"ondraCallback":3}, {"ondraCallback":3,"a":1}, [{"ondraCallback":4}], {"ondraCallback":1e300}])");
+    ASSERT_TRUE(callbacks);
+    EXPECT_EQ(std::get<JsonCallback>((*callbacks)[0]).id, 3);
+    for (size_t i = 1; i < callbacks->size(); ++i)
+        EXPECT_TRUE(std::holds_alternative<JsonComposite>((*callbacks)[i])) << i;
     ASSERT_TRUE(ParseJsonArgs("[]"));
     EXPECT_TRUE(ParseJsonArgs("[]")->empty());
 }

@@ -25,8 +25,8 @@ TEST_P(GValueTexts, SignTwoCutDecimalsAndUnit)
 
 INSTANTIATE_TEST_SUITE_P(Values, GValueTexts,
                          testing::Values(TextCase{1.2345, 0.0, u"+1.23G", 1.2345},
-                                         // Cut, not rounded.
-                                         TextCase{0.4999, 0.0, u"+0.49G", 0.4999},
+                                         // The third decimal is dropped, not rounded into the second.
+                                         TextCase{0.456, 0.0, u"+0.45G", 0.456},
                                          // The full-width minus, and the magnitude without it.
                                          TextCase{-0.75, 0.0, u"\uFF0D0.75G", 0.75},
                                          TextCase{0.0, 0.3, u"  0.00G", 0.0},

@@ -31,10 +31,10 @@ int32_t Length(const std::vector<uint8_t>& block)
     return static_cast<int32_t>(block.size());
 }
 
-std::vector<int32_t> Times(const GraphRows& built)
+std::vector<uint32_t> Times(const GraphRows& built)
 {
-    std::vector<int32_t> times;
-    for (const GraphRow& row : built.rows)
+    std::vector<uint32_t> times;
+    for (const GSensorRow& row : built.rows)
         times.push_back(row.time);
     return times;
 }
@@ -46,7 +46,7 @@ struct TimingCase {
     const char* name;
     std::vector<Sample> samples;
     uint8_t frameRate;
-    std::vector<int32_t> times;
+    std::vector<uint32_t> times;
 };
 
 class GraphRowTiming : public testing::TestWithParam<TimingCase> {};

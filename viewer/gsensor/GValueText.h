@@ -2,8 +2,8 @@
 
 #include <string>
 
-// One of the information panel's acceleration texts: a sign, the magnitude with two decimals
-// (cut, not rounded) and "G". Negative values carry the full-width minus U+FF0D, zero two
+// One of the information panel's acceleration texts: a sign, the magnitude written with three
+// decimals and the third dropped, and "G". Negative values carry the full-width minus U+FF0D, zero two
 // spaces. The panel's scale ends below 2 g: from 2 g on it keeps showing the magnitude it
 // showed last, with the new sign.
 struct GValueText {

@@ -31,9 +31,9 @@ double ToG(int16_t raw)
     return std::clamp(raw / kRawPerG, -kMaxG, kMaxG);
 }
 
-int32_t ClampFrame(int64_t frame)
+uint32_t ClampFrame(int64_t frame)
 {
-    return static_cast<int32_t>(std::min<int64_t>(frame, std::numeric_limits<int32_t>::max()));
+    return static_cast<uint32_t>(std::min<int64_t>(frame, std::numeric_limits<uint32_t>::max()));
 }
 
 GraphLevel SampleLevel(const GSENSOR_VALENTRY& sample)
@@ -41,9 +41,7 @@ GraphLevel SampleLevel(const GSENSOR_VALENTRY& sample)
     return std::max({RawLevel(sample.x), RawLevel(sample.y), RawLevel(sample.z)});
 }
 
-// The frames of the samples, read on past the 16-bit stamps: on a recording longer than the
-// stamps reach, a stamp more than half their range below the one before it has wrapped. Empty
-// slots stay kEmptySlot.
+// The frames of the samples, read on past the 16-bit stamps; empty slots stay kEmptySlot.
 constexpr int64_t kEmptySlot = -1;
 constexpr int64_t kStampRange = 0x10000;
 constexpr int kWrapDrop = 0x8000;
@@ -104,7 +102,7 @@ GraphRows BuildGraphRows(const uint8_t* block, size_t blockLength, int32_t annou
     while (result.rows.size() < count) {
         const GSENSOR_VALENTRY sample = SampleAt(block, base);
         const int64_t frame = frames[base] + static_cast<int64_t>(repeats * step);
-        result.rows.push_back(GraphRow{ToG(sample.x), ToG(sample.y), ToG(sample.z), ClampFrame(frame)});
+        result.rows.push_back(GSensorRow{ToG(sample.x), ToG(sample.y), ToG(sample.z), ClampFrame(frame)});
         result.level = std::max(result.level, SampleLevel(sample));
         walked = NextFilled(frames, walked);
         if (walked >= count)

@@ -17,6 +17,7 @@ public:
     std::map<int, _GpsValEntry> track;
 
     MapSwitches& Switches() override { return m_switches; }
+    platform::HWND Window() const override { return nullptr; }
     void SetReady() override {}
     void SetPause() override {}
     void SetStop() override {}

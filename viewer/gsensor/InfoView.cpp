@@ -38,7 +38,9 @@ struct ValueLine {
     const char16_t* letter;
     uint32_t color;
 };
-// forward/back (X), left/right (Y), up/down (Z).
+// forward/back (X), left/right (Y), up/down (Z). The panel's letters name the vehicle's
+// directions, not the graph's traces: its "X" line shows the graph's Y (m_strForwardBack) and
+// its "Y" line the graph's X (m_strLeftRight).
 constexpr ValueLine kValueLines[] = {
     {75, kTextForwardBack, u"X", 0x00FF00},
     {97, kTextLeftRight, u"Y", 0x0000FF},

@@ -23,7 +23,7 @@ public:
     void ShowGValues(double, double, double) override {}
     bool ShowValuesAt(int, int) override { return false; }
     void SetViewType(int) override {}
-    void SetAxisShown(int, bool) override {}
+    void SetAxisShown(GSensorAxis, bool) override {}
     void SetGThresholds(const GThresholds&) override {}
     void SetGp2(bool) override {}
     int CurrentEntryRo1() const override { return kRo1Unknown; }

@@ -137,7 +137,6 @@ TEST_F(MainWindowCoordinationTest, DraggingTheThumbMovesTheGraphCursorTheMapAndT
     EXPECT_EQ(m_graph->CursorPixel(), window.Playback().ThumbPixel() + kCursorOffset);
     m_backend->MouseButton(platform::VK_LBUTTON, false);
     Pump();
-    RedrawPanel();
     EXPECT_EQ(Panel().m_strDate, u"2026/03/01");
     EXPECT_EQ(Panel().m_strTime, u"10:00:0" + platform::ToUtf16(std::to_string(frame / kFps)));
 }

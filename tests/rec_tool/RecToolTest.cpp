@@ -57,8 +57,24 @@ TEST_F(RecTool, InfoShowsWhatWasMade)
           "recorder header: version \"0500\", 72 bytes", "picture 64x48 (class 0), 30 fps, 300 frames",
           "start 2026-03-04 05:06:07", "GPS: 10 samples", "first: frame 0, 48.500000 2.250000, 36.0 km/h, heading 0",
           "last: frame 270, 48.50081", "G-sensor: 100 samples", "jolt at frame 195", "image quality: 10 records",
-          "user data: 10 records", "second 1: ML", "second 6: DB", "second 8: EL"})
+          "user data: 10 records", "settings: GX0307 GY0307 GZ0307 GP0", "second 1: ML", "second 6: DB",
+          "second 8: EL"})
         EXPECT_TRUE(Contains(info.output, line)) << line << "\n" << info.output;
+}
+
+TEST_F(RecTool, PeaksAndTagsAskedForReplaceThePlannedEvents)
+{
+    const std::string path = Make("t.avi", "--seconds 6 --fps 10 --size 64x48 --gpeak 2,x,800 --gpeak 4,z,-100 "
+                                           "--tag 1-3,SO --tag 4,DA --tag 0,RO --thresholds none --z-flipped yes");
+    const ToolRun info = RunTool("ondra-rec", "info " + path);
+    ASSERT_EQ(info.status, 0) << info.output;
+    for (const std::string& line :
+         std::vector<std::string>{"jolt at frame 25: 800 ", "jolt at frame 45: ", " -100\n", "user data: 6 records",
+                                  "settings: " + std::string(21, ' ') + "GP2", "second 0: RO", "second 1: SO",
+                                  "second 2: SO", "second 3: SO", "second 4: DA"})
+        EXPECT_TRUE(Contains(info.output, line)) << line << "\n" << info.output;
+    for (const char* planned : {": ML", ": DB", ": EL", "second 4: SO"})
+        EXPECT_FALSE(Contains(info.output, planned)) << planned;
 }
 
 TEST_F(RecTool, ProtectedRecordingOpensOnlyWithItsPassword)

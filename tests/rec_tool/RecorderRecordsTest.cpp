@@ -60,7 +60,7 @@ TEST(GsensorTrack, RestingCarWithAJoltInEachEventSecond)
 TEST(UserDataRecord, ThresholdsAndTheTagsOfItsSecond)
 {
     const std::vector<MarkedEvent> events = PlanMarkedEvents(10);
-    const std::vector<uint8_t> calm = UserDataRecord(0, events);
+    const std::vector<uint8_t> calm = UserDataRecord(0, events, {});
     ASSERT_EQ(calm.size(), kUserDataRecordLength);
     const std::string text(calm.begin(), calm.end());
     EXPECT_EQ(text.substr(3, 6), "GX0307");
@@ -69,9 +69,9 @@ TEST(UserDataRecord, ThresholdsAndTheTagsOfItsSecond)
     EXPECT_EQ(text.substr(24, 3), "GP0");
     EXPECT_EQ(text.substr(32, 3), "ML0");
     EXPECT_TRUE(MarkedTags(calm.data(), calm.size()).empty());
-    const std::vector<uint8_t> braking = UserDataRecord(6, events);
+    const std::vector<uint8_t> braking = UserDataRecord(6, events, {});
     EXPECT_EQ(MarkedTags(braking.data(), braking.size()), std::vector<std::string>{"DB"});
-    const std::vector<uint8_t> lock = UserDataRecord(1, events);
+    const std::vector<uint8_t> lock = UserDataRecord(1, events, {});
     EXPECT_EQ(MarkedTags(lock.data(), lock.size()), std::vector<std::string>{"ML"});
     // A record cut short carries no tag past its end.
     EXPECT_TRUE(MarkedTags(braking.data(), 54).empty());
@@ -81,6 +81,59 @@ TEST(UserDataRecord, ThresholdsAndTheTagsOfItsSecond)
     EXPECT_EQ(std::memcmp(block.data(), "USR1", 4), 0);
     EXPECT_EQ(block[4] | block[5] << 8, static_cast<int>(kUserDataRecordLength));
     EXPECT_EQ(std::memcmp(block.data() + 6, braking.data(), braking.size()), 0);
+}
+
+TEST(GsensorTrack, PeaksReplaceTheMiddleSampleOnTheirAxis)
+{
+    RecordingOptions options;
+    options.seconds = 4;
+    options.fps = 5;
+    options.peaks = {{1, 'x', 800}, {3, 'z', -300}, {3, 'y', 0}};
+    const std::vector<RecorderGsensorRecord> records = GsensorRecords(options, {});
+    ASSERT_EQ(records.size(), 20u);
+    for (const RecorderGsensorRecord& r : records) {
+        SCOPED_TRACE(r.frame);
+        const bool middle = r.frame % 5 == 2;
+        EXPECT_EQ(r.x == 800, middle && r.frame / 5 == 1);
+        EXPECT_EQ(r.z == -300, middle && r.frame / 5 == 3);
+        if (middle && r.frame / 5 == 3) {
+            EXPECT_EQ(r.y, 0);
+        }
+    }
+}
+
+TEST(UserDataRecord, SettingsWriteThresholdsAndZDirection)
+{
+    struct Case {
+        UserDataSettings settings;
+        std::string thresholds;  // bytes 3 to 22
+        std::string zDirection;  // bytes 24 to 26
+    };
+    const Case cases[] = {
+        {{}, "GX0307 GY0307 GZ0307", "GP0"},
+        {{true, {800, 12, 9999}, true}, "GX0800 GY0012 GZ9999", "GP2"},
+        {{false, {307, 307, 307}, false}, std::string(20, ' '), "GP0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thresholds);
+        const std::vector<uint8_t> record = UserDataRecord(0, {}, c.settings);
+        const std::string text(record.begin(), record.end());
+        EXPECT_EQ(text.substr(3, 20), c.thresholds);
+        EXPECT_EQ(text.substr(24, 3), c.zDirection);
+    }
+}
+
+TEST(UserDataRecord, TagsAskedForInTheirSeconds)
+{
+    const std::vector<MarkedEvent> tags = {
+        {2, "SO", 0, 0, 0}, {2, "DA", 0, 0, 0}, {2, "DB", 0, 0, 0}, {3, "RO", 0, 0, 0}, {4, "PL", 0, 0, 0}};
+    const std::vector<uint8_t> two = UserDataRecord(2, tags, {});
+    EXPECT_EQ(MarkedTags(two.data(), two.size()), (std::vector<std::string>{"DA", "DB", "SO"}));
+    const std::vector<uint8_t> three = UserDataRecord(3, tags, {});
+    EXPECT_EQ(std::string(three.begin() + 60, three.begin() + 63), "RO1");
+    const std::vector<uint8_t> five = UserDataRecord(5, tags, {});
+    EXPECT_TRUE(MarkedTags(five.data(), five.size()).empty());
+    EXPECT_EQ(std::string(five.begin() + 60, five.begin() + 63), "RO0");
 }
 
 TEST(IqRecords, BigEndianRecordsOneASecond)

@@ -13,6 +13,7 @@ extern "C" {
 #include "AVICtx/WZAVICodec.h"
 #include "RecordingContent.h"
 #include "RecordingWriter.h"
+#include "UserDataRecord.h"
 #include "VideoCtx/FrameRecord.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
@@ -144,6 +145,51 @@ TEST_F(WrittenRecording, ReadsBackThroughTheLibrary)
     const size_t headerChunk = bytes.size() - 80;
     EXPECT_EQ(std::memcmp(bytes.data() + headerChunk, "wzh1", 4), 0);
     ExpectReadsBackAsWritten(path, options);
+}
+
+TEST_F(WrittenRecording, PeaksAndTagsReadBackWhereTheyWereAskedFor)
+{
+    RecordingOptions options = SmallRecording();
+    options.seconds = 6;
+    options.fps = 5;
+    options.peaks = {{2, 'x', 800}, {4, 'y', -400}};
+    options.tags = {{1, "SO", 0, 0, 0}, {2, "SO", 0, 0, 0}, {3, "SO", 0, 0, 0},
+                    {4, "DA", 0, 0, 0}, {4, "DB", 0, 0, 0}, {0, "RO", 0, 0, 0}};
+    options.userData = {true, {1024, 307, 256}, true};
+    RecordingContent content(options);
+    std::string error;
+    const std::string path = dir.File("tagged.avi");
+    ASSERT_TRUE(WriteRecording(content, path, true, &error)) << error;
+
+    WZAVICodec codec;
+    const std::u16string widePath = platform::ToUtf16(path);
+    ASSERT_EQ(static_cast<AVIDec&>(codec).Open(widePath.c_str(), true), 0);
+    GsensorChunkHeader gsensorHeader{};
+    const std::vector<uint8_t> samples =
+        Take(codec, [&](int32_t* n) { return codec.ReadGSensorData(n, &gsensorHeader); });
+    ASSERT_EQ(samples.size(), 30 * sizeof(RecorderGsensorRecord));
+    // Only the middle samples of seconds 2 and 4 (frames 12 and 22) carry a peak.
+    std::vector<std::string> peaks;
+    for (size_t at = 0; at < samples.size(); at += sizeof(RecorderGsensorRecord)) {
+        RecorderGsensorRecord r;
+        std::memcpy(&r, samples.data() + at, sizeof r);
+        if (std::abs(r.x) > 256)
+            peaks.push_back(std::to_string(r.frame) + " x " + std::to_string(r.x));
+        if (std::abs(r.y) > 256)
+            peaks.push_back(std::to_string(r.frame) + " y " + std::to_string(r.y));
+    }
+    EXPECT_EQ(peaks, (std::vector<std::string>{"12 x 800", "22 y -400"}));
+
+    std::vector<AviUserDataEntry> entries;
+    std::vector<uint8_t> userData;
+    ASSERT_EQ(codec.GetUserData(&entries, &userData), options.seconds);
+    std::vector<std::string> tagged;
+    for (const AviUserDataEntry& entry : entries)
+        for (const std::string& tag : MarkedTags(userData.data() + entry.offset, static_cast<size_t>(entry.length)))
+            tagged.push_back(std::to_string(entry.chunkNumber) + tag);
+    EXPECT_EQ(tagged, (std::vector<std::string>{"0RO", "1SO", "2SO", "3SO", "4DA", "4DB"}));
+    const std::string first(userData.begin() + entries[0].offset, userData.begin() + entries[0].offset + 27);
+    EXPECT_EQ(first.substr(3), "GX1024 GY0307 GZ0256 GP2");
 }
 
 TEST_F(WrittenRecording, ProtectedReadsBackWithItsPassword)

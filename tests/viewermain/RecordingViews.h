@@ -21,6 +21,7 @@ public:
     explicit RecordingMap(ViewCalls& calls) : m_calls(calls) {}
 
     MapSwitches& Switches() override { return m_switches; }
+    platform::HWND Window() const override { return nullptr; }
     void SetReady() override { Note("SetReady"); }
     void SetPause() override { Note("SetPause"); }
     void SetStop() override { Note("SetStop"); }
@@ -95,6 +96,7 @@ public:
     bool IsOpen() const override { return m_open; }
     // Where the window last put the graph's cursor, in the graph's pixels.
     int CursorPixel() const { return m_cursorPixel; }
+    platform::HWND Window() const override { return nullptr; }
     void EnableWindow(bool enable) override { Note("EnableWindow " + std::to_string(enable)); }
     bool Dock() override { return false; }
     void OnNewInfo() override { Note("OnNewInfo"); }

@@ -8,6 +8,16 @@ namespace {
 
 constexpr int kOneG = 512;
 
+void ApplyPeaks(const std::vector<GsensorPeak>& peaks, int second, RecorderGsensorRecord* record)
+{
+    for (const GsensorPeak& peak : peaks) {
+        if (peak.second != second)
+            continue;
+        int16_t* axis = peak.axis == 'x' ? &record->x : peak.axis == 'y' ? &record->y : &record->z;
+        *axis = peak.raw;
+    }
+}
+
 }  // namespace
 
 std::vector<RecorderGsensorRecord> GsensorRecords(const RecordingOptions& options,
@@ -25,10 +35,13 @@ std::vector<RecorderGsensorRecord> GsensorRecords(const RecordingOptions& option
             r.x = static_cast<int16_t>(std::lround(20 * std::sin(2 * M_PI * t / 4)));
             r.y = static_cast<int16_t>(std::lround(15 * std::cos(2 * M_PI * t / 3)));
             r.z = static_cast<int16_t>(kOneG + std::lround(10 * std::sin(2 * M_PI * t)));
-            if (event != events.end() && k == perSecond / 2) {
-                r.x = static_cast<int16_t>(r.x + event->x);
-                r.y = static_cast<int16_t>(r.y + event->y);
-                r.z = static_cast<int16_t>(r.z + event->z);
+            if (k == perSecond / 2) {
+                if (event != events.end()) {
+                    r.x = static_cast<int16_t>(r.x + event->x);
+                    r.y = static_cast<int16_t>(r.y + event->y);
+                    r.z = static_cast<int16_t>(r.z + event->z);
+                }
+                ApplyPeaks(options.peaks, second, &r);
             }
             records.push_back(r);
         }

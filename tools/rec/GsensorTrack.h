@@ -24,7 +24,8 @@ constexpr int kGsensorSamplesPerSecond = 10;
 constexpr uint8_t kGsensorGain = 0;
 
 // The G-sensor records of a recording: a car at rest on its wheels (Z = 1 g) with a light
-// sway, and a jolt on the middle sample of each marked event's second.
+// sway, and a jolt on the middle sample of each marked event's second; a peak asked for in
+// the options replaces that sample's value on its axis.
 std::vector<RecorderGsensorRecord> GsensorRecords(const RecordingOptions& options,
                                                   const std::vector<MarkedEvent>& events);
 std::vector<uint8_t> GsensorRecordBytes(const std::vector<RecorderGsensorRecord>& records);

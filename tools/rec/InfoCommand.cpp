@@ -157,6 +157,10 @@ void PrintUserData(WZAVICodec& codec)
     std::vector<uint8_t> data;
     codec.GetUserData(&entries, &data);
     std::printf("user data: %zu records\n", entries.size());
+    // The thresholds and the Z direction, as the first record carries them.
+    if (!entries.empty() && entries[0].length >= static_cast<int32_t>(kUserDataSettingsEnd))
+        std::printf("  settings: %.*s\n", static_cast<int>(kUserDataSettingsEnd - kUserDataSettingsStart),
+                    reinterpret_cast<const char*>(data.data() + entries[0].offset + kUserDataSettingsStart));
     for (const AviUserDataEntry& entry : entries)
         for (const std::string& tag : MarkedTags(data.data() + entry.offset, static_cast<size_t>(entry.length)))
             std::printf("  second %d: %s\n", entry.chunkNumber, tag.c_str());

@@ -7,7 +7,7 @@
 // and the user data of that second carries the event's tag.
 struct MarkedEvent {
     int second;
-    char tag[3];      // "ML" manual lock, "DB" braking, "EL" emergency stop recording
+    char tag[3];      // a user-data tag: "ML" manual lock, "DB" braking, "EL" emergency stop recording...
     int16_t x, y, z;  // the jolt, added to the resting sample
 };
 

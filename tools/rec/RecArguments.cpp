@@ -1,9 +1,12 @@
 #include "RecArguments.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "UserDataRecord.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -17,6 +20,8 @@ constexpr int kMaxWidth = 1920;
 constexpr int kMaxHeight = 1088;
 constexpr size_t kMaxPassword = 63;
 constexpr size_t kMaxHint = 127;
+// The recorder writes a threshold as four decimal characters.
+constexpr long kMaxThreshold = 9999;
 
 bool ParseInt(const std::string& text, long min, long max, long* value, int base = 10)
 {
@@ -83,17 +88,23 @@ bool ParseStart(const std::string& text, RecordingStart* start)
     return true;
 }
 
-bool ParseRoute(const std::string& text, RouteOptions* route)
+std::vector<std::string> SplitAt(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
     size_t from = 0;
     for (;;) {
-        const size_t comma = text.find(',', from);
-        parts.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
-        if (comma == std::string::npos)
+        const size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
             break;
-        from = comma + 1;
+        from = at + 1;
     }
+    return parts;
+}
+
+bool ParseRoute(const std::string& text, RouteOptions* route)
+{
+    const std::vector<std::string> parts = SplitAt(text, ',');
     RouteOptions r;
     // Near the poles a heading has no meaning the route could follow.
     if (parts.size() != 4 || !ParseDouble(parts[0], -85, 85, &r.latitude) ||
@@ -102,6 +113,82 @@ bool ParseRoute(const std::string& text, RouteOptions* route)
         return false;
     *route = r;
     return true;
+}
+
+// SECOND,AXIS,RAW: the second is checked against the recording's length once all is read.
+bool ParsePeak(const std::string& text, std::vector<GsensorPeak>* peaks)
+{
+    const std::vector<std::string> parts = SplitAt(text, ',');
+    long second = 0;
+    long raw = 0;
+    if (parts.size() != 3 || !ParseInt(parts[0], 0, kMaxSeconds - 1, &second) ||
+        (parts[1] != "x" && parts[1] != "y" && parts[1] != "z") || !ParseInt(parts[2], INT16_MIN, INT16_MAX, &raw))
+        return false;
+    peaks->push_back({static_cast<int>(second), parts[1][0], static_cast<int16_t>(raw)});
+    return true;
+}
+
+// SECOND,TAG or FIRST-LAST,TAG: the tag flagged in each of those seconds.
+bool ParseTag(const std::string& text, std::vector<MarkedEvent>* tags)
+{
+    const std::vector<std::string> parts = SplitAt(text, ',');
+    if (parts.size() != 2 || !IsUserDataTag(parts[1]))
+        return false;
+    const std::vector<std::string> range = SplitAt(parts[0], '-');
+    long first = 0;
+    long last = 0;
+    if (range.size() > 2 || !ParseInt(range.front(), 0, kMaxSeconds - 1, &first) ||
+        !ParseInt(range.back(), first, kMaxSeconds - 1, &last))
+        return false;
+    for (long second = first; second <= last; ++second) {
+        MarkedEvent tag{static_cast<int>(second), {}, 0, 0, 0};
+        std::memcpy(tag.tag, parts[1].c_str(), sizeof tag.tag);
+        tags->push_back(tag);
+    }
+    return true;
+}
+
+// X,Y,Z as the recorder's four decimal characters (512 = 1 g), or "none".
+bool ParseThresholds(const std::string& text, UserDataSettings* settings)
+{
+    if (text == "none") {
+        settings->thresholdsWritten = false;
+        return true;
+    }
+    const std::vector<std::string> parts = SplitAt(text, ',');
+    if (parts.size() != settings->thresholds.size())
+        return false;
+    for (size_t axis = 0; axis < parts.size(); ++axis) {
+        long value = 0;
+        if (!ParseInt(parts[axis], 0, kMaxThreshold, &value))
+            return false;
+        settings->thresholds[axis] = static_cast<int>(value);
+    }
+    settings->thresholdsWritten = true;
+    return true;
+}
+
+bool ParseYesNo(const std::string& text, bool* value)
+{
+    if (text != "yes" && text != "no")
+        return false;
+    *value = text == "yes";
+    return true;
+}
+
+// Peaks and tags name seconds of the recording.
+bool SecondsFit(const RecordingOptions& options, std::string* error)
+{
+    int last = -1;
+    for (const GsensorPeak& peak : options.peaks)
+        last = std::max(last, peak.second);
+    for (const MarkedEvent& tag : options.tags)
+        last = std::max(last, tag.second);
+    if (last < options.seconds)
+        return true;
+    *error = "second " + std::to_string(last) + " is past the end of a recording of " +
+             std::to_string(options.seconds) + " seconds";
+    return false;
 }
 
 }  // namespace
@@ -151,6 +238,14 @@ std::optional<RecordingOptions> ParseRecordingOptions(const std::vector<std::str
         } else if (name == "--vendor") {
             ok = ParseInt(value, 0, 0xFFFF, &number, 0);
             options.vendorId = static_cast<uint32_t>(number);
+        } else if (name == "--gpeak") {
+            ok = ParsePeak(value, &options.peaks);
+        } else if (name == "--tag") {
+            ok = ParseTag(value, &options.tags);
+        } else if (name == "--thresholds") {
+            ok = ParseThresholds(value, &options.userData);
+        } else if (name == "--z-flipped") {
+            ok = ParseYesNo(value, &options.userData.zFlipped);
         } else {
             *error = "unknown option \"" + name + "\"";
             return std::nullopt;
@@ -168,5 +263,7 @@ std::optional<RecordingOptions> ParseRecordingOptions(const std::vector<std::str
         *error = "--hint belongs to --password";
         return std::nullopt;
     }
+    if (!SecondsFit(options, error))
+        return std::nullopt;
     return options;
 }

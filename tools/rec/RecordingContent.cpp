@@ -10,12 +10,20 @@ namespace {
 
 constexpr uint64_t kMiB = 1u << 20;
 
+// The tags asked for, or, when neither tags nor peaks are, the planned events.
+std::vector<MarkedEvent> EventsOf(const RecordingOptions& options)
+{
+    if (options.tags.empty() && options.peaks.empty())
+        return PlanMarkedEvents(options.seconds);
+    return options.tags;
+}
+
 }  // namespace
 
 RecordingContent::RecordingContent(const RecordingOptions& options)
     : m_options(options),
       m_picture(options.width, options.height),
-      m_events(PlanMarkedEvents(options.seconds)),
+      m_events(EventsOf(options)),
       m_gps(RouteGpsRecords(options)),
       m_gsensor(GsensorRecords(options, m_events)),
       m_iq(IqRecordBytes(options))
@@ -34,7 +42,7 @@ std::vector<uint8_t> RecordingContent::Frame(int n)
 
 std::vector<uint8_t> RecordingContent::UserDataBlockOf(int second) const
 {
-    return UserDataBlock(UserDataRecord(second, m_events));
+    return UserDataBlock(UserDataRecord(second, m_events, m_options.userData));
 }
 
 WZAviHeader RecordingContent::Header(uint64_t fileBytes) const

@@ -1,5 +1,6 @@
 #include "UserDataRecord.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,9 @@ constexpr TagPlace kTags[] = {
     {32, "ML"}, {40, "PL"}, {44, "DH"}, {48, "DA"}, {52, "DB"}, {56, "EL"}, {60, "RO"}, {64, "SO"},
 };
 
+// Where each threshold's name is, its four characters follow.
+constexpr size_t kThresholdPlaces[] = {3, 10, 17};
+
 void Put(std::vector<uint8_t>& record, size_t offset, const char* text)
 {
     std::memcpy(record.data() + offset, text, std::strlen(text));
@@ -24,19 +28,21 @@ void Put(std::vector<uint8_t>& record, size_t offset, const char* text)
 
 }  // namespace
 
-std::vector<uint8_t> UserDataRecord(int second, const std::vector<MarkedEvent>& events)
+std::vector<uint8_t> UserDataRecord(int second, const std::vector<MarkedEvent>& events,
+                                    const UserDataSettings& settings)
 {
     std::vector<uint8_t> record(kUserDataRecordLength, ' ');
-    char threshold[8];
-    std::snprintf(threshold, sizeof threshold, "%04d", kUserDataThreshold);
     Put(record, 0, "WZU");
-    Put(record, 3, "GX");
-    Put(record, 5, threshold);
-    Put(record, 10, "GY");
-    Put(record, 12, threshold);
-    Put(record, 17, "GZ");
-    Put(record, 19, threshold);
-    Put(record, 24, "GP0");
+    if (settings.thresholdsWritten) {
+        const char* const names[] = {"GX", "GY", "GZ"};
+        for (size_t axis = 0; axis < settings.thresholds.size(); ++axis) {
+            char threshold[8];
+            std::snprintf(threshold, sizeof threshold, "%04d", settings.thresholds[axis]);
+            Put(record, kThresholdPlaces[axis], names[axis]);
+            Put(record, kThresholdPlaces[axis] + 2, threshold);
+        }
+    }
+    Put(record, 24, settings.zFlipped ? "GP2" : "GP0");
     for (const TagPlace& place : kTags) {
         Put(record, place.offset, place.tag);
         bool happened = false;
@@ -65,4 +71,9 @@ std::vector<std::string> MarkedTags(const uint8_t* record, size_t length)
             tags.emplace_back(place.tag);
     }
     return tags;
+}
+
+bool IsUserDataTag(const std::string& tag)
+{
+    return std::any_of(std::begin(kTags), std::end(kTags), [&](const TagPlace& place) { return tag == place.tag; });
 }

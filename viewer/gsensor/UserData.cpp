@@ -92,3 +92,12 @@ UserDataEntry CUserData::GetEntry(int32_t n) const
         return {};
     return {m_data + entry.offset, entry.length};
 }
+
+std::vector<UserDataEntry> CUserData::Entries() const
+{
+    std::vector<UserDataEntry> entries;
+    entries.reserve(static_cast<size_t>(m_entryCount));
+    for (int32_t n = 0; n < m_entryCount; ++n)
+        entries.push_back(GetEntry(n));
+    return entries;
+}

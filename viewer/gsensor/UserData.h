@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // One user-data record of a recording: the bytes the recorder wrote for one second.
 class UserDataEntry {
@@ -71,6 +72,8 @@ public:
     // the data block.
     UserDataEntry GetEntry(int32_t n) const;
     int32_t GetCount() const { return m_entryCount; }
+    // Every entry in order: entry n is second n of the recording.
+    std::vector<UserDataEntry> Entries() const;
 
 private:
     void Release();

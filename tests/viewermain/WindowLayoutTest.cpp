@@ -275,7 +275,12 @@ TEST(WindowLayout, TheLargeModeMapStaysClearOfTheVolumeControlsInAShortWindow)
         }
         EXPECT_GE(map.top, pass.video.top) << height;
         EXPECT_EQ(map.Width(), 290) << height;
+        EXPECT_EQ(pass.ShownOf(1161), Shown::Show) << height;
     }
+    // Switched off, the map takes its placeholder with it: nothing covers that in the large mode.
+    SettledLayout off(0);
+    off.layout.GoogleMap().SetEnabled(false);
+    EXPECT_EQ(off.layout.Relayout(off.inputs, false).ShownOf(1161), Shown::Hide);
 }
 
 }  // namespace

@@ -173,11 +173,6 @@ public:
     CInfoView* InfoView() const;
     platform::ListViewControl* GroupList() const { return m_lists.GroupListControl().List(); }
 
-private:
-    ViewerApp& m_app;
-    const LibraryExportTable& m_lib;
-
-public:
     // --- life cycle, keyboard, placement, information panel ---
     // The library's event callback for keys 0 (password) and 1 (recording filter).
     static int MediaEventCallback(int32_t key, void* record, uintptr_t user);
@@ -479,6 +474,10 @@ protected:
     void OnDestroy();
 
 private:
+    // The program the window belongs to and the library it plays through.
+    ViewerApp& m_app;
+    const LibraryExportTable& m_lib;
+
     // --- life cycle ---
     bool RouteLibraryNotification(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
                                   platform::LRESULT* result);

@@ -334,7 +334,12 @@ void CObjLayout::LayoutFileGrid(Pass& pass)
 
 void CObjLayout::LayoutGoogleMap(Pass& pass)
 {
-    if (!m_ciGoogleMap.IsEnabled() || m_ciGoogleMap.IsDetached())
+    // With the map off nothing covers the placeholder in the large mode: it goes with the map.
+    if (!m_ciGoogleMap.IsEnabled()) {
+        pass.SetShown(kMap, Shown::Hide);
+        return;
+    }
+    if (m_ciGoogleMap.IsDetached())
         return;
     const Rect& view = m_ciView.Place();
     const int bodyWidth = m_ciBody.Width();
@@ -350,7 +355,7 @@ void CObjLayout::LayoutGoogleMap(Pass& pass)
         m_ciGoogleMap.SetPlace(At(view.right, view.top, edge, edge));
     }
     // The placeholder picture and the map's own window share the place.
-    pass.Move(kMap, m_ciGoogleMap.Place());
+    pass.Move(kMap, m_ciGoogleMap.Place(), Shown::Show);
     if (pass.in.mapWindow.exists)
         pass.Move(kLayoutMapWindowId, m_ciGoogleMap.Place());
 }

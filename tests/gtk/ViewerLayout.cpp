@@ -18,6 +18,7 @@ constexpr int kRowHeight = 24;
 // A row the grid shows empty for every card of the tests (they hold at most six recordings).
 constexpr int kEmptyRow = 8;
 constexpr int kGridId = 1033;
+constexpr int kInfoPanelId = 1160;
 
 // The window's first view mode as its layout settles after the passes of its start.
 LayoutPass Placement()
@@ -46,6 +47,7 @@ ViewerLayout::ViewerLayout(const platform::Rect& client) : m_client(client)
     m_video = Offset(placement.video, origin);
     m_slider = Offset(placement.slider, origin);
     m_grid = Offset(placement.Last(kGridId)->rect, origin);
+    m_infoPanel = Offset(placement.Last(kInfoPanelId)->rect, origin);
 }
 
 platform::Rect ViewerLayout::ClientSize()

@@ -159,7 +159,7 @@ TEST_F(MainWindowViewCallsTest, TheInformationPanelsAxisButtonsReachAnOpenGraphA
     m_calls.clear();
     window.OnInfoViewButton(1, 0);
     window.OnInfoViewButton(3, 1);
-    EXPECT_EQ(m_calls, (ViewCalls{"gs.SetAxisShown 1 0", "map.ShowMap"})) << "a fourth button is none of the graph's";
+    EXPECT_EQ(m_calls, (ViewCalls{"gs.SetAxisShown X 0", "map.ShowMap"})) << "a fourth button is none of the graph's";
 }
 
 // The event points of the current recording: with the page started they are cleared, the track

@@ -11,13 +11,6 @@ namespace {
 // The graph is a child without a caption of its own.
 constexpr intptr_t kCaptionStyle = WS_CAPTION;
 
-// The information panel's axis buttons by index, and the graph axis each switches. The panel
-// writes the graph's first axis on its left/right line and the second on its forward/back line,
-// and its first button stands by the forward/back line: button 0 switches the graph's Y, button 1
-// its X. The recorder's data and the map page rely on this crossing of the names.
-enum class GraphAxis { X, Y, Z };
-constexpr GraphAxis kButtonAxis[] = {GraphAxis::Y, GraphAxis::X, GraphAxis::Z};
-
 }  // namespace
 
 GSensorGraph::GSensorGraph(std::unique_ptr<GSensorHost> host) : m_host(std::move(host)) {}
@@ -116,14 +109,12 @@ void GSensorGraph::SetViewType(int viewMode)
         m_dialog->SetViewType(viewMode);
 }
 
-void GSensorGraph::SetAxisShown(int button, bool shown)
+void GSensorGraph::SetAxisShown(GSensorAxis axis, bool shown)
 {
-    if (button < 0 || button >= static_cast<int>(std::size(kButtonAxis)))
-        return;
-    switch (kButtonAxis[button]) {
-    case GraphAxis::X: m_rules.shown.x = shown; break;
-    case GraphAxis::Y: m_rules.shown.y = shown; break;
-    case GraphAxis::Z: m_rules.shown.z = shown; break;
+    switch (axis) {
+    case GSensorAxis::X: m_rules.shown.x = shown; break;
+    case GSensorAxis::Y: m_rules.shown.y = shown; break;
+    case GSensorAxis::Z: m_rules.shown.z = shown; break;
     }
     if (m_dialog)
         InvalidateRect(m_dialog->Handle(), nullptr, true);

@@ -37,7 +37,7 @@ public:
     void ShowGValues(double x, double y, double z) override;
     bool ShowValuesAt(int frame, int sliderWidth) override;
     void SetViewType(int viewMode) override;
-    void SetAxisShown(int button, bool shown) override;
+    void SetAxisShown(GSensorAxis axis, bool shown) override;
     void SetGThresholds(const GThresholds& thresholds) override { m_rules.thresholds = thresholds; }
     void SetGp2(bool gp2) override { m_rules.zFlipped = gp2; }
     int CurrentEntryRo1() const override;

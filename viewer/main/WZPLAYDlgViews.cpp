@@ -35,6 +35,8 @@ void CWZPLAYDlg::SetPlayPosition(int frame)
         DrawTimeStrip(dc.Dc());
     }
     m_pGSensorDlg->SetPosition(m_playback.ThumbPixel() + kGraphCursorOffset, frame);
+    if (CInfoView* panel = InfoView())
+        panel->FollowPosition();
 }
 
 int CWZPLAYDlg::SliderWidth() const

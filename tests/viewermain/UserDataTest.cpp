@@ -105,6 +105,11 @@ TEST(UserData, EntriesAreCheckedAgainstTheDataBlockAndBlocksAreReleased)
         EXPECT_TRUE(userData.GetEntry(4).Valid());
         EXPECT_FALSE(userData.GetEntry(5).Valid()) << "n equal to the count";
         EXPECT_FALSE(userData.GetEntry(-1).Valid());
+        // All entries by second, the unusable ones kept in their places.
+        std::vector<bool> valid;
+        for (const UserDataEntry& entry : userData.Entries())
+            valid.push_back(entry.Valid());
+        EXPECT_EQ(valid, (std::vector<bool>{true, true, false, false, true}));
 
         FakeLibrary::index.clear();
         EXPECT_FALSE(userData.ReadUserData(nullptr, 1));

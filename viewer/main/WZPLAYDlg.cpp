@@ -1,6 +1,7 @@
 #include "WZPLAYDlg.h"
 
-#include "GSensorPlaceholder.h"
+#include "GSensorGraph.h"
+#include "MainGSensorHost.h"
 #include "InfoView.h"
 #include "MapPlaceholder.h"
 #include "ViewerApp.h"
@@ -134,7 +135,8 @@ void CWZPLAYDlg::UseViews(ViewSet views)
 {
     m_pMapWrap = views.map ? std::move(views.map)
                            : std::make_unique<MapPlaceholder>([this] { return GetDlgItem(kMapPlaceholder); });
-    m_pGSensorDlg = views.gsensor ? std::move(views.gsensor) : std::make_unique<GSensorPlaceholder>();
+    m_pGSensorDlg = views.gsensor ? std::move(views.gsensor)
+                                  : std::make_unique<GSensorGraph>(std::make_unique<MainGSensorHost>(*this));
 }
 
 CWZPLAYDlg::~CWZPLAYDlg()

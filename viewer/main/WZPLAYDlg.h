@@ -130,6 +130,7 @@ public:
     };
     void UseViews(ViewSet views);
     MapView& Map() const { return *m_pMapWrap; }
+    GSensorView& GSensor() const { return *m_pGSensorDlg; }
     const KeptGSensorBlock& KeptGSensor() const { return m_gsensorKept; }
     // How the open recording plays; tests set up and read it here.
     PlaybackState& Playback() { return m_playback; }

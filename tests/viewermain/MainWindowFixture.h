@@ -20,7 +20,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -111,13 +110,8 @@ protected:
     // The window drives the views given, or its own placeholders.
     CWZPLAYDlg& CreateMainWindow(CWZPLAYDlg::ViewSet views = {})
     {
-        return CreateMainWindowWith([&views](CWZPLAYDlg&) { return std::move(views); });
-    }
-    // The same with views made for the window before it is created, for views that need it.
-    CWZPLAYDlg& CreateMainWindowWith(const std::function<CWZPLAYDlg::ViewSet(CWZPLAYDlg&)>& makeViews)
-    {
         m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
-        m_dialog->UseViews(makeViews(*m_dialog));
+        m_dialog->UseViews(std::move(views));
         EXPECT_TRUE(m_dialog->Create());
         m_app->m_pMainDlg = m_dialog->Handle();
         platform::ShowWindow(m_dialog->Handle(), platform::SW_SHOWNORMAL);

@@ -3,7 +3,6 @@
 #include "BitmapSlider/BitmapSlider.h"
 #include "GSensorGraph.h"
 #include "InfoView.h"
-#include "MainGSensorHost.h"
 
 #include "platform/ui/Compose.h"
 #include "platform/ui/Paint.h"
@@ -29,12 +28,8 @@ protected:
     // One recording with a jolt forward and one to the side, the real graph open beside it.
     CWZPLAYDlg& WindowWithGraph()
     {
-        CWZPLAYDlg& window = CreateMainWindowWith([this](CWZPLAYDlg& owner) {
-            auto graph = std::make_unique<GSensorGraph>(std::make_unique<MainGSensorHost>(owner));
-            m_graph = graph.get();
-            return CWZPLAYDlg::ViewSet{nullptr, std::move(graph)};
-        });
-        window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+        CWZPLAYDlg& window = CreateMainWindow();
+        EXPECT_TRUE(window.GSensor().IsOpen()) << "the graph opens with the window in its start mode";
         RecordingOptions options = RecordingAt(kSeconds, kFps);
         options.peaks = {{1, 'x', 800}, {2, 'y', -600}};
         const std::string folder = FolderOfRecordings({options});
@@ -47,7 +42,7 @@ protected:
         Pump();
         return window;
     }
-    CGSensor* Graph() { return m_graph->Dialog(); }
+    CGSensor* Graph() { return dynamic_cast<GSensorGraph&>(m_dialog->GSensor()).Dialog(); }
     CInfoView& Panel() { return *m_dialog->InfoView(); }
     platform::Point OnScreen(platform::HWND hwnd, platform::Point point) const
     {
@@ -67,8 +62,6 @@ protected:
             count += (pixel & 0xFFFFFF) == pen ? 1 : 0;
         return count;
     }
-
-    GSensorGraph* m_graph = nullptr;
 };
 
 TEST_F(MainWindowGraphPanelTest, DraggingTheThumbMovesTheGraphsCursorAndPutsItsValuesInThePanel)

@@ -38,10 +38,19 @@ var google = { maps: { Marker: Nothing, LatLng: Nothing, MarkerImage: Nothing, S
                        event: { addListener: function () {} } } };
 )";
 
+// The script engine's machine lives as long as the program: the engine's own teardown of a
+// machine calls into library code that the sanitized build instruments with type checks the
+// engine's objects do not pass.
+JSCVirtualMachine* ScriptMachine()
+{
+    static JSCVirtualMachine* const machine = jsc_virtual_machine_new();
+    return machine;
+}
+
 // The map page's script in a context of its own.
 class PageScript {
 public:
-    PageScript() : m_context(jsc_context_new()) {}
+    PageScript() : m_context(jsc_context_new_with_virtual_machine(ScriptMachine())) {}
     ~PageScript() { g_object_unref(m_context); }
     PageScript(const PageScript&) = delete;
     PageScript& operator=(const PageScript&) = delete;

@@ -18,18 +18,21 @@ constexpr int kRowHeight = 24;
 // A row the grid shows empty for every card of the tests (they hold at most six recordings).
 constexpr int kEmptyRow = 8;
 constexpr int kGridId = 1033;
+constexpr int kInfoPanelId = 1160;
 
-// The window's first view mode as its layout settles after the passes of its start.
+// The window's first view mode as its layout settles after the passes of its start, with the
+// graph docked under the video as the window opens it.
 LayoutPass Placement()
 {
     static const UiLayoutTable table;
     CObjLayout layout(table);
     LayoutInputs inputs;
     inputs.mapShown = true;
+    inputs.graphWindow.exists = true;
     layout.Build(inputs);
-    LayoutPass pass = layout.Relayout(inputs);
+    LayoutPass pass = layout.Relayout(inputs, true);
     inputs.window = pass.body;
-    return layout.Relayout(inputs);
+    return layout.Relayout(inputs, true);
 }
 
 platform::Rect Offset(const platform::Rect& rect, const platform::Point& by)
@@ -46,6 +49,7 @@ ViewerLayout::ViewerLayout(const platform::Rect& client) : m_client(client)
     m_video = Offset(placement.video, origin);
     m_slider = Offset(placement.slider, origin);
     m_grid = Offset(placement.Last(kGridId)->rect, origin);
+    m_infoPanel = Offset(placement.Last(kInfoPanelId)->rect, origin);
 }
 
 platform::Rect ViewerLayout::ClientSize()

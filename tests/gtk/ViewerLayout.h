@@ -18,6 +18,7 @@ public:
     platform::Rect Video() const { return m_video; }
     platform::Rect PositionSlider() const { return m_slider; }
     platform::Rect Grid() const { return m_grid; }
+    platform::Rect InfoPanel() const { return m_infoPanel; }
     // The middle line of a recording's row of the grid (1 for the first), on the screen.
     int GridRowMiddle(int row) const;
     // Whether a shot of the window's client area shows recordings listed in the grid: the first
@@ -33,6 +34,7 @@ private:
     platform::Rect m_video;
     platform::Rect m_slider;
     platform::Rect m_grid;
+    platform::Rect m_infoPanel;
 };
 
 }  // namespace gtktest

@@ -12,6 +12,10 @@
 namespace viewermain {
 namespace {
 
+// Where the panel draws the RO1 picture.
+constexpr int kRo1Left = 232;
+constexpr int kRo1Top = 10;
+
 class InfoViewTest : public MainWindowTest {
 protected:
     CInfoView& Panel() { return *m_dialog->InfoView(); }
@@ -20,6 +24,34 @@ protected:
         platform::InvalidateRect(Panel().Handle(), nullptr, true);
         platform::UpdateWindow(Panel().Handle());
         Pump();
+    }
+    // The panel as the map-and-panel layouts show it, whatever the start-up layout.
+    void ShowPanelAt(int x, int y, int width, int height)
+    {
+        platform::MoveWindow(Panel().Handle(), x, y, width, height, true);
+        platform::ShowWindow(Panel().Handle(), platform::SW_SHOWNORMAL);
+        Pump();
+    }
+    void Save(const std::string& name)
+    {
+        std::filesystem::create_directories(SHOTS_DIR);
+        EXPECT_TRUE(m_backend->WritePng(Panel().Handle(), std::string(SHOTS_DIR) + "/" + name + ".png"));
+    }
+    // The pixels of the RO1 picture's place in the panel's picture that are not those of
+    // picture `id` (black for 0).
+    int Ro1AreaMismatches(const platform::PixelBuffer& panel, int id)
+    {
+        std::shared_ptr<platform::Bitmap> bitmap;
+        if (id != 0)
+            bitmap = platform::LoadBitmapResource(id);
+        int wrong = 0;
+        for (int y = 0; y < Panel().m_nBmpHeight; ++y)
+            for (int x = 0; x < Panel().m_nBmpWidth; ++x) {
+                const bool drawn = bitmap && bitmap->Pixels().Contains(x, y);
+                const uint32_t want = drawn ? bitmap->Pixels().At(x, y) & 0xFFFFFF : 0;
+                wrong += (panel.At(kRo1Left + x, kRo1Top + y) & 0xFFFFFF) == want ? 0 : 1;
+            }
+        return wrong;
     }
     platform::HWND Button(int index) const
     {
@@ -88,6 +120,60 @@ TEST_F(InfoViewTest, ThePanelLeavesTheShownButtonsPlacesAloneAndItsKeyColourNeve
     EXPECT_TRUE(m_backend->WritePng(Panel().Handle(), std::string(SHOTS_DIR) + "/info-panel-buttons.png"));
 }
 
+// Without data the panel is its frame on black, whatever texts it holds.
+TEST_F(InfoViewTest, WithoutDataThePanelIsABlackRectangleInAGreyFrame)
+{
+    CreateMainWindow();
+    ShowPanelAt(20, 20, 300, 150);
+    Panel().m_strLeftRight = u"+0.10G";
+    Panel().m_nHighlight = 1;
+    Panel().SetNoData(true);
+    Redraw();
+    platform::PixelBuffer picture;
+    ASSERT_TRUE(platform::ComposeWindow(Panel().Handle(), &picture));
+    const uint32_t frame = platform::ColorRefToPixel(0xCCCCCC) & 0xFFFFFF;
+    int wrong = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1;
+            wrong += (picture.At(x, y) & 0xFFFFFF) == (edge ? frame : 0) ? 0 : 1;
+        }
+    EXPECT_EQ(wrong, 0);
+    for (int i = 0; i < CInfoView::kButtonCount; ++i)
+        EXPECT_FALSE(platform::IsWindowVisible(Button(i))) << i;
+    Save("info-panel-no-data");
+}
+
+// The RO1 picture: off (308) or on (309) as the recording's user data says, none while the
+// state is not known or no recording is current.
+TEST_F(InfoViewTest, TheRo1PictureFollowsTheRecordersSwitch)
+{
+    CreateMainWindow();
+    ShowPanelAt(20, 20, 300, 150);
+    ASSERT_GT(Panel().m_nBmpWidth, 0);
+    struct Case {
+        int32_t currentFile;
+        int32_t ro1State;
+        int picture;  // 0: none
+    };
+    for (const Case c : {Case{1, 0, 308}, Case{1, 1, 309}, Case{1, -1, 0}, Case{0, 1, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.currentFile << " " << c.ro1State);
+        InfoViewSource source;
+        source.currentFile = c.currentFile;
+        source.ro1State = c.ro1State;
+        Panel().SetReaders([source] { return source; }, [](uint32_t) { return std::u16string(); });
+        Redraw();
+        platform::PixelBuffer picture;
+        ASSERT_TRUE(platform::ComposeWindow(Panel().Handle(), &picture));
+        EXPECT_EQ(Ro1AreaMismatches(picture, c.picture), 0);
+        if (c.picture != 0) {
+            EXPECT_GT(Ro1AreaMismatches(picture, c.picture == 308 ? 309 : 308), 0) << "the two pictures differ";
+        }
+        if (c.ro1State == 1 && c.currentFile == 1)
+            Save("info-panel-ro1-on");
+    }
+}
+
 TEST_F(InfoViewTest, AClickTogglesTheButtonAndTellsTheMainWindow)
 {
     CreateMainWindow();
@@ -140,6 +226,12 @@ TEST_F(InfoViewTest, DateAndTimeFollowTheRecordingStartAndThePlayPosition)
     Panel().m_strUpDown = u"0.98";
     Redraw();
     Shot("info-panel");
+    ShowPanelAt(20, 20, 300, 150);
+    Panel().m_strSpeed = u"42";
+    Panel().m_strLeftRight = u"+0.12G";
+    Panel().m_strForwardBack = u"\uFF0D0.34G";
+    Redraw();
+    Save("info-panel-with-data");
 }
 
 }  // namespace

@@ -152,6 +152,7 @@ TEST_F(MainWindowViewCallsTest, ClosingPutsTheMapBackToItsPlaceholderAndBlanksTh
 TEST_F(MainWindowViewCallsTest, TheInformationPanelsAxisButtonsReachAnOpenGraphAndTheEventPoints)
 {
     CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map));
+    window.ShowGSensorView(CWZPLAYDlg::kHideView, 0);
     m_calls.clear();
     window.OnInfoViewButton(1, 0);
     EXPECT_EQ(m_calls, ViewCalls{"map.ShowMap"}) << "no graph open: only the event points";
@@ -159,7 +160,7 @@ TEST_F(MainWindowViewCallsTest, TheInformationPanelsAxisButtonsReachAnOpenGraphA
     m_calls.clear();
     window.OnInfoViewButton(1, 0);
     window.OnInfoViewButton(3, 1);
-    EXPECT_EQ(m_calls, (ViewCalls{"gs.SetAxisShown 1 0", "map.ShowMap"})) << "a fourth button is none of the graph's";
+    EXPECT_EQ(m_calls, (ViewCalls{"gs.SetAxisShown X 0", "map.ShowMap"})) << "a fourth button is none of the graph's";
 }
 
 // The event points of the current recording: with the page started they are cleared, the track

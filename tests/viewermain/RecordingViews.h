@@ -94,6 +94,8 @@ public:
         m_open = false;
     }
     bool IsOpen() const override { return m_open; }
+    // Where the window last put the graph's cursor, in the graph's pixels.
+    int CursorPixel() const { return m_cursorPixel; }
     platform::HWND Window() const override { return nullptr; }
     void EnableWindow(bool enable) override { Note("EnableWindow " + std::to_string(enable)); }
     bool Dock() override { return false; }
@@ -105,7 +107,11 @@ public:
     void ResetGSensorReady() override { Note("ResetGSensorReady"); }
     void SetFiveFpsMode(bool five) override { Note("SetFiveFpsMode " + std::to_string(five)); }
     void OnPlayFrame(int frame) override { Note("OnPlayFrame " + std::to_string(frame)); }
-    void SetPosition(int, int frame) override { Note("SetPosition " + std::to_string(frame)); }
+    void SetPosition(int thumbPixel, int frame) override
+    {
+        m_cursorPixel = thumbPixel;
+        Note("SetPosition " + std::to_string(frame));
+    }
     void ShowGValues(double x, double, double) override { Note("ShowGValues " + std::to_string(static_cast<int>(x))); }
     bool ShowValuesAt(int frame, int) override
     {
@@ -113,9 +119,10 @@ public:
         return false;
     }
     void SetViewType(int mode) override { Note("SetViewType " + std::to_string(mode)); }
-    void SetAxisShown(int axis, bool shown) override
+    void SetAxisShown(GSensorAxis axis, bool shown) override
     {
-        Note("SetAxisShown " + std::to_string(axis) + " " + std::to_string(shown));
+        static constexpr const char* kNames[] = {"X", "Y", "Z"};
+        Note(std::string("SetAxisShown ") + kNames[static_cast<int>(axis)] + " " + std::to_string(shown));
     }
     void SetGThresholds(const GThresholds&) override { Note("SetGThresholds"); }
     void SetGp2(bool) override { Note("SetGp2"); }
@@ -130,15 +137,20 @@ private:
 
     ViewCalls& m_calls;
     bool m_open = false;
+    int m_cursorPixel = -1;
 };
 
 // The two recording views, writing into one list of calls.
-inline CWZPLAYDlg::ViewSet RecordingViews(ViewCalls& calls, RecordingMap** map = nullptr)
+inline CWZPLAYDlg::ViewSet RecordingViews(ViewCalls& calls, RecordingMap** map = nullptr,
+                                          RecordingGSensor** gsensor = nullptr)
 {
     auto recordingMap = std::make_unique<RecordingMap>(calls);
+    auto recordingGSensor = std::make_unique<RecordingGSensor>(calls);
     if (map)
         *map = recordingMap.get();
-    return {std::move(recordingMap), std::make_unique<RecordingGSensor>(calls)};
+    if (gsensor)
+        *gsensor = recordingGSensor.get();
+    return {std::move(recordingMap), std::move(recordingGSensor)};
 }
 
 }  // namespace viewermain

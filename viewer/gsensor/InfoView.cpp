@@ -38,7 +38,9 @@ struct ValueLine {
     const char16_t* letter;
     uint32_t color;
 };
-// forward/back (X), left/right (Y), up/down (Z).
+// forward/back (X), left/right (Y), up/down (Z). The panel's letters name the vehicle's
+// directions, not the graph's traces: its "X" line shows the graph's Y (m_strForwardBack) and
+// its "Y" line the graph's X (m_strLeftRight).
 constexpr ValueLine kValueLines[] = {
     {75, kTextForwardBack, u"X", 0x00FF00},
     {97, kTextLeftRight, u"Y", 0x0000FF},
@@ -120,7 +122,7 @@ void CInfoView::SetReaders(SourceReader source, TextReader text)
     m_text = std::move(text);
 }
 
-void CInfoView::DrawDateTime(DeviceContext& dc, int x, int y)
+bool CInfoView::TakeDateTime()
 {
     const InfoViewSource source = m_source ? m_source() : InfoViewSource{};
     std::time_t when = static_cast<std::time_t>(source.start);
@@ -128,8 +130,26 @@ void CInfoView::DrawDateTime(DeviceContext& dc, int x, int y)
         when += source.playPos / source.frameRate;
     std::tm local{};
     const bool known = localtime_r(&when, &local) != nullptr;
-    m_strDate = known ? Format("%Y/%m/%d", local) : std::u16string();
-    m_strTime = known ? Format("%H:%M:%S", local) : std::u16string();
+    std::u16string date = known ? Format("%Y/%m/%d", local) : std::u16string();
+    std::u16string time = known ? Format("%H:%M:%S", local) : std::u16string();
+    const bool changed = date != m_strDate || time != m_strTime;
+    m_strDate = std::move(date);
+    m_strTime = std::move(time);
+    return changed;
+}
+
+void CInfoView::FollowPosition()
+{
+    const InfoViewSource source = m_source ? m_source() : InfoViewSource{};
+    if (source.currentFile <= 0 || m_bNoData || !IsWindowVisible(Handle()))
+        return;
+    if (TakeDateTime())
+        Invalidate();
+}
+
+void CInfoView::DrawDateTime(DeviceContext& dc, int x, int y)
+{
+    TakeDateTime();
     const auto previous = dc.SelectFont(m_textFont);
     dc.SetBkColor(kDateBack);
     dc.SetTextColor(kWhite);

@@ -51,6 +51,9 @@ public:
     static platform::Rect ButtonRect(int index);
     // Draws "date    time" of the frame shown at (x, y) with the dc's alignment.
     void DrawDateTime(platform::DeviceContext& dc, int x, int y);
+    // Redraws the panel when the frame shown lies in another second than the one it shows, so
+    // that its time follows playback and the slider whether or not a graph redraws it.
+    void FollowPosition();
 
     // What the panel shows of the main window, asked at every paint.
     using SourceReader = std::function<InfoViewSource()>;
@@ -83,6 +86,8 @@ private:
     std::shared_ptr<platform::Font> m_textFont;
     platform::HFONT m_buttonFont = nullptr;
 
+    // Takes the date and time texts of the frame shown; true when they changed.
+    bool TakeDateTime();
     void OnButton(int id);
     void ShowButtons(platform::DeviceContext& back);
     void PaintContents(platform::DeviceContext& dc, const platform::Rect& client);

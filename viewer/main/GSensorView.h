@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+// The graph's three traces, in the order of the recorder's samples. The recorder's first axis is
+// the vehicle's left/right and its second forward/back, so the information panel, which names
+// the forward/back line "X", shows the graph's Y there (and its "Y" is the graph's X).
+enum class GSensorAxis { X, Y, Z };
+
 // The G-sensor graph beside the video, as the main window drives it. The main window makes
 // every call the graph takes from it; while no graph window is open the calls find nothing to
 // do, as the main window's view switches expect.
@@ -51,8 +56,8 @@ public:
     virtual bool ShowValuesAt(int frame, int sliderWidth) = 0;
 
     virtual void SetViewType(int viewMode) = 0;
-    // Axis 0, 1 or 2 of the information panel's buttons shown or hidden.
-    virtual void SetAxisShown(int axis, bool shown) = 0;
+    // One of the graph's traces shown or hidden.
+    virtual void SetAxisShown(GSensorAxis axis, bool shown) = 0;
     // What the recorder's user data says of the recording: the G thresholds and the GP2 tag.
     virtual void SetGThresholds(const GThresholds& thresholds) = 0;
     virtual void SetGp2(bool gp2) = 0;

@@ -1,6 +1,7 @@
 #include "WZPLAYDlg.h"
 
-#include "GSensorPlaceholder.h"
+#include "GSensorGraph.h"
+#include "MainGSensorHost.h"
 #include "InfoView.h"
 #include "MapPlaceholder.h"
 #include "ViewerApp.h"
@@ -26,8 +27,10 @@ namespace {
 // Where the recording filter finds the vendor value in the recorder header.
 constexpr size_t kVendorOffset = 36;
 constexpr int32_t kKeyRecordingFilter = 1;
-// The information panel's axis buttons are numbered 0 to 2.
-constexpr WPARAM kLastInfoViewAxis = 2;
+// The graph trace of each of the information panel's axis buttons, by button: the first stands
+// by the panel's forward/back line "X", which is the graph's Y; the second by its left/right
+// line "Y", the graph's X.
+constexpr GSensorAxis kGraphAxisOfButton[] = {GSensorAxis::Y, GSensorAxis::X, GSensorAxis::Z};
 
 using CommandHandler = void (CWZPLAYDlg::*)();
 struct CommandRoute {
@@ -132,7 +135,8 @@ void CWZPLAYDlg::UseViews(ViewSet views)
 {
     m_pMapWrap = views.map ? std::move(views.map)
                            : std::make_unique<MapPlaceholder>([this] { return GetDlgItem(kMapPlaceholder); });
-    m_pGSensorDlg = views.gsensor ? std::move(views.gsensor) : std::make_unique<GSensorPlaceholder>();
+    m_pGSensorDlg = views.gsensor ? std::move(views.gsensor)
+                                  : std::make_unique<GSensorGraph>(std::make_unique<MainGSensorHost>(*this));
 }
 
 CWZPLAYDlg::~CWZPLAYDlg()
@@ -314,9 +318,9 @@ std::u16string CWZPLAYDlg::LangString(uint32_t id) const
 LRESULT CWZPLAYDlg::OnInfoViewButton(WPARAM wParam, LPARAM lParam)
 {
     if (m_pGSensorDlg->IsOpen()) {
-        if (wParam > kLastInfoViewAxis)
+        if (wParam >= std::size(kGraphAxisOfButton))
             return 0;
-        m_pGSensorDlg->SetAxisShown(static_cast<int>(wParam), lParam != 0);
+        m_pGSensorDlg->SetAxisShown(kGraphAxisOfButton[wParam], lParam != 0);
     }
     ClearCrashPos(false, true, false, false);
     return 0;

@@ -130,6 +130,7 @@ public:
     };
     void UseViews(ViewSet views);
     MapView& Map() const { return *m_pMapWrap; }
+    GSensorView& GSensor() const { return *m_pGSensorDlg; }
     const KeptGSensorBlock& KeptGSensor() const { return m_gsensorKept; }
     // How the open recording plays; tests set up and read it here.
     PlaybackState& Playback() { return m_playback; }
@@ -173,11 +174,6 @@ public:
     CInfoView* InfoView() const;
     platform::ListViewControl* GroupList() const { return m_lists.GroupListControl().List(); }
 
-private:
-    ViewerApp& m_app;
-    const LibraryExportTable& m_lib;
-
-public:
     // --- life cycle, keyboard, placement, information panel ---
     // The library's event callback for keys 0 (password) and 1 (recording filter).
     static int MediaEventCallback(int32_t key, void* record, uintptr_t user);
@@ -479,6 +475,10 @@ protected:
     void OnDestroy();
 
 private:
+    // The program the window belongs to and the library it plays through.
+    ViewerApp& m_app;
+    const LibraryExportTable& m_lib;
+
     // --- life cycle ---
     bool RouteLibraryNotification(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
                                   platform::LRESULT* result);
@@ -499,9 +499,15 @@ private:
     void LoadButtonPictures();
     // The layout: built once, then a pass applied whenever the mode, the views or the screen change.
     void BuildLayout();
-    void Relayout();
+    // The whole layout pass; a full one also docks the map's and the graph's windows and shows the
+    // map's placeholder where the map cannot show the recording.
+    void Relayout(bool full);
     LayoutInputs LayoutInputsNow() const;
+    LayoutViewWindow ViewWindowNow(platform::HWND window) const;
+    platform::HWND LayoutWindow(int id) const;
     void ApplyLayoutMove(const LayoutMove& move);
+    void DockViewWindow(platform::HWND window);
+    void RefreshViewWindows();
     // The repeat button's picture: repeat on or off.
     void ShowRepeatPicture(bool on);
 

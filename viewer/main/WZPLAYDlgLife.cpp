@@ -49,6 +49,9 @@ bool CWZPLAYDlg::OnInitDialog()
     m_playback.SetPaused(false);
     SetUpSliders();
     BuildLayout();
+    // The graph opens with the window when the layout has one and the settings leave it on.
+    if (TheUiLayoutTable().m_bGsensorDef == 1 && m_views.GSensorEnable())
+        ShowGSensorView(kShowView, 0);
     if (m_bSplashShown)
         ShowSplash(false);
     m_viewState.SetFullScreen(false);

@@ -118,7 +118,10 @@ Picture AxisSwitches()
 }
 
 // A G-sensor scale banner: three labels at the left edge, grid lines and a dotted middle line,
-// on the graph's background.
+// on the graph's background. The graph repeats the columns from 20 on to its right edge, so the
+// labels end before column 20 and the lines run on without a seam.
+constexpr int kScaleGridLeft = 20;
+
 Picture Scale(int id, const char* top, const char* bottom)
 {
     Canvas canvas(200, 44);
@@ -129,7 +132,7 @@ Picture Scale(int id, const char* top, const char* bottom)
     cairo_set_line_width(cr, 1);
     for (double y : {13.5, 29.5}) {
         SetColor(cr, 0x24244A);
-        cairo_move_to(cr, 30, y);
+        cairo_move_to(cr, kScaleGridLeft, y);
         cairo_line_to(cr, 200, y);
         cairo_stroke(cr);
     }
@@ -140,12 +143,12 @@ Picture Scale(int id, const char* top, const char* bottom)
             cairo_set_dash(cr, dash, 2, 0);
             SetColor(cr, 0x7878A8);
         }
-        cairo_move_to(cr, 30, rows[i]);
+        cairo_move_to(cr, kScaleGridLeft, rows[i]);
         cairo_line_to(cr, 200, rows[i]);
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
         SetColor(cr, 0xB8B8D8);
-        DrawText(cr, labels[i], "Liberation Sans 9px", 26, rows[i], TextAlign::Right);
+        DrawText(cr, labels[i], "Liberation Sans Narrow 8px", kScaleGridLeft - 1, rows[i], TextAlign::Right);
     }
     return BitmapPicture(id, canvas);
 }

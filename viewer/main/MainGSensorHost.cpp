@@ -1,0 +1,64 @@
+#include "MainGSensorHost.h"
+
+#include "WZPLAYDlg.h"
+
+#include "BitmapSlider/BitmapSlider.h"
+
+int MainGSensorHost::RecordingCount() const
+{
+    return m_window.Lists().Records().Count();
+}
+
+int MainGSensorHost::CurrentRecording() const
+{
+    return m_window.Lists().CurFile();
+}
+
+int MainGSensorHost::CurrentListRow() const
+{
+    return m_window.Lists().CurListRow();
+}
+
+uint8_t MainGSensorHost::FrameRateOf(int recording) const
+{
+    const RecordEntry* record = m_window.Lists().RecordOf(recording);
+    return record ? record->frameRate : 0;
+}
+
+bool MainGSensorHost::TakeSamplesOfCurrent()
+{
+    const bool current = m_window.Views().GDataEarly();
+    m_window.Views().ClearGDataEarly();
+    return current;
+}
+
+CInfoView* MainGSensorHost::InfoPanel() const
+{
+    return m_window.InfoView();
+}
+
+void MainGSensorHost::ReadCurrentUserData()
+{
+    m_window.ReadCurrentUserData();
+}
+
+std::vector<UserDataEntry> MainGSensorHost::UserDataEntries() const
+{
+    return m_window.Views().UserData().Entries();
+}
+
+int MainGSensorHost::SliderPosition() const
+{
+    const CBitmapSlider* slider = m_window.PositionSlider();
+    return slider ? slider->GetPos() : 0;
+}
+
+MapView* MainGSensorHost::Map() const
+{
+    return &m_window.Map();
+}
+
+uint32_t MainGSensorHost::GraphBackground() const
+{
+    return TheUiLayoutTable().m_clrGsensorBk;
+}

@@ -43,8 +43,14 @@ TEST_F(LayoutWindowTest, TheWindowPlacesItsPartsAtTheViewMode2Rectangles)
     EXPECT_EQ(client, (Rect{0, 0, 936, 683}));
     EXPECT_EQ(Place(CWZPLAYDlg::kVideo1), (Rect{5, 32, 645, 392}));
     EXPECT_EQ(Place(CWZPLAYDlg::kPositionSlider), (Rect{5, 392, 645, 403}));
-    EXPECT_EQ(Place(CWZPLAYDlg::kGrid), (Rect{5, 403, 929, 627}));
-    EXPECT_EQ(Place(CWZPLAYDlg::kInfoPanel), (Rect{645, 316, 929, 403}));
+    // The graph opens with the window: it lies under the slider, the grid under it.
+    Rect graph;
+    platform::GetWindowRect(window.GSensor().Window(), &graph);
+    platform::MapWindowRect(nullptr, window.Handle(), &graph);
+    EXPECT_EQ(graph.top, 403);
+    EXPECT_EQ(graph.bottom, 467);
+    EXPECT_EQ(Place(CWZPLAYDlg::kGrid), (Rect{5, 467, 929, 627}));
+    EXPECT_EQ(Place(CWZPLAYDlg::kInfoPanel), (Rect{645, 316, 929, 467}));
     EXPECT_EQ(Place(CWZPLAYDlg::kMapPlaceholder), (Rect{645, 32, 929, 316}));
     EXPECT_EQ(Place(CWZPLAYDlg::kGroupList).Width(), 0);
     EXPECT_EQ(Place(CWZPLAYDlg::kStopButton).top, 643);

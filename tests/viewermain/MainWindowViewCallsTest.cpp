@@ -152,6 +152,7 @@ TEST_F(MainWindowViewCallsTest, ClosingPutsTheMapBackToItsPlaceholderAndBlanksTh
 TEST_F(MainWindowViewCallsTest, TheInformationPanelsAxisButtonsReachAnOpenGraphAndTheEventPoints)
 {
     CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map));
+    window.ShowGSensorView(CWZPLAYDlg::kHideView, 0);
     m_calls.clear();
     window.OnInfoViewButton(1, 0);
     EXPECT_EQ(m_calls, ViewCalls{"map.ShowMap"}) << "no graph open: only the event points";

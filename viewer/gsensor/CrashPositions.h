@@ -3,7 +3,6 @@
 #include "GSensorEvents.h"
 
 #include <cstdint>
-#include <vector>
 
 class MapView;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "AxisEvents.h"
 #include "TagEvents.h"

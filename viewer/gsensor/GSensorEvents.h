@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 // The events of a recording: acceleration events, where the dominant axis crosses its

@@ -4,6 +4,10 @@
 #include "MapView.h"
 #include "WZPLAYDlg.h"
 
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowStyles.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,24 +81,38 @@ private:
     MapSwitches m_switches;
 };
 
-// A graph window that opens whenever asked.
+// A graph that opens whenever asked. A windowed one opens a child window of the window that
+// asks, which counts its paints; the calls list does not see them.
 class RecordingGSensor final : public GSensorView {
 public:
-    explicit RecordingGSensor(ViewCalls& calls) : m_calls(calls) {}
+    explicit RecordingGSensor(ViewCalls& calls, bool windowed = false) : m_calls(calls), m_windowed(windowed) {}
+    ~RecordingGSensor() override
+    {
+        if (m_window)
+            platform::DestroyWindow(m_window);
+    }
+    RecordingGSensor(const RecordingGSensor&) = delete;
+    RecordingGSensor& operator=(const RecordingGSensor&) = delete;
 
-    bool Open(void*) override
+    bool Open(void* parent) override
     {
         Note("Open");
         m_open = true;
+        if (m_windowed)
+            m_window = MakeWindow(static_cast<platform::HWND>(parent));
         return true;
     }
     void Close() override
     {
         Note("Close");
         m_open = false;
+        if (m_window)
+            platform::DestroyWindow(m_window);
+        m_window = nullptr;
     }
     bool IsOpen() const override { return m_open; }
-    platform::HWND Window() const override { return nullptr; }
+    platform::HWND Window() const override { return m_window; }
+    int Paints() const { return m_paints; }
     void EnableWindow(bool enable) override { Note("EnableWindow " + std::to_string(enable)); }
     bool Dock() override { return false; }
     void OnNewInfo() override { Note("OnNewInfo"); }
@@ -127,9 +145,29 @@ public:
 
 private:
     void Note(const std::string& call) { m_calls.push_back("gs." + call); }
+    platform::HWND MakeWindow(platform::HWND parent)
+    {
+        static const bool registered = platform::RegisterClass({u"RecordingGraph", platform::DefWindowProc});
+        platform::WindowCreate create;
+        create.className = registered ? u"RecordingGraph" : u"";
+        create.style = platform::WS_CHILD | platform::WS_VISIBLE;
+        create.rect = {0, 0, 100, 64};
+        create.parent = parent;
+        create.proc = [this](platform::HWND hwnd, uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) {
+            if (message != platform::WM_PAINT)
+                return platform::DefWindowProc(hwnd, message, wParam, lParam);
+            ++m_paints;
+            platform::PaintDC paint(hwnd);
+            return platform::LRESULT{0};
+        };
+        return platform::CreateWindowEx(create);
+    }
 
     ViewCalls& m_calls;
+    bool m_windowed;
     bool m_open = false;
+    platform::HWND m_window = nullptr;
+    int m_paints = 0;
 };
 
 // The two recording views, writing into one list of calls.

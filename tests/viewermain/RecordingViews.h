@@ -45,7 +45,11 @@ public:
         Note(name == kClearCrashPos ? "CallPageFunction ClearCrashPos" : "CallPageFunction");
     }
     void ExecScript(const std::u16string&) override { Note("ExecScript"); }
-    bool ConnectTest() override { return true; }
+    bool ConnectTest() override
+    {
+        Note("ConnectTest");
+        return true;
+    }
     bool LoadGpsData(int recording, bool) override
     {
         Note("LoadGpsData", recording);
@@ -170,13 +174,17 @@ private:
     int m_paints = 0;
 };
 
-// The two recording views, writing into one list of calls.
-inline CWZPLAYDlg::ViewSet RecordingViews(ViewCalls& calls, RecordingMap** map = nullptr)
+// The two recording views, writing into one list of calls; a windowed graph opens a window.
+inline CWZPLAYDlg::ViewSet RecordingViews(ViewCalls& calls, RecordingMap** map = nullptr,
+                                          RecordingGSensor** graph = nullptr, bool windowedGraph = false)
 {
     auto recordingMap = std::make_unique<RecordingMap>(calls);
     if (map)
         *map = recordingMap.get();
-    return {std::move(recordingMap), std::make_unique<RecordingGSensor>(calls)};
+    auto recordingGraph = std::make_unique<RecordingGSensor>(calls, windowedGraph);
+    if (graph)
+        *graph = recordingGraph.get();
+    return {std::move(recordingMap), std::move(recordingGraph)};
 }
 
 }  // namespace viewermain

@@ -180,7 +180,7 @@ TEST_F(MainWindowGpsTest, TheSpeedUnitIsKeptOrChangedAndEachHeadingLevelHasItsPi
 TEST_F(MainWindowGpsTest, AnOpenGraphIsRepaintedAfterEachSample)
 {
     ViewCalls calls;
-    auto graph = std::make_unique<RecordingGSensor>(calls, true);
+    auto graph = std::make_unique<RecordingGSensor>(calls, GraphWindow::Child);
     RecordingGSensor* seen = graph.get();
     CWZPLAYDlg& window = CreateMainWindow({nullptr, std::move(graph)});
     window.SetMapShowInfo(CWZPLAYDlg::kShowView);

@@ -22,7 +22,7 @@ protected:
     // Two recordings an hour apart: each a group of its own.
     CWZPLAYDlg& WindowWithTwoGroups()
     {
-        CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map, &m_graph, true));
+        CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map, &m_graph, GraphWindow::Child));
         window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
         const std::string folder = FolderOfRecordings({RecordingAt(2, 10, kAt(10)), RecordingAt(2, 10, kAt(11))});
         window.Source().ChooseFiles({platform::ToUtf16(folder + "/100.avi"), platform::ToUtf16(folder + "/101.avi")});

@@ -85,11 +85,17 @@ private:
     MapSwitches m_switches;
 };
 
-// A graph that opens whenever asked. A windowed one opens a child window of the window that
-// asks, which counts its paints; the calls list does not see them.
+// Whether a recording graph opens a window: none, a child of the window that asks, or a floating
+// window with a caption and a sizing frame, owned by it.
+enum class GraphWindow { None, Child, Floating };
+
+// A graph that opens whenever asked. Its window counts its paints; the calls list does not see
+// them.
 class RecordingGSensor final : public GSensorView {
 public:
-    explicit RecordingGSensor(ViewCalls& calls, bool windowed = false) : m_calls(calls), m_windowed(windowed) {}
+    explicit RecordingGSensor(ViewCalls& calls, GraphWindow window = GraphWindow::None) : m_calls(calls), m_kind(window)
+    {
+    }
     ~RecordingGSensor() override
     {
         if (m_window)
@@ -102,7 +108,7 @@ public:
     {
         Note("Open");
         m_open = true;
-        if (m_windowed)
+        if (m_kind != GraphWindow::None)
             m_window = MakeWindow(static_cast<platform::HWND>(parent));
         return true;
     }
@@ -154,8 +160,11 @@ private:
         static const bool registered = platform::RegisterClass({u"RecordingGraph", platform::DefWindowProc});
         platform::WindowCreate create;
         create.className = registered ? u"RecordingGraph" : u"";
-        create.style = platform::WS_CHILD | platform::WS_VISIBLE;
-        create.rect = {0, 0, 100, 64};
+        const bool floating = m_kind == GraphWindow::Floating;
+        create.style =
+            platform::WS_VISIBLE |
+            (floating ? platform::WS_POPUP | platform::WS_CAPTION | platform::WS_THICKFRAME : platform::WS_CHILD);
+        create.rect = floating ? platform::Rect{300, 300, 500, 400} : platform::Rect{0, 0, 100, 64};
         create.parent = parent;
         create.proc = [this](platform::HWND hwnd, uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) {
             if (message != platform::WM_PAINT)
@@ -168,20 +177,21 @@ private:
     }
 
     ViewCalls& m_calls;
-    bool m_windowed;
+    GraphWindow m_kind;
     bool m_open = false;
     platform::HWND m_window = nullptr;
     int m_paints = 0;
 };
 
-// The two recording views, writing into one list of calls; a windowed graph opens a window.
+// The two recording views, writing into one list of calls.
 inline CWZPLAYDlg::ViewSet RecordingViews(ViewCalls& calls, RecordingMap** map = nullptr,
-                                          RecordingGSensor** graph = nullptr, bool windowedGraph = false)
+                                          RecordingGSensor** graph = nullptr,
+                                          GraphWindow graphWindow = GraphWindow::None)
 {
     auto recordingMap = std::make_unique<RecordingMap>(calls);
     if (map)
         *map = recordingMap.get();
-    auto recordingGraph = std::make_unique<RecordingGSensor>(calls, windowedGraph);
+    auto recordingGraph = std::make_unique<RecordingGSensor>(calls, graphWindow);
     if (graph)
         *graph = recordingGraph.get();
     return {std::move(recordingMap), std::move(recordingGraph)};

@@ -9,6 +9,7 @@
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/ui/Compose.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -121,9 +122,10 @@ protected:
     std::u16string Text(uint32_t id) const { return m_app->LoadLangString(id); }
     // The bar lies over the video's foot: the window as it is seen shows the bar's empty part there,
     // not the video.
-    void ExpectProgressSeen(const CWZPLAYDlg& window)
+    // The bar is painted at once: pumping could let the job end and hide it first.
+    static void ExpectProgressSeen(const CWZPLAYDlg& window)
     {
-        Pump();
+        UpdateWindow(window.GetDlgItem(CWZPLAYDlg::kProgressBar));
         PixelBuffer seen;
         ASSERT_TRUE(ComposeWindow(window.Handle(), &seen));
         Rect body;

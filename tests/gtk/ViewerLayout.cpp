@@ -20,13 +20,15 @@ constexpr int kEmptyRow = 8;
 constexpr int kGridId = 1033;
 constexpr int kInfoPanelId = 1160;
 
-// The window's first view mode as its layout settles after the passes of its start.
+// The window's first view mode as its layout settles after the passes of its start, with the
+// graph docked under the video as the window opens it.
 LayoutPass Placement()
 {
     static const UiLayoutTable table;
     CObjLayout layout(table);
     LayoutInputs inputs;
     inputs.mapShown = true;
+    inputs.graphWindow.exists = true;
     layout.Build(inputs);
     LayoutPass pass = layout.Relayout(inputs, true);
     inputs.window = pass.body;

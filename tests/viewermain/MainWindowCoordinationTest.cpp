@@ -225,5 +225,25 @@ TEST_F(MainWindowCoordinationTest, ThePanelLoadsUntilTheLoadingTimerEndsIt)
     EXPECT_FALSE(Panel().IsLoading());
 }
 
+// The recorder's RO1 switch, read from the user data of the recording opened, chooses the
+// panel's picture: on for the first recording, off for the second.
+TEST_F(MainWindowCoordinationTest, TheRo1StateComesFromTheRecordingsUserData)
+{
+    CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map, &m_graph));
+    window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+    RecordingOptions switchedOn = RecordingAt(kSeconds, kFps, {2026, 3, 1, 10, 0, 0});
+    switchedOn.tags = {MarkedEvent{0, "RO", 0, 0, 0}};
+    RecordingOptions switchedOff = RecordingAt(kSeconds, kFps, {2026, 3, 1, 11, 0, 0});
+    switchedOff.tags = {MarkedEvent{1, "ML", 0, 0, 0}};
+    const std::string folder = FolderOfRecordings({switchedOn, switchedOff});
+    window.Source().ChooseFiles({platform::ToUtf16(folder + "/100.avi"), platform::ToUtf16(folder + "/101.avi")});
+    window.OpenSource(true);
+    EXPECT_TRUE(PumpUntil([&window] { return window.Views().Ro1State() == 1; }))
+        << "RO1 state " << window.Views().Ro1State();
+    EXPECT_TRUE(window.GoToCrashPoint(1, 2, 0));
+    EXPECT_TRUE(PumpUntil([&window] { return window.Lists().CurFile() == 2 && window.Views().Ro1State() == 0; }))
+        << "RO1 state " << window.Views().Ro1State();
+}
+
 }  // namespace
 }  // namespace viewermain

@@ -192,33 +192,17 @@ private:
 };
 
 // The two recording views, writing into one list of calls.
-<<<<<<< HEAD
-inline CWZPLAYDlg::ViewSet RecordingViews(ViewCalls& calls, RecordingMap** map = nullptr,
-                                          RecordingGSensor** gsensor = nullptr)
-||||||| d733e27
-inline CWZPLAYDlg::ViewSet RecordingViews(ViewCalls& calls, RecordingMap** map = nullptr)
-=======
 inline CWZPLAYDlg::ViewSet RecordingViews(ViewCalls& calls, RecordingMap** map = nullptr,
                                           RecordingGSensor** graph = nullptr,
                                           GraphWindow graphWindow = GraphWindow::None)
->>>>>>> s3-l21
 {
     auto recordingMap = std::make_unique<RecordingMap>(calls);
-    auto recordingGSensor = std::make_unique<RecordingGSensor>(calls);
     if (map)
         *map = recordingMap.get();
-<<<<<<< HEAD
-    if (gsensor)
-        *gsensor = recordingGSensor.get();
-    return {std::move(recordingMap), std::move(recordingGSensor)};
-||||||| d733e27
-    return {std::move(recordingMap), std::make_unique<RecordingGSensor>(calls)};
-=======
     auto recordingGraph = std::make_unique<RecordingGSensor>(calls, graphWindow);
     if (graph)
         *graph = recordingGraph.get();
     return {std::move(recordingMap), std::move(recordingGraph)};
->>>>>>> s3-l21
 }
 
 }  // namespace viewermain

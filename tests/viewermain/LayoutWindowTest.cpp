@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "RecordingViews.h"
 
 #include "WZPLAYDlgUI.h"
 
@@ -7,6 +8,7 @@
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowStyles.h"
 
 namespace viewermain {
 namespace {
@@ -43,8 +45,14 @@ TEST_F(LayoutWindowTest, TheWindowPlacesItsPartsAtTheViewMode2Rectangles)
     EXPECT_EQ(client, (Rect{0, 0, 936, 683}));
     EXPECT_EQ(Place(CWZPLAYDlg::kVideo1), (Rect{5, 32, 645, 392}));
     EXPECT_EQ(Place(CWZPLAYDlg::kPositionSlider), (Rect{5, 392, 645, 403}));
-    EXPECT_EQ(Place(CWZPLAYDlg::kGrid), (Rect{5, 403, 929, 627}));
-    EXPECT_EQ(Place(CWZPLAYDlg::kInfoPanel), (Rect{645, 316, 929, 403}));
+    // The graph opens with the window: it lies under the slider, the grid under it.
+    Rect graph;
+    platform::GetWindowRect(window.GSensor().Window(), &graph);
+    platform::MapWindowRect(nullptr, window.Handle(), &graph);
+    EXPECT_EQ(graph.top, 403);
+    EXPECT_EQ(graph.bottom, 467);
+    EXPECT_EQ(Place(CWZPLAYDlg::kGrid), (Rect{5, 467, 929, 627}));
+    EXPECT_EQ(Place(CWZPLAYDlg::kInfoPanel), (Rect{645, 316, 929, 467}));
     EXPECT_EQ(Place(CWZPLAYDlg::kMapPlaceholder), (Rect{645, 32, 929, 316}));
     EXPECT_EQ(Place(CWZPLAYDlg::kGroupList).Width(), 0);
     EXPECT_EQ(Place(CWZPLAYDlg::kStopButton).top, 643);
@@ -117,6 +125,27 @@ TEST_F(LayoutWindowTest, ADisplayChangeFitsTheWindowToTheNewScreenASecondLater)
     EXPECT_LE(rect.bottom, platform::GetSystemMetrics(platform::SM_CYFULLSCREEN));
     EXPECT_EQ(Place(CWZPLAYDlg::kVideo1).Width(), 640 - window.ViewState().OverWidth());
     Shot("layout-display-change-800x600");
+}
+
+TEST_F(LayoutWindowTest, AFloatingGraphWindowIsDockedUnderTheVideoAndKeptShown)
+{
+    ViewCalls calls;
+    RecordingGSensor* graph = nullptr;
+    CWZPLAYDlg& window = CreateMainWindow(RecordingViews(calls, nullptr, &graph, GraphWindow::Floating));
+    window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+    Pump();
+    const platform::HWND floating = graph->Window();
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(platform::GetParent(floating), window.Handle());
+    const auto style = static_cast<uint32_t>(platform::GetWindowLongPtr(floating, platform::GWL_STYLE));
+    EXPECT_NE(style & platform::WS_CHILD, 0u);
+    EXPECT_EQ(style & (platform::WS_POPUP | platform::WS_CAPTION | platform::WS_THICKFRAME), 0u);
+    Rect place;
+    platform::GetWindowRect(floating, &place);
+    platform::MapWindowRect(nullptr, window.Handle(), &place);
+    EXPECT_EQ(place, (Rect{6, 403, 643, 467})) << "under the slider, as wide as the video";
+    EXPECT_TRUE(platform::IsWindowVisible(floating));
+    EXPECT_EQ(Place(CWZPLAYDlg::kGrid).top, 467) << "the grid below the graph";
 }
 
 }  // namespace

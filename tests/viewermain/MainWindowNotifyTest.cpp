@@ -152,6 +152,8 @@ TEST_F(MainWindowNotifyTest, GpsSamplesAreFreedOnEveryPath)
 TEST_F(MainWindowNotifyTest, GSensorBlockIsKeptOnlyWhenItsSizeMatchesThePlayersRecord)
 {
     CWZPLAYDlg& window = CreateMainWindow();
+    // Without the graph, which takes the early-data flag with each block, the window's flag stays.
+    window.ShowGSensorView(CWZPLAYDlg::kHideView, 0);
     const GSENSOR_VALENTRY samples[3] = {{0, 1, 2, 512}, {15, -3, 4, 500}, {30, 5, -6, 520}};
     GSensorInfo record{static_cast<int32_t>(sizeof samples), {1, 2, 3}};
 

@@ -532,6 +532,8 @@ TEST_F(MainWindowSourceTest, TheStartupCardOpeningClosesWhatWasOpenAsTheOpenComm
     ASSERT_TRUE(card.Record({RecordingAt(1, 10, kAt(0))}, SIZE_MAX));
     const std::string folder = FolderOfRecordings({RecordingAt(1, 10, kAt(0)), RecordingAt(1, 10, kAt(60))});
     CWZPLAYDlg& dialog = CreateMainWindow();
+    // Without the graph, which fills the panel's values again from the card's recording.
+    dialog.ShowGSensorView(CWZPLAYDlg::kHideView, 0);
     OpenPaths({ToUtf16(folder + "/100.avi"), ToUtf16(folder + "/101.avi")});
     ASSERT_EQ(dialog.Lists().LastRecord(), 1);
     CInfoView* panel = dialog.InfoView();

@@ -239,10 +239,10 @@ TEST(WindowLayout, AFloatingGraphKeepsItsPlaceAndADetachedOneItsPosition)
     };
     const Rect own{300, 200, 500, 280};
     const Case cases[] = {
-        {true, true, false, {}},                            // floating where the person put it
-        {false, true, true, {300, 200, 937, 280}},          // docked where it stands, as wide as the video
-        {false, false, true, {6, 403, 643, 467}},           // docked and placed under the video
-        {true, false, true, {6, 403, 643, 403 + 64 + 25}},  // its frame makes it taller
+        {true, true, false, {}},                    // floating where the person put it
+        {false, true, true, {300, 200, 937, 280}},  // docked where it stands, as wide as the video
+        {false, false, true, {6, 403, 643, 467}},   // docked and placed under the video
+        {true, false, true, {6, 403, 643, 467}},    // docked, it loses its frame
     };
     for (const Case& c : cases) {
         SettledLayout settled(2);

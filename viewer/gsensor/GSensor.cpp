@@ -235,15 +235,17 @@ void CGSensor::CreateCrashPosList(int recording, bool gps) const
 }
 
 // The read-out under the mouse needs the tip's window, which the graph does not make: without it
-// every move goes on to the default handling.
-void CGSensor::OnMouseMove(Point point)
+// every move goes on to the default handling. True when the move is swallowed (no rows yet).
+bool CGSensor::OnMouseMove(Point point)
 {
     if (!m_tooltip.Handle())
-        return;
+        return false;
     if (m_tooltip.IsShown())
         m_tooltip.Hide();
-    if (m_dXStep == kNoStep || (point.x == m_lastMouse.x && point.y == m_lastMouse.y))
-        return;
+    if (m_dXStep == kNoStep)
+        return true;
+    if (point.x == m_lastMouse.x && point.y == m_lastMouse.y)
+        return false;
     char text[32];
     std::snprintf(text, sizeof text, "(%d,%d)", point.x, point.y);
     m_tooltip.SetText(std::u16string(text, text + std::char_traits<char>::length(text)));
@@ -256,6 +258,7 @@ void CGSensor::OnMouseMove(Point point)
     m_tooltip.ShowAt(point);
     SetTimer(Handle(), kTooltipTimer, kTooltipMs);
     m_lastMouse = point;
+    return false;
 }
 
 LRESULT CGSensor::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam)
@@ -267,7 +270,8 @@ LRESULT CGSensor::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN: RequestCrashPos(m_host.Map(), m_host.SliderPosition(), CrashPosButton::kRight); return 0;
     case WM_LBUTTONDBLCLK: return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove({static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)});
+        if (OnMouseMove({static_cast<int16_t>(lParam & 0xFFFF), static_cast<int16_t>((lParam >> 16) & 0xFFFF)}))
+            return 0;
         break;
     case WM_TIMER:
         if (m_tooltip.IsShown())

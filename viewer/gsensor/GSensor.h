@@ -75,7 +75,7 @@ private:
     void MoveCurrentRow(int frame);
     void LoadScale();
     GEventSource EventSource(const std::vector<UserDataEntry>& entries) const;
-    void OnMouseMove(platform::Point point);
+    bool OnMouseMove(platform::Point point);
 
     // Painting (GSensorPaint.cpp).
     void OnPaint();

@@ -259,7 +259,15 @@ public:
     const GpsReadout& Gps() const { return m_gps; }
     // The window that shows the heading picture; hidden, as the read-out's texts are.
     platform::HWND PositionPicture() const { return m_hPosPicture; }
+    // The captions of the longitude, the latitude and the speed (0, 1, 2); hidden as the texts.
+    platform::HWND GpsCaption(size_t i) const { return m_gpsCaptions.at(i); }
     void CreateGpsReadout();
+    // The position picture, showing no position, and the eight heading pictures it can show.
+    void CreateGpsIcon();
+    // Shows heading picture `level` (0 north, then clockwise by eighths) in the position picture.
+    void SetGpsIcon(int level);
+    // Sets the speed unit unless `keep`; true when the unit changed.
+    bool SetSpeedUnit(int unit, bool keep);
     void SetGpsText(const _GpsValEntry& sample);
     // A sample without a fix shows no position and zero values.
     void UpdateGpsDisplay(_GpsValEntry sample);
@@ -556,8 +564,14 @@ private:
     std::array<platform::HWND, 2> m_gpsPictures{};
     std::array<platform::HBITMAP, 2> m_gpsPictureHandles{};
     std::shared_ptr<platform::Font> m_gpsFont;
+    platform::HFONT m_gpsFontHandle = nullptr;
+    std::array<platform::HWND, 3> m_gpsCaptions{};
     GpsReadout::HighlightGate HighlightGate() const;
     void CreateGpsPictures();
+    void CreateGpsCaptions();
+    void HandGpsPicturesToVideo();
+    // Repaints an open graph at once: it draws beside the read-out what the sample changed.
+    void RedrawGraphWindow();
     bool CurrentRecordingHasGps() const;
     void ShowPositionPicture(platform::HBITMAP picture);
     void ClearGpsCaption();
@@ -598,7 +612,7 @@ private:
     void RedrawPausedPicture(bool stepBackTwice);
     void ToggleRotation();
     void RepeatOff();
-    void SetSpeedUnit(int unit);
+    void ChooseSpeedUnit(int unit);
     bool SlidersAct() const;
     int SliderSeekFrame(int position) const;
     void SeekToSliderPosition(int position);
@@ -625,6 +639,7 @@ private:
     void StartSaveJob(GroupJobKind outsideRepairList);
     bool KeepRowAcrossDelete();
     void ConfirmAndRun(GroupJobKind kind);
+    void ShowJobProgress();
     void RefreshMapTrack();
 
     // --- snapshot ---

@@ -4,6 +4,7 @@
 
 #include "BitmapSlider/BitmapSlider.h"
 #include "GridCtrl/GridCtrl.h"
+#include "TextProgressCtrl/TextProgressCtrl.h"
 
 #include "platform/controls/Static.h"
 #include "platform/gfx/Bitmap.h"
@@ -87,6 +88,13 @@ void CWZPLAYDlg::BuildLayout()
     inputs.screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     m_layout.Build(inputs);
     SetWindowText(Handle(), kWindowTitle);
+    if (CTextProgressCtrl* bar = Progress()) {
+        const UiLayoutTable& table = m_viewState.Table();
+        bar->SetForeColour(table.m_clrProgressBar);
+        bar->SetBkColour(table.m_clrProgressBk);
+        bar->SetTextForeColour(table.m_clrProgressText);
+        bar->SetTextBkColour(table.m_clrProgressTextBar);
+    }
     if (CGridCtrl* grid = Grid()) {
         grid->SetGridLineColor(kGridLineColour);
         grid->SetGridBkColor(kGridBackground);

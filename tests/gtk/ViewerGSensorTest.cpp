@@ -1,0 +1,62 @@
+#include "ViewerDriveFixture.h"
+
+#include "WZPLAYDlg.h"
+
+namespace gtktest {
+namespace {
+
+// The graph lies under the position slider, as wide as it and this high.
+constexpr int kGraphHeight = 64;
+// Shot pixels are 0xRRGGBB: the Z trace's light blue, the cursor's yellow, the graph's ground.
+constexpr uint32_t kZTrace = 0x8080FF;
+constexpr uint32_t kCursor = 0xFFFF00;
+constexpr uint32_t kGraphGround = 0x141428;
+
+// The real viewer playing a card whose recordings carry G-sensor jolts and the recorder's tags:
+// the graph under the video shows their traces, the cursor and the markers.
+class ViewerGSensorTest : public ViewerDrive {
+protected:
+    Rect Graph() const
+    {
+        const Rect slider = InShot(layout->PositionSlider());
+        return Rect{slider.left, slider.bottom, slider.right, slider.bottom + kGraphHeight};
+    }
+    static int Count(const PixelBuffer& shot, const Rect& area, uint32_t colour)
+    {
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                count += (shot.At(x, y) & 0xFFFFFF) == colour ? 1 : 0;
+        return count;
+    }
+    // Waits until the graph shows a trace and the cursor; the last shot taken.
+    bool WaitForTraceAndCursor(PixelBuffer* shot)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            *shot = Shot();
+            if (Count(*shot, Graph(), kZTrace) > Graph().Width() / 2 && Count(*shot, Graph(), kCursor) > 0)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+};
+
+TEST_F(ViewerGSensorTest, ThePlayingRecordingsAccelerationShowsUnderTheVideo)
+{
+    ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
+                                     << session.Viewer()->Output();
+    // Playing moves the cursor away from the graph's left edge, where it would hide.
+    Click(layout->ButtonCentre(CWZPLAYDlg::kPlayButton));
+    PixelBuffer shot;
+    const bool drawn = WaitForTraceAndCursor(&shot);
+    Keep(shot, "viewer-gsensor.png");
+    ASSERT_TRUE(drawn) << "no trace or no cursor in the graph; the viewer said:\n" << session.Viewer()->Output();
+    const Rect graph = Graph();
+    EXPECT_GT(Count(shot, graph, kGraphGround), graph.Width() * 4) << "the graph's own ground";
+    EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
+}
+
+}  // namespace
+}  // namespace gtktest

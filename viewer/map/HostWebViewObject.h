@@ -1,0 +1,22 @@
+#pragma once
+
+#include "IHostWebViewFuncs.h"
+
+#include <string>
+
+// The object a map page calls the viewer through, by method name with the JSON array of the
+// arguments, answering the JSON text of the result. Methods named JS2C_... and DebugView forward to
+// the target; TestMethod and CallCallbackAsynchronously are the object's own. A call the object
+// cannot make (unknown method, wrong argument count or type) answers an error object
+// {"error":"..."} and changes nothing.
+class HostWebViewObject {
+public:
+    // Null: the forwarding methods succeed without effect and answer null.
+    void SetTarget(IHostWebViewFuncs* target) { m_target = target; }
+    IHostWebViewFuncs* Target() const { return m_target; }
+
+    std::string Call(const std::string& method, const std::string& argsJson);
+
+private:
+    IHostWebViewFuncs* m_target = nullptr;
+};

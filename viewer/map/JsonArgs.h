@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// One argument of a page call, as the JSON array of the call holds it. Arrays and objects are
+// read (to their end) but kept only as "composite": no host method takes one.
+struct JsonComposite {};
+using JsonArg = std::variant<std::nullptr_t, bool, double, std::u16string, JsonComposite>;
+
+// Reads the JSON array of a call's arguments; nullopt when the text is not exactly one JSON array
+// (white space around it allowed) or nests deeper than kMaxJsonDepth.
+std::optional<std::vector<JsonArg>> ParseJsonArgs(std::string_view json);
+
+constexpr size_t kMaxJsonDepth = 64;

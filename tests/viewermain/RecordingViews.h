@@ -21,6 +21,7 @@ public:
     explicit RecordingMap(ViewCalls& calls) : m_calls(calls) {}
 
     MapSwitches& Switches() override { return m_switches; }
+    platform::HWND Window() const override { return nullptr; }
     void SetReady() override { Note("SetReady"); }
     void SetPause() override { Note("SetPause"); }
     void SetStop() override { Note("SetStop"); }
@@ -93,6 +94,7 @@ public:
         m_open = false;
     }
     bool IsOpen() const override { return m_open; }
+    platform::HWND Window() const override { return nullptr; }
     void EnableWindow(bool enable) override { Note("EnableWindow " + std::to_string(enable)); }
     bool Dock() override { return false; }
     void OnNewInfo() override { Note("OnNewInfo"); }

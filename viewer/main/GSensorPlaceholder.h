@@ -9,6 +9,7 @@ public:
     bool Open(void*) override { return false; }
     void Close() override {}
     bool IsOpen() const override { return false; }
+    platform::HWND Window() const override { return nullptr; }
     void EnableWindow(bool) override {}
     bool Dock() override { return false; }
     void OnNewInfo() override {}

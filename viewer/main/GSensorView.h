@@ -3,6 +3,8 @@
 #include "UserData.h"
 #include "WZPlayLib.h"
 
+#include "platform/ui/UiTypes.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +26,9 @@ public:
     virtual bool Open(void* parent) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
+    // The graph's window while it is open, which the main window's layout docks and places;
+    // null while there is none.
+    virtual platform::HWND Window() const = 0;
     // Enables or disables the graph window with the other views.
     virtual void EnableWindow(bool enable) = 0;
     // Makes a floating graph window a child of the main window again; false when there is none.

@@ -21,6 +21,7 @@ public:
     const MapGroupPosition& GroupPosition() const { return m_groupPosition; }
 
     MapSwitches& Switches() override { return m_switches; }
+    platform::HWND Window() const override { return nullptr; }
     void SetReady() override;
     void SetPause() override;
     void SetStop() override;

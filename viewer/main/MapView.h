@@ -2,6 +2,8 @@
 
 #include "WZPlayLib.h"
 
+#include "platform/ui/UiTypes.h"
+
 #include <cstdint>
 #include <string>
 
@@ -43,6 +45,9 @@ public:
     virtual ~MapView() = default;
 
     virtual MapSwitches& Switches() = 0;
+    // The map's own window, which the main window's layout docks and places; null while there
+    // is none (the placeholder picture is a control of the main window and placed as one).
+    virtual platform::HWND Window() const = 0;
 
     // The map state: ready (position cleared), pause, stop, passing into another group.
     virtual void SetReady() = 0;

@@ -1,6 +1,7 @@
 #include "WZPLAYDlg.h"
 
 #include "InfoView.h"
+#include "MapPages.h"
 #include "ViewerPictures.h"
 #include "ondra_viewer_dialog_templates.h"
 #include "ondra_viewer_menus.h"
@@ -15,6 +16,7 @@ bool CWZPLAYDlg::RegisterWindowClasses()
 {
     Register_ondra_viewer_dialog_templates();
     RegisterMenus_ondra_viewer_menus();
+    mappage::RegisterMapPages();
     const bool pictures = pictures::RegisterViewerPictures();
     return pictures && CColorCStatic::RegisterWindowClass() && CGridCtrl::RegisterWindowClass() &&
            CBitmapSlider::RegisterWindowClass() && CTextProgressCtrl::RegisterWindowClass() &&

@@ -2,7 +2,6 @@
 
 #include "GSensorPlaceholder.h"
 #include "InfoView.h"
-#include "MapPlaceholder.h"
 #include "ViewerApp.h"
 
 #include "BitmapSlider/BitmapSlider.h"
@@ -130,8 +129,7 @@ CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND p
 
 void CWZPLAYDlg::UseViews(ViewSet views)
 {
-    m_pMapWrap = views.map ? std::move(views.map)
-                           : std::make_unique<MapPlaceholder>([this] { return GetDlgItem(kMapPlaceholder); });
+    m_pMapWrap = views.map ? std::move(views.map) : MakeMap();
     m_pGSensorDlg = views.gsensor ? std::move(views.gsensor) : std::make_unique<GSensorPlaceholder>();
 }
 

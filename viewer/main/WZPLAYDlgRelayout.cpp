@@ -31,7 +31,6 @@ constexpr ButtonPicture kButtonPictures[] = {
     {1122, 224},  {1123, 224}, {1124, 246}, {1125, 304}, {1126, 256}, {1127, 257},
 };
 constexpr int kPausedPicture = 153;
-constexpr int kMapPlaceholderPicture = 296;
 constexpr int kRepeatOnPicture = 258;
 constexpr int kRepeatOffPicture = 257;
 constexpr char16_t kWindowTitle[] = u"OndraViewer";
@@ -42,14 +41,8 @@ constexpr COLORREF kGridBackground = 0xFFFFFF;
 
 void CWZPLAYDlg::CreateMapPlaceholder()
 {
-    // No map view exists in this build: its place shows the placeholder picture.
-    if (Static* placeholder = Control::Get<Static>(GetDlgItem(kMapPlaceholder))) {
-        const auto picture = LoadBitmapResource(kMapPlaceholderPicture);
-        if (picture) {
-            m_mapPicture = MakeBitmapHandle(picture);
-            placeholder->SetImage(IMAGE_BITMAP, reinterpret_cast<uintptr_t>(m_mapPicture));
-        }
-    }
+    // Until the map decides, its place shows the logo.
+    SetMapPicture(MapOwner::kLogoPicture);
 }
 
 CVxSkinButton* CWZPLAYDlg::SkinButton(int id)

@@ -1,0 +1,82 @@
+#include "CInetConnectionAsync.h"
+#include "MapProbeSetting.h"
+
+#include "LoopbackHttp.h"
+
+#include "support/TempDir.h"
+
+#include "platform/core/IniFile.h"
+#include "platform/core/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Polls a condition in short turns, up to a generous limit (the monitor probes once a second).
+template <typename Condition>
+bool Eventually(Condition condition)
+{
+    for (int turn = 0; turn < 6000; ++turn) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ConnectivityTest, FlagFollowsTheServerGoingAndComingBack)
+{
+    LoopbackHttp server("HTTP/1.0 404 Not Found\r\n\r\n");
+    CInetConnectionAsync monitor(server.Url("/"));
+    ASSERT_TRUE(monitor.Started());
+    ASSERT_TRUE(Eventually([&] { return monitor.Connected(); })) << "any answer counts as reachable";
+    EXPECT_NE(server.Requests().at(0).find("Accept: */*"), std::string::npos);
+
+    server.Stop();
+    ASSERT_TRUE(Eventually([&] { return !monitor.Connected(); }));
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(Eventually([&] { return monitor.Connected(); }));
+}
+
+TEST(ConnectivityTest, AServerThatNeverAnswersIsNotReachableAndDoesNotHoldTheClose)
+{
+    LoopbackHttp server;
+    server.SetMode(LoopbackHttp::Mode::Silent);
+    {
+        CInetConnectionAsync monitor(server.Url("/"));
+        ASSERT_TRUE(Eventually([&] { return server.Requests().size() == 1; }));
+        EXPECT_FALSE(monitor.Connected());
+        // Closing here ends the probe under way: the server sees the connection go.
+    }
+    EXPECT_EQ(server.Accepted(), 1);
+}
+
+TEST(ConnectivityTest, ProbeAddressComesFromTheSettingsOrTheTileServer)
+{
+    testsupport::TempDir dir;
+    const std::u16string path = platform::ToUtf16(dir.Path() + "/Default_Folder.ini");
+    EXPECT_EQ(ReadMapProbeUrl(path), "https://tile.openstreetmap.org/");
+    ASSERT_TRUE(
+        platform::WritePrivateProfileString(u"Map", u"TileUrl", u"http://127.0.0.1:8123/{z}/{x}/{y}.png", path));
+    EXPECT_EQ(ReadMapProbeUrl(path), "http://127.0.0.1:8123/");
+    ASSERT_TRUE(platform::WritePrivateProfileString(u"Map", u"ProbeUrl", u"http://localhost:9/probe", path));
+    EXPECT_EQ(ReadMapProbeUrl(path), "http://localhost:9/probe");
+
+    const std::pair<const char*, const char*> homes[] = {
+        {"https://{s}.tile.example.org/{z}/{x}/{y}.png", "https://a.tile.example.org/"},
+        {"https://tiles.example.org?k={z}", "https://tiles.example.org/"},
+        {"http://[::1]:8080/{z}", "http://[::1]:8080/"},
+        {"https://tiles.example.org", "https://tiles.example.org/"},
+        {"/{z}/{x}/{y}.png", ""},
+        {"://x/", ""},
+        {"https:///x", ""},
+        {"", ""},
+    };
+    for (const auto& [tiles, home] : homes)
+        EXPECT_EQ(TileServerHome(tiles), home) << tiles;
+}

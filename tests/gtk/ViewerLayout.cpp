@@ -27,9 +27,9 @@ LayoutPass Placement()
     LayoutInputs inputs;
     inputs.mapShown = true;
     layout.Build(inputs);
-    LayoutPass pass = layout.Relayout(inputs);
+    LayoutPass pass = layout.Relayout(inputs, true);
     inputs.window = pass.body;
-    return layout.Relayout(inputs);
+    return layout.Relayout(inputs, true);
 }
 
 platform::Rect Offset(const platform::Rect& rect, const platform::Point& by)

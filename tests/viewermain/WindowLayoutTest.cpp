@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 // The main window's layout objects, apart from any window.
 
@@ -32,7 +34,7 @@ struct SettledLayout {
         inputs.mapShown = true;
         layout.Build(inputs);
         for (int i = 0; i < 2; ++i) {
-            pass = layout.Relayout(inputs);
+            pass = layout.Relayout(inputs, true);
             inputs.window = pass.body;
         }
     }
@@ -134,7 +136,7 @@ TEST(WindowLayout, AWindowLeavingTheScreenIsShiftedBackOnlyOnMidSizedScreens)
         inputs.window = c.window;
         inputs.screen = c.screen;
         layout.Build(inputs);
-        const LayoutPass pass = layout.Relayout(inputs);
+        const LayoutPass pass = layout.Relayout(inputs, true);
         EXPECT_EQ((platform::Point{pass.body.left, pass.body.top}), c.origin) << c.screen.cx << " mode " << c.mode;
     }
 }
@@ -144,29 +146,136 @@ TEST(WindowLayout, AnOverflowShrinksTheVideoAndTheBodyAndNarrowsTheColumns)
     SettledLayout settled(2);
     settled.inputs.overWidth = 100;
     settled.inputs.overHeight = 40;
-    settled.layout.Relayout(settled.inputs);
-    const LayoutPass pass = settled.layout.Relayout(settled.inputs);
+    settled.layout.Relayout(settled.inputs, true);
+    const LayoutPass pass = settled.layout.Relayout(settled.inputs, true);
     EXPECT_EQ(pass.video, (Rect{5, 32, 545, 352}));
     EXPECT_EQ(pass.body.Width(), 836);
     EXPECT_EQ(pass.Last(kGrid)->rect.top, 363);
     EXPECT_TRUE(pass.lockDrawing || pass.video.Width() == 540);
     settled.inputs.overWidth = 600;
-    settled.layout.Relayout(settled.inputs);
-    EXPECT_LT(settled.layout.Relayout(settled.inputs).columnWidths[0], 60)
+    settled.layout.Relayout(settled.inputs, true);
+    EXPECT_LT(settled.layout.Relayout(settled.inputs, true).columnWidths[0], 60)
         << "a grid narrower than the base widths narrows every column";
 }
 
 TEST(WindowLayout, DrawingIsLockedAndTheGridRefilledOnlyWhenTheirSizesChange)
 {
     SettledLayout settled(2);
-    const LayoutPass again = settled.layout.Relayout(settled.inputs);
+    const LayoutPass again = settled.layout.Relayout(settled.inputs, true);
     EXPECT_FALSE(again.lockDrawing);
     EXPECT_FALSE(again.refillGrid);
     EXPECT_EQ(again.Last(1119), nullptr) << "the speed-unit button is placed once";
-    EXPECT_EQ(CObjLayout(settled.table).Relayout(settled.inputs).Last(1119)->rect.left, 710);
+    EXPECT_EQ(CObjLayout(settled.table).Relayout(settled.inputs, true).Last(1119)->rect.left, 710);
     settled.inputs.viewMode = 1;
-    const LayoutPass larger = settled.layout.Relayout(settled.inputs);
+    const LayoutPass larger = settled.layout.Relayout(settled.inputs, true);
     EXPECT_TRUE(larger.lockDrawing);
+}
+
+// The moves of one kind a pass made of a part, in order.
+std::vector<Placing> PlacingsOf(const LayoutPass& pass, int id)
+{
+    std::vector<Placing> placings;
+    for (const LayoutMove& move : pass.moves)
+        if (move.id == id)
+            placings.push_back(move.placing);
+    return placings;
+}
+
+TEST(WindowLayout, TheGraphLiesUnderTheVideoAndTheGridAndPanelMakeRoomForIt)
+{
+    SettledLayout settled(2);
+    settled.inputs.graphWindow = {true, false, {300, 300, 500, 400}};
+    settled.layout.Relayout(settled.inputs, true);
+    const LayoutPass open = settled.layout.Relayout(settled.inputs, true);
+    const LayoutMove* graph = open.Last(kLayoutGraphWindowId);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->rect, (Rect{6, 403, 643, 467})) << "a pixel in, under the slider, 64 high";
+    EXPECT_EQ(open.Last(kGrid)->rect, (Rect{5, 467, 929, 627})) << "the grid below the graph, its foot kept";
+    EXPECT_EQ(open.Last(kInfoPanel)->rect.bottom, 467) << "the panel reaches down beside the graph";
+
+    settled.inputs.graphWindow = {};
+    const LayoutPass closed = settled.layout.Relayout(settled.inputs, true);
+    EXPECT_EQ(closed.Last(kLayoutGraphWindowId), nullptr);
+    EXPECT_EQ(closed.Last(kGrid)->rect, (Rect{5, 403, 929, 627})) << "a closed graph leaves no gap";
+    EXPECT_EQ(closed.Last(kInfoPanel)->rect.bottom, 403);
+}
+
+TEST(WindowLayout, OnlyFullPassesDockTheViewWindowsAndEachOnlyOnce)
+{
+    SettledLayout settled(2);
+    settled.inputs.mapWindow = {true, false, {700, 40, 900, 240}};
+    settled.inputs.graphWindow = {true, false, {10, 10, 200, 100}};
+    EXPECT_TRUE(PlacingsOf(settled.layout.Relayout(settled.inputs, false), kLayoutMapWindowId) ==
+                std::vector<Placing>(3, Placing::Rect))
+        << "a partial pass places the map but does not dock it";
+    const LayoutPass first = settled.layout.Relayout(settled.inputs, true);
+    for (int id : {kLayoutMapWindowId, kLayoutGraphWindowId}) {
+        const std::vector<Placing> placings = PlacingsOf(first, id);
+        ASSERT_FALSE(placings.empty()) << id;
+        EXPECT_EQ(std::count(placings.begin(), placings.end(), Placing::Dock), 1) << id;
+        EXPECT_EQ(first.Last(id)->placing, Placing::Rect) << id << ": placed after it is docked";
+    }
+    EXPECT_EQ(first.Last(kLayoutMapWindowId)->rect, (Rect{645, 32, 929, 316})) << "beside the video";
+    const LayoutPass again = settled.layout.Relayout(settled.inputs, true);
+    for (int id : {kLayoutMapWindowId, kLayoutGraphWindowId}) {
+        const std::vector<Placing> placings = PlacingsOf(again, id);
+        EXPECT_EQ(std::count(placings.begin(), placings.end(), Placing::Dock), 0) << id << " is docked once";
+    }
+    // Hidden and shown again, the map is docked again.
+    settled.layout.GoogleMap().SetEnabled(false);
+    settled.layout.Relayout(settled.inputs, true);
+    settled.layout.GoogleMap().SetEnabled(true);
+    const std::vector<Placing> shown = PlacingsOf(settled.layout.Relayout(settled.inputs, true), kLayoutMapWindowId);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), Placing::Dock), 1);
+}
+
+TEST(WindowLayout, AFloatingGraphKeepsItsPlaceAndADetachedOneItsPosition)
+{
+    struct Case {
+        bool framed;
+        bool detached;
+        bool docked;
+        Rect place;
+    };
+    const Rect own{300, 200, 500, 280};
+    const Case cases[] = {
+        {true, true, false, {}},                            // floating where the person put it
+        {false, true, true, {300, 200, 937, 280}},          // docked where it stands, as wide as the video
+        {false, false, true, {6, 403, 643, 467}},           // docked and placed under the video
+        {true, false, true, {6, 403, 643, 403 + 64 + 25}},  // its frame makes it taller
+    };
+    for (const Case& c : cases) {
+        SettledLayout settled(2);
+        settled.layout.GSensor().SetDetached(c.detached);
+        settled.inputs.graphWindow = {true, c.framed, own};
+        const LayoutPass pass = settled.layout.Relayout(settled.inputs, true);
+        const std::vector<Placing> placings = PlacingsOf(pass, kLayoutGraphWindowId);
+        EXPECT_EQ(std::count(placings.begin(), placings.end(), Placing::Dock), c.docked ? 1 : 0)
+            << c.framed << c.detached;
+        if (c.place.IsEmpty())
+            continue;
+        ASSERT_NE(pass.Last(kLayoutGraphWindowId), nullptr);
+        EXPECT_EQ(pass.Last(kLayoutGraphWindowId)->rect, c.place) << c.framed << c.detached;
+    }
+}
+
+TEST(WindowLayout, TheLargeModeMapStaysClearOfTheVolumeControlsInAShortWindow)
+{
+    for (const int height : {804, 740, 600}) {
+        SettledLayout settled(0, Rect{0, 0, 1289, height});
+        settled.inputs.window = Rect{0, 0, 1289, height};
+        settled.inputs.overHeight = 804 - height;
+        settled.layout.Relayout(settled.inputs, true);
+        const LayoutPass pass = settled.layout.Relayout(settled.inputs, true);
+        const Rect map = pass.Last(1161)->rect;
+        for (int id : {1162, 1090}) {
+            const Rect volume = pass.Last(id)->rect;
+            const bool apart = map.bottom <= volume.top || map.right <= volume.left || volume.right <= map.left;
+            EXPECT_TRUE(apart) << height << ": the map covers control " << id;
+        }
+        EXPECT_GE(map.top, pass.video.top) << height;
+        EXPECT_EQ(map.Width(), 290) << height;
+    }
 }
 
 }  // namespace

@@ -521,9 +521,15 @@ private:
     void LoadButtonPictures();
     // The layout: built once, then a pass applied whenever the mode, the views or the screen change.
     void BuildLayout();
-    void Relayout();
+    // The whole layout pass; a full one also docks the map's and the graph's windows and shows the
+    // map's placeholder where the map cannot show the recording.
+    void Relayout(bool full);
     LayoutInputs LayoutInputsNow() const;
+    LayoutViewWindow ViewWindowNow(platform::HWND window) const;
+    platform::HWND LayoutWindow(int id) const;
     void ApplyLayoutMove(const LayoutMove& move);
+    void DockViewWindow(platform::HWND window);
+    void RefreshViewWindows();
     // The repeat button's picture: repeat on or off.
     void ShowRepeatPicture(bool on);
 

@@ -236,7 +236,7 @@ LRESULT CWZPLAYDlg::OnWzGSensorClosed(WPARAM, LPARAM)
 LRESULT CWZPLAYDlg::OnWzMapRefresh(WPARAM, LPARAM)
 {
     ShowMapView(kHideView, m_views.MapShowInfo());
-    Relayout();
+    Relayout(true);
     return 0;
 }
 
@@ -250,7 +250,7 @@ LRESULT CWZPLAYDlg::OnWzToggleWindow(WPARAM wParam, LPARAM)
     else if (wParam == kGSensorWindowId)
         docked = m_pGSensorDlg->Dock();
     if (docked)
-        Relayout();
+        Relayout(false);
     return 0;
 }
 

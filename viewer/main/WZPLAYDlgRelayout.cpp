@@ -36,6 +36,11 @@ constexpr int kRepeatOffPicture = 257;
 constexpr char16_t kWindowTitle[] = u"OndraViewer";
 constexpr COLORREF kGridLineColour = 0xC0C0C0;
 constexpr COLORREF kGridBackground = 0xFFFFFF;
+// The position slider's channel as the layout gives it each pass.
+constexpr int kLaidOutChannel = 343;
+constexpr int kLaidOutChannelActive = 346;
+// A docked view's window keeps none of a floating window's frame.
+constexpr uint32_t kFloatingStyles = WS_POPUP | WS_CAPTION | WS_THICKFRAME;
 
 }  // namespace
 
@@ -79,7 +84,7 @@ void CWZPLAYDlg::BuildLayout()
         grid->SetGridLineColor(kGridLineColour);
         grid->SetGridBkColor(kGridBackground);
     }
-    Relayout();
+    Relayout(true);
 }
 
 LayoutInputs CWZPLAYDlg::LayoutInputsNow() const
@@ -91,16 +96,65 @@ LayoutInputs CWZPLAYDlg::LayoutInputsNow() const
     GetWindowRect(Handle(), &inputs.window);
     inputs.scrollArrow = GetSystemMetrics(SM_CXHSCROLL);
     inputs.mapShown = m_pMapWrap->Switches().m_bMapShown;
+    inputs.mapWindow = ViewWindowNow(m_pMapWrap->Window());
+    inputs.graphWindow = ViewWindowNow(m_pGSensorDlg->Window());
     return inputs;
+}
+
+LayoutViewWindow CWZPLAYDlg::ViewWindowNow(HWND window) const
+{
+    LayoutViewWindow view;
+    if (!window || !IsWindow(window))
+        return view;
+    view.exists = true;
+    view.framed = (static_cast<uint32_t>(GetWindowLongPtr(window, GWL_STYLE)) & WS_THICKFRAME) != 0;
+    Rect place;
+    GetWindowRect(window, &place);
+    Point corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
+    MapWindowPoints(nullptr, Handle(), corners, 2);
+    view.place = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    return view;
+}
+
+HWND CWZPLAYDlg::LayoutWindow(int id) const
+{
+    switch (id) {
+    case kLayoutBodyId: return Handle();
+    case kLayoutMapWindowId: return m_pMapWrap->Window();
+    case kLayoutGraphWindowId: return m_pGSensorDlg->Window();
+    default: return GetDlgItem(id);
+    }
+}
+
+void CWZPLAYDlg::DockViewWindow(HWND window)
+{
+    const uint32_t style = static_cast<uint32_t>(GetWindowLongPtr(window, GWL_STYLE));
+    if (GetParent(window) == Handle() && (style & kFloatingStyles) == 0 && (style & WS_CHILD) != 0)
+        return;
+    // A floating window becomes a child where it stands, and is shown again if it was.
+    Rect place;
+    GetWindowRect(window, &place);
+    const bool visible = IsWindowVisible(window);
+    ShowWindow(window, SW_HIDE);
+    SetWindowLongPtr(window, GWL_STYLE, static_cast<intptr_t>((style & ~kFloatingStyles) | WS_CHILD));
+    SetParent(window, Handle());
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    Point origin{place.left, place.top};
+    ScreenToClient(Handle(), &origin);
+    MoveWindow(window, origin.x, origin.y, place.Width(), place.Height(), true);
+    if (visible)
+        ShowWindow(window, SW_SHOW);
 }
 
 void CWZPLAYDlg::ApplyLayoutMove(const LayoutMove& move)
 {
-    const HWND window = move.id == kLayoutBodyId ? Handle() : GetDlgItem(move.id);
+    const HWND window = LayoutWindow(move.id);
     if (!window)
         return;
     const Rect& rect = move.rect;
-    if (move.placing == Placing::Rect)
+    if (move.placing == Placing::Dock)
+        DockViewWindow(window);
+    else if (move.placing == Placing::Rect)
         MoveWindow(window, rect.left, rect.top, rect.Width(), rect.Height(), true);
     else if (move.placing == Placing::Origin)
         SetWindowPos(window, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -108,9 +162,9 @@ void CWZPLAYDlg::ApplyLayoutMove(const LayoutMove& move)
         ShowWindow(window, move.shown == Shown::Show ? SW_SHOW : SW_HIDE);
 }
 
-void CWZPLAYDlg::Relayout()
+void CWZPLAYDlg::Relayout(bool full)
 {
-    const LayoutPass pass = m_layout.Relayout(LayoutInputsNow());
+    const LayoutPass pass = m_layout.Relayout(LayoutInputsNow(), full);
     if (pass.lockDrawing)
         LockWindowUpdate(Handle());
     for (const LayoutMove& move : pass.moves)
@@ -118,8 +172,10 @@ void CWZPLAYDlg::Relayout()
     if (ListViewControl* list = GroupList())
         for (size_t column = 0; column < pass.columnWidths.size(); ++column)
             list->SetColumnWidth(static_cast<int>(column), pass.columnWidths[column]);
-    if (CBitmapSlider* slider = PositionSlider())
+    if (CBitmapSlider* slider = PositionSlider()) {
+        slider->SetBitmapChannel(kLaidOutChannel, kLaidOutChannelActive, false);
         slider->SetWidth(pass.slider.Width());
+    }
     LoadButtonPictures();
     if (pass.ShownOf(kGrid) == Shown::Show && !m_lists.GridRowLayout()) {
         // The first time the grid is shown it takes its row layout, and a loaded table is shown.
@@ -131,6 +187,25 @@ void CWZPLAYDlg::Relayout()
     }
     if (pass.lockDrawing)
         LockWindowUpdate(nullptr);
+    if (full)
+        RefreshViewWindows();
+}
+
+void CWZPLAYDlg::RefreshViewWindows()
+{
+    if (const HWND graph = m_pGSensorDlg->Window()) {
+        ShowWindow(graph, SW_SHOW);
+        InvalidateRect(graph, nullptr, true);
+    }
+    // Without a connection, or without a recording, the map has nothing to show: its place shows
+    // the placeholder picture.
+    const bool connected = m_pMapWrap->ConnectTest();
+    if (!connected || m_lists.LastRecord() < 0) {
+        m_pMapWrap->Switches().m_bPlaceholder = true;
+        m_pMapWrap->ShowMap();
+    }
+    if (const HWND map = m_pMapWrap->Window())
+        InvalidateRect(map, nullptr, true);
 }
 
 void CWZPLAYDlg::ShowRepeatPicture(bool on)
@@ -152,7 +227,7 @@ void CWZPLAYDlg::FitToScreen()
     if (!m_viewState.Overflows())
         return;
     MoveWindow(Handle(), 0, 0, width, height, true);
-    Relayout();
+    Relayout(true);
 }
 
 void CWZPLAYDlg::GetBitmapSize(int bitmapId, int* width, int* height) const

@@ -335,7 +335,7 @@ void CWZPLAYDlg::CloseSource()
     map.m_bPlaceholder = true;
     map.m_bPosShown = false;
     m_pMapWrap->ShowMap();
-    Relayout();
+    Relayout(false);
     if (m_source.IsPlayable())
         ClosePlayerSource();
     m_gsensorKept.Forget();

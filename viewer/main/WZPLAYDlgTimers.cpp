@@ -163,7 +163,7 @@ void CWZPLAYDlg::OnRelayoutTimer()
         OnPlayPause();
     }
     m_viewState.ClearOverflow();
-    Relayout();
+    Relayout(true);
     UpdateFileFocus(false);
     if (!m_pGSensorDlg->IsOpen()) {
         ShowGSensorView(kShowView, 1);

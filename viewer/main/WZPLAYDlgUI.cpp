@@ -57,6 +57,14 @@ constexpr int kFreeBelowWindow = 32;
 constexpr int kMapEdge = 928;
 constexpr int kStartModeVideoWidth = 640;
 constexpr Rect kLargeMapInset{300, 400, 10, 710};  // left and right from the body's right edge
+// In a short large-mode window the map rises to stay this far above the volume controls.
+constexpr int kLargeMapAboveVolume = 4;
+// The graph under the video: a pixel in from the video's left, three narrower; in the large mode it
+// sits this far above the slider's foot. A graph with a sizing frame is that much taller.
+constexpr int kGraphInset = 1;
+constexpr int kGraphNarrower = 3;
+constexpr int kLargeGraphAboveFoot = 48;
+constexpr int kFramedGraphExtra = 25;
 constexpr int kMapMargin = 2;
 constexpr float kGridScale = 0.35F;
 constexpr int kProgressHeight = 20;
@@ -270,11 +278,17 @@ void CObjLayout::LayoutButtons(Pass& pass)
               Shown::Hide);
 }
 
+int CObjLayout::VolumeTop(const Pass& pass)
+{
+    return pass.window.Height() - kVolumeAboveBottom - (pass.Large() ? kLargeVolumeRaise : 0);
+}
+
 void CObjLayout::LayoutBottom(Pass& pass)
 {
     LayoutGoogleMap(pass);
+    LayoutGSensor(pass);
     const int bodyWidth = m_ciBody.Width();
-    const int y = pass.window.Height() - kVolumeAboveBottom - (pass.Large() ? kLargeVolumeRaise : 0);
+    const int y = VolumeTop(pass);
     pass.Move(kVolumeIcon, At(bodyWidth - kVolumeIconInset, y, kVolumeIconSize, kVolumeIconSize));
     pass.Move(kVolumeSlider, At(bodyWidth - kVolumeSliderInset, y + 1, kVolumeSliderWidth, kVolumeSliderHeight));
     pass.SetShown(kHyperLink, Shown::Hide);
@@ -325,14 +339,90 @@ void CObjLayout::LayoutGoogleMap(Pass& pass)
     const Rect& view = m_ciView.Place();
     const int bodyWidth = m_ciBody.Width();
     if (pass.Large()) {
-        m_ciGoogleMap.SetPlace({bodyWidth - kLargeMapInset.left, kLargeMapInset.top, bodyWidth - kLargeMapInset.right,
-                                kLargeMapInset.bottom});
+        // The corner of the video, but never over the volume controls of a window the screen made
+        // short, nor above the video.
+        const int bottom = std::min(kLargeMapInset.bottom, VolumeTop(pass) - kLargeMapAboveVolume);
+        const int top = std::max(view.top, bottom - (kLargeMapInset.bottom - kLargeMapInset.top));
+        m_ciGoogleMap.SetPlace({bodyWidth - kLargeMapInset.left, top, bodyWidth - kLargeMapInset.right, bottom});
     } else {
         const int edge = m_ciFileGrid.IsEnabled() ? kMapEdge - m_table.m_rcVideo.x - kStartModeVideoWidth
                                                   : bodyWidth - view.right - kMapMargin;
         m_ciGoogleMap.SetPlace(At(view.right, view.top, edge, edge));
     }
+    // The placeholder picture and the map's own window share the place.
     pass.Move(kMap, m_ciGoogleMap.Place());
+    if (pass.in.mapWindow.exists)
+        pass.Move(kLayoutMapWindowId, m_ciGoogleMap.Place());
+}
+
+void CObjLayout::LayoutGSensor(Pass& pass)
+{
+    const LayoutViewWindow& window = pass.in.graphWindow;
+    if (!window.exists) {
+        // A closed graph leaves no gap for the grid or the panel to keep.
+        m_ciGSensor.SetPlace({});
+        return;
+    }
+    const Rect& view = m_ciView.Place();
+    const int graphHeight = m_table.m_rcGsensor.height;
+    const int previousHeight = m_ciGSensor.Height();
+    const bool detached = m_ciGSensor.IsDetached();
+    Rect place;
+    if (!pass.Large()) {
+        place = detached ? At(window.place.left, window.place.top, view.Width() - kGraphNarrower, window.place.Height())
+                         : At(view.left + kGraphInset, view.bottom + m_ciSliderBar.Height(),
+                              view.Width() - kGraphNarrower, graphHeight);
+    } else {
+        const int width = pass.window.Width();
+        place = detached ? At(window.place.left, window.place.bottom - previousHeight - kLargeGraphAboveFoot, width,
+                              window.place.Height())
+                         : At(0, m_ciBody.Height() - m_ciSliderBar.Height() - previousHeight - kLargeGraphAboveFoot,
+                              width, graphHeight);
+    }
+    if (window.framed)
+        place.bottom = place.top + graphHeight + kFramedGraphExtra;
+    m_ciGSensor.SetPlace(place);
+    if (m_ciGSensor.IsEnabled() && !pass.Large())
+        pass.Move(kLayoutGraphWindowId, place);
+}
+
+void CObjLayout::Dock(Pass& pass, CObjLayoutBase& object, int id, bool detached)
+{
+    object.SetDetached(detached);
+    pass.out.moves.push_back({id, Rect{}, Placing::Dock, Shown::Keep});
+}
+
+void CObjLayout::DockPass(Pass& pass, CObjLayoutBase& object, const LayoutViewWindow& window, int id, DockState& state,
+                          ObjectLayout layout)
+{
+    if (!object.IsEnabled()) {
+        state = DockState::None;
+        return;
+    }
+    if (!window.exists)
+        return;
+    if (!pass.Large()) {
+        // A floating window the person placed keeps its place; any other is docked once.
+        if (!object.IsDetached()) {
+            if (state != DockState::Placed)
+                Dock(pass, object, id, false);
+            state = DockState::Placed;
+            (this->*layout)(pass);
+        } else if (!window.framed) {
+            if (state != DockState::Detached)
+                Dock(pass, object, id, true);
+            state = DockState::Detached;
+            (this->*layout)(pass);
+        }
+        return;
+    }
+    if (!window.framed) {
+        if (state != DockState::Detached)
+            Dock(pass, object, id, object.IsDetached());
+        state = DockState::Detached;
+        (this->*layout)(pass);
+    }
+    pass.Move(id, object.Place());
 }
 
 void CObjLayout::LayoutSliderBar(Pass& pass)
@@ -358,8 +448,9 @@ void CObjLayout::LayoutInfoView(Pass& pass)
     const Rect& map = m_ciGoogleMap.Place();
     const bool mapShown = pass.in.mapShown;
     const int top = mapShown ? map.bottom : map.top;
-    const int height =
-        m_ciSliderBar.Height() + m_ciView.Height() - (mapShown ? map.Height() : 0) + m_ciGSensor.Height();
+    // The panel reaches down beside the graph while the graph lies under the video.
+    const int graphHeight = pass.in.graphWindow.exists && !pass.in.graphWindow.framed ? m_ciGSensor.Height() : 0;
+    const int height = m_ciSliderBar.Height() + m_ciView.Height() - (mapShown ? map.Height() : 0) + graphHeight;
     m_ciInfoView.SetPlace(At(map.left, top, map.Width(), height));
     pass.Move(kInfoPanel, m_ciInfoView.Place(), Shown::Show);
 }
@@ -372,7 +463,7 @@ void CObjLayout::ColumnWidths(Pass& pass) const
         pass.out.columnWidths[column] = kBaseColumnWidths[column] + extra;
 }
 
-LayoutPass CObjLayout::Relayout(const LayoutInputs& inputs)
+LayoutPass CObjLayout::Relayout(const LayoutInputs& inputs, bool full)
 {
     Pass pass{inputs, {}, inputs.window};
     LayoutView(pass);
@@ -386,6 +477,12 @@ LayoutPass CObjLayout::Relayout(const LayoutInputs& inputs)
     LayoutBottom(pass);
     LayoutProgressBar(pass);
     ShowLists(pass);
+    if (full) {
+        DockPass(pass, m_ciGoogleMap, inputs.mapWindow, kLayoutMapWindowId, m_mapDock, &CObjLayout::LayoutGoogleMap);
+        DockPass(pass, m_ciGSensor, inputs.graphWindow, kLayoutGraphWindowId, m_graphDock, &CObjLayout::LayoutGSensor);
+    }
+    if (m_ciGSensor.IsEnabled())
+        LayoutGSensor(pass);
     LayoutFileList(pass);
     LayoutFileGrid(pass);
     LayoutBody(pass);
@@ -395,6 +492,7 @@ LayoutPass CObjLayout::Relayout(const LayoutInputs& inputs)
     const int rowsTop = m_ciBody.Height() - m_table.m_rcBody.height;
     m_ciButton.SetPlace({0, rowsTop, 0, rowsTop});
     LayoutButtons(pass);
+    LayoutGoogleMap(pass);
     LayoutBottom(pass);
     ColumnWidths(pass);
     if (m_ciFileGrid.Height() != m_nLastGridHeight) {

@@ -12,14 +12,18 @@
 // or the one before. The objects only compute; the window applies what a pass asks for, so the
 // whole layout is checked without a window.
 
-// The main window itself in a pass's moves; every other move names a control id.
+// The main window itself and the map's and the graph's own windows in a pass's moves; every
+// other move names a control id.
 inline constexpr int kLayoutBodyId = 0;
+inline constexpr int kLayoutMapWindowId = -1;
+inline constexpr int kLayoutGraphWindowId = -2;
 
 enum class Shown { Keep, Show, Hide };
 
 // How a move places its part: at the rectangle, at its origin keeping the part's own size (the
-// skinned buttons keep their picture size), or not at all (only shown or hidden).
-enum class Placing { Rect, Origin, None };
+// skinned buttons keep their picture size), not at all (only shown or hidden), or docked: a view's
+// window becomes a child of the main window where it stands, without a frame of its own.
+enum class Placing { Rect, Origin, None, Dock };
 
 // One thing a pass asks the window to do with a part, in the order the pass does it.
 struct LayoutMove {
@@ -27,6 +31,13 @@ struct LayoutMove {
     platform::Rect rect;  // for the body: on the screen; for the parts: in the body's client area
     Placing placing;
     Shown shown;
+};
+
+// A view's own window beside the video, as the window tells a pass about it.
+struct LayoutViewWindow {
+    bool exists = false;
+    bool framed = false;   // it has a sizing frame: it floats where the person put it
+    platform::Rect place;  // where it stands, in the body's client area
 };
 
 // What the window tells a pass about itself.
@@ -38,6 +49,8 @@ struct LayoutInputs {
     platform::Size screen;  // read by the build only: the screen the layout shifts the window into
     int scrollArrow = 0;    // the width of a horizontal scroll bar's arrow
     bool mapShown = false;  // the person has the map on
+    LayoutViewWindow mapWindow;
+    LayoutViewWindow graphWindow;
 };
 
 // What one pass asks of the window.
@@ -89,27 +102,38 @@ public:
     // The first places, before the first pass: the body at its design rectangle, the grid and the
     // map at their first rectangles; the grid, the list and the map take part.
     void Build(const LayoutInputs& inputs);
-    // The whole pass.
-    LayoutPass Relayout(const LayoutInputs& inputs);
+    // The whole pass; a full one also docks the map's and the graph's windows.
+    LayoutPass Relayout(const LayoutInputs& inputs, bool full);
 
     CObjLayoutBase& Body() { return m_ciBody; }
     CObjLayoutBase& View() { return m_ciView; }
     CObjLayoutBase& FileGrid() { return m_ciFileGrid; }
     CObjLayoutBase& GoogleMap() { return m_ciGoogleMap; }
+    CObjLayoutBase& GSensor() { return m_ciGSensor; }
     CObjLayoutBase& InfoView() { return m_ciInfoView; }
 
 private:
     static constexpr int kFirstToolButton = 1112;
     struct Pass;
+    // How far a full pass has taken a view's window: not yet, docked and placed by the layout, or
+    // docked where it stands.
+    enum class DockState { None, Placed, Detached };
+    using ObjectLayout = void (CObjLayout::*)(Pass&);
 
     void LayoutView(Pass& pass);
     void LayoutBody(Pass& pass);
     void LayoutButtons(Pass& pass);
     void LayoutBottom(Pass& pass);
+    // Where the volume controls stand: the foot of the window.
+    static int VolumeTop(const Pass& pass);
     void LayoutProgressBar(Pass& pass);
     void LayoutFileList(Pass& pass);
     void LayoutFileGrid(Pass& pass);
     void LayoutGoogleMap(Pass& pass);
+    void LayoutGSensor(Pass& pass);
+    void DockPass(Pass& pass, CObjLayoutBase& object, const LayoutViewWindow& window, int id, DockState& state,
+                  ObjectLayout layout);
+    static void Dock(Pass& pass, CObjLayoutBase& object, int id, bool detached);
     void LayoutSliderBar(Pass& pass);
     void LayoutInfoView(Pass& pass);
     void ShowLists(Pass& pass);
@@ -131,6 +155,8 @@ private:
     int m_nLastViewWidth = 0;
     int m_nLastGridHeight = 0;
     bool m_bToolPlaced = false;
+    DockState m_mapDock = DockState::None;
+    DockState m_graphDock = DockState::None;
     int m_nScreenCx = 0;
     int m_nScreenCy = 0;
 };

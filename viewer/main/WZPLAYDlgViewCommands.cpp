@@ -143,11 +143,11 @@ void CWZPLAYDlg::OnGSensor()
 {
     if (!m_pGSensorDlg->IsOpen()) {
         ShowGSensorView(kShowView, 1);
-        Relayout();
+        Relayout(true);
         m_pGSensorDlg->SetViewType(m_viewState.ViewMode());
     } else {
         ShowGSensorView(kHideView, 1);
-        Relayout();
+        Relayout(true);
         if (m_pMapWrap->Switches().m_bPageReady)
             m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
     }

@@ -134,7 +134,7 @@ void CWZPLAYDlg::OnViewSizeChange(int viewMode)
     platform::LockWindowUpdate(Handle());
     MapSwitches& map = m_pMapWrap->Switches();
     map.m_bPlaceholder = false;
-    Relayout();
+    Relayout(true);
     UpdateFileFocus(false);
     if (viewMode == kViewModeVideoOnly) {
         ShowMapView(kHideView, 0);
@@ -188,7 +188,7 @@ void CWZPLAYDlg::ShowMapView(int show, int)
             m_pMapWrap->ShowWindow(true);
         }
         m_layout.GoogleMap().SetEnabled(true);
-        Relayout();
+        Relayout(true);
         SetToolTipText(kToolMap, MainString::kTipMapOff);
         return;
     }
@@ -199,7 +199,7 @@ void CWZPLAYDlg::ShowMapView(int show, int)
     m_layout.GoogleMap().SetEnabled(false);
     m_pMapWrap->ShowMap();
     map.m_bPlaceholder = true;
-    Relayout();
+    Relayout(true);
     SetToolTipText(kToolMap, MainString::kTipMapOn);
 }
 
@@ -244,7 +244,7 @@ void CWZPLAYDlg::ShowGSensorView(int show, int)
             m_views.SetGSensorEnable(true);
         if (!m_pGSensorDlg->Open(Handle()))
             return;
-        Relayout();
+        Relayout(true);
         SetToolTipText(kToolGSensor, MainString::kTipGSensorOff);
         if (m_gsensorKept.HasData()) {
             m_pGSensorDlg->OnGSensorInfo(m_gsensorKept.Info());
@@ -258,7 +258,7 @@ void CWZPLAYDlg::ShowGSensorView(int show, int)
         if (m_viewState.ViewMode() != kViewModeVideoOnly)
             m_views.SetGSensorEnable(false);
         m_pGSensorDlg->Close();
-        Relayout();
+        Relayout(true);
         SetToolTipText(kToolGSensor, MainString::kTipGSensorOn);
     }
 }

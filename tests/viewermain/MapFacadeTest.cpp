@@ -135,7 +135,7 @@ protected:
     {
         CGoogleMapDlgWrap::Setup setup;
         if (withRuntime) {
-            setup.webView = [this](platform::HWND host) -> std::unique_ptr<MapPageHost> {
+            setup.runtime.webView = [this](platform::HWND host) -> std::unique_ptr<MapPageHost> {
                 ++m_page.made;
                 m_page.host = host;
                 return std::make_unique<RecordingPageHost>(m_page);
@@ -144,7 +144,7 @@ protected:
         setup.resources = [](const std::string& url) {
             return mappage::ServeMapPageFile(url, mappage::DefaultMapTileSource());
         };
-        setup.connected = [this] { return m_connected; };
+        setup.runtime.connected = [this] { return m_connected; };
         m_map = std::make_unique<CGoogleMapDlgWrap>(m_owner, std::move(setup));
         return *m_map;
     }

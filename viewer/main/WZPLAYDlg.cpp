@@ -129,7 +129,7 @@ CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND p
 
 void CWZPLAYDlg::UseViews(ViewSet views)
 {
-    m_pMapWrap = views.map ? std::move(views.map) : MakeMap();
+    m_pMapWrap = views.map ? std::move(views.map) : MakeMap(DefaultMapRuntime(m_app.m_settingsPath));
     m_pGSensorDlg = views.gsensor ? std::move(views.gsensor) : std::make_unique<GSensorPlaceholder>();
 }
 

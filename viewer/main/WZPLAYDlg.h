@@ -5,6 +5,7 @@
 #include "GroupJobState.h"
 #include "KeptGSensorBlock.h"
 #include "MapOwner.h"
+#include "MapRuntime.h"
 #include "MapView.h"
 #include "PlaybackState.h"
 #include "PlayStepping.h"
@@ -130,6 +131,9 @@ public:
         std::unique_ptr<GSensorView> gsensor;
     };
     void UseViews(ViewSet views);
+    // Makes the map afresh over another web view and connection flag (tests use a page of their
+    // own); the window starts with the platform's. Before the window is created.
+    void UseMapRuntime(MapRuntime runtime);
     MapView& Map() const { return *m_pMapWrap; }
     const KeptGSensorBlock& KeptGSensor() const { return m_gsensorKept; }
     // How the open recording plays; tests set up and read it here.
@@ -235,6 +239,9 @@ public:
     platform::LRESULT OnWzRedrawSlider(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzGSensorClosed(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzMapRefresh(platform::WPARAM wParam, platform::LPARAM lParam);
+    // Which window WM_WZ_TOGGLE_WINDOW docks: the map's or the graph's.
+    static constexpr platform::WPARAM kMapWindowKey = 165;
+    static constexpr platform::WPARAM kGSensorWindowKey = 183;
     platform::LRESULT OnWzToggleWindow(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzDiskChanged(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzMapUpdate(platform::WPARAM wParam, platform::LPARAM lParam);
@@ -309,9 +316,9 @@ private:
     bool MapGoToCrashPoint(int row, int recording, int frame) override { return GoToCrashPoint(row, recording, frame); }
     void MapPageStarted() override { ClearCrashPos(true, false, true, true); }
     std::u16string MapLoadString(uint32_t id) const override { return LangString(id); }
-    // The map facade the window starts with: the web map where a web view can be made, else
-    // its placeholder pictures.
-    std::unique_ptr<MapView> MakeMap();
+    // The map facade over a runtime: the web map where a web view can be made, else its
+    // placeholder pictures.
+    std::unique_ptr<MapView> MakeMap(MapRuntime runtime);
 
     static constexpr int kSizeCaptionX = -12;
     static constexpr int kSizeCaptionY = -20;

@@ -1,6 +1,7 @@
 #include "WZPLAYDlg.h"
 
 #include "GoogleMapDlgWrap.h"
+#include "LibraryGps.h"
 #include "MapPages.h"
 #include "MapStateRecord.h"
 #include "MapTileSource.h"
@@ -11,14 +12,18 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
 
-#include <cstring>
-
 using namespace platform;
 
-std::unique_ptr<MapView> CWZPLAYDlg::MakeMap()
+void CWZPLAYDlg::UseMapRuntime(MapRuntime runtime)
+{
+    m_pMapWrap = MakeMap(std::move(runtime));
+}
+
+std::unique_ptr<MapView> CWZPLAYDlg::MakeMap(MapRuntime runtime)
 {
     const std::u16string& settings = m_app.m_settingsPath;
     CGoogleMapDlgWrap::Setup setup;
+    setup.runtime = std::move(runtime);
     setup.resources = [tiles = mappage::ReadMapTileSource(settings)](const std::string& url) {
         return mappage::ServeMapPageFile(url, tiles);
     };
@@ -67,24 +72,7 @@ std::vector<MapRecording> CWZPLAYDlg::MapRecordings() const
 
 std::vector<_GpsValEntry> CWZPLAYDlg::MapReadGps(int row)
 {
-    std::vector<_GpsValEntry> samples;
-    VectStrComp* list = m_lib.VectStrComp_Create();
-    if (!list)
-        return samples;
-    m_lib.WZ_Media_GetGPS_IF(m_source.Media(), list, row, 1);
-    const int32_t count = m_lib.VectStrComp_GetNum(list);
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t length = 0;
-        const void* bytes = m_lib.VectStrComp_GetAt(list, i, &length);
-        // Each record is one sample; a shorter one is no sample.
-        if (!bytes || length < static_cast<int32_t>(sizeof(_GpsValEntry)))
-            continue;
-        _GpsValEntry sample{};
-        std::memcpy(&sample, bytes, sizeof sample);
-        samples.push_back(sample);
-    }
-    m_lib.VectStrComp_Delete(list);
-    return samples;
+    return ReadLibraryGps(m_lib, m_source.Media(), row);
 }
 
 void CWZPLAYDlg::MapEnableButton(bool enable)

@@ -20,8 +20,8 @@ std::u16string ScriptFlag(bool on)
 CGoogleMapDlgWrap::CGoogleMapDlgWrap(MapOwner& owner, Setup setup)
     : m_owner(owner),
       m_setup(std::move(setup)),
-      m_connected(m_setup.connected),
-      m_bNoRuntime(!m_setup.webView),
+      m_connected(m_setup.runtime.connected),
+      m_bNoRuntime(!m_setup.runtime.webView),
       m_calls(*this, m_setup.showInfo)
 {
 }
@@ -37,7 +37,7 @@ CGoogleMapDlg2* CGoogleMapDlgWrap::MapDialog()
 {
     if (m_pMapDlg2 || m_bNoRuntime)
         return m_pMapDlg2.get();
-    auto dialog = std::make_unique<CGoogleMapDlg2>(m_setup.webView, m_setup.resources);
+    auto dialog = std::make_unique<CGoogleMapDlg2>(m_setup.runtime.webView, m_setup.resources);
     if (!dialog->Create(m_owner.MapParent()))
         return nullptr;
     dialog->SetTarget(&m_calls);

@@ -5,6 +5,7 @@
 #include "MapOwner.h"
 #include "MapPageCalls.h"
 #include "MapPageHost.h"
+#include "MapRuntime.h"
 #include "MapView.h"
 
 #include <functional>
@@ -18,12 +19,10 @@
 class CGoogleMapDlgWrap final : public MapView, private MapHost {
 public:
     struct Setup {
-        // Makes the web view; null: the web runtime is missing.
-        MapPageHostFactory webView;
+        // The web view and the connection flag.
+        MapRuntime runtime;
         // Serves the page's files below its base address.
         MapPageHost::Resource resources;
-        // The connectivity monitor's flag; null: no monitor, never connected.
-        std::function<bool()> connected;
         // The map view's show-info setting.
         int32_t showInfo = 0;
     };

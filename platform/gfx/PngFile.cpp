@@ -6,14 +6,17 @@
 
 namespace platform {
 
-bool WritePngFile(const PixelBuffer& pixels, const std::string& utf8Path)
+namespace {
+
+// A cairo surface holding the pixels; none when they cannot be held.
+cairo_surface_t* SurfaceOf(const PixelBuffer& pixels)
 {
     if (pixels.width <= 0 || pixels.height <= 0)
-        return false;
+        return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
-        return false;
+        return nullptr;
     }
     cairo_surface_flush(surface);
     unsigned char* base = cairo_image_surface_get_data(surface);
@@ -22,9 +25,37 @@ bool WritePngFile(const PixelBuffer& pixels, const std::string& utf8Path)
         std::memcpy(base + static_cast<size_t>(y) * static_cast<size_t>(stride), pixels.Row(y),
                     static_cast<size_t>(pixels.width) * 4);
     cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+cairo_status_t AppendBytes(void* out, const unsigned char* data, unsigned int length)
+{
+    static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool WritePngFile(const PixelBuffer& pixels, const std::string& utf8Path)
+{
+    cairo_surface_t* surface = SurfaceOf(pixels);
+    if (!surface)
+        return false;
     const bool ok = cairo_surface_write_to_png(surface, utf8Path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return ok;
+}
+
+std::string EncodePng(const PixelBuffer& pixels)
+{
+    std::string bytes;
+    cairo_surface_t* surface = SurfaceOf(pixels);
+    if (!surface)
+        return bytes;
+    if (cairo_surface_write_to_png_stream(surface, &AppendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+        bytes.clear();
+    cairo_surface_destroy(surface);
+    return bytes;
 }
 
 bool ReadPngFile(const std::string& utf8Path, PixelBuffer* pixels)

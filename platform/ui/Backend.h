@@ -66,6 +66,10 @@ public:
     // its state with the window calls); and a top-level window is going away. Called on the thread that changed it.
     virtual void TopLevelChanged(HWND topLevel) = 0;
     virtual void TopLevelDestroyed(HWND topLevel) = 0;
+    // A window inside a top-level window was moved, resized, shown, hidden or destroyed (what
+    // the backend lays over a window, such as a web view, follows it). Called on the thread
+    // that changed it.
+    virtual void ChildChanged(HWND child) { (void)child; }
 
     // Runs on the UI thread and returns the button pressed (IDOK, IDCANCEL, IDYES, IDNO). A
     // backend that shows a window of its own keeps the thread's messages flowing meanwhile

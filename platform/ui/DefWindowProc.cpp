@@ -103,7 +103,7 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
             const auto* text = reinterpret_cast<const char16_t*>(lParam);
             window->text = text ? std::u16string(text) : std::u16string();
         }
-        NotifyTopLevel(hwnd);  // the backend may show the title
+        NotifyWindowChanged(hwnd);  // the backend may show the title
         if ((GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
             RedrawFrame(hwnd);
         return 1;
@@ -121,7 +121,7 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
             previous = window->icon[wParam];
             window->icon[wParam] = reinterpret_cast<HICON>(lParam);
         }
-        NotifyTopLevel(hwnd);  // the backend may show it
+        NotifyWindowChanged(hwnd);  // the backend may show it
         return reinterpret_cast<LRESULT>(previous);
     }
     case WM_GETICON: return reinterpret_cast<LRESULT>(GetWindowIcon(hwnd, static_cast<int>(wParam)));

@@ -29,7 +29,7 @@ void LinkAtTop(std::vector<HWND>& list, HWND hwnd, bool topmost)
     list.insert(it, hwnd);
 }
 
-void NotifyTopLevel(HWND hwnd)
+void NotifyWindowChanged(HWND hwnd)
 {
     bool topLevel = false;
     {
@@ -37,10 +37,13 @@ void NotifyTopLevel(HWND hwnd)
         const WindowData* window = Find(hwnd);
         topLevel = window && window->parent == Desktop();
     }
-    if (!topLevel)
+    auto backend = GetBackend();
+    if (!backend)
         return;
-    if (auto backend = GetBackend())
+    if (topLevel)
         backend->TopLevelChanged(hwnd);
+    else
+        backend->ChildChanged(hwnd);
 }
 
 void RedrawParentArea(HWND parent, const Rect& area)

@@ -15,8 +15,8 @@ namespace platform::detail {
 void Unlink(std::vector<HWND>& list, HWND hwnd);
 void LinkAtTop(std::vector<HWND>& list, HWND hwnd, bool topmost);
 
-// Tells the backend that a top-level window changed (nothing for other windows).
-void NotifyTopLevel(HWND hwnd);
+// Tells the backend that a window changed: a top-level one as such, any other as a child.
+void NotifyWindowChanged(HWND hwnd);
 // Asks for the area a window covered in its parent to be painted again (after a hide or a move).
 void RedrawParentArea(HWND parent, const Rect& area);
 // Asks the window where its client area lies (WM_NCCALCSIZE) and keeps the answer; true when

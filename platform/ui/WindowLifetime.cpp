@@ -115,7 +115,7 @@ HWND CreateWindowEx(const WindowCreate& create)
     if (!IsWindow(hwnd))
         return nullptr;
     SendSizeAndMove(hwnd, true, true);
-    NotifyTopLevel(hwnd);
+    NotifyWindowChanged(hwnd);
     if (create.style & WS_VISIBLE)
         ShowWindow(hwnd, (create.style & WS_MAXIMIZE) ? SW_MAXIMIZE : SW_SHOW);
     return IsWindow(hwnd) ? hwnd : nullptr;
@@ -162,9 +162,11 @@ bool DestroyWindow(HWND hwnd)
         SendMessage(h, WM_DESTROY, 0, 0);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
         SendMessage(*it, WM_NCDESTROY, 0, 0);
-    if (topLevel) {
-        if (auto backend = GetBackend())
+    if (auto backend = GetBackend()) {
+        if (topLevel)
             backend->TopLevelDestroyed(hwnd);
+        else
+            backend->ChildChanged(hwnd);
     }
     {
         Lock lock(TreeLock());

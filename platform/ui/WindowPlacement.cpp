@@ -46,7 +46,7 @@ bool ShowWindow(HWND hwnd, int command)
         DropCaptureFrom(hwnd);
         DropFocusFrom(hwnd, true);
         RedrawParentArea(parent, area);
-        NotifyTopLevel(hwnd);
+        NotifyWindowChanged(hwnd);
         return true;
     }
 
@@ -86,7 +86,7 @@ bool ShowWindow(HWND hwnd, int command)
             DropFocusFrom(hwnd, true);
             DropActivationFrom(hwnd);
             SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
-            NotifyTopLevel(hwnd);  // the backend iconifies its window
+            NotifyWindowChanged(hwnd);  // the backend iconifies its window
         } else {
             Rect before;
             GetClientRect(hwnd, &before);
@@ -107,7 +107,7 @@ bool ShowWindow(HWND hwnd, int command)
                 window->style |= WS_VISIBLE;
         }
         InvalidateRect(hwnd, nullptr, true);
-        NotifyTopLevel(hwnd);
+        NotifyWindowChanged(hwnd);
     }
     const bool activate =
         command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_MINIMIZE && command != SW_SHOWMINIMIZED;
@@ -204,7 +204,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, uin
     }
     if (flags & SWP_SHOWWINDOW)
         ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-    NotifyTopLevel(hwnd);
+    NotifyWindowChanged(hwnd);
     return true;
 }
 

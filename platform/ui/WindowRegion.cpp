@@ -34,7 +34,7 @@ bool SetWindowRgn(HWND hwnd, const Region* region, bool redraw)
         InvalidateRect(hwnd, nullptr, true);
         RequestRedraw(hwnd);
     }
-    NotifyTopLevel(hwnd);  // the backend may shape its own window
+    NotifyWindowChanged(hwnd);  // the backend may shape its own window
     return true;
 }
 

@@ -60,7 +60,7 @@ HWND SetParent(HWND hwnd, HWND newParent)
         RedrawParentArea(oldParent, oldArea);
         InvalidateRect(hwnd, nullptr, true);
     }
-    NotifyTopLevel(hwnd);
+    NotifyWindowChanged(hwnd);
     return oldParent == Desktop() ? nullptr : oldParent;
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -188,8 +190,13 @@ TEST(PngFile, WrittenPixelsReadBackTheSame)
     EXPECT_EQ(back.width, 5);
     EXPECT_EQ(back.height, 4);
     EXPECT_EQ(back.pixels, pixels.pixels);
+    // Encoded in memory: the file's bytes.
+    std::ifstream file(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(EncodePng(pixels), written);
     EXPECT_FALSE(WritePngFile(pixels, dir.File("missing/window.png")));
     EXPECT_FALSE(WritePngFile(PixelBuffer(), dir.File("empty.png")));
+    EXPECT_TRUE(EncodePng(PixelBuffer()).empty());
     EXPECT_FALSE(ReadPngFile(dir.File("none.png"), &back));
 }
 

@@ -8,6 +8,8 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"
 
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -84,7 +86,7 @@ GtkBackend::~GtkBackend()
         m_idleSource = 0;
     }
     for (auto& entry : m_windows)
-        gtk_widget_destroy(entry.second->window);
+        Unmake(entry.second.get());
     m_windows.clear();
 }
 
@@ -104,23 +106,32 @@ void GtkBackend::RedrawRequested(HWND topLevel, const Rect& area)
 
 void GtkBackend::TopLevelChanged(HWND topLevel)
 {
-    if (IsUiThread()) {
+    const bool here = IsUiThread();
+    if (here)
         Apply(topLevel);
-        return;
-    }
     std::lock_guard<std::mutex> guard(m_lock);
-    m_changed.insert(topLevel);
+    if (!here)
+        m_changed.insert(topLevel);
+    m_placementDue = true;
     Schedule();
 }
 
 void GtkBackend::TopLevelDestroyed(HWND topLevel)
 {
-    if (IsUiThread()) {
+    const bool here = IsUiThread();
+    if (here)
         Forget(topLevel);
-        return;
-    }
     std::lock_guard<std::mutex> guard(m_lock);
-    m_destroyed.insert(topLevel);
+    if (!here)
+        m_destroyed.insert(topLevel);
+    m_placementDue = true;
+    Schedule();
+}
+
+void GtkBackend::ChildChanged(HWND)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_placementDue = true;
     Schedule();
 }
 
@@ -129,7 +140,7 @@ gboolean GtkBackend::SyncOnUiThread(gpointer self)
     auto* backend = static_cast<GtkBackend*>(self);
     std::map<HWND, Rect> dirty;
     std::set<HWND> changed, destroyed;
-    bool cursorDue = false, captureDue = false;
+    bool cursorDue = false, captureDue = false, placementDue = false;
     {
         std::lock_guard<std::mutex> guard(backend->m_lock);
         backend->m_idleSource = 0;
@@ -137,6 +148,8 @@ gboolean GtkBackend::SyncOnUiThread(gpointer self)
         backend->m_cursorDue = false;
         captureDue = backend->m_captureDue;
         backend->m_captureDue = false;
+        placementDue = backend->m_placementDue;
+        backend->m_placementDue = false;
         dirty.swap(backend->m_dirty);
         changed.swap(backend->m_changed);
         destroyed.swap(backend->m_destroyed);
@@ -149,6 +162,8 @@ gboolean GtkBackend::SyncOnUiThread(gpointer self)
         backend->ApplyCursor();
     if (captureDue || !changed.empty() || !destroyed.empty())
         backend->ApplyGrab();
+    if (placementDue)
+        backend->TellPlacementListeners();
     for (const auto& [hwnd, area] : dirty) {
         auto it = backend->m_windows.find(hwnd);
         if (it != backend->m_windows.end() && it->second->shown)
@@ -181,8 +196,10 @@ GtkTopLevel* GtkBackend::Make(HWND hwnd)
     }
     if (GtkWindow* parent = ParentFor(GetParent(hwnd)))
         gtk_window_set_transient_for(window, parent);
+    top->overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(top->window), top->overlay);
     top->area = gtk_drawing_area_new();
-    gtk_container_add(GTK_CONTAINER(top->window), top->area);
+    gtk_container_add(GTK_CONTAINER(top->overlay), top->area);
     g_signal_connect(top->area, "draw", G_CALLBACK(&GtkBackend::OnDraw), top.get());
     gtk_widget_add_events(top->window, GDK_STRUCTURE_MASK);
     g_signal_connect(top->window, "configure-event", G_CALLBACK(&GtkBackend::OnConfigure), top.get());
@@ -193,6 +210,17 @@ GtkTopLevel* GtkBackend::Make(HWND hwnd)
     GtkTopLevel* made = top.get();
     m_windows[hwnd] = std::move(top);
     return made;
+}
+
+void GtkBackend::Unmake(GtkTopLevel* top)
+{
+    // What others laid over the window outlives it: its owner may show it over another one.
+    GList* children = gtk_container_get_children(GTK_CONTAINER(top->overlay));
+    for (GList* child = children; child; child = child->next)
+        if (child->data != top->area)
+            gtk_container_remove(GTK_CONTAINER(top->overlay), GTK_WIDGET(child->data));
+    g_list_free(children);
+    gtk_widget_destroy(top->window);
 }
 
 void GtkBackend::Apply(HWND hwnd)
@@ -254,7 +282,7 @@ void GtkBackend::Forget(HWND hwnd)
         gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
         m_grabbed = nullptr;
     }
-    gtk_widget_destroy(it->second->window);
+    Unmake(it->second.get());
     m_windows.erase(it);
 }
 
@@ -355,6 +383,38 @@ GdkWindow* GtkBackend::NativeWindow(HWND topLevel) const
 {
     auto it = m_windows.find(topLevel);
     return it == m_windows.end() ? nullptr : gtk_widget_get_window(it->second->window);
+}
+
+GtkOverlay* GtkBackend::OverlayOf(HWND topLevel) const
+{
+    auto it = m_windows.find(topLevel);
+    return it == m_windows.end() ? nullptr : GTK_OVERLAY(it->second->overlay);
+}
+
+int GtkBackend::AddPlacementListener(PlacementListener listener)
+{
+    m_placementListeners[++m_lastListener] = std::move(listener);
+    return m_lastListener;
+}
+
+void GtkBackend::RemovePlacementListener(int id)
+{
+    m_placementListeners.erase(id);
+}
+
+void GtkBackend::TellPlacementListeners()
+{
+    // A listener may add or remove listeners while it hears.
+    std::vector<int> ids;
+    for (const auto& entry : m_placementListeners)
+        ids.push_back(entry.first);
+    for (int id : ids) {
+        auto it = m_placementListeners.find(id);
+        if (it != m_placementListeners.end()) {
+            PlacementListener listener = it->second;
+            listener();
+        }
+    }
 }
 
 }  // namespace platform

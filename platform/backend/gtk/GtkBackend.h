@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,7 @@ public:
     void RedrawRequested(HWND topLevel, const Rect& area) override;
     void TopLevelChanged(HWND topLevel) override;
     void TopLevelDestroyed(HWND topLevel) override;
+    void ChildChanged(HWND child) override;
     int ShowMessageBox(const MessageBoxRequest& request) override;
     bool ChooseFile(const FileChooserRequest& request, std::u16string* path) override;
     bool ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result) override;
@@ -54,6 +56,17 @@ public:
     // On the UI thread: the GDK window that shows one of our top-level windows, or none.
     GdkWindow* NativeWindow(HWND topLevel) const;
 
+    // On the UI thread: where widgets laid over one of our top-level windows go (a web view),
+    // above the window's picture; none while GTK does not show the window. Before the window's
+    // GTK window goes, the backend takes such widgets out again (their owners keep them).
+    GtkOverlay* OverlayOf(HWND topLevel) const;
+    // On the UI thread: `listener` hears, on the UI thread and after the fact, that some window
+    // of ours was created, moved, sized, shown, hidden or destroyed, so that what lies over a
+    // window can follow it. The number given back removes the listener.
+    using PlacementListener = std::function<void()>;
+    int AddPlacementListener(PlacementListener listener);
+    void RemovePlacementListener(int id);
+
 private:
     explicit GtkBackend(Size screen);
     // On the UI thread: the screen's size changed; every top-level window hears of it.
@@ -63,7 +76,10 @@ private:
     void Schedule();
     void Apply(HWND hwnd);
     void Forget(HWND hwnd);
+    void TellPlacementListeners();
     GtkTopLevel* Make(HWND hwnd);
+    // Destroys the window's GTK window, keeping what others laid over it.
+    static void Unmake(GtkTopLevel* top);
     GtkWindow* ParentFor(HWND owner) const;
     // On the UI thread: shows the current pointer shape over every window of ours.
     void ApplyCursor();
@@ -84,6 +100,8 @@ private:
     std::map<HWND, std::unique_ptr<GtkTopLevel>> m_windows;  // UI thread only
     GdkWindow* m_grabbed = nullptr;                          // UI thread only
     std::map<HWND, const Icon*> m_icons;                     // UI thread only
+    std::map<int, PlacementListener> m_placementListeners;   // UI thread only
+    int m_lastListener = 0;                                  // UI thread only
 
     mutable std::mutex m_lock;  // guards what other threads hand over
     Size m_screen;
@@ -93,6 +111,7 @@ private:
     std::map<HWND, Rect> m_dirty;
     std::set<HWND> m_changed;
     std::set<HWND> m_destroyed;
+    bool m_placementDue = false;
     std::atomic<int> m_cursor{0};
     bool m_cursorDue = false;
 

@@ -12,6 +12,7 @@ namespace platform {
 struct GtkTopLevel {
     HWND hwnd = nullptr;
     GtkWidget* window = nullptr;
+    GtkWidget* overlay = nullptr;  // holds the area and what is laid over it (web views)
     GtkWidget* area = nullptr;
     Rect rect;  // where GTK was last told (or told us) the window is, screen coordinates
     bool shown = false;

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "platform/gfx/PixelBuffer.h"
+#include "platform/gfx/PngFile.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace testsupport {
+
+// A map tile server on the loopback interface, for map tests and benchmarks: /{z}/{x}/{y}.png
+// answers a 256 x 256 PNG made for that tile (a light colour of its own in a dark frame, so that
+// tiles and the lines drawn over them are told apart on a screenshot); the probe path "/"
+// answers a small page, as a map service's home page does; anything else is not found. It can
+// be stopped and started again on the same port, as a connection that drops and comes back.
+// Every answer closes its connection.
+class TileServer {
+public:
+    static constexpr int kTileSize = 256;
+    static constexpr uint32_t kFrameColour = 0x404040;
+
+    // Starts on a free port.
+    TileServer() { Start(); }
+    ~TileServer() { Stop(); }
+    TileServer(const TileServer&) = delete;
+    TileServer& operator=(const TileServer&) = delete;
+
+    // Listens again on the port it had (a free one the first time); false when that failed.
+    bool Start()
+    {
+        if (m_listener >= 0)
+            return true;
+        if (!Listen())
+            return false;
+        m_thread = std::thread([this] { Serve(); });
+        return true;
+    }
+
+    // Closes the port; a request under way is answered first.
+    void Stop()
+    {
+        if (m_listener < 0)
+            return;
+        const char stop = 's';
+        (void)!write(m_wake[1], &stop, 1);
+        m_thread.join();
+        close(m_listener);
+        close(m_wake[0]);
+        close(m_wake[1]);
+        m_listener = -1;
+    }
+
+    bool Running() const { return m_listener >= 0; }
+    int Port() const { return m_port; }
+    std::string Origin() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    // The address template a map takes ({z}, {x}, {y} filled in by the map).
+    std::string UrlTemplate() const { return Origin() + "/{z}/{x}/{y}.png"; }
+    std::string ProbeUrl() const { return Origin() + "/"; }
+    // How many tiles were answered since the server was made.
+    int TilesServed() const { return m_tilesServed.load(); }
+
+    // The colour a tile is filled with: light and unsaturated, never a line's blue or red.
+    static uint32_t TileColour(int z, int x, int y)
+    {
+        const uint32_t mix = static_cast<uint32_t>(z * 73856093 ^ x * 19349663 ^ y * 83492791);
+        const uint32_t r = 200 + mix % 40, g = 205 + (mix >> 8) % 40, b = 195 + (mix >> 16) % 40;
+        return r << 16 | g << 8 | b;
+    }
+
+    // The PNG bytes of a tile.
+    static std::string TilePng(int z, int x, int y)
+    {
+        platform::PixelBuffer tile(kTileSize, kTileSize);
+        const uint32_t fill = TileColour(z, x, y);
+        for (int row = 0; row < kTileSize; ++row)
+            for (int column = 0; column < kTileSize; ++column) {
+                const bool frame = row == 0 || column == 0 || row == kTileSize - 1 || column == kTileSize - 1;
+                tile.At(column, row) = frame ? kFrameColour : fill;
+            }
+        return platform::EncodePng(tile);
+    }
+
+private:
+    static constexpr int kRequestWaitMs = 2000;
+    static constexpr size_t kMaxRequest = 16384;
+
+    bool Listen()
+    {
+        const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener < 0)
+            return false;
+        const int yes = 1;
+        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(m_port));
+        socklen_t length = sizeof address;
+        if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener, SOMAXCONN) != 0 ||
+            getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            pipe2(m_wake, O_CLOEXEC) != 0) {
+            close(listener);
+            return false;
+        }
+        m_port = ntohs(address.sin_port);
+        m_listener = listener;
+        return true;
+    }
+
+    void Serve()
+    {
+        for (;;) {
+            pollfd waits[2] = {{m_listener, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+            if (poll(waits, 2, -1) < 0)
+                continue;
+            if (waits[1].revents)
+                return;
+            const int connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection >= 0) {
+                Answer(connection);
+                close(connection);
+            }
+        }
+    }
+
+    // Reads the request head; empty when the client sent none in time.
+    static std::string ReadHead(int connection)
+    {
+        std::string head;
+        char chunk[2048];
+        while (head.find("\r\n\r\n") == std::string::npos && head.size() < kMaxRequest) {
+            pollfd wait{connection, POLLIN, 0};
+            if (poll(&wait, 1, kRequestWaitMs) <= 0)
+                return {};
+            const ssize_t got = read(connection, chunk, sizeof chunk);
+            if (got <= 0)
+                return {};
+            head.append(chunk, static_cast<size_t>(got));
+        }
+        return head;
+    }
+
+    void Answer(int connection)
+    {
+        const std::string head = ReadHead(connection);
+        const size_t methodEnd = head.find(' ');
+        const size_t pathEnd = methodEnd == std::string::npos ? methodEnd : head.find(' ', methodEnd + 1);
+        if (pathEnd == std::string::npos)
+            return;
+        const std::string method = head.substr(0, methodEnd);
+        const std::string path = head.substr(methodEnd + 1, pathEnd - methodEnd - 1);
+        int z = 0, x = 0, y = 0, used = 0;
+        if (path == "/") {
+            Send(connection, method, "200 OK", "text/html", "<html><body>tiles</body></html>");
+        } else if (std::sscanf(path.c_str(), "/%d/%d/%d.png%n", &z, &x, &y, &used) == 3 &&
+                   static_cast<size_t>(used) == path.size()) {
+            Send(connection, method, "200 OK", "image/png", TilePng(z, x, y));
+            ++m_tilesServed;
+        } else {
+            Send(connection, method, "404 Not Found", "text/plain", "not found");
+        }
+    }
+
+    static void Send(int connection, const std::string& method, const char* status, const char* type,
+                     const std::string& body)
+    {
+        std::string reply =
+            std::string("HTTP/1.1 ") + status + "\r\nContent-Type: " + type +
+            "\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\nAccess-Control-Allow-Origin: *\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+        if (method != "HEAD")
+            reply += body;
+        size_t sent = 0;
+        while (sent < reply.size()) {
+            const ssize_t wrote = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+            if (wrote <= 0)
+                return;
+            sent += static_cast<size_t>(wrote);
+        }
+    }
+
+    int m_port = 0;
+    int m_listener = -1;
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+    std::atomic<int> m_tilesServed{0};
+};
+
+}  // namespace testsupport

@@ -76,10 +76,9 @@ function show() {
     setTimeout(show, 2000);
 }
 
+// The start position and the show-info flag are not needed to make the map: it is centred by the
+// first position drawn.
 function CreateMap() {
-    numberField("start_lng");
-    numberField("start_lat");
-    numberField("map_showInfo");
     ConnectTest();
 }
 

@@ -82,6 +82,8 @@ TEST_F(MainWindowMapTest, HeadlessTheMapStartsWithoutAWebViewAndShowsItsPlacehol
     EXPECT_EQ(map->Window(), nullptr);
     EXPECT_TRUE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kMapPlaceholder)));
     EXPECT_FALSE(map->ConnectTest()) << "nothing is probed without a map to show";
+    // Without a display no download helps the map: nothing is offered, nothing waits for an answer.
+    EXPECT_TRUE(m_backend->MessageBoxes().empty());
 }
 
 TEST_F(MainWindowMapTest, EachMapCommandSwitchesTheMapOnAndOffAgain)

@@ -11,6 +11,7 @@ namespace platform::web {
 namespace {
 
 constexpr char kNoAnswer[] = "null";
+constexpr char kProgramName[] = "OndraViewer";
 const char* const kPointerSignals[] = {"button-press-event", "button-release-event", "motion-notify-event",
                                        "scroll-event"};
 
@@ -36,9 +37,14 @@ GtkWebView::GtkWebView(const std::shared_ptr<Backend>& backend, HWND host)
     m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedWebContext(),
                                           "user-content-manager", m_content, nullptr));
     g_object_ref_sink(m_view);
+    // Map tile servers ask their users to name themselves.
+    webkit_settings_set_user_agent_with_application_details(webkit_web_view_get_settings(m_view), kProgramName,
+                                                            nullptr);
     AttachToView(m_view, this);
     g_signal_connect(m_view, "load-changed", G_CALLBACK(&GtkWebView::OnLoadChanged), this);
     g_signal_connect(m_view, "load-failed", G_CALLBACK(&GtkWebView::OnLoadFailed), this);
+    // A file dropped on the page would take the view away from it.
+    gtk_drag_dest_unset(GTK_WIDGET(m_view));
     for (const char* signal : kPointerSignals)
         g_signal_connect_after(m_view, signal, G_CALLBACK(&GtkWebView::KeepPointerEvent), this);
     m_cancel = g_cancellable_new();

@@ -2,6 +2,11 @@
 
 namespace platform::web {
 
+std::string RunPageCallbackScript(long id)
+{
+    return "window.chrome.webview.runHostCallback(" + std::to_string(id) + ");";
+}
+
 const char* PageShimScript()
 {
     // A host call is a synchronous POST of the arguments as a JSON array; the answer is the
@@ -15,7 +20,17 @@ const char* PageShimScript()
   function isMethodName(name) {
     return typeof name === 'string' && name !== 'then' && name !== 'toJSON';
   }
+  // Page functions handed to the host travel as {ondraCallback: N}; the host calls one later by
+  // running runHostCallback(N) in the page.
+  var callbacks = new Map();
+  var lastCallback = 0;
+  function hostArgument(value) {
+    if (typeof value !== 'function') return value;
+    callbacks.set(++lastCallback, value);
+    return { ondraCallback: lastCallback };
+  }
   function callHost(method, args) {
+    args = args.map(hostArgument);
     var request = new XMLHttpRequest();
     request.open('POST', callBase + encodeURIComponent(method), false);
     request.setRequestHeader('Content-Type', 'application/json');
@@ -45,6 +60,13 @@ const char* PageShimScript()
     addEventListener: function (type, listener, options) { events.addEventListener(type, listener, options); },
     removeEventListener: function (type, listener, options) { events.removeEventListener(type, listener, options); }
   };
+  Object.defineProperty(webview, 'runHostCallback', {
+    value: function (id) {
+      var callback = callbacks.get(id);
+      callbacks.delete(id);
+      if (callback) callback();
+    }
+  });
   Object.defineProperty(webview, 'deliverHostMessage', {
     value: function (text, isJson) {
       events.dispatchEvent(new MessageEvent('message', { data: isJson ? JSON.parse(text) : text }));

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -68,6 +69,12 @@ public:
     std::string ProbeUrl() const { return Origin() + "/"; }
     // How many tiles were answered since the server was made.
     int TilesServed() const { return m_tilesServed.load(); }
+    // The User-Agent the last tile was asked for with.
+    std::string LastUserAgent() const
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_userAgent;
+    }
 
     // The colour a tile is filled with: light and unsaturated, never a line's blue or red.
     static uint32_t TileColour(int z, int x, int y)
@@ -165,10 +172,24 @@ private:
         } else if (std::sscanf(path.c_str(), "/%d/%d/%d.png%n", &z, &x, &y, &used) == 3 &&
                    static_cast<size_t>(used) == path.size()) {
             Send(connection, method, "200 OK", "image/png", TilePng(z, x, y));
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_userAgent = HeaderValue(head, "User-Agent");
+            }
             ++m_tilesServed;
         } else {
             Send(connection, method, "404 Not Found", "text/plain", "not found");
         }
+    }
+
+    // A header's value in a request head ("" when absent); names are matched as written.
+    static std::string HeaderValue(const std::string& head, const std::string& name)
+    {
+        const size_t at = head.find("\r\n" + name + ": ");
+        if (at == std::string::npos)
+            return {};
+        const size_t start = at + name.size() + 4;
+        return head.substr(start, head.find("\r\n", start) - start);
     }
 
     static void Send(int connection, const std::string& method, const char* status, const char* type,
@@ -194,6 +215,8 @@ private:
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
     std::atomic<int> m_tilesServed{0};
+    mutable std::mutex m_lock;
+    std::string m_userAgent;
 };
 
 }  // namespace testsupport

@@ -31,7 +31,7 @@ std::optional<Reply> Get(int port, const std::string& path)
         close(connection);
         return std::nullopt;
     }
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: TileTest/1\r\n\r\n";
     (void)!write(connection, request.data(), request.size());
     std::string whole;
     char chunk[4096];
@@ -64,6 +64,7 @@ TEST(TileServer, ServesMadeTilesAndTheProbeAndNothingElse)
     EXPECT_EQ(pixels.At(0, 128), TileServer::kFrameColour);
     EXPECT_NE(TileServer::TileColour(3, 4, 2), TileServer::TileColour(3, 5, 2));
     EXPECT_EQ(server.TilesServed(), 1);
+    EXPECT_EQ(server.LastUserAgent(), "TileTest/1");
 
     struct Case {
         const char* path;

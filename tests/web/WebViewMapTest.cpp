@@ -48,6 +48,7 @@ TEST_F(WebViewMapTest, LeafletMapShowsTheServersTiles)
     ASSERT_EQ(std::sscanf(centre.c_str(), "[%d,%d,%d]", &z, &x, &y), 3) << centre;
     EXPECT_EQ(z, 12);
     EXPECT_GT(tiles.TilesServed(), 0);
+    EXPECT_NE(tiles.LastUserAgent().find("OndraViewer"), std::string::npos) << tiles.LastUserAgent();
 
     // The middle of the window shows the middle tile's colour.
     const uint32_t expected = TileServer::TileColour(z, x, y);

@@ -1,5 +1,7 @@
 #include "WebViewFixture.h"
 
+#include "platform/web/PageShim.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +74,33 @@ TEST_F(WebViewPageTest, PageCallsTheHostSynchronouslyAndGetsItsAnswers)
     calls.clear();
     EXPECT_EQ(Evaluate("typeof chrome.webview.hostObjects.sync.sample.then"), "\"undefined\"");
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(WebViewPageTest, PageFunctionsGivenToTheHostRunWhenTheHostSays)
+{
+    view->SetHostCallHandler([this](const std::string& method, const std::string& args) -> std::string {
+        calls.emplace_back(method, args);
+        return "null";
+    });
+    ASSERT_TRUE(Load("<html><body></body></html>"));
+    view->RunScript("chrome.webview.hostObjects.sync.sample.CallCallbackAsynchronously("
+                    "function () { chrome.webview.postMessage('first'); }, 7);"
+                    "chrome.webview.hostObjects.sync.sample.CallCallbackAsynchronously("
+                    "function () { chrome.webview.postMessage('second'); });"
+                    "chrome.webview.hostObjects.sync.sample.CallCallbackAsynchronously(null);");
+    ASSERT_TRUE(Pump([&] { return calls.size() == 3; }, webtest::kPageWaitMs));
+    EXPECT_EQ(calls[0].second, "[{\"ondraCallback\":1},7]");
+    EXPECT_EQ(calls[1].second, "[{\"ondraCallback\":2}]");
+    EXPECT_EQ(calls[2].second, "[null]");
+    EXPECT_TRUE(messages.empty());  // nothing runs during the call
+
+    view->RunScript(platform::web::RunPageCallbackScript(2));
+    view->RunScript(platform::web::RunPageCallbackScript(2));  // once only
+    view->RunScript(platform::web::RunPageCallbackScript(9));  // never given
+    view->RunScript(platform::web::RunPageCallbackScript(1));
+    EXPECT_EQ(NextMessage(), "\"second\"");
+    EXPECT_EQ(NextMessage(), "\"first\"");
+    EXPECT_EQ(Evaluate("'end'"), "\"end\"");
 }
 
 TEST_F(WebViewPageTest, ScriptsRunOneAfterAnotherInTheOrderGiven)

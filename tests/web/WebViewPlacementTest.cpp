@@ -1,14 +1,20 @@
 #include "WebViewFixture.h"
 
+#include "gtk/XDropSource.h"
 #include "gtk/XInput.h"
+#include "support/TempDir.h"
 
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Messages.h"
 
+#include <gdk/gdkx.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 using namespace platform;
 
@@ -45,7 +51,17 @@ protected:
         WebViewTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        window = Make(nullptr, kTopRect);
+        MakeWindowsAndPage(true);
+    }
+
+    // The top-level window shown or not (its child is); the page loaded before it shows.
+    void MakeWindowsAndPage(bool shown)
+    {
+        WindowCreate create;
+        create.className = u"GtkDemo";
+        create.style = shown ? WS_POPUP | WS_VISIBLE : WS_POPUP;
+        create.rect = kTopRect;
+        window = CreateWindowEx(create);
         child = Make(window, kChildRect);
         MakeViewOn(child);
         ASSERT_TRUE(Load("<html><body style='margin:0;background:#00b000' "
@@ -142,6 +158,28 @@ TEST_F(WebViewPlacementTest, ClicksOnThePageGoToThePageAlone)
     EXPECT_EQ(Of(WM_LBUTTONDOWN).front().hwnd, window);
 }
 
+TEST_F(WebViewPlacementTest, FilesDroppedOnThePageLeaveItWhereItIs)
+{
+    ASSERT_TRUE(PageCoversChild());
+    testsupport::TempDir dir;
+    const std::string file = dir.File("dropped.html");
+    std::ofstream(file) << "<html><body style='background:#b00000'>elsewhere</body></html>";
+    const Rect place = ChildOnScreen();
+    const unsigned long xid = gdk_x11_window_get_xid(backend->NativeWindow(window));
+    const int loadsBefore = loads;
+    bool done = false;
+    std::thread dropper([&] {
+        std::string error;
+        gtktest::DropFiles(s_display->Name(), xid, {place.left + 50, place.top + 50}, {file}, &error);
+        done = true;
+    });
+    Pump([&] { return done; }, webtest::kPageWaitMs);
+    dropper.join();
+    EXPECT_EQ(Evaluate("location.href"), "\"ondra://map/\"");
+    EXPECT_EQ(loads, loadsBefore);
+    EXPECT_TRUE(PageCoversChild());
+}
+
 TEST_F(WebViewPlacementTest, OutlivesTheTopLevelWindowItWasShownOver)
 {
     ASSERT_TRUE(PageCoversChild());
@@ -149,6 +187,26 @@ TEST_F(WebViewPlacementTest, OutlivesTheTopLevelWindowItWasShownOver)
     window = child = nullptr;
     EXPECT_TRUE(PageShowsNowhere());
     EXPECT_EQ(Evaluate("1 + 1"), "2");
+}
+
+// The map dialog is made hidden and its view may come before it shows.
+class WebViewOnHiddenWindowTest : public WebViewPlacementTest {
+protected:
+    void SetUp() override
+    {
+        WebViewTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        MakeWindowsAndPage(false);
+    }
+};
+
+TEST_F(WebViewOnHiddenWindowTest, LoadsBeforeItsWindowShowsAndShowsWithIt)
+{
+    EXPECT_EQ(Evaluate("document.body.style.margin"), "\"0px\"");
+    EXPECT_TRUE(PageShowsNowhere());
+    ShowWindow(window, SW_SHOW);
+    EXPECT_TRUE(PageCoversChild());
 }
 
 }  // namespace

@@ -57,7 +57,16 @@ function numberField(id) {
     return isNaN(value) ? 0 : value;
 }
 
+// The cycle goes on whatever one turn of it meets: a failed drawing must not stop the polling.
 function show() {
+    try {
+        showOnce();
+    } finally {
+        setTimeout(show, 2000);
+    }
+}
+
+function showOnce() {
     var lng = numberField("map_x");
     var lat = numberField("map_y");
     if (lng < 1000.0 && lat < 1000.0) {
@@ -73,7 +82,6 @@ function show() {
         CreateMap();
     }
     showDone();
-    setTimeout(show, 2000);
 }
 
 // The start position and the show-info flag are not needed to make the map: it is centred by the

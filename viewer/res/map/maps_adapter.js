@@ -151,26 +151,32 @@
                 addListener: function (target, name, handler) { target.addListener(name, handler); }
             }
         };
+    }
+
+    function callBack() {
         if (callback && typeof window[callback] === "function")
             window[callback]();
     }
 
+    // Loaded again (the page reloads the library after a lost connection): the classes made the
+    // first time stay, so that the positions and markers the page keeps still belong to them.
+    if (window.google && window.google.maps) {
+        callBack();
+        return;
+    }
     // Leaflet and its style sheet load once; scripts added while they load wait for them.
-    if (window.L) {
-        announce();
-        return;
-    }
     if (window.ondraLeafletWaiters) {
-        window.ondraLeafletWaiters.push(announce);
+        window.ondraLeafletWaiters.push(callBack);
         return;
     }
-    window.ondraLeafletWaiters = [announce];
+    window.ondraLeafletWaiters = [callBack];
     var pending = 2;
     function loaded() {
         if (--pending > 0)
             return;
         var waiters = window.ondraLeafletWaiters;
         window.ondraLeafletWaiters = null;
+        announce();
         waiters.forEach(function (waiter) { waiter(); });
     }
     var style = document.createElement("link");

@@ -106,8 +106,10 @@ std::optional<UrlAnswer> UrlClient::Get(const std::string& url, size_t maxBody)
     GObjectPtr<GSocketClient> client(g_socket_client_new());
     g_socket_client_set_timeout(client.get(), m_impl->timeoutSeconds);
     g_socket_client_set_tls(client.get(), target->tls);
+    // Connecting by the address, scheme and all, lets the system's proxy settings for that scheme
+    // apply.
     GObjectPtr<GSocketConnection> connection(
-        g_socket_client_connect_to_host(client.get(), target->host.c_str(), target->port, m_impl->cancel, nullptr));
+        g_socket_client_connect_to_uri(client.get(), url.c_str(), target->port, m_impl->cancel, nullptr));
     if (!connection)
         return std::nullopt;
     const std::string request = Request(*target);

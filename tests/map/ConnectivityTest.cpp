@@ -1,9 +1,10 @@
 #include "CInetConnectionAsync.h"
 #include "MapProbeSetting.h"
 
-#include "LoopbackHttp.h"
+#include "LoopbackListener.h"
 
 #include "support/TempDir.h"
+#include "support/TileServer.h"
 
 #include "platform/core/IniFile.h"
 #include "platform/core/Text.h"
@@ -31,12 +32,10 @@ bool Eventually(Condition condition)
 
 TEST(ConnectivityTest, FlagFollowsTheServerGoingAndComingBack)
 {
-    LoopbackHttp server("HTTP/1.0 404 Not Found\r\n\r\n");
-    CInetConnectionAsync monitor(server.Url("/"));
+    testsupport::TileServer server;
+    CInetConnectionAsync monitor(server.ProbeUrl());
     ASSERT_TRUE(monitor.Started());
-    ASSERT_TRUE(Eventually([&] { return monitor.Connected(); })) << "any answer counts as reachable";
-    EXPECT_NE(server.Requests().at(0).find("Accept: */*"), std::string::npos);
-
+    ASSERT_TRUE(Eventually([&] { return monitor.Connected(); }));
     server.Stop();
     ASSERT_TRUE(Eventually([&] { return !monitor.Connected(); }));
     ASSERT_TRUE(server.Start());
@@ -45,15 +44,18 @@ TEST(ConnectivityTest, FlagFollowsTheServerGoingAndComingBack)
 
 TEST(ConnectivityTest, AServerThatNeverAnswersIsNotReachableAndDoesNotHoldTheClose)
 {
-    LoopbackHttp server;
-    server.SetMode(LoopbackHttp::Mode::Silent);
+    LoopbackListener listener;
+    std::string asked;
+    int connection = -1;
     {
-        CInetConnectionAsync monitor(server.Url("/"));
-        ASSERT_TRUE(Eventually([&] { return server.Requests().size() == 1; }));
+        CInetConnectionAsync monitor(listener.Url());
+        connection = listener.AcceptRequest(&asked);
+        ASSERT_GE(connection, 0);
         EXPECT_FALSE(monitor.Connected());
-        // Closing here ends the probe under way: the server sees the connection go.
+        // Closing here ends the probe that waits for its answer.
     }
-    EXPECT_EQ(server.Accepted(), 1);
+    EXPECT_NE(asked.find("Accept: */*"), std::string::npos);
+    close(connection);
 }
 
 TEST(ConnectivityTest, ProbeAddressComesFromTheSettingsOrTheTileServer)

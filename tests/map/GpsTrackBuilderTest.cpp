@@ -18,7 +18,7 @@ std::vector<double> MergedLatitudes(const std::vector<std::vector<_GpsValEntry>>
     builder.AppendTo(track);
     std::vector<double> lats;
     for (const _GpsValEntry& sample : track)
-        lats.push_back(sample.latitude);
+        lats.push_back(double{sample.latitude});
     return lats;
 }
 
@@ -35,9 +35,9 @@ TEST(GpsTrackBuilderTest, TimesCountFromTheStartOfTheGroup)
     std::vector<_GpsValEntry> track;
     builder.AppendTo(track);
     ASSERT_EQ(track.size(), 3u);
-    EXPECT_EQ(track[0].time, 0);
-    EXPECT_EQ(track[1].time, 30);
-    EXPECT_EQ(track[2].time, 2715);
+    EXPECT_EQ(+track[0].time, 0);
+    EXPECT_EQ(+track[1].time, 30);
+    EXPECT_EQ(+track[2].time, 2715);
     EXPECT_EQ(builder.CountBefore(0), 0u);
     EXPECT_EQ(builder.CountBefore(2), 2u);
     EXPECT_EQ(builder.CountBefore(3), 3u);
@@ -113,6 +113,6 @@ TEST(GpsTrackBuilderTest, AGroupOf256RecordingsKeepsEveryEntry)
     std::vector<_GpsValEntry> track;
     builder.AppendTo(track);
     ASSERT_EQ(track.size(), kRecordings);
-    EXPECT_EQ(track.back().time, 25500);
+    EXPECT_EQ(+track.back().time, 25500);
     EXPECT_EQ(builder.CountBefore(kRecordings - 1), kRecordings - 1);
 }

@@ -48,8 +48,8 @@ TEST(GpsTrackTest, GpsAtPassesOverTheFirstFixWhileARecordingIsCurrent)
         SCOPED_TRACE(testing::Message() << c.time << " current " << c.current);
         const std::optional<_GpsValEntry> at = track.GetGpsAt(c.time, c.current);
         ASSERT_TRUE(at);
-        EXPECT_EQ(at->latitude, c.chosenLat);
-        EXPECT_EQ(at->time, c.time);
+        EXPECT_EQ(+at->latitude, c.chosenLat);
+        EXPECT_EQ(+at->time, c.time);
     }
     EXPECT_FALSE(TrackOf({Sample(0, 1, 1, 0)}).GetGpsAt(0, true));
     EXPECT_FALSE(GpsTrack().GetGpsAt(0, true));
@@ -90,7 +90,7 @@ TEST(GpsTrackTest, SeekLooksBackLessThanThreeSecondsAndNeverPastTheIndex)
                           {-4, 0}};
     for (const Case& c : cases) {
         const std::optional<_GpsValEntry> found = track.IndexedSampleBefore(c.frame, 30);
-        EXPECT_EQ(found ? static_cast<int>(found->latitude) : 0, c.lat) << c.frame;
+        EXPECT_EQ(found ? static_cast<int>(+found->latitude) : 0, c.lat) << c.frame;
     }
     EXPECT_FALSE(TrackOf({Sample(10, 1, 1)}).IndexedSampleBefore(10, 30)) << "no index built";
 }

@@ -109,6 +109,25 @@ TEST(HostWebViewObjectTest, TestMethodAnswersItsOwnText)
     EXPECT_EQ(host.Call("TestMethod", R"(["a\"b",0])"), R"("TestMethod(a\"b, 0) called.\n")");
 }
 
+TEST(HostWebViewObjectTest, PageFunctionsAreHandedToTheRunnerOnlyAsCallbacks)
+{
+    HostWebViewObject host;
+    EXPECT_EQ(host.Call("CallCallbackAsynchronously", R"([{"ondraCallback":7}])").rfind(R"({"error":")", 0), 0u)
+        << "no runner";
+    std::vector<int64_t> run;
+    host.SetCallbackRunner([&](int64_t id) { run.push_back(id); });
+    EXPECT_EQ(host.Call("CallCallbackAsynchronously", R"([{"ondraCallback":7}])"), "null");
+    EXPECT_EQ(host.Call("CallCallbackAsynchronously", R"([ { "ondraCallback" : 0 } ])"), "null");
+    EXPECT_EQ(run, (std::vector<int64_t>{7, 0}));
+    for (const char* args :
+         {"[null]", "[]", "[7]", R"(["f"])", R"([{"ondraCallback":1.5}])", R"([{"ondraCallback":-1}])",
+          R"([{"ondraCallback":"1"}])", R"([{"ondraCallback":1,"x":2}])", R"([{"other":1}])",
+          R"([{"ondraCallback":1},2])", "[[1]]"}) {
+        EXPECT_EQ(host.Call("CallCallbackAsynchronously", args).rfind(R"({"error":")", 0), 0u) << args;
+    }
+    EXPECT_EQ(run.size(), 2u);
+}
+
 TEST(HostWebViewObjectTest, WithoutTargetForwardingMethodsAnswerNull)
 {
     HostWebViewObject host;
@@ -137,8 +156,6 @@ TEST(HostWebViewObjectTest, CallsItCannotMakeAnswerAnErrorAndReachNothing)
         {"JS2C_OnClickCrashPoint", "[1,2,3,4,5,6,7]"},
         {"JS2C_OnClickCrashPoint", R"([1,2,3,4,5,6,7,"8"])"},
         {"TestMethod", R"([1,"abc"])"},
-        {"CallCallbackAsynchronously", "[null]"},
-        {"CallCallbackAsynchronously", "[]"},
         {"JS2C_ConnectTest", std::string(100000, '[')},
     };
     for (const auto& [method, args] : bad) {

@@ -29,12 +29,12 @@ TEST(LibraryGpsTest, SamplesOfARecordingComeFromTheLibraryInOrder)
     const std::vector<_GpsValEntry> samples = ReadLibraryGps(lib, player, 0);
     ASSERT_GE(samples.size(), 2u);
     for (size_t i = 0; i < samples.size(); ++i) {
-        EXPECT_EQ(samples[i].valid, 1);
-        EXPECT_NEAR(samples[i].latitude, -33.9, 0.01);
-        EXPECT_NEAR(samples[i].longitude, -70.6, 1e-6);
+        EXPECT_EQ(+samples[i].valid, 1);
+        EXPECT_NEAR(+samples[i].latitude, -33.9, 0.01);
+        EXPECT_NEAR(+samples[i].longitude, -70.6, 1e-6);
         if (i > 0) {
-            EXPECT_GT(samples[i].time, samples[i - 1].time);
-            EXPECT_GT(samples[i].latitude, samples[i - 1].latitude) << "driving north";
+            EXPECT_GT(+samples[i].time, +samples[i - 1].time);
+            EXPECT_GT(+samples[i].latitude, +samples[i - 1].latitude) << "driving north";
         }
     }
     EXPECT_TRUE(ReadLibraryGps(lib, player, 1).empty()) << "no such row";

@@ -132,7 +132,7 @@ TEST_F(MapPageCallsTest, LoadingWithTheCentreFlagCentresOnANearFirstFix)
     EXPECT_TRUE(calls.LoadGpsData(1, true));
     EXPECT_TRUE(host.posShown);
     EXPECT_EQ(host.events, (std::vector<std::string>{"track loaded", "current gps", "button on"}));
-    EXPECT_EQ(host.shownSamples.at(0).time, 0) << "sample 0, fix or not";
+    EXPECT_EQ(+host.shownSamples.at(0).time, 0) << "sample 0, fix or not";
     EXPECT_EQ(calls.State().start_lat, 10);
     EXPECT_EQ(calls.State().start_lng, 20);
     EXPECT_EQ(calls.State().map_x, 20);
@@ -179,7 +179,7 @@ TEST_F(MapPageCallsTest, SeekShowsTheMapOnceTheFirstFixIsNear)
     host.events.clear();
     EXPECT_TRUE(calls.OnSeek(430));
     EXPECT_EQ(host.events, (std::vector<std::string>{"map shown", "gps text"}));
-    EXPECT_EQ(host.shownSamples.back().latitude, 12);
+    EXPECT_EQ(+host.shownSamples.back().latitude, 12);
     // A frame past the recording's end finds nothing there, and reads nothing beyond the index.
     EXPECT_FALSE(calls.OnSeek(100000));
 }
@@ -191,11 +191,11 @@ TEST_F(MapPageCallsTest, GpsAtFollowsTheCurrentRecording)
     calls.LoadGpsData(1, false);
     _GpsValEntry at{};
     ASSERT_TRUE(calls.GetGpsAt(3, &at));
-    EXPECT_EQ(at.latitude, 3);
-    EXPECT_EQ(at.time, 3);
+    EXPECT_EQ(+at.latitude, 3);
+    EXPECT_EQ(+at.time, 3);
     host.current = 0;
     ASSERT_TRUE(calls.GetGpsAt(3, &at));
-    EXPECT_EQ(at.latitude, 2);
+    EXPECT_EQ(+at.latitude, 2);
     EXPECT_FALSE(calls.GetGpsAt(3, nullptr));
 }
 
@@ -276,10 +276,10 @@ TEST_F(MapPageCallsTest, PageEventsReachTheFacadeAndTheMainWindow)
     EXPECT_EQ(host.events, (std::vector<std::string>{"page ready", "position invalid", "position valid",
                                                      "go to 2 5 120", "gps display", "go to 2 6 130"}));
     const _GpsValEntry& shown = host.shownSamples.at(0);
-    EXPECT_EQ(shown.time, 120);
-    EXPECT_EQ(shown.valid, 1);
-    EXPECT_EQ(shown.latitude, -33.9);
-    EXPECT_EQ(shown.longitude, -70.6);
-    EXPECT_EQ(shown.speed, 42.5);
-    EXPECT_EQ(shown.direction, 180.0);
+    EXPECT_EQ(+shown.time, 120);
+    EXPECT_EQ(+shown.valid, 1);
+    EXPECT_EQ(+shown.latitude, -33.9);
+    EXPECT_EQ(+shown.longitude, -70.6);
+    EXPECT_EQ(+shown.speed, 42.5);
+    EXPECT_EQ(+shown.direction, 180.0);
 }

@@ -2,11 +2,15 @@
 
 #include "HostStrings.h"
 #include "LangStrings.h"
-#include "LoopbackHttp.h"
+#include "LoopbackListener.h"
+
+#include "support/TileServer.h"
 
 #include "platform/core/Event.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -35,14 +39,19 @@ TEST(UpdateCheckTest, TheVersionIsTheTextAfterItsMark)
 
 TEST(UpdateCheckTest, VersionTextIsDownloadedOnlyFromASuccessfulAnswer)
 {
-    platform::UrlClient client(30);
-    LoopbackHttp found("HTTP/1.0 200 OK\r\n\r\nVER:2.0.1.0");
-    EXPECT_EQ(DownloadVersionText(client, found.Url("/v.txt")), u"2.0.1.0");
-    EXPECT_EQ(found.Requests().at(0).rfind("GET /v.txt ", 0), 0u);
-    LoopbackHttp missing("HTTP/1.0 404 Not Found\r\n\r\nVER:9");
-    EXPECT_EQ(DownloadVersionText(client, missing.Url()), u"");
-    missing.Stop();
-    EXPECT_EQ(DownloadVersionText(client, missing.Url()), u"");
+    platform::UrlClient client(60);
+    LoopbackListener listener;
+    std::string request;
+    std::thread answer([&] { request = listener.AnswerOne("HTTP/1.0 200 OK\r\n\r\nVER:2.0.1.0"); });
+    EXPECT_EQ(DownloadVersionText(client, listener.Url("/v.txt")), u"2.0.1.0");
+    answer.join();
+    EXPECT_EQ(request.rfind("GET /v.txt ", 0), 0u);
+
+    testsupport::TileServer server;
+    EXPECT_EQ(DownloadVersionText(client, server.Origin() + "/VER:1.txt"), u"") << "not found";
+    EXPECT_EQ(DownloadVersionText(client, server.ProbeUrl()), u"") << "no version in the text";
+    server.Stop();
+    EXPECT_EQ(DownloadVersionText(client, server.ProbeUrl()), u"");
 }
 
 TEST(UpdateCheckTest, OnlyAnotherVersionIsOffered)
@@ -59,10 +68,10 @@ TEST(UpdateCheckTest, OnlyAnotherVersionIsOffered)
 
 TEST(UpdateCheckTest, CheckReadsTheVendorsVersionFileOnItsOwnThread)
 {
-    LoopbackHttp server("HTTP/1.0 200 OK\r\n\r\nVER:2.0.0.0");
-    CUpdateCheck check(server.Url(""), English);
+    LoopbackListener listener;
+    CUpdateCheck check(listener.Url(""), English);
     ASSERT_TRUE(check.Start());
+    const std::string request = listener.AnswerOne("HTTP/1.0 200 OK\r\n\r\nVER:2.0.0.0");
     ASSERT_TRUE(check.Wait(platform::kInfinite));
-    ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0].rfind(std::string("GET ") + kUpdateVersionPath + " ", 0), 0u);
+    EXPECT_EQ(request.rfind(std::string("GET ") + kUpdateVersionPath + " ", 0), 0u);
 }

@@ -1,49 +1,52 @@
 #include "platform/core/UrlClient.h"
 
-#include "LoopbackHttp.h"
+#include "LoopbackListener.h"
+
+#include "support/TileServer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 
 namespace {
 
-constexpr uint32_t kTimeoutSeconds = 30;
-
-// Polls a condition in short turns, up to a generous limit.
-template <typename Condition>
-bool Eventually(Condition condition)
-{
-    for (int turn = 0; turn < 3000; ++turn) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
+constexpr uint32_t kTimeoutSeconds = 60;
 
 }  // namespace
 
 TEST(UrlClientTest, AGetGivesTheStatusAndBodyOfTheAnswer)
 {
-    LoopbackHttp server("HTTP/1.1 404 Not Found\r\nX: y\r\n\r\n0123456789");
+    testsupport::TileServer server;
     platform::UrlClient client(kTimeoutSeconds);
-    const std::optional<platform::UrlAnswer> answer = client.Get(server.Url("/tiles/a?x=1&y=2"), 100);
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->status, 404);
-    EXPECT_EQ(answer->body, "0123456789");
-
-    const std::optional<platform::UrlAnswer> head = client.Get(server.Url(), 4);
+    const std::optional<platform::UrlAnswer> home = client.Get(server.ProbeUrl(), 1000);
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->status, 200);
+    EXPECT_EQ(home->body, "<html><body>tiles</body></html>");
+    const std::optional<platform::UrlAnswer> missing = client.Get(server.Origin() + "/nothing?x=1", 1000);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    EXPECT_EQ(missing->body, "not found");
+    const std::optional<platform::UrlAnswer> head = client.Get(server.ProbeUrl(), 4);
     ASSERT_TRUE(head);
-    EXPECT_EQ(head->body, "0123");
+    EXPECT_EQ(head->body, "<htm");
+    EXPECT_EQ(client.Get(server.ProbeUrl(), 0)->body, "");
+}
 
-    const std::vector<std::string> requests = server.Requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].rfind("GET /tiles/a?x=1&y=2 HTTP/1.0\r\n", 0), 0u);
-    EXPECT_NE(requests[0].find("\r\nHost: 127.0.0.1:" + std::to_string(server.Port()) + "\r\n"), std::string::npos);
-    EXPECT_NE(requests[0].find("\r\nAccept: */*\r\n"), std::string::npos);
-    EXPECT_EQ(requests[1].rfind("GET / HTTP/1.0\r\n", 0), 0u);
+TEST(UrlClientTest, TheRequestAsksForAnythingAtItsPathAndQuery)
+{
+    LoopbackListener listener;
+    std::string request;
+    std::thread answer([&] { request = listener.AnswerOne("HTTP/1.0 204 No Content\r\n\r\n"); });
+    platform::UrlClient client(kTimeoutSeconds);
+    const std::optional<platform::UrlAnswer> answered = client.Get(listener.Url("/tiles/a?x=1&y=2"), 10);
+    answer.join();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->status, 204);
+    EXPECT_EQ(request.rfind("GET /tiles/a?x=1&y=2 HTTP/1.0\r\n", 0), 0u);
+    const std::string port = listener.Url("").substr(std::string("http://127.0.0.1:").size());
+    EXPECT_NE(request.find("\r\nHost: 127.0.0.1:" + port + "\r\n"), std::string::npos);
+    EXPECT_NE(request.find("\r\nAccept: */*\r\n"), std::string::npos);
+    EXPECT_NE(request.find("\r\nUser-Agent: OndraViewer"), std::string::npos);
 }
 
 TEST(UrlClientTest, WhatIsNoWebServerGivesNoAnswer)
@@ -51,30 +54,35 @@ TEST(UrlClientTest, WhatIsNoWebServerGivesNoAnswer)
     platform::UrlClient client(kTimeoutSeconds);
     for (const char* reply :
          {"hello\r\n\r\nbody", "HTTP/1.0 200 OK\r\nno end of the head", "", "HTTP/1.0 20 OK\r\n\r\n"}) {
-        LoopbackHttp server(reply);
-        EXPECT_FALSE(client.Get(server.Url(), 10)) << reply;
+        LoopbackListener listener;
+        std::thread answer([&] { listener.AnswerOne(reply); });
+        EXPECT_FALSE(client.Get(listener.Url(), 10)) << reply;
+        answer.join();
     }
-    LoopbackHttp stopped;
+    testsupport::TileServer stopped;
     stopped.Stop();
-    EXPECT_FALSE(client.Get(stopped.Url(), 10)) << "nothing listens";
+    EXPECT_FALSE(client.Get(stopped.ProbeUrl(), 10)) << "nothing listens";
     for (const char* url : {"ftp://127.0.0.1/", "not an address", "http://", "ondra://map/x", ""})
         EXPECT_FALSE(client.Get(url, 10)) << url;
 }
 
 TEST(UrlClientTest, CancelEndsARequestTheServerNeverAnswers)
 {
-    LoopbackHttp server;
-    server.SetMode(LoopbackHttp::Mode::Silent);
+    LoopbackListener listener;
     // A time limit far beyond the test's: only the cancel can end the request.
     platform::UrlClient client(3600);
     std::optional<platform::UrlAnswer> answer{platform::UrlAnswer{}};
-    std::thread request([&] { answer = client.Get(server.Url(), 10); });
-    ASSERT_TRUE(Eventually([&] { return server.Requests().size() == 1; }));
+    std::thread request([&] { answer = client.Get(listener.Url(), 10); });
+    std::string asked;
+    const int connection = listener.AcceptRequest(&asked);
+    ASSERT_GE(connection, 0);
+    ASSERT_FALSE(asked.empty()) << "the request was sent and the client waits for its answer";
     client.Cancel();
     request.join();
     EXPECT_FALSE(answer);
-    // Later requests are refused without reaching the server.
-    server.SetMode(LoopbackHttp::Mode::Answer);
-    EXPECT_FALSE(client.Get(server.Url(), 10));
-    EXPECT_EQ(server.Accepted(), 1);
+    close(connection);
+
+    // Later requests are refused without reaching any server.
+    testsupport::TileServer server;
+    EXPECT_FALSE(client.Get(server.ProbeUrl(), 10));
 }

@@ -214,16 +214,6 @@ std::string TestMethod(const std::string& argsJson)
     return JsonString(result);
 }
 
-// A script function cannot cross the page's JSON call: it arrives as null, so there is never a
-// callback to call later.
-std::string CallCallbackAsynchronously(const std::string& argsJson)
-{
-    const std::optional<std::vector<JsonArg>> args = ParseJsonArgs(argsJson);
-    if (!args || args->size() != 1)
-        return JsonError("expected 1 argument");
-    return JsonError("the callback parameter was not found");
-}
-
 }  // namespace
 
 std::string HostWebViewObject::Call(const std::string& method, const std::string& argsJson)
@@ -241,4 +231,21 @@ std::string HostWebViewObject::Call(const std::string& method, const std::string
     if (!m_target)
         return "null";
     return forwarding->forward(*m_target, std::get<Values>(converted));
+}
+
+std::string HostWebViewObject::CallCallbackAsynchronously(const std::string& argsJson)
+{
+    const std::optional<std::vector<JsonArg>> args = ParseJsonArgs(argsJson);
+    if (!args || args->size() != 1)
+        return JsonError("expected 1 argument");
+    const JsonArg& callback = args->front();
+    if (std::holds_alternative<std::nullptr_t>(callback))
+        return JsonError("the callback parameter was not found");
+    const auto* function = std::get_if<JsonCallback>(&callback);
+    if (!function)
+        return JsonError("argument 1 is not a function");
+    if (!m_runCallback)
+        return JsonError("page functions cannot be called back here");
+    m_runCallback(function->id);
+    return "null";
 }

@@ -2,6 +2,8 @@
 
 #include "IHostWebViewFuncs.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 // The object a map page calls the viewer through, by method name with the JSON array of the
@@ -11,6 +13,13 @@
 // {"error":"..."} and changes nothing.
 class HostWebViewObject {
 public:
+    // Calls the page function the page keeps under an id, once and without arguments, in a later
+    // turn of the UI thread's message loop (never during the call that handed it over).
+    using CallbackRunner = std::function<void(int64_t id)>;
+
+    // Without a runner CallCallbackAsynchronously refuses its callback.
+    void SetCallbackRunner(CallbackRunner runner) { m_runCallback = std::move(runner); }
+
     // Null: the forwarding methods succeed without effect and answer null.
     void SetTarget(IHostWebViewFuncs* target) { m_target = target; }
     IHostWebViewFuncs* Target() const { return m_target; }
@@ -18,5 +27,8 @@ public:
     std::string Call(const std::string& method, const std::string& argsJson);
 
 private:
+    std::string CallCallbackAsynchronously(const std::string& argsJson);
+
     IHostWebViewFuncs* m_target = nullptr;
+    CallbackRunner m_runCallback;
 };

@@ -2,10 +2,20 @@
 
 #include "platform/core/Text.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+constexpr char16_t kCallbackKey[] = u"ondraCallback";
+// Ids a double holds exactly.
+constexpr double kMaxCallbackId = 9007199254740991.0;
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // A recursive-descent reader over the whole text; every step checks the end first.
 class JsonReader {
@@ -64,26 +74,41 @@ private:
     {
         if (depth >= kMaxJsonDepth)
             return std::nullopt;
-        const char close = m_text[m_pos] == '[' ? ']' : '}';
+        const bool object = m_text[m_pos] == '{';
+        const char close = object ? '}' : ']';
         ++m_pos;
         SkipSpace();
         if (Take(close))
             return JsonArg{JsonComposite{}};
+        size_t members = 0;
+        std::optional<double> callbackId;
         do {
-            if (close == '}') {
+            std::optional<std::u16string> key;
+            if (object) {
                 SkipSpace();
-                if (!Peek('"') || !String())
-                    return std::nullopt;
+                key = Peek('"') ? String() : std::nullopt;
                 SkipSpace();
-                if (!Take(':'))
+                if (!key || !Take(':'))
                     return std::nullopt;
             }
-            if (!Value(depth + 1))
+            std::optional<JsonArg> value = Value(depth + 1);
+            if (!value)
                 return std::nullopt;
+            ++members;
+            if (key && *key == kCallbackKey && std::holds_alternative<double>(*value))
+                callbackId = std::get<double>(*value);
             SkipSpace();
         } while (Take(','));
         if (!Take(close))
             return std::nullopt;
+        return CallbackOr(members == 1 ? callbackId : std::nullopt);
+    }
+
+    // The page hands a function over as {"ondraCallback": id} with a whole, non-negative id.
+    static JsonArg CallbackOr(std::optional<double> id)
+    {
+        if (id && *id >= 0 && *id <= kMaxCallbackId && std::floor(*id) == *id)
+            return JsonArg{JsonCallback{static_cast<int64_t>(*id)}};
         return JsonArg{JsonComposite{}};
     }
 
@@ -193,7 +218,7 @@ private:
 
     void SkipSpace()
     {
-        while (m_pos < m_text.size() && std::strchr(" \t\r\n", m_text[m_pos]) && m_text[m_pos] != '\0')
+        while (m_pos < m_text.size() && IsSpace(m_text[m_pos]))
             ++m_pos;
     }
 

@@ -1,6 +1,7 @@
 #include "JsonText.h"
 
 #include "platform/core/Text.h"
+#include "platform/web/JsonString.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,36 +11,11 @@ namespace {
 // Enough digits that a double read back is the same double.
 constexpr int kDoubleDigits = 17;
 
-void AppendEscaped(std::string& out, std::string_view utf8)
-{
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (byte < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-                out += escape;
-            } else {
-                out += c;
-            }
-        }
-    }
-}
-
 }  // namespace
 
 std::string JsonString(std::u16string_view text)
 {
-    std::string out = "\"";
-    AppendEscaped(out, platform::ToValidUtf8(text));
-    out += '"';
-    return out;
+    return platform::web::JsonString(platform::ToValidUtf8(text));
 }
 
 std::string JsonNumber(double value)
@@ -72,8 +48,5 @@ std::string JsonArray(const PageArray& values)
 
 std::string JsonError(std::string_view what)
 {
-    std::string out = "{\"error\":\"";
-    AppendEscaped(out, what);
-    out += "\"}";
-    return out;
+    return "{\"error\":" + platform::web::JsonString(what) + "}";
 }

@@ -46,8 +46,8 @@ int LeadingNumber(const std::u16string& text)
 // Samples the page draws: latitude, longitude, frame.
 void AppendSample(std::vector<PageValue>& values, const _GpsValEntry& sample)
 {
-    values.emplace_back(sample.latitude);
-    values.emplace_back(sample.longitude);
+    values.emplace_back(double{sample.latitude});
+    values.emplace_back(double{sample.longitude});
     values.emplace_back(static_cast<uint32_t>(sample.time));
 }
 

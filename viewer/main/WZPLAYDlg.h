@@ -514,7 +514,9 @@ private:
     platform::HWND LayoutWindow(int id) const;
     void ApplyLayoutMove(const LayoutMove& move);
     void DockViewWindow(platform::HWND window);
-    void RefreshViewWindows();
+    // Shows and repaints an open graph after every pass; after a full one the map's place shows
+    // its placeholder where the map has nothing to show.
+    void RefreshViewWindows(bool full);
     // The repeat button's picture: repeat on or off.
     void ShowRepeatPicture(bool on);
 

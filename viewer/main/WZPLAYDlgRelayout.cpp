@@ -202,16 +202,17 @@ void CWZPLAYDlg::Relayout(bool full)
     }
     if (pass.lockDrawing)
         LockWindowUpdate(nullptr);
-    if (full)
-        RefreshViewWindows();
+    RefreshViewWindows(full);
 }
 
-void CWZPLAYDlg::RefreshViewWindows()
+void CWZPLAYDlg::RefreshViewWindows(bool full)
 {
     if (const HWND graph = m_pGSensorDlg->Window()) {
         ShowWindow(graph, SW_SHOW);
         InvalidateRect(graph, nullptr, true);
     }
+    if (!full)
+        return;
     // Without a connection, or without a recording, the map has nothing to show: its place shows
     // the placeholder picture.
     const bool connected = m_pMapWrap->ConnectTest();

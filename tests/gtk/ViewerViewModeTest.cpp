@@ -14,8 +14,10 @@ constexpr int kButtonHalfHeight = 16;
 // The play button in the large mode's play row, from the window's left and bottom edges.
 constexpr int kLargePlayLeft = 106;
 constexpr int kLargePlayAboveBottom = 54;
-// The time strip along the window's foot.
+// The time strip along the window's foot, inside the skin's two-pixel frame; its frame is white.
 constexpr int kStripHeight = 24;
+constexpr int kSkinFrame = 2;
+constexpr uint32_t kStripFrame = 0xFFFFFF;
 
 // The real viewer switched between its start mode and its large mode by the title bar's size
 // button, with a card's recordings listed.
@@ -68,7 +70,13 @@ TEST_F(ViewerViewModeTest, TheSizeButtonGivesTheLargeVideoAndBringsTheListBack)
     Click({large->rect.left + kLargePlayLeft + kButtonHalfWidth,
            large->rect.bottom - kLargePlayAboveBottom + kButtonHalfHeight});
     EXPECT_TRUE(WaitForStripChange(large->rect, paused)) << "the time strip does not follow playback";
-    Keep(session.Screen().Shot(large->rect), "viewer-mode0.png");
+    const PixelBuffer largeShot = session.Screen().Shot(large->rect);
+    Keep(largeShot, "viewer-mode0.png");
+    const int middle = largeShot.width / 2;
+    EXPECT_EQ(largeShot.At(middle, largeShot.height - kSkinFrame - 1) & 0xFFFFFF, kStripFrame)
+        << "the strip's foot is not drawn whole above the window's frame";
+    EXPECT_NE(largeShot.At(middle, largeShot.height - 1) & 0xFFFFFF, kStripFrame)
+        << "the strip covers the window's frame";
 
     Click({large->rect.right - kSizeButtonInset + kButtonHalfWidth, large->rect.top + 1 + kButtonHalfHeight});
     const Rect startSize = ViewerLayout::ClientSize();

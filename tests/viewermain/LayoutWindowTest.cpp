@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "RecordingViews.h"
 
 #include "WZPLAYDlgUI.h"
 
@@ -7,6 +8,7 @@
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowStyles.h"
 
 namespace viewermain {
 namespace {
@@ -117,6 +119,27 @@ TEST_F(LayoutWindowTest, ADisplayChangeFitsTheWindowToTheNewScreenASecondLater)
     EXPECT_LE(rect.bottom, platform::GetSystemMetrics(platform::SM_CYFULLSCREEN));
     EXPECT_EQ(Place(CWZPLAYDlg::kVideo1).Width(), 640 - window.ViewState().OverWidth());
     Shot("layout-display-change-800x600");
+}
+
+TEST_F(LayoutWindowTest, AFloatingGraphWindowIsDockedUnderTheVideoAndKeptShown)
+{
+    ViewCalls calls;
+    RecordingGSensor* graph = nullptr;
+    CWZPLAYDlg& window = CreateMainWindow(RecordingViews(calls, nullptr, &graph, GraphWindow::Floating));
+    window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+    Pump();
+    const platform::HWND floating = graph->Window();
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(platform::GetParent(floating), window.Handle());
+    const auto style = static_cast<uint32_t>(platform::GetWindowLongPtr(floating, platform::GWL_STYLE));
+    EXPECT_NE(style & platform::WS_CHILD, 0u);
+    EXPECT_EQ(style & (platform::WS_POPUP | platform::WS_CAPTION | platform::WS_THICKFRAME), 0u);
+    Rect place;
+    platform::GetWindowRect(floating, &place);
+    platform::MapWindowRect(nullptr, window.Handle(), &place);
+    EXPECT_EQ(place, (Rect{6, 403, 643, 467})) << "under the slider, as wide as the video";
+    EXPECT_TRUE(platform::IsWindowVisible(floating));
+    EXPECT_EQ(Place(CWZPLAYDlg::kGrid).top, 467) << "the grid below the graph";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
+#include "RecordingViews.h"
 
 #include "GpsReadoutTexts.h"
+#include "ColorCStatic/ColorCStatic.h"
 #include "InfoView.h"
 
 #include "platform/controls/Static.h"
@@ -8,6 +10,8 @@
 #include "platform/ui/Paint.h"
 
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 
 // The GPS read-out as the library's samples reach the window. Its texts lie outside the window,
 // so the tests read the texts and the picture chosen; the program title is looked for in the
@@ -124,6 +128,69 @@ TEST_F(MainWindowGpsTest, TheProgramTitleIsPaintedInWhiteAtTheTopLeft)
     EXPECT_GT(whiteIn(5, 7, 95, 27), 20) << "the letters of \"Ondra Viewer\"";
     EXPECT_EQ(whiteIn(0, 0, 95, 6), 0) << "nothing above the title's top";
     EXPECT_EQ(whiteIn(0, 7, 5, 27), 0) << "nothing left of its left edge";
+}
+
+TEST_F(MainWindowGpsTest, TheCaptionsAndTheVideosPicturesAreMadeWithTheReadout)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    struct Caption {
+        std::u16string text;
+        int width;
+    };
+    const Caption captions[] = {{u"Longtude : ", 30}, {u"Latitude : ", 30}, {u"Speed : ", 60}};
+    for (size_t i = 0; i < std::size(captions); ++i) {
+        const platform::HWND caption = window.GpsCaption(i);
+        ASSERT_NE(caption, nullptr) << i;
+        EXPECT_EQ(platform::GetWindowText(caption), captions[i].text);
+        EXPECT_FALSE(platform::IsWindowVisible(caption)) << "hidden with the texts";
+        platform::Rect place;
+        platform::GetClientRect(caption, &place);
+        EXPECT_EQ(place.Width(), captions[i].width) << i;
+    }
+    // The fix and no-fix pictures and the two output pictures, kept by the video window.
+    const auto& pictures = window.Video1()->ExtraBitmaps();
+    const platform::Size sizes[] = {{36, 24}, {36, 24}, {17, 24}, {17, 24}};
+    ASSERT_EQ(pictures.size(), std::size(sizes));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        ASSERT_NE(pictures[i], nullptr) << i;
+        EXPECT_EQ((platform::Size{pictures[i]->Width(), pictures[i]->Height()}), sizes[i]) << i;
+    }
+}
+
+TEST_F(MainWindowGpsTest, TheSpeedUnitIsKeptOrChangedAndEachHeadingLevelHasItsPicture)
+{
+    CWZPLAYDlg& window = Window();
+    EXPECT_FALSE(window.SetSpeedUnit(GpsReadoutTexts::kUnitMph, true)) << "kept";
+    EXPECT_EQ(window.Gps().SpeedUnit(), GpsReadoutTexts::kUnitKmh);
+    EXPECT_FALSE(window.SetSpeedUnit(2, false)) << "no such unit";
+    EXPECT_TRUE(window.SetSpeedUnit(GpsReadoutTexts::kUnitMph, false));
+    EXPECT_FALSE(window.SetSpeedUnit(GpsReadoutTexts::kUnitMph, false)) << "already miles";
+    EXPECT_EQ(window.Gps().SpeedUnit(), GpsReadoutTexts::kUnitMph);
+
+    for (int level = -1; level <= GpsReadoutTexts::kHeadingPictures; ++level) {
+        window.SetGpsIcon(level);
+        const bool heading = level >= 0 && level < GpsReadoutTexts::kHeadingPictures;
+        EXPECT_EQ(window.Gps().PictureShown(),
+                  heading ? GpsReadoutTexts::kFirstHeadingPicture + level : GpsReadoutTexts::kNoPositionPicture)
+            << level;
+        EXPECT_NE(PictureOnScreen(), nullptr) << level;
+    }
+}
+
+TEST_F(MainWindowGpsTest, AnOpenGraphIsRepaintedAfterEachSample)
+{
+    ViewCalls calls;
+    auto graph = std::make_unique<RecordingGSensor>(calls, GraphWindow::Child);
+    RecordingGSensor* seen = graph.get();
+    CWZPLAYDlg& window = CreateMainWindow({nullptr, std::move(graph)});
+    window.SetMapShowInfo(CWZPLAYDlg::kShowView);
+    window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+    ASSERT_NE(seen->Window(), nullptr);
+    const int before = seen->Paints();
+    window.SetGpsText(Fix(35.0, 40.0, 10.0));
+    EXPECT_EQ(seen->Paints(), before + 1) << "painted at once, not when the queue gets to it";
+    window.UpdateGpsDisplay(kNoGpsFix);
+    EXPECT_EQ(seen->Paints(), before + 3) << "by the texts and by the display";
 }
 
 }  // namespace

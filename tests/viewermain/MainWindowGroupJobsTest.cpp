@@ -7,7 +7,9 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/controls/listview/ListViewControl.h"
+#include "platform/ui/Compose.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -118,6 +120,23 @@ protected:
     }
     std::u16string Label(int row) const { return m_dialog->GroupList()->GetItemText(row, 0); }
     std::u16string Text(uint32_t id) const { return m_app->LoadLangString(id); }
+    // The bar lies over the video's foot: the window as it is seen shows the bar's empty part there,
+    // not the video.
+    // The bar is painted at once: pumping could let the job end and hide it first.
+    static void ExpectProgressSeen(const CWZPLAYDlg& window)
+    {
+        UpdateWindow(window.GetDlgItem(CWZPLAYDlg::kProgressBar));
+        PixelBuffer seen;
+        ASSERT_TRUE(ComposeWindow(window.Handle(), &seen));
+        Rect body;
+        Rect bar;
+        GetWindowRect(window.Handle(), &body);
+        GetWindowRect(window.GetDlgItem(CWZPLAYDlg::kProgressBar), &bar);
+        constexpr int kInsideRightEnd = 4;
+        const int x = bar.right - kInsideRightEnd - body.left;
+        const int y = (bar.top + bar.bottom) / 2 - body.top;
+        EXPECT_EQ(seen.At(x, y) & 0xFFFFFF, TheUiLayoutTable().m_clrProgressBk) << "the video hides the progress bar";
+    }
 
     std::string m_backupFolder;
     std::unique_ptr<cardtest::SparseCardImage> m_card;
@@ -145,6 +164,7 @@ TEST_F(MainWindowGroupJobsTest, BackupWritesOnePlayableFilePerTickedGroupAndRetu
     Command(CWZPLAYDlg::kSaveButton);
     EXPECT_TRUE(window.Jobs().Running());
     EXPECT_TRUE(IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kProgressBar)));
+    ExpectProgressSeen(window);
     EXPECT_FALSE(window.GroupList()->GetCheck(0)) << "the ticks are taken away once the job is handed over";
     EXPECT_EQ(window.Jobs().JobPath(), ToUtf16(chosen + "/G2026-01-01-12-00-20"));
     Shot("group-backup-running");

@@ -20,18 +20,34 @@ constexpr RecordingStart kAt(int hour)
 class MainWindowViewCallsTest : public MainWindowTest {
 protected:
     // Two recordings an hour apart: each a group of its own.
-    CWZPLAYDlg& WindowWithTwoGroups()
+    CWZPLAYDlg& WindowWithTwoGroups() { return WindowWithRecordings(2); }
+    // The window with its graph open and `count` recordings an hour apart opened (none: no source).
+    CWZPLAYDlg& WindowWithRecordings(int count)
     {
-        CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map));
+        CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map, &m_graph, GraphWindow::Child));
         window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
-        const std::string folder = FolderOfRecordings({RecordingAt(2, 10, kAt(10)), RecordingAt(2, 10, kAt(11))});
-        window.Source().ChooseFiles({platform::ToUtf16(folder + "/100.avi"), platform::ToUtf16(folder + "/101.avi")});
+        if (count == 0)
+            return window;
+        std::vector<RecordingOptions> recordings;
+        std::vector<std::u16string> files;
+        for (int i = 0; i < count; ++i)
+            recordings.push_back(RecordingAt(2, 10, kAt(10 + i)));
+        const std::string folder = FolderOfRecordings(recordings);
+        for (int i = 0; i < count; ++i)
+            files.push_back(platform::ToUtf16(folder + "/" + std::to_string(100 + i) + ".avi"));
+        window.Source().ChooseFiles(files);
         m_calls.clear();
         window.OpenSource(true);
         EXPECT_TRUE(PumpUntil([this] { return Made("map.LoadGpsData 1"); }));
         Pump();
-        EXPECT_EQ(window.Lists().LastRecord(), 1);
+        EXPECT_EQ(window.Lists().LastRecord(), count - 1);
         return window;
+    }
+    // The call made right after the first `call`, empty when none.
+    std::string CallAfter(const std::string& call) const
+    {
+        const auto at = std::find(m_calls.begin(), m_calls.end(), call);
+        return at == m_calls.end() || at + 1 == m_calls.end() ? std::string() : *(at + 1);
     }
     bool Made(const std::string& call) const
     {
@@ -62,8 +78,21 @@ protected:
         Pump();
     }
 
+    // Where the graph's window stands in the main window, empty while it has none.
+    platform::Rect GraphPlace() const
+    {
+        platform::Rect place;
+        if (!m_graph->Window())
+            return place;
+        platform::GetWindowRect(m_graph->Window(), &place);
+        platform::Point corners[2] = {{place.left, place.top}, {place.right, place.bottom}};
+        platform::MapWindowPoints(nullptr, m_dialog->Handle(), corners, 2);
+        return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    }
+
     ViewCalls m_calls;
     RecordingMap* m_map = nullptr;
+    RecordingGSensor* m_graph = nullptr;
 };
 
 TEST_F(MainWindowViewCallsTest, OpeningASourceClosesTheOldOneReadiesTheMapAndFeedsTheViewsTheFirstRecording)
@@ -78,7 +107,58 @@ TEST_F(MainWindowViewCallsTest, OpeningASourceClosesTheOldOneReadiesTheMapAndFee
                              "gs.OnNewInfo", "gs.ShowGValues 1000", "gs.OnGSensorInfo", "gs.SetGSensorData",
                              // the event points, while the page has not started: only the
                              // map's choice of its placeholder
-                             "gs.UpdateGraph", "map.ShowMap", "map.LoadGpsData 1"}));
+                             "gs.UpdateGraph", "map.ShowMap", "map.LoadGpsData 1",
+                             // the recording's user data for the graph, then its first sample
+                             // through the read-out to the map
+                             "gs.SetGThresholds", "gs.SetGp2", "map.ConnectTest", "map.UpdatePosition 0"}));
+}
+
+TEST_F(MainWindowViewCallsTest, TheLargeModeClosesBothViewsAndTheModeBeforeItOpensThemAgainUnderTheLayout)
+{
+    CWZPLAYDlg& window = WindowWithTwoGroups();
+    ASSERT_TRUE(m_map->Switches().m_bMapShown);
+    EXPECT_EQ(GraphPlace(), (platform::Rect{6, 403, 643, 467})) << "the graph docked under the slider";
+
+    // Each full layout pass asks the map for its connection: "map.ConnectTest" marks the passes.
+    m_calls.clear();
+    window.OnViewSizeChange(0);
+    EXPECT_TRUE(MadeInOrder(
+        {"map.ConnectTest", "map.ShowWindow 0", "map.ShowMap", "map.ConnectTest", "gs.Close", "map.ConnectTest"}))
+        << "laid out in the new mode, then the map hidden and the graph closed, each laid out again";
+    EXPECT_EQ(m_graph->Window(), nullptr);
+
+    m_calls.clear();
+    window.OnViewSizeChange(2);
+    EXPECT_TRUE(MadeInOrder({"map.ConnectTest", "gs.Open", "map.ConnectTest", "gs.OnGSensorInfo", "gs.SetGSensorData",
+                             "gs.UpdateGraph", "map.ConnectTest", "map.ShowMap"}))
+        << "the graph opened, laid out and given the kept samples; the map shown again and laid out";
+    EXPECT_EQ(GraphPlace(), (platform::Rect{6, 403, 643, 467})) << "the new graph window is placed by the layout";
+}
+
+TEST_F(MainWindowViewCallsTest, AFullLayoutPassShowsTheMapPlaceholderOnlyWhereTheMapHasNothingToShow)
+{
+    struct Case {
+        int recordings;
+        bool connected;
+        bool placeholder;
+    };
+    const Case cases[] = {
+        {2, true, false},
+        {1, true, false},  // one recording has a track like any other
+        {2, false, true},
+        {0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.recordings << " recordings, connected " << c.connected);
+        m_calls.clear();
+        CWZPLAYDlg& window = WindowWithRecordings(c.recordings);
+        m_map->SetConnected(c.connected);
+        m_calls.clear();
+        window.OnViewSizeChange(1);
+        EXPECT_EQ(CallAfter("map.ConnectTest") == "map.ShowMap", c.placeholder) << Joined();
+        EXPECT_EQ(m_map->Switches().m_bPlaceholder, c.placeholder);
+        DestroyMainWindow();
+    }
 }
 
 TEST_F(MainWindowViewCallsTest, SwitchingRecordingsEndsRepeatClearsTheReadOutsAndTheMapPage)

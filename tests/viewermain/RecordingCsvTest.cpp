@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -182,6 +183,29 @@ TEST_F(RecordingCsvTest, WritingPutsTheFileInTheFolderOrSaysWhyNot)
     std::filesystem::remove(dir.File("Dv_20240501_100000.csv"));
     EXPECT_EQ(WriteRecordingCsv(folder, m_english, TableOf({}), 0).outcome, CsvOutcome::NoRecordings);
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST_F(RecordingCsvTest, AFifoAtTheNameIsLeftAloneAndALinkKeptAsALink)
+{
+    testsupport::TempDir dir;
+    const std::u16string folder = platform::ToUtf16(dir.Path() + "/");
+    const RecordTable table = TableOf(Shapes());
+    const std::string name = "Dv_20240501_100000.csv";
+
+    // Nobody reads the FIFO: opening it for writing would wait for ever.
+    ASSERT_EQ(mkfifo(dir.File(name).c_str(), 0600), 0);
+    EXPECT_EQ(WriteRecordingCsv(folder, m_english, table, 0).outcome, CsvOutcome::NotWritten);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File(name)));
+    std::filesystem::remove(dir.File(name));
+
+    // A link at the name still names the file it named, which now holds the list.
+    std::filesystem::create_directory(dir.File("kept"));
+    const std::string target = dir.File("kept/lists.csv");
+    std::ofstream(target) << "old";
+    std::filesystem::create_symlink(target, dir.File(name));
+    EXPECT_EQ(WriteRecordingCsv(folder, m_english, table, 0).outcome, CsvOutcome::Written);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File(name)));
+    EXPECT_EQ(ReadFile(target), kTitleBytes + AllRows());
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 #include "MapView.h"
 #include "WZPLAYDlg.h"
 
+#include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowStyles.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +45,12 @@ public:
         Note(name == kClearCrashPos ? "CallPageFunction ClearCrashPos" : "CallPageFunction");
     }
     void ExecScript(const std::u16string&) override { Note("ExecScript"); }
-    bool ConnectTest() override { return true; }
+    bool ConnectTest() override
+    {
+        Note("ConnectTest");
+        return m_connected;
+    }
+    void SetConnected(bool connected) { m_connected = connected; }
     bool LoadGpsData(int recording, bool) override
     {
         Note("LoadGpsData", recording);
@@ -75,26 +84,47 @@ private:
 
     ViewCalls& m_calls;
     MapSwitches m_switches;
+    bool m_connected = true;
 };
 
-// A graph window that opens whenever asked.
+// Whether a recording graph opens a window: none, a child of the window that asks, or a floating
+// window with a caption and a sizing frame, owned by it.
+enum class GraphWindow { None, Child, Floating };
+
+// A graph that opens whenever asked. Its window counts its paints; the calls list does not see
+// them.
 class RecordingGSensor final : public GSensorView {
 public:
-    explicit RecordingGSensor(ViewCalls& calls) : m_calls(calls) {}
+    explicit RecordingGSensor(ViewCalls& calls, GraphWindow window = GraphWindow::None) : m_calls(calls), m_kind(window)
+    {
+    }
+    ~RecordingGSensor() override
+    {
+        if (m_window)
+            platform::DestroyWindow(m_window);
+    }
+    RecordingGSensor(const RecordingGSensor&) = delete;
+    RecordingGSensor& operator=(const RecordingGSensor&) = delete;
 
-    bool Open(void*) override
+    bool Open(void* parent) override
     {
         Note("Open");
         m_open = true;
+        if (m_kind != GraphWindow::None)
+            m_window = MakeWindow(static_cast<platform::HWND>(parent));
         return true;
     }
     void Close() override
     {
         Note("Close");
         m_open = false;
+        if (m_window)
+            platform::DestroyWindow(m_window);
+        m_window = nullptr;
     }
     bool IsOpen() const override { return m_open; }
-    platform::HWND Window() const override { return nullptr; }
+    platform::HWND Window() const override { return m_window; }
+    int Paints() const { return m_paints; }
     void EnableWindow(bool enable) override { Note("EnableWindow " + std::to_string(enable)); }
     bool Dock() override { return false; }
     void OnNewInfo() override { Note("OnNewInfo"); }
@@ -127,18 +157,46 @@ public:
 
 private:
     void Note(const std::string& call) { m_calls.push_back("gs." + call); }
+    platform::HWND MakeWindow(platform::HWND parent)
+    {
+        static const bool registered = platform::RegisterClass({u"RecordingGraph", platform::DefWindowProc});
+        platform::WindowCreate create;
+        create.className = registered ? u"RecordingGraph" : u"";
+        const bool floating = m_kind == GraphWindow::Floating;
+        create.style =
+            platform::WS_VISIBLE |
+            (floating ? platform::WS_POPUP | platform::WS_CAPTION | platform::WS_THICKFRAME : platform::WS_CHILD);
+        create.rect = floating ? platform::Rect{300, 300, 500, 400} : platform::Rect{0, 0, 100, 64};
+        create.parent = parent;
+        create.proc = [this](platform::HWND hwnd, uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) {
+            if (message != platform::WM_PAINT)
+                return platform::DefWindowProc(hwnd, message, wParam, lParam);
+            ++m_paints;
+            platform::PaintDC paint(hwnd);
+            return platform::LRESULT{0};
+        };
+        return platform::CreateWindowEx(create);
+    }
 
     ViewCalls& m_calls;
+    GraphWindow m_kind;
     bool m_open = false;
+    platform::HWND m_window = nullptr;
+    int m_paints = 0;
 };
 
 // The two recording views, writing into one list of calls.
-inline CWZPLAYDlg::ViewSet RecordingViews(ViewCalls& calls, RecordingMap** map = nullptr)
+inline CWZPLAYDlg::ViewSet RecordingViews(ViewCalls& calls, RecordingMap** map = nullptr,
+                                          RecordingGSensor** graph = nullptr,
+                                          GraphWindow graphWindow = GraphWindow::None)
 {
     auto recordingMap = std::make_unique<RecordingMap>(calls);
     if (map)
         *map = recordingMap.get();
-    return {std::move(recordingMap), std::make_unique<RecordingGSensor>(calls)};
+    auto recordingGraph = std::make_unique<RecordingGSensor>(calls, graphWindow);
+    if (graph)
+        *graph = recordingGraph.get();
+    return {std::move(recordingMap), std::move(recordingGraph)};
 }
 
 }  // namespace viewermain

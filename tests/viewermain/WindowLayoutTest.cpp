@@ -239,10 +239,10 @@ TEST(WindowLayout, AFloatingGraphKeepsItsPlaceAndADetachedOneItsPosition)
     };
     const Rect own{300, 200, 500, 280};
     const Case cases[] = {
-        {true, true, false, {}},                            // floating where the person put it
-        {false, true, true, {300, 200, 937, 280}},          // docked where it stands, as wide as the video
-        {false, false, true, {6, 403, 643, 467}},           // docked and placed under the video
-        {true, false, true, {6, 403, 643, 403 + 64 + 25}},  // its frame makes it taller
+        {true, true, false, {}},                    // floating where the person put it
+        {false, true, true, {300, 200, 937, 280}},  // docked where it stands, as wide as the video
+        {false, false, true, {6, 403, 643, 467}},   // docked and placed under the video
+        {true, false, true, {6, 403, 643, 467}},    // docked, it loses its frame
     };
     for (const Case& c : cases) {
         SettledLayout settled(2);
@@ -275,7 +275,12 @@ TEST(WindowLayout, TheLargeModeMapStaysClearOfTheVolumeControlsInAShortWindow)
         }
         EXPECT_GE(map.top, pass.video.top) << height;
         EXPECT_EQ(map.Width(), 290) << height;
+        EXPECT_EQ(pass.ShownOf(1161), Shown::Show) << height;
     }
+    // Switched off, the map takes its placeholder with it: nothing covers that in the large mode.
+    SettledLayout off(0);
+    off.layout.GoogleMap().SetEnabled(false);
+    EXPECT_EQ(off.layout.Relayout(off.inputs, false).ShownOf(1161), Shown::Hide);
 }
 
 }  // namespace

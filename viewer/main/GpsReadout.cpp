@@ -138,9 +138,11 @@ bool GpsReadout::TakeFresh()
     return fresh;
 }
 
-platform::HBITMAP GpsReadout::ShowHeading(const _GpsValEntry& sample)
+platform::HBITMAP GpsReadout::ShowHeadingLevel(int level)
 {
-    return Choose(GpsReadoutTexts::DirectionPicture(sample));
+    if (level < 0 || level >= GpsReadoutTexts::kHeadingPictures)
+        return ShowNoPosition();
+    return Choose(GpsReadoutTexts::kFirstHeadingPicture + level);
 }
 
 platform::HBITMAP GpsReadout::ShowNoPosition()

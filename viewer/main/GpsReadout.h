@@ -53,9 +53,10 @@ public:
     const CTextItem& Speed() const { return m_speed; }
     const std::u16string& SpeedDial() const { return m_strSpeedDial; }
 
-    // The picture for a sample's heading, and the no-position picture; the handle of the
+    // The picture for a heading, and the no-position picture; the handle of the
     // picture last chosen, which the read-out owns, and its resource id.
-    platform::HBITMAP ShowHeading(const _GpsValEntry& sample);
+    // Heading picture `level` (0-7); the no-position picture for any other level.
+    platform::HBITMAP ShowHeadingLevel(int level);
     platform::HBITMAP ShowNoPosition();
     int PictureShown() const { return m_nPictureShown; }
 

@@ -22,6 +22,10 @@ constexpr uint32_t kGridSize = 242;
 constexpr uint32_t kGridTrigger = 243;
 constexpr uint32_t kWarningCaption = 147;
 constexpr uint32_t kSelectAllText = 161;
+// The GPS read-out's captions.
+constexpr uint32_t kLongitudeCaption = 337;
+constexpr uint32_t kLatitudeCaption = 338;
+constexpr uint32_t kSpeedCaption = 339;
 
 // Button tips.
 constexpr uint32_t kTipOpen = 106;

@@ -3,10 +3,11 @@
 #include "RecorderTime.h"
 
 #include "platform/core/CodePage932.h"
-#include "platform/core/File.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/Text.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,14 @@ std::u16string LengthText(const RecordEntry& record)
     return platform::ToUtf16(text);
 }
 
-bool WriteAll(const std::u16string& path, const std::string& bytes)
+// The file goes whole into the folder the person chose, or not at all: a folder that has gone is
+// not made again, and a FIFO or device put at the file's name is left alone rather than waited on.
+bool WriteCsvFile(const std::u16string& folder, const std::u16string& path, const std::string& bytes)
 {
-    platform::FileHandle file(platform::OpenFile(path, u"wb"));
-    if (!file)
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::path(platform::ToUtf8(folder)), error))
         return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    return std::fclose(file.release()) == 0 && written;
+    return platform::ReplaceFileContents(platform::ToUtf8(path), bytes);
 }
 
 }  // namespace
@@ -92,6 +94,6 @@ CsvResult WriteRecordingCsv(const std::u16string& folder, const Strings& strings
         return {CsvOutcome::NoRecordings, {}};
     const std::u16string path = folder + CsvFileName(table[0].start, now);
     const std::optional<std::string> content = CsvContent(strings, table);
-    const bool written = content && WriteAll(path, *content);
+    const bool written = content && WriteCsvFile(folder, path, *content);
     return {written ? CsvOutcome::Written : CsvOutcome::NotWritten, path};
 }

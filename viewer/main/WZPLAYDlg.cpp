@@ -140,6 +140,8 @@ CWZPLAYDlg::~CWZPLAYDlg()
         DestroyWindow(Handle());
     for (HFONT font : m_fonts)
         DeleteFontHandle(font);
+    if (m_gpsFontHandle)
+        DeleteFontHandle(m_gpsFontHandle);
     if (m_mapPicture)
         DeleteBitmapHandle(m_mapPicture);
     for (HBITMAP picture : m_gpsPictureHandles)

@@ -178,11 +178,6 @@ public:
     CInfoView* InfoView() const;
     platform::ListViewControl* GroupList() const { return m_lists.GroupListControl().List(); }
 
-private:
-    ViewerApp& m_app;
-    const LibraryExportTable& m_lib;
-
-public:
     // --- life cycle, keyboard, placement, information panel ---
     // The library's event callback for keys 0 (password) and 1 (recording filter).
     static int MediaEventCallback(int32_t key, void* record, uintptr_t user);
@@ -271,7 +266,15 @@ public:
     const GpsReadout& Gps() const { return m_gps; }
     // The window that shows the heading picture; hidden, as the read-out's texts are.
     platform::HWND PositionPicture() const { return m_hPosPicture; }
+    // The captions of the longitude, the latitude and the speed (0, 1, 2); hidden as the texts.
+    platform::HWND GpsCaption(size_t i) const { return m_gpsCaptions.at(i); }
     void CreateGpsReadout();
+    // The position picture, showing no position, and the eight heading pictures it can show.
+    void CreateGpsIcon();
+    // Shows heading picture `level` (0 north, then clockwise by eighths) in the position picture.
+    void SetGpsIcon(int level);
+    // Sets the speed unit unless `keep`; true when the unit changed.
+    bool SetSpeedUnit(int unit, bool keep);
     void SetGpsText(const _GpsValEntry& sample);
     // A sample without a fix shows no position and zero values.
     void UpdateGpsDisplay(_GpsValEntry sample);
@@ -506,6 +509,10 @@ protected:
     void OnDestroy();
 
 private:
+    // The program the window belongs to and the library it plays through.
+    ViewerApp& m_app;
+    const LibraryExportTable& m_lib;
+
     // --- life cycle ---
     bool RouteLibraryNotification(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
                                   platform::LRESULT* result);
@@ -536,7 +543,9 @@ private:
     platform::HWND LayoutWindow(int id) const;
     void ApplyLayoutMove(const LayoutMove& move);
     void DockViewWindow(platform::HWND window);
-    void RefreshViewWindows();
+    // Shows and repaints an open graph after every pass; after a full one the map's place shows
+    // its placeholder where the map has nothing to show.
+    void RefreshViewWindows(bool full);
     // The repeat button's picture: repeat on or off.
     void ShowRepeatPicture(bool on);
 
@@ -586,8 +595,14 @@ private:
     std::array<platform::HWND, 2> m_gpsPictures{};
     std::array<platform::HBITMAP, 2> m_gpsPictureHandles{};
     std::shared_ptr<platform::Font> m_gpsFont;
+    platform::HFONT m_gpsFontHandle = nullptr;
+    std::array<platform::HWND, 3> m_gpsCaptions{};
     GpsReadout::HighlightGate HighlightGate() const;
     void CreateGpsPictures();
+    void CreateGpsCaptions();
+    void HandGpsPicturesToVideo();
+    // Repaints an open graph at once: it draws beside the read-out what the sample changed.
+    void RedrawGraphWindow();
     bool CurrentRecordingHasGps() const;
     void ShowPositionPicture(platform::HBITMAP picture);
     void ClearGpsCaption();
@@ -628,7 +643,7 @@ private:
     void RedrawPausedPicture(bool stepBackTwice);
     void ToggleRotation();
     void RepeatOff();
-    void SetSpeedUnit(int unit);
+    void ChooseSpeedUnit(int unit);
     bool SlidersAct() const;
     int SliderSeekFrame(int position) const;
     void SeekToSliderPosition(int position);
@@ -655,6 +670,7 @@ private:
     void StartSaveJob(GroupJobKind outsideRepairList);
     bool KeepRowAcrossDelete();
     void ConfirmAndRun(GroupJobKind kind);
+    void ShowJobProgress();
     void RefreshMapTrack();
 
     // --- snapshot ---

@@ -1,15 +1,20 @@
 #include "WZPLAYDlg.h"
 #include "GpsReadoutTexts.h"
 
+#include "ColorCStatic/ColorCStatic.h"
 #include "GridCtrl/GridCtrl.h"
 #include "InfoView.h"
+#include "MainStringIds.h"
+#include "ViewerApp.h"
 
 #include "platform/controls/Static.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/GdiHandles.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowFont.h"
 
 // The GPS read-out beside the video, the heading picture, the window's own painting and the
 // refresh of the current recording's event points on the map and in the graph.
@@ -27,6 +32,18 @@ constexpr int kGpsOffPicture = 201;
 constexpr int kGpsPictureShift = 30;
 constexpr int kPictureId = 0xFFFF;
 constexpr uint32_t kPictureStyle = WS_CHILD | SS_BITMAP | SS_CENTERIMAGE;
+// The captions stand outside the window with the texts, white, in the GPS font.
+struct GpsCaption {
+    uint32_t text;
+    int width;
+};
+constexpr GpsCaption kGpsCaptions[] = {
+    {MainString::kLongitudeCaption, 30}, {MainString::kLatitudeCaption, 30}, {MainString::kSpeedCaption, 60}};
+constexpr Point kCaptionPlace{2048, 20};
+constexpr int kCaptionHeight = 16;
+constexpr uint32_t kCaptionColor = 0xFFFFFF;
+// The pictures the video window keeps: GPS fix and no fix, and the two output pictures.
+constexpr int kVideoPictures[] = {200, 201, 309, 308};
 
 constexpr char16_t kProgramTitle[] = u"Ondra Viewer";
 constexpr int kTitleX = 5;
@@ -61,12 +78,13 @@ std::u16string WithoutPadding(std::u16string text)
 void CWZPLAYDlg::CreateGpsReadout()
 {
     m_gpsFont = Font::CreatePointFont(kGpsFontTenths, kGpsFace);
+    if (m_gpsFont && !m_gpsFontHandle)
+        m_gpsFontHandle = MakeFontHandle(m_gpsFont);
     m_gps.Create(Handle());
+    HandGpsPicturesToVideo();
     CreateGpsPictures();
-    // The position picture starts as "no position", one pixel above the layout's place.
-    const UiLayoutTable::Box& place = m_viewState.Table().m_rcPosPicture;
-    const Rect rect{place.x, place.y - 1, place.x + place.width, place.y - 1 + place.height};
-    m_hPosPicture = CreatePicture(Handle(), rect, m_gps.ShowNoPosition());
+    CreateGpsCaptions();
+    CreateGpsIcon();
     if (CInfoView* panel = InfoView()) {
         // The panel draws the GPS and RO1 pictures at the size of the GPS-off picture.
         GetBitmapSize(kGpsOffPicture, &panel->m_nBmpWidth, &panel->m_nBmpHeight);
@@ -90,6 +108,60 @@ void CWZPLAYDlg::CreateGpsPictures()
     }
 }
 
+void CWZPLAYDlg::HandGpsPicturesToVideo()
+{
+    CColorCStatic* video = Video1();
+    if (!video)
+        return;
+    std::vector<std::shared_ptr<Bitmap>> pictures;
+    for (int id : kVideoPictures)
+        pictures.push_back(LoadBitmapResource(id));
+    video->SetExtraBitmaps(std::move(pictures));
+}
+
+void CWZPLAYDlg::CreateGpsCaptions()
+{
+    for (size_t i = 0; i < m_gpsCaptions.size(); ++i) {
+        WindowCreate create;
+        create.className = CColorCStatic::kWindowClass;
+        create.style = WS_CHILD;
+        create.rect = {kCaptionPlace.x, kCaptionPlace.y, kCaptionPlace.x + kGpsCaptions[i].width,
+                       kCaptionPlace.y + kCaptionHeight};
+        create.parent = Handle();
+        create.id = kPictureId;
+        const HWND caption = CreateWindowEx(create);
+        m_gpsCaptions.at(i) = caption;
+        if (auto* control = Control::Get<CColorCStatic>(caption))
+            control->SetTextColor(kCaptionColor);
+        SetWindowFont(caption, m_gpsFontHandle, false);
+        SetWindowText(caption, m_app.LoadLangString(kGpsCaptions[i].text));
+    }
+}
+
+void CWZPLAYDlg::CreateGpsIcon()
+{
+    // The position picture starts as "no position", one pixel above the layout's place, hidden.
+    const UiLayoutTable::Box& place = m_viewState.Table().m_rcPosPicture;
+    const Rect rect{place.x, place.y - 1, place.x + place.width, place.y - 1 + place.height};
+    m_hPosPicture = CreatePicture(Handle(), rect, m_gps.ShowNoPosition());
+}
+
+void CWZPLAYDlg::SetGpsIcon(int level)
+{
+    ShowPositionPicture(m_gps.ShowHeadingLevel(level));
+}
+
+bool CWZPLAYDlg::SetSpeedUnit(int unit, bool keep)
+{
+    return !keep && m_gps.SetSpeedUnit(unit);
+}
+
+void CWZPLAYDlg::RedrawGraphWindow()
+{
+    if (const HWND graph = m_pGSensorDlg->Window())
+        RedrawWindow(graph, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
 GpsReadout::HighlightGate CWZPLAYDlg::HighlightGate() const
 {
     GpsReadout::HighlightGate gate;
@@ -106,6 +178,7 @@ void CWZPLAYDlg::SetGpsText(const _GpsValEntry& sample)
         m_pMapWrap->Switches().m_bPosShown = true;
     SetMapHighlight(m_gps.Highlighted() ? 1 : 0);
     ShowPanelSpeed();
+    RedrawGraphWindow();
 }
 
 void CWZPLAYDlg::ShowPanelSpeed()
@@ -130,6 +203,7 @@ void CWZPLAYDlg::UpdateGpsDisplay(_GpsValEntry sample)
         m_pMapWrap->UpdatePosition(sample, m_views.MapShowInfo());
     else
         ShowNoPositionPicture();
+    RedrawGraphWindow();
 }
 
 void CWZPLAYDlg::SetGpsTextHighlight(bool on)
@@ -161,7 +235,11 @@ void CWZPLAYDlg::ShowNoPositionPicture()
 
 void CWZPLAYDlg::ShowDirectionPicture(const _GpsValEntry& sample)
 {
-    ShowPositionPicture(m_gps.ShowHeading(sample));
+    const int picture = GpsReadoutTexts::DirectionPicture(sample);
+    if (picture == GpsReadoutTexts::kNoPositionPicture)
+        ShowNoPositionPicture();
+    else
+        SetGpsIcon(picture - GpsReadoutTexts::kFirstHeadingPicture);
 }
 
 void CWZPLAYDlg::ClearGpsCaption()

@@ -139,7 +139,7 @@ bool CWZPLAYDlg::RunCheckedGroupJob(GroupJobKind kind)
             lockedRows.push_back(group.row);
     m_jobs.SetRowsToUnlock(std::move(lockedRows));
     m_jobs.BeginProgress(traits.countsRecordings ? plan.recordings : plan.seconds);
-    platform::ShowWindow(GetDlgItem(kProgressBar), platform::SW_SHOW);
+    ShowJobProgress();
     const auto count = static_cast<int32_t>(plan.records.size());
     m_jobs.HandOver(std::move(plan.records));
 

@@ -60,13 +60,21 @@ void CWZPLAYDlg::ResetJobControls()
         bar->SetPos(0);
 }
 
+void CWZPLAYDlg::ShowJobProgress()
+{
+    // The bar lies over the video's foot, and the video comes first among the window's controls:
+    // the bar is raised above it to be seen.
+    const platform::HWND bar = GetDlgItem(kProgressBar);
+    platform::SetWindowPos(bar, platform::HWND_TOP, 0, 0, 0, 0, platform::SWP_NOMOVE | platform::SWP_NOSIZE);
+    platform::ShowWindow(bar, platform::SW_SHOW);
+}
+
 LRESULT CWZPLAYDlg::OnWzJobProgress(WPARAM, LPARAM)
 {
     m_pMapWrap->SetReady();
-    const platform::HWND bar = GetDlgItem(kProgressBar);
     if (m_jobs.TakeFirstProgress()) {
-        platform::ShowWindow(bar, platform::SW_HIDE);
-        platform::ShowWindow(bar, platform::SW_SHOW);
+        platform::ShowWindow(GetDlgItem(kProgressBar), platform::SW_HIDE);
+        ShowJobProgress();
     }
     EnableControls(kJobLockedControls, std::size(kJobLockedControls), false);
     const std::optional<int> position = m_jobs.Advance();

@@ -17,7 +17,9 @@ constexpr uint32_t kOsdColour = 0x00FF00;
 constexpr int32_t kOsdOutline = 1;
 constexpr int32_t kOsdEnabled = 1;
 constexpr int kCornerSize = 11;
-constexpr int kStripHeight = 22;
+// The strip stands on the skin's two-pixel frame at the window's foot.
+constexpr int kStripHeight = 20;
+constexpr int kSkinFrame = 2;
 constexpr int kStripParts = 7;
 constexpr uint32_t kStripBack = 0x3F3F3F;
 constexpr uint32_t kStripText = 0xFFFFFF;
@@ -83,7 +85,8 @@ void CWZPLAYDlg::DrawTimeStrip(platform::DeviceContext& dc)
     strip.FrameRect({0, 0, width, kStripHeight}, frame);
     strip.FrameRect({0, 0, width / kStripParts, kStripHeight}, frame);
     DrawTimeText(strip);
-    dc.BitBlt(kCornerSize, body.Height() - kStripHeight, width, kStripHeight, &strip, 0, 0, platform::SRCCOPY);
+    dc.BitBlt(kCornerSize, body.Height() - kSkinFrame - kStripHeight, width, kStripHeight, &strip, 0, 0,
+              platform::SRCCOPY);
     if (m_lists.CurFile() > 0)
         if (CInfoView* panel = InfoView())
             panel->DrawDateTime(dc, body.Width() - kDateTimeLeft, body.Height() - kDateTimeUp);

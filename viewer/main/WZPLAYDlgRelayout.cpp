@@ -4,6 +4,7 @@
 
 #include "BitmapSlider/BitmapSlider.h"
 #include "GridCtrl/GridCtrl.h"
+#include "TextProgressCtrl/TextProgressCtrl.h"
 
 #include "platform/controls/Static.h"
 #include "platform/gfx/Bitmap.h"
@@ -80,6 +81,13 @@ void CWZPLAYDlg::BuildLayout()
     inputs.screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     m_layout.Build(inputs);
     SetWindowText(Handle(), kWindowTitle);
+    if (CTextProgressCtrl* bar = Progress()) {
+        const UiLayoutTable& table = m_viewState.Table();
+        bar->SetForeColour(table.m_clrProgressBar);
+        bar->SetBkColour(table.m_clrProgressBk);
+        bar->SetTextForeColour(table.m_clrProgressText);
+        bar->SetTextBkColour(table.m_clrProgressTextBar);
+    }
     if (CGridCtrl* grid = Grid()) {
         grid->SetGridLineColor(kGridLineColour);
         grid->SetGridBkColor(kGridBackground);
@@ -187,16 +195,17 @@ void CWZPLAYDlg::Relayout(bool full)
     }
     if (pass.lockDrawing)
         LockWindowUpdate(nullptr);
-    if (full)
-        RefreshViewWindows();
+    RefreshViewWindows(full);
 }
 
-void CWZPLAYDlg::RefreshViewWindows()
+void CWZPLAYDlg::RefreshViewWindows(bool full)
 {
     if (const HWND graph = m_pGSensorDlg->Window()) {
         ShowWindow(graph, SW_SHOW);
         InvalidateRect(graph, nullptr, true);
     }
+    if (!full)
+        return;
     // Without a connection, or without a recording, the map has nothing to show: its place shows
     // the placeholder picture.
     const bool connected = m_pMapWrap->ConnectTest();

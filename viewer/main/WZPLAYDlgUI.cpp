@@ -130,6 +130,9 @@ struct CObjLayout::Pass {
     const LayoutInputs& in;
     LayoutPass out;
     Rect window;  // the main window's rectangle as the pass has moved it
+    // The views' windows as the pass leaves them: a docked window has lost its frame.
+    LayoutViewWindow mapWindow;
+    LayoutViewWindow graphWindow;
 
     bool Large() const { return in.viewMode == kLargeMode; }
     void Move(int id, const Rect& rect, Shown shown = Shown::Keep)
@@ -334,7 +337,12 @@ void CObjLayout::LayoutFileGrid(Pass& pass)
 
 void CObjLayout::LayoutGoogleMap(Pass& pass)
 {
-    if (!m_ciGoogleMap.IsEnabled() || m_ciGoogleMap.IsDetached())
+    // With the map off nothing covers the placeholder in the large mode: it goes with the map.
+    if (!m_ciGoogleMap.IsEnabled()) {
+        pass.SetShown(kMap, Shown::Hide);
+        return;
+    }
+    if (m_ciGoogleMap.IsDetached())
         return;
     const Rect& view = m_ciView.Place();
     const int bodyWidth = m_ciBody.Width();
@@ -350,14 +358,14 @@ void CObjLayout::LayoutGoogleMap(Pass& pass)
         m_ciGoogleMap.SetPlace(At(view.right, view.top, edge, edge));
     }
     // The placeholder picture and the map's own window share the place.
-    pass.Move(kMap, m_ciGoogleMap.Place());
-    if (pass.in.mapWindow.exists)
+    pass.Move(kMap, m_ciGoogleMap.Place(), Shown::Show);
+    if (pass.mapWindow.exists)
         pass.Move(kLayoutMapWindowId, m_ciGoogleMap.Place());
 }
 
 void CObjLayout::LayoutGSensor(Pass& pass)
 {
-    const LayoutViewWindow& window = pass.in.graphWindow;
+    const LayoutViewWindow& window = pass.graphWindow;
     if (!window.exists) {
         // A closed graph leaves no gap for the grid or the panel to keep.
         m_ciGSensor.SetPlace({});
@@ -386,13 +394,14 @@ void CObjLayout::LayoutGSensor(Pass& pass)
         pass.Move(kLayoutGraphWindowId, place);
 }
 
-void CObjLayout::Dock(Pass& pass, CObjLayoutBase& object, int id, bool detached)
+void CObjLayout::Dock(Pass& pass, CObjLayoutBase& object, LayoutViewWindow& window, int id, bool detached)
 {
     object.SetDetached(detached);
+    window.framed = false;
     pass.out.moves.push_back({id, Rect{}, Placing::Dock, Shown::Keep});
 }
 
-void CObjLayout::DockPass(Pass& pass, CObjLayoutBase& object, const LayoutViewWindow& window, int id, DockState& state,
+void CObjLayout::DockPass(Pass& pass, CObjLayoutBase& object, LayoutViewWindow& window, int id, DockState& state,
                           ObjectLayout layout)
 {
     if (!object.IsEnabled()) {
@@ -405,12 +414,12 @@ void CObjLayout::DockPass(Pass& pass, CObjLayoutBase& object, const LayoutViewWi
         // A floating window the person placed keeps its place; any other is docked once.
         if (!object.IsDetached()) {
             if (state != DockState::Placed)
-                Dock(pass, object, id, false);
+                Dock(pass, object, window, id, false);
             state = DockState::Placed;
             (this->*layout)(pass);
         } else if (!window.framed) {
             if (state != DockState::Detached)
-                Dock(pass, object, id, true);
+                Dock(pass, object, window, id, true);
             state = DockState::Detached;
             (this->*layout)(pass);
         }
@@ -418,7 +427,7 @@ void CObjLayout::DockPass(Pass& pass, CObjLayoutBase& object, const LayoutViewWi
     }
     if (!window.framed) {
         if (state != DockState::Detached)
-            Dock(pass, object, id, object.IsDetached());
+            Dock(pass, object, window, id, object.IsDetached());
         state = DockState::Detached;
         (this->*layout)(pass);
     }
@@ -449,7 +458,7 @@ void CObjLayout::LayoutInfoView(Pass& pass)
     const bool mapShown = pass.in.mapShown;
     const int top = mapShown ? map.bottom : map.top;
     // The panel reaches down beside the graph while the graph lies under the video.
-    const int graphHeight = pass.in.graphWindow.exists && !pass.in.graphWindow.framed ? m_ciGSensor.Height() : 0;
+    const int graphHeight = pass.graphWindow.exists && !pass.graphWindow.framed ? m_ciGSensor.Height() : 0;
     const int height = m_ciSliderBar.Height() + m_ciView.Height() - (mapShown ? map.Height() : 0) + graphHeight;
     m_ciInfoView.SetPlace(At(map.left, top, map.Width(), height));
     pass.Move(kInfoPanel, m_ciInfoView.Place(), Shown::Show);
@@ -465,7 +474,7 @@ void CObjLayout::ColumnWidths(Pass& pass) const
 
 LayoutPass CObjLayout::Relayout(const LayoutInputs& inputs, bool full)
 {
-    Pass pass{inputs, {}, inputs.window};
+    Pass pass{inputs, {}, inputs.window, inputs.mapWindow, inputs.graphWindow};
     LayoutView(pass);
     if (m_ciView.Width() != m_nLastViewWidth) {
         pass.Move(kVideo, m_ciView.Place());
@@ -478,8 +487,8 @@ LayoutPass CObjLayout::Relayout(const LayoutInputs& inputs, bool full)
     LayoutProgressBar(pass);
     ShowLists(pass);
     if (full) {
-        DockPass(pass, m_ciGoogleMap, inputs.mapWindow, kLayoutMapWindowId, m_mapDock, &CObjLayout::LayoutGoogleMap);
-        DockPass(pass, m_ciGSensor, inputs.graphWindow, kLayoutGraphWindowId, m_graphDock, &CObjLayout::LayoutGSensor);
+        DockPass(pass, m_ciGoogleMap, pass.mapWindow, kLayoutMapWindowId, m_mapDock, &CObjLayout::LayoutGoogleMap);
+        DockPass(pass, m_ciGSensor, pass.graphWindow, kLayoutGraphWindowId, m_graphDock, &CObjLayout::LayoutGSensor);
     }
     if (m_ciGSensor.IsEnabled())
         LayoutGSensor(pass);

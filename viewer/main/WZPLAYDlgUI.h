@@ -131,9 +131,9 @@ private:
     void LayoutFileGrid(Pass& pass);
     void LayoutGoogleMap(Pass& pass);
     void LayoutGSensor(Pass& pass);
-    void DockPass(Pass& pass, CObjLayoutBase& object, const LayoutViewWindow& window, int id, DockState& state,
+    void DockPass(Pass& pass, CObjLayoutBase& object, LayoutViewWindow& window, int id, DockState& state,
                   ObjectLayout layout);
-    static void Dock(Pass& pass, CObjLayoutBase& object, int id, bool detached);
+    static void Dock(Pass& pass, CObjLayoutBase& object, LayoutViewWindow& window, int id, bool detached);
     void LayoutSliderBar(Pass& pass);
     void LayoutInfoView(Pass& pass);
     void ShowLists(Pass& pass);

@@ -122,9 +122,9 @@ void CWZPLAYDlg::RepeatOff()
 }
 
 // Miles per hour redraw the read-out only when they are new; kilometres per hour always do.
-void CWZPLAYDlg::SetSpeedUnit(int unit)
+void CWZPLAYDlg::ChooseSpeedUnit(int unit)
 {
-    if (m_gps.SetSpeedUnit(unit) || unit == GpsReadoutTexts::kUnitKmh)
+    if (SetSpeedUnit(unit, false) || unit == GpsReadoutTexts::kUnitKmh)
         UpdateGpsDisplay(m_views.GpsCur());
 }
 
@@ -165,8 +165,8 @@ void CWZPLAYDlg::OnToolButton(int id)
     case kToolViewSize0: OnViewSize0(); break;
     case kToolViewSize1: OnViewSize1(); break;
     case kToolViewSize2: OnViewSize2(); break;
-    case kToolSpeedMph: SetSpeedUnit(GpsReadoutTexts::kUnitMph); break;
-    case kToolSpeedKmh: SetSpeedUnit(GpsReadoutTexts::kUnitKmh); break;
+    case kToolSpeedMph: ChooseSpeedUnit(GpsReadoutTexts::kUnitMph); break;
+    case kToolSpeedKmh: ChooseSpeedUnit(GpsReadoutTexts::kUnitKmh); break;
     case kToolKml: OnExportKml(); break;
     case kToolCsv: ExportRecordingListCsv(); break;
     case kToolRotation: ToggleRotation(); break;

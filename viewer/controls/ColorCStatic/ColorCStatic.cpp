@@ -27,7 +27,7 @@ CColorCStatic::CColorCStatic(HWND hwnd, const CreateStruct& cs) : Static(hwnd, c
 
 bool CColorCStatic::RegisterWindowClass()
 {
-    return RegisterClassOf<CColorCStatic>(u"ColorCStatic");
+    return RegisterClassOf<CColorCStatic>(kWindowClass);
 }
 
 bool CColorCStatic::SharedFullScreen()

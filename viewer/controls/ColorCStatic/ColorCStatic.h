@@ -15,6 +15,8 @@
 // language. Without an owner it is a plain coloured static with its text.
 class CColorCStatic : public platform::Static {
 public:
+    static constexpr const char16_t* kWindowClass = u"ColorCStatic";
+
     CColorCStatic(platform::HWND hwnd, const platform::CreateStruct& cs);
 
     static bool RegisterWindowClass();

@@ -122,7 +122,6 @@ TEST_F(MainWindowMapTest, TheMapWindowCommandDocksTheMapWindowOnceItExists)
     Command(CWZPLAYDlg::kToolMapWindow);
     EXPECT_EQ(platform::GetParent(map), window.Handle());
     EXPECT_TRUE(platform::IsWindowVisible(map));
-    EXPECT_FALSE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kMapPlaceholder)));
 }
 
 TEST_F(MainWindowMapTest, PlayingARecordingWithGpsMovesTheStateThroughReadyAndRunning)

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 #include "MainStringIds.h"
-#include "MapPlaceholder.h"
+#include "GoogleMapDlgWrap.h"
 #include "SnapshotFixture.h"
 
 #include "GridCtrl/GridCtrl.h"
@@ -194,11 +194,11 @@ TEST_F(MainWindowSnapshotTest, SnapshotIsSavedWithTheFramesDateAndPosition)
     EXPECT_EQ(tags.gps.at(0x000C).Text(), "K");
     EXPECT_EQ(tags.gps.at(0x000D).Rationals(), (Rationals{{555, 10}}));
 
-    const auto* map = dynamic_cast<const MapPlaceholder*>(&m_dialog->Map());
+    const auto* map = dynamic_cast<const CGoogleMapDlgWrap*>(&m_dialog->Map());
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->GroupPosition().m_nFirstGroupFile, 0);
-    EXPECT_EQ(map->GroupPosition().m_nGroupFiles, 3);
-    EXPECT_EQ(map->GroupPosition().m_nPosInGroup, 2);
+    EXPECT_EQ(map->Calls().FirstGroupFile(), 0);
+    EXPECT_EQ(map->Calls().GroupFiles(), 3);
+    EXPECT_EQ(map->Calls().State().m_nPosInGroup, 2);
 }
 
 // A request the player refuses is told to the person, and there is no file to put tags into;

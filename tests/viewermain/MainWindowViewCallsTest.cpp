@@ -20,18 +20,34 @@ constexpr RecordingStart kAt(int hour)
 class MainWindowViewCallsTest : public MainWindowTest {
 protected:
     // Two recordings an hour apart: each a group of its own.
-    CWZPLAYDlg& WindowWithTwoGroups()
+    CWZPLAYDlg& WindowWithTwoGroups() { return WindowWithRecordings(2); }
+    // The window with its graph open and `count` recordings an hour apart opened (none: no source).
+    CWZPLAYDlg& WindowWithRecordings(int count)
     {
         CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map, &m_graph, GraphWindow::Child));
         window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
-        const std::string folder = FolderOfRecordings({RecordingAt(2, 10, kAt(10)), RecordingAt(2, 10, kAt(11))});
-        window.Source().ChooseFiles({platform::ToUtf16(folder + "/100.avi"), platform::ToUtf16(folder + "/101.avi")});
+        if (count == 0)
+            return window;
+        std::vector<RecordingOptions> recordings;
+        std::vector<std::u16string> files;
+        for (int i = 0; i < count; ++i)
+            recordings.push_back(RecordingAt(2, 10, kAt(10 + i)));
+        const std::string folder = FolderOfRecordings(recordings);
+        for (int i = 0; i < count; ++i)
+            files.push_back(platform::ToUtf16(folder + "/" + std::to_string(100 + i) + ".avi"));
+        window.Source().ChooseFiles(files);
         m_calls.clear();
         window.OpenSource(true);
         EXPECT_TRUE(PumpUntil([this] { return Made("map.LoadGpsData 1"); }));
         Pump();
-        EXPECT_EQ(window.Lists().LastRecord(), 1);
+        EXPECT_EQ(window.Lists().LastRecord(), count - 1);
         return window;
+    }
+    // The call made right after the first `call`, empty when none.
+    std::string CallAfter(const std::string& call) const
+    {
+        const auto at = std::find(m_calls.begin(), m_calls.end(), call);
+        return at == m_calls.end() || at + 1 == m_calls.end() ? std::string() : *(at + 1);
     }
     bool Made(const std::string& call) const
     {
@@ -117,6 +133,32 @@ TEST_F(MainWindowViewCallsTest, TheLargeModeClosesBothViewsAndTheModeBeforeItOpe
                              "gs.UpdateGraph", "map.ConnectTest", "map.ShowMap"}))
         << "the graph opened, laid out and given the kept samples; the map shown again and laid out";
     EXPECT_EQ(GraphPlace(), (platform::Rect{6, 403, 643, 467})) << "the new graph window is placed by the layout";
+}
+
+TEST_F(MainWindowViewCallsTest, AFullLayoutPassShowsTheMapPlaceholderOnlyWhereTheMapHasNothingToShow)
+{
+    struct Case {
+        int recordings;
+        bool connected;
+        bool placeholder;
+    };
+    const Case cases[] = {
+        {2, true, false},
+        {1, true, false},  // one recording has a track like any other
+        {2, false, true},
+        {0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.recordings << " recordings, connected " << c.connected);
+        m_calls.clear();
+        CWZPLAYDlg& window = WindowWithRecordings(c.recordings);
+        m_map->SetConnected(c.connected);
+        m_calls.clear();
+        window.OnViewSizeChange(1);
+        EXPECT_EQ(CallAfter("map.ConnectTest") == "map.ShowMap", c.placeholder) << Joined();
+        EXPECT_EQ(m_map->Switches().m_bPlaceholder, c.placeholder);
+        DestroyMainWindow();
+    }
 }
 
 TEST_F(MainWindowViewCallsTest, SwitchingRecordingsEndsRepeatClearsTheReadOutsAndTheMapPage)

@@ -48,8 +48,9 @@ public:
     bool ConnectTest() override
     {
         Note("ConnectTest");
-        return true;
+        return m_connected;
     }
+    void SetConnected(bool connected) { m_connected = connected; }
     bool LoadGpsData(int recording, bool) override
     {
         Note("LoadGpsData", recording);
@@ -83,6 +84,7 @@ private:
 
     ViewCalls& m_calls;
     MapSwitches m_switches;
+    bool m_connected = true;
 };
 
 // Whether a recording graph opens a window: none, a child of the window that asks, or a floating

@@ -3,7 +3,6 @@
 #include "GSensorGraph.h"
 #include "MainGSensorHost.h"
 #include "InfoView.h"
-#include "MapPlaceholder.h"
 #include "ViewerApp.h"
 
 #include "BitmapSlider/BitmapSlider.h"
@@ -133,8 +132,7 @@ CWZPLAYDlg::CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, HWND p
 
 void CWZPLAYDlg::UseViews(ViewSet views)
 {
-    m_pMapWrap = views.map ? std::move(views.map)
-                           : std::make_unique<MapPlaceholder>([this] { return GetDlgItem(kMapPlaceholder); });
+    m_pMapWrap = views.map ? std::move(views.map) : MakeMap(DefaultMapRuntime(m_app.m_settingsPath));
     m_pGSensorDlg = views.gsensor ? std::move(views.gsensor)
                                   : std::make_unique<GSensorGraph>(std::make_unique<MainGSensorHost>(*this));
 }

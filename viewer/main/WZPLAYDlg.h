@@ -4,6 +4,8 @@
 #include "GpsReadout.h"
 #include "GroupJobState.h"
 #include "KeptGSensorBlock.h"
+#include "MapOwner.h"
+#include "MapRuntime.h"
 #include "MapView.h"
 #include "PlaybackState.h"
 #include "PlayStepping.h"
@@ -55,7 +57,7 @@ class ViewerApp;
 // The viewer's main window: a skinned dialog on template 102 that owns the library's
 // controller and player, the video panes, the recording list and grid, the playback controls
 // and the information panel. One class, split by concern into several source files.
-class CWZPLAYDlg : public CVxSkinDialog, public VideoPaneOwner {
+class CWZPLAYDlg : public CVxSkinDialog, public VideoPaneOwner, private MapOwner {
 public:
     static constexpr int kTemplateId = 102;
 
@@ -129,6 +131,9 @@ public:
         std::unique_ptr<GSensorView> gsensor;
     };
     void UseViews(ViewSet views);
+    // Makes the map afresh over another web view and connection flag (tests use a page of their
+    // own); the window starts with the platform's. Before the window is created.
+    void UseMapRuntime(MapRuntime runtime);
     MapView& Map() const { return *m_pMapWrap; }
     GSensorView& GSensor() const { return *m_pGSensorDlg; }
     const KeptGSensorBlock& KeptGSensor() const { return m_gsensorKept; }
@@ -230,6 +235,9 @@ public:
     platform::LRESULT OnWzRedrawSlider(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzGSensorClosed(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzMapRefresh(platform::WPARAM wParam, platform::LPARAM lParam);
+    // Which window WM_WZ_TOGGLE_WINDOW docks: the map's or the graph's.
+    static constexpr platform::WPARAM kMapWindowKey = 165;
+    static constexpr platform::WPARAM kGSensorWindowKey = 183;
     platform::LRESULT OnWzToggleWindow(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzDiskChanged(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzMapUpdate(platform::WPARAM wParam, platform::LPARAM lParam);
@@ -297,6 +305,25 @@ public:
     void UpdateGridScroll(int n, bool bFocus);
 
 private:
+    // What the map facade reads and asks of the window.
+    platform::HWND MapParent() const override { return Handle(); }
+    int MapViewMode() const override { return m_viewState.ViewMode(); }
+    void ShowMapPicture(int pictureId) override;
+    int MapCurrentRecording() const override { return m_lists.CurFile(); }
+    std::vector<MapRecording> MapRecordings() const override;
+    std::vector<_GpsValEntry> MapReadGps(int row) override;
+    void MapSetCurrentGps(const _GpsValEntry& sample) override { m_views.SetGpsCur(sample); }
+    void MapSetGpsText(const _GpsValEntry& sample) override { SetGpsText(sample); }
+    void MapUpdateGpsDisplay(const _GpsValEntry& sample) override { UpdateGpsDisplay(sample); }
+    void MapSetGpsTextHighlight(bool on) override { SetGpsTextHighlight(on); }
+    void MapEnableButton(bool enable) override;
+    bool MapGoToCrashPoint(int row, int recording, int frame) override { return GoToCrashPoint(row, recording, frame); }
+    void MapPageStarted() override { ClearCrashPos(true, false, true, true); }
+    std::u16string MapLoadString(uint32_t id) const override { return LangString(id); }
+    // The map facade over a runtime: the web map where a web view can be made, else its
+    // placeholder pictures.
+    std::unique_ptr<MapView> MakeMap(MapRuntime runtime);
+
     static constexpr int kSizeCaptionX = -12;
     static constexpr int kSizeCaptionY = -20;
     void WriteCardTimeZone(const std::u16string& root);
@@ -503,6 +530,8 @@ private:
     void SetWindowIcons();
     void CreateVolumeIcon();
     void CreateMapPlaceholder();
+    // Puts a picture into the map's placeholder control without showing or hiding it.
+    void SetMapPicture(int pictureId);
     void HideStartHiddenControls();
     void LoadButtonPictures();
     // The layout: built once, then a pass applied whenever the mode, the views or the screen change.
@@ -515,7 +544,9 @@ private:
     platform::HWND LayoutWindow(int id) const;
     void ApplyLayoutMove(const LayoutMove& move);
     void DockViewWindow(platform::HWND window);
-    void RefreshViewWindows();
+    // Shows and repaints an open graph after every pass; after a full one the map's place shows
+    // its placeholder where the map has nothing to show.
+    void RefreshViewWindows(bool full);
     // The repeat button's picture: repeat on or off.
     void ShowRepeatPicture(bool on);
 
@@ -534,6 +565,7 @@ private:
     platform::HWND m_videoPane = nullptr;
     std::vector<platform::HFONT> m_fonts;
     platform::HBITMAP m_mapPicture = nullptr;
+    int m_mapPictureId = 0;
     // The small pictures of the grid's and the list's rows.
     std::unique_ptr<platform::ImageList> m_imageList;
     std::unique_ptr<GridImageList> m_gridImages;

@@ -27,8 +27,6 @@ namespace {
 constexpr int kStoppedPaused = 1;
 constexpr LPARAM kTogglePause = 1;
 // The dialogs a window toggle names: the map's and the graph's templates.
-constexpr WPARAM kMapWindowId = 165;
-constexpr WPARAM kGSensorWindowId = 183;
 
 }  // namespace
 
@@ -245,9 +243,9 @@ LRESULT CWZPLAYDlg::OnWzToggleWindow(WPARAM wParam, LPARAM)
     if (m_viewState.ViewMode() == 0)
         return 0;
     bool docked = false;
-    if (wParam == kMapWindowId)
+    if (wParam == kMapWindowKey)
         docked = m_pMapWrap->Dock();
-    else if (wParam == kGSensorWindowId)
+    else if (wParam == kGSensorWindowKey)
         docked = m_pGSensorDlg->Dock();
     if (docked)
         Relayout(false);

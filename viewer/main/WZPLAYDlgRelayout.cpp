@@ -32,7 +32,6 @@ constexpr ButtonPicture kButtonPictures[] = {
     {1122, 224},  {1123, 224}, {1124, 246}, {1125, 304}, {1126, 256}, {1127, 257},
 };
 constexpr int kPausedPicture = 153;
-constexpr int kMapPlaceholderPicture = 296;
 constexpr int kRepeatOnPicture = 258;
 constexpr int kRepeatOffPicture = 257;
 constexpr char16_t kWindowTitle[] = u"OndraViewer";
@@ -48,14 +47,8 @@ constexpr uint32_t kFloatingStyles = WS_POPUP | WS_CAPTION | WS_THICKFRAME;
 
 void CWZPLAYDlg::CreateMapPlaceholder()
 {
-    // No map view exists in this build: its place shows the placeholder picture.
-    if (Static* placeholder = Control::Get<Static>(GetDlgItem(kMapPlaceholder))) {
-        const auto picture = LoadBitmapResource(kMapPlaceholderPicture);
-        if (picture) {
-            m_mapPicture = MakeBitmapHandle(picture);
-            placeholder->SetImage(IMAGE_BITMAP, reinterpret_cast<uintptr_t>(m_mapPicture));
-        }
-    }
+    // Until the map decides, its place shows the logo.
+    SetMapPicture(MapOwner::kLogoPicture);
 }
 
 CVxSkinButton* CWZPLAYDlg::SkinButton(int id)
@@ -202,16 +195,17 @@ void CWZPLAYDlg::Relayout(bool full)
     }
     if (pass.lockDrawing)
         LockWindowUpdate(nullptr);
-    if (full)
-        RefreshViewWindows();
+    RefreshViewWindows(full);
 }
 
-void CWZPLAYDlg::RefreshViewWindows()
+void CWZPLAYDlg::RefreshViewWindows(bool full)
 {
     if (const HWND graph = m_pGSensorDlg->Window()) {
         ShowWindow(graph, SW_SHOW);
         InvalidateRect(graph, nullptr, true);
     }
+    if (!full)
+        return;
     // Without a connection, or without a recording, the map has nothing to show: its place shows
     // the placeholder picture.
     const bool connected = m_pMapWrap->ConnectTest();

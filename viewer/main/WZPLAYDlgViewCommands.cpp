@@ -161,6 +161,7 @@ void CWZPLAYDlg::OnToolButton(int id)
     case kToolUnlock: OnUnlockRecordings(); break;
     case kToolGSensor: OnGSensor(); break;
     case kToolMap: OnGoogleMap(); break;
+    case kToolMapWindow: OnWzToggleWindow(kMapWindowKey, 0); break;
     case kToolViewSize0: OnViewSize0(); break;
     case kToolViewSize1: OnViewSize1(); break;
     case kToolViewSize2: OnViewSize2(); break;

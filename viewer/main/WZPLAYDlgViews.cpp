@@ -197,6 +197,10 @@ void CWZPLAYDlg::ShowMapView(int show, int)
     m_pMapWrap->ShowWindow(false);
     m_views.SetShowInfo(0);
     SetMapHighlight(0);
+    // Switched off outside the video-only mode the map is off until switched on again; the
+    // video-only mode keeps the choice for the modes that show the map.
+    if (m_viewState.ViewMode() != kViewModeVideoOnly)
+        map.m_bMapShown = false;
     map.m_bPosShown = false;
     m_layout.GoogleMap().SetEnabled(false);
     m_pMapWrap->ShowMap();

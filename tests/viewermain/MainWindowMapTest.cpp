@@ -1,0 +1,152 @@
+#include "MainWindowFixture.h"
+
+#include "ColorCStatic/VideoPaneMenu.h"
+#include "GoogleMapDlgWrap.h"
+
+#include "platform/ui/WindowStyles.h"
+
+#include <string>
+#include <vector>
+
+// The map beside the video as the main window drives it: the map commands, the headless start
+// without a web view, and, over a page of the test's own standing in for the web view, the map
+// button and the map state as a recording plays.
+
+namespace viewermain {
+namespace {
+
+constexpr RecordingStart kAt(int hour)
+{
+    return {2026, 1, 1, hour, 0, 0};
+}
+
+// Stands in for the web view: runs nothing, keeps the scripts the map runs.
+class ScriptLog final : public MapPageHost {
+public:
+    explicit ScriptLog(std::vector<std::string>& scripts) : m_scripts(scripts) {}
+    void Open(const std::string&, const std::string&, double, Handlers) override {}
+    void RunScript(const std::string& script) override { m_scripts.push_back(script); }
+    void PostMessageJson(const std::string&) override {}
+
+private:
+    std::vector<std::string>& m_scripts;
+};
+
+class MainWindowMapTest : public MainWindowTest {
+protected:
+    // The main window over a page of the test's own, with the map server answering.
+    CWZPLAYDlg& WindowWithPage()
+    {
+        m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
+        MapRuntime runtime;
+        runtime.webView = [this](platform::HWND) { return std::make_unique<ScriptLog>(m_scripts); };
+        runtime.connected = [] { return true; };
+        m_dialog->UseMapRuntime(std::move(runtime));
+        EXPECT_TRUE(m_dialog->Create());
+        m_app->m_pMainDlg = m_dialog->Handle();
+        platform::ShowWindow(m_dialog->Handle(), platform::SW_SHOWNORMAL);
+        Pump();
+        return *m_dialog;
+    }
+    CGoogleMapDlgWrap& Facade() { return dynamic_cast<CGoogleMapDlgWrap&>(m_dialog->Map()); }
+    void Command(int id)
+    {
+        platform::SendMessage(m_dialog->Handle(), platform::WM_COMMAND, platform::MakeCommandWParam(id, 0), 0);
+        Pump();
+    }
+    void Open(CWZPLAYDlg& window, const std::vector<RecordingOptions>& recordings)
+    {
+        const std::string folder = FolderOfRecordings(recordings);
+        std::vector<std::u16string> paths;
+        for (size_t i = 0; i < recordings.size(); ++i)
+            paths.push_back(platform::ToUtf16(folder + "/" + std::to_string(100 + i) + ".avi"));
+        window.Source().ChooseFiles(paths);
+        window.OpenSource(true);
+        EXPECT_TRUE(PumpUntil([&] { return window.Lists().LastRecord() == static_cast<int>(recordings.size()) - 1; }));
+        Pump();
+    }
+    bool MapButtonEnabled() const
+    {
+        return platform::IsWindowEnabled(m_dialog->ToolButtonWindow(CWZPLAYDlg::kToolMap));
+    }
+
+    std::vector<std::string> m_scripts;
+};
+
+TEST_F(MainWindowMapTest, HeadlessTheMapStartsWithoutAWebViewAndShowsItsPlaceholder)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    auto* map = dynamic_cast<CGoogleMapDlgWrap*>(&window.Map());
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->NoRuntime());
+    EXPECT_EQ(map->Window(), nullptr);
+    EXPECT_TRUE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kMapPlaceholder)));
+    EXPECT_FALSE(map->ConnectTest()) << "nothing is probed without a map to show";
+    // Without a display no download helps the map: nothing is offered, nothing waits for an answer.
+    EXPECT_TRUE(m_backend->MessageBoxes().empty());
+}
+
+TEST_F(MainWindowMapTest, EachMapCommandSwitchesTheMapOnAndOffAgain)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    for (const int command : {static_cast<int>(CWZPLAYDlg::kToolMap), static_cast<int>(ID_PANE_MAP)}) {
+        SCOPED_TRACE(command);
+        // The window starts with the map on.
+        for (const bool shown : {false, true, false, true}) {
+            Command(command);
+            EXPECT_EQ(window.Map().Switches().m_bMapShown, shown);
+            EXPECT_EQ(window.ToolTipTextOf(CWZPLAYDlg::kToolMap), shown ? u"Map OFF" : u"Map ON");
+        }
+    }
+}
+
+TEST_F(MainWindowMapTest, TheVideoOnlyModeKeepsTheMapSwitchedOnForItsReturn)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    ASSERT_TRUE(window.Map().Switches().m_bMapShown);
+    window.OnViewSizeChange(0);
+    EXPECT_TRUE(window.Map().Switches().m_bMapShown);
+    window.OnViewSizeChange(1);
+    EXPECT_TRUE(window.Map().Switches().m_bMapShown);
+}
+
+TEST_F(MainWindowMapTest, TheMapWindowCommandDocksTheMapWindowOnceItExists)
+{
+    CWZPLAYDlg& window = WindowWithPage();
+    Command(CWZPLAYDlg::kToolMapWindow);
+    EXPECT_EQ(window.Map().Window(), nullptr) << "nothing to dock before the map was shown";
+    Open(window, {RecordingAt(2, 10, kAt(10))});
+    ASSERT_TRUE(window.Map().Switches().m_bMapShown);
+    const platform::HWND map = window.Map().Window();
+    ASSERT_NE(map, nullptr);
+    Command(CWZPLAYDlg::kToolMapWindow);
+    EXPECT_EQ(platform::GetParent(map), window.Handle());
+    EXPECT_TRUE(platform::IsWindowVisible(map));
+}
+
+TEST_F(MainWindowMapTest, PlayingARecordingWithGpsMovesTheStateThroughReadyAndRunning)
+{
+    CWZPLAYDlg& window = WindowWithPage();
+    Open(window, {RecordingAt(2, 10, kAt(10)), RecordingAt(2, 10, kAt(11))});
+    EXPECT_TRUE(MapButtonEnabled());
+    EXPECT_TRUE(window.Map().HasGpsData());
+    const MapStateRecord& state = Facade().Calls().State();
+
+    window.OnPlayPause();
+    std::vector<MapStatus> seen{state.map_status};
+    EXPECT_TRUE(PumpUntil([&] {
+        if (seen.back() != state.map_status)
+            seen.push_back(state.map_status);
+        return window.Lists().CurFile() == 2 && state.map_status == MapStatus::Running;
+    }));
+    // Playback readies the map, the first fix runs it; passing into the next group marks it, and
+    // the first position there readies it before the next one runs it again.
+    const std::vector<MapStatus> expected = {MapStatus::Ready, MapStatus::Running, MapStatus::SetMark, MapStatus::Ready,
+                                             MapStatus::Running};
+    EXPECT_TRUE(std::search(seen.begin(), seen.end(), expected.begin(), expected.end()) != seen.end())
+        << "statuses seen: " << seen.size();
+    EXPECT_NEAR(state.map_y, RouteOptions{}.latitude, 0.1);
+}
+
+}  // namespace
+}  // namespace viewermain

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewer/main/MapView.h"
+#include "viewer/map/MapView.h"
 
 #include <map>
 #include <string>

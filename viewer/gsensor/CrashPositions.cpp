@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/Text.h"
-#include "viewer/main/MapView.h"
+#include "viewer/map/MapView.h"
 
 namespace {
 

@@ -53,7 +53,7 @@ struct FakeHost final : GSensorHost {
     {
         return recording >= 1 && recording <= recordings ? frameRate : 0;
     }
-    bool TakeSamplesOfCurrent() override { return samplesOfCurrent; }
+    bool SamplesOfCurrent() const override { return samplesOfCurrent; }
     CInfoView* InfoPanel() const override { return panel; }
     void ReadCurrentUserData() override { ++userDataReads; }
     std::vector<UserDataEntry> UserDataEntries() const override

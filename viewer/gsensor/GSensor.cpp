@@ -111,7 +111,7 @@ void CGSensor::SetGSensorData(const std::vector<uint8_t>& block)
 {
     m_lastShown = {};
     const int current = m_host.CurrentRecording();
-    const int owner = m_host.TakeSamplesOfCurrent() ? current : current + 1;
+    const int owner = m_host.SamplesOfCurrent() ? current : current + 1;
     m_converted = BuildGraphRows(block.data(), block.size(), m_infoPending.length, m_host.FrameRateOf(owner));
     m_nConvertedCount = static_cast<int>(m_converted.rows.size());
     m_nLevel = m_converted.level;

@@ -21,8 +21,9 @@ public:
     // A recording's frame rate (1-based number); 0 when there is no such recording.
     virtual uint8_t FrameRateOf(int recording) const = 0;
     // Whether the sample block that just came belongs to the current recording, rather than to
-    // the one after it that a seek is opening; asked once for each block.
-    virtual bool TakeSamplesOfCurrent() = 0;
+    // the one after it that a seek is opening. Asking leaves the answer in place: the file change
+    // that follows reads it too, to tell the information panel whether it has data.
+    virtual bool SamplesOfCurrent() const = 0;
 
     // The information panel, which shows the values under the cursor; none while it is missing.
     virtual CInfoView* InfoPanel() const = 0;

@@ -25,11 +25,9 @@ uint8_t MainGSensorHost::FrameRateOf(int recording) const
     return record ? record->frameRate : 0;
 }
 
-bool MainGSensorHost::TakeSamplesOfCurrent()
+bool MainGSensorHost::SamplesOfCurrent() const
 {
-    const bool current = m_window.Views().GDataEarly();
-    m_window.Views().ClearGDataEarly();
-    return current;
+    return m_window.Views().GDataEarly();
 }
 
 CInfoView* MainGSensorHost::InfoPanel() const

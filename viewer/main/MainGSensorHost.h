@@ -14,7 +14,7 @@ public:
     int CurrentRecording() const override;
     int CurrentListRow() const override;
     uint8_t FrameRateOf(int recording) const override;
-    bool TakeSamplesOfCurrent() override;
+    bool SamplesOfCurrent() const override;
     CInfoView* InfoPanel() const override;
     void ReadCurrentUserData() override;
     std::vector<UserDataEntry> UserDataEntries() const override;

@@ -9,6 +9,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/WindowStyles.h"
 
+#include <algorithm>
 #include <ctime>
 
 using namespace platform;
@@ -31,6 +32,7 @@ constexpr int kRo1On = 309;
 constexpr char16_t kFace[] = u"メイリオ";
 constexpr int kTextTenths = 140;
 constexpr int kButtonTenths = 105;
+constexpr int kLabelTenths = 100;
 
 struct ValueLine {
     int y;
@@ -47,6 +49,8 @@ constexpr ValueLine kValueLines[] = {
     {119, kTextUpDown, u"Z", 0xFF8080},
 };
 constexpr int kValueRight = 245;
+// The value lines' labels start no further left than just right of the axis buttons.
+constexpr int kLabelLeft = kButtonLeft + kButtonEdge + 4;
 
 void Blit(DeviceContext& dc, int pictureId, int x, int y, int width, int height)
 {
@@ -71,6 +75,7 @@ CInfoView::CInfoView(HWND hwnd, const CreateStruct&) : Control(hwnd)
 {
     const int dpi = 96;
     m_textFont = Font::CreatePointFont(kTextTenths, kFace, dpi);
+    m_labelFont = Font::CreatePointFont(kLabelTenths, kFace, dpi);
     m_buttonFont = MakeFontHandle(Font::CreatePointFont(kButtonTenths, kFace, dpi));
 }
 
@@ -246,6 +251,28 @@ void CInfoView::PaintRecordingLines(DeviceContext& dc, const Rect& client)
     DrawDateTime(dc, client.Width() - 30, 45);
 }
 
+// "label( X ):" ends 102 pixels left of the values. A label too long to end there (the English
+// ones in this font) would run under the axis buttons and off the panel, so it is written in the
+// smaller label font, starting just right of the buttons, and the rest of the line follows it.
+void CInfoView::PaintValueLabel(DeviceContext& dc, int y, const std::u16string& label, const char16_t* letter,
+                                uint32_t color)
+{
+    constexpr int kLabelRight = kValueRight - 137;
+    std::shared_ptr<Font> previous;
+    if (kLabelLeft + dc.GetTextExtent(label).cx > kLabelRight)
+        previous = dc.SelectFont(m_labelFont);
+    const int labelRight = std::max(kLabelRight, kLabelLeft + dc.GetTextExtent(label).cx);
+    const int shift = labelRight - kLabelRight;
+    dc.SetTextColor(kWhite);
+    dc.TextOut(labelRight, y, label);
+    dc.SetTextColor(color);
+    dc.TextOut(kValueRight - 122 + shift, y, letter);
+    dc.SetTextColor(kWhite);
+    dc.TextOut(kValueRight - 102 + shift, y, u"):");
+    if (previous)
+        dc.SelectFont(previous);
+}
+
 void CInfoView::PaintValueLines(DeviceContext& dc)
 {
     const std::u16string* texts[] = {&m_strForwardBack, &m_strLeftRight, &m_strUpDown};
@@ -254,12 +281,7 @@ void CInfoView::PaintValueLines(DeviceContext& dc)
             continue;
         const ValueLine& line = kValueLines[i];
         const std::u16string label = m_text ? m_text(line.labelId) : std::u16string();
-        dc.SetTextColor(kWhite);
-        dc.TextOut(kValueRight - 137, line.y, label + u"(");
-        dc.SetTextColor(line.color);
-        dc.TextOut(kValueRight - 122, line.y, line.letter);
-        dc.SetTextColor(kWhite);
-        dc.TextOut(kValueRight - 102, line.y, u"):");
+        PaintValueLabel(dc, line.y, label + u"(", line.letter, line.color);
         dc.SetTextColor(line.color);
         dc.TextOut(kValueRight + 8, line.y, *texts[i]);
     }

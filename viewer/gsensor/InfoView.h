@@ -84,6 +84,8 @@ private:
     SourceReader m_source;
     TextReader m_text;
     std::shared_ptr<platform::Font> m_textFont;
+    // The value lines' labels where the text font would not fit them.
+    std::shared_ptr<platform::Font> m_labelFont;
     platform::HFONT m_buttonFont = nullptr;
 
     // Takes the date and time texts of the frame shown; true when they changed.
@@ -92,5 +94,7 @@ private:
     void ShowButtons(platform::DeviceContext& back);
     void PaintContents(platform::DeviceContext& dc, const platform::Rect& client);
     void PaintRecordingLines(platform::DeviceContext& dc, const platform::Rect& client);
+    void PaintValueLabel(platform::DeviceContext& dc, int y, const std::u16string& label, const char16_t* letter,
+                         uint32_t color);
     void PaintValueLines(platform::DeviceContext& dc);
 };

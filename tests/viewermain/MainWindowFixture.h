@@ -50,16 +50,23 @@ inline bool WriteRecordingFile(const std::string& path, const RecordingOptions& 
     return WriteRecording(content, path, true, &error);
 }
 
+// Formats a registered 4 GiB card image with the card tool. The tool, not the test program,
+// formats it: a format copies the running program onto the card's first volume, and a test
+// program built with the sanitizers is larger than that volume.
+inline bool FormatWithCardTool(const cardtest::SparseCardImage& image)
+{
+    // The card tool makes its image itself: the registered drive gets the tool's file.
+    std::filesystem::remove(image.Path());
+    return testsupport::RunTool("ondra-card", "make " + image.Path() + " 4G").status == 0;
+}
+
 // A card image registered as a drive, formatted by the card tool and holding `count`
 // recordings of `seconds` each (the first `locked` of them locked).
 class RecordedCard {
 public:
     RecordedCard(int count, int seconds, int locked = 0, const std::string& name = "card.img") : m_image(kSize, name)
     {
-        // The card tool makes its image itself: the registered drive gets the tool's file.
-        std::filesystem::remove(m_image.Path());
-        const testsupport::ToolRun made = testsupport::RunTool("ondra-card", "make " + m_image.Path() + " 4G");
-        m_ok = made.status == 0;
+        m_ok = FormatWithCardTool(m_image);
         if (m_ok && count > 0) {
             const testsupport::ToolRun recorded = testsupport::RunTool(
                 "ondra-card", "record " + m_image.Path() + " --count " + std::to_string(count) + " --seconds " +

@@ -1,7 +1,6 @@
 #include "CardRecordings.h"
 #include "MainWindowFixture.h"
 
-#include "FirstVolumeTemplate.h"
 #include "MainStringIds.h"
 #include "TextProgressCtrl/TextProgressCtrl.h"
 
@@ -58,12 +57,7 @@ protected:
     CWZPLAYDlg& OpenThreeGroups()
     {
         m_card = std::make_unique<cardtest::SparseCardImage>(kFourGiB);
-        WZCtrl* controller = ::Library().WZ_GetObject_IF();
-        int32_t formatError = 1;
-        EXPECT_TRUE(::Library().WZ_DoFormat_IF(controller, m_card->Drive(), kFirstVolumeTemplate,
-                                               kFirstVolumeTemplateSize, nullptr, 0, &formatError));
-        EXPECT_EQ(formatError, 0);
-        ::Library().WZ_DelObject_IF(controller);
+        EXPECT_TRUE(viewermain::FormatWithCardTool(*m_card));
         std::string error;
         EXPECT_TRUE(viewermain::RecordOnCard(m_card->Letter(), ThreeGroups(), &error)) << error;
         CWZPLAYDlg& window = CreateMainWindow();

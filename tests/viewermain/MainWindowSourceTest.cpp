@@ -1,7 +1,6 @@
 #include "CardRecordings.h"
 #include "MainWindowFixture.h"
 
-#include "FirstVolumeTemplate.h"
 #include "InfoView.h"
 #include "PasswordDialog.h"
 #include "SourceDialog.h"
@@ -49,14 +48,12 @@ public:
     explicit FormattedCard(const char16_t* password = u"", const std::string& name = "card.img")
         : m_image(kFourGiB, name)
     {
-        WZCtrl* controller = Library().WZ_GetObject_IF();
-        int32_t error = 1;
-        m_ok = Library().WZ_DoFormat_IF(controller, m_image.Drive(), kFirstVolumeTemplate, kFirstVolumeTemplateSize,
-                                        nullptr, 0, &error) &&
-               error == 0;
-        if (m_ok && *password)
+        m_ok = viewermain::FormatWithCardTool(m_image);
+        if (m_ok && *password) {
+            WZCtrl* controller = Library().WZ_GetObject_IF();
             m_ok = Library().WZ_SetPasswd_IF(controller, m_image.Drive(), u"", password) == 0;
-        Library().WZ_DelObject_IF(controller);
+            Library().WZ_DelObject_IF(controller);
+        }
     }
     bool Record(const std::vector<RecordingOptions>& recordings, size_t locked)
     {

@@ -17,6 +17,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/Text.h"
+#include "platform/gfx/Font.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/TranslateMessage.h"
@@ -88,6 +89,7 @@ protected:
         m_host.controller = m_slots.Ensure(0);
         ASSERT_NE(m_host.controller, nullptr);
         m_host.window = Make(nullptr, kMainWindow, platform::WS_POPUP | platform::WS_VISIBLE);
+        m_host.font = m_mainFont.get();
     }
     void TearDown() override
     {
@@ -139,6 +141,8 @@ protected:
     }
 
     testsupport::TempDir m_dir;
+    // The main window's font: its template's.
+    std::shared_ptr<platform::Font> m_mainFont = platform::Font::CreatePointFont(90, u"MS Shell Dlg");
     ViewerApp m_app;
     SourceSlots m_slots{Library()};
     FakeToolBoxHost m_host{Library()};

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CDlgFontResizer;
 class CTextProgressCtrl;
 class CFormatDlg;
 class ViewerApp;
@@ -198,6 +199,7 @@ private:
     bool RouteCommand(int id, unsigned code);
 
     // --- initialisation (FormatDlgInit.cpp) ---
+    void FitTemplateLayout(CDlgFontResizer& resizer);
     void HideLegacyControls();
     void PlaceWindow();
     void SetProgressColours();

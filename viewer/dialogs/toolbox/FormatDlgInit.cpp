@@ -17,6 +17,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowFont.h"
 
+#include <algorithm>
 #include <string_view>
 
 using namespace platform;
@@ -24,8 +25,15 @@ using namespace dialogstrings;
 
 namespace {
 
-// The template is laid out as on a screen of this density, whatever the screen has.
+// The template is laid out as on a screen of this density, whatever the screen has; a face
+// that comes out wider or taller than the window allows gets a smaller density (see
+// FitTemplateLayout).
 constexpr double kTemplateDpi = 96.0;
+// What the window shows of the template, in dialog units: its whole width, and its upper part
+// down to below the password group (the older tools lie below).
+constexpr int kShownHeightUnits = 240;
+constexpr int kTemplateHeightUnits = 481;
+constexpr int kFitAttempts = 4;
 
 // The progress bar's colours (0x00BBGGRR): a red trough, a blue bar.
 constexpr uint32_t kProgressTrough = 0x0000FF;
@@ -121,7 +129,7 @@ std::u16string_view YearOf(std::u16string_view date)
 bool CFormatDlg::OnInitDialog()
 {
     CDlgFontResizer resizer;
-    resizer.SetFont(nullptr, Handle(), kTemplateId, kTemplateDpi);
+    FitTemplateLayout(resizer);
     ShowWindow(GetDlgItem(kProgress), SW_HIDE);
     FillDriveList();
     SetProgressColours();
@@ -146,6 +154,31 @@ bool CFormatDlg::OnInitDialog()
     ShowVersionText();
     HideUnusedStatics();
     return true;
+}
+
+// The window has a fixed size in pixels while the template's font comes out at the size of the
+// face substituted for its stored name: when the shown part of the template laid out at 96 DPI
+// does not fit the window, it is laid out again at a lower density until it does (font sizes
+// are whole pixels, so one step may not be enough).
+void CFormatDlg::FitTemplateLayout(CDlgFontResizer& resizer)
+{
+    double dpi = kTemplateDpi;
+    for (int attempt = 0; attempt < kFitAttempts; ++attempt) {
+        if (!resizer.SetFont(nullptr, Handle(), kTemplateId, dpi))
+            return;
+        Rect client, window;
+        GetClientRect(Handle(), &client);
+        GetWindowRect(Handle(), &window);
+        const double frameWidth = (window.right - window.left) - (client.right - client.left);
+        const double shownWidth = client.right - client.left;
+        const double shownHeight = (client.bottom - client.top) * double(kShownHeightUnits) / kTemplateHeightUnits;
+        if (shownWidth <= 0 || shownHeight <= 0)
+            return;
+        const double fit = std::min((kWindowWidth - frameWidth) / shownWidth, kClientHeight / shownHeight);
+        if (fit >= 1.0)
+            return;
+        dpi *= fit;
+    }
 }
 
 CTextProgressCtrl* CFormatDlg::Progress() const

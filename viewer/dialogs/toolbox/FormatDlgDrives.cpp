@@ -1,7 +1,10 @@
 #include "FormatDlg.h"
+#include "PhysicalDriveAccess.h"
 
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Control.h"
+#include "platform/core/Text.h"
+#include "platform/core/Trace.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/Window.h"
 
@@ -41,11 +44,18 @@ void CFormatDlg::FillDriveList()
     ShowDriveText(index);
 }
 
+// The chosen card's capacity goes to the trace, its root to the read-only field, and it is
+// asked again whether it takes the main window's password.
 void CFormatDlg::OnDriveSelChange()
 {
     const ComboBox* combo = DriveCombo();
     if (!combo || combo->CurSel() < 0)
         return;
+    const std::u16string root = combo->ItemText(combo->CurSel());
+    PhysicalDriveAccess drive;
+    Trace("ToolBox drive %s: %llu bytes\n", ToUtf8(root).c_str(),
+          static_cast<unsigned long long>(drive.GetVolumeTotalBytes(root)));
+    drive.Close();
     ShowDriveText(combo->CurSel());
     TestCardPassword();
 }

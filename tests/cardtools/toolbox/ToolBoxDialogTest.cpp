@@ -1,5 +1,6 @@
 #include "ToolBoxFixture.h"
 
+#include "platform/core/UserLanguage.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
@@ -200,12 +201,16 @@ TEST_F(ToolBoxDialogTest, AboutAsksTheMainWindowForItsAboutBox)
 
 TEST_F(ToolBoxDialogTest, TheLanguageChoiceOffersEnglishAndJapanese)
 {
-    const struct {
+    struct Case {
         uint16_t language, taken;
         int row;
-    } cases[] = {
-        {1033, 1033, 0}, {1041, 1041, 1}, {1031, 1033, 0},  // a language not offered: English is taken
     };
+    // A language not offered (German) gives English.
+    std::vector<Case> cases{{1033, 1033, 0}, {1041, 1041, 1}, {1031, 1033, 0}};
+    // No language yet: the user's own is taken, when it is offered.
+    const uint16_t user = GetUserDefaultLangID();
+    const bool offered = user == 1033 || user == 1041;
+    cases.push_back({0, offered ? user : uint16_t{1033}, user == 1041 ? 1 : 0});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         m_app.m_wLangID = c.language;
@@ -219,6 +224,27 @@ TEST_F(ToolBoxDialogTest, TheLanguageChoiceOffersEnglishAndJapanese)
         EXPECT_EQ(m_app.m_wLangID, c.taken);
         DestroyWindow(dialog.Handle());
     }
+}
+
+TEST_F(ToolBoxDialogTest, EnterInAPasswordFieldAppliesThePasswordAndKeepsTheToolBoxOpen)
+{
+    CFormatDlg dialog(m_app, m_host);
+    ShowOver(dialog, {Drive('E', DriveType::Removable)});
+    const auto pressEnterIn = [&dialog](int id) {
+        const HWND control = dialog.GetDlgItem(id);
+        SetFocus(control);
+        PostMessage(control, WM_KEYDOWN, VK_RETURN, 0);
+        PostMessage(control, WM_KEYUP, VK_RETURN, 0);
+        Pump();
+    };
+    for (int id : {CFormatDlg::kOldPasswordEdit, CFormatDlg::kNewPasswordEdit, CFormatDlg::kConfirmPasswordEdit}) {
+        pressEnterIn(id);
+        EXPECT_TRUE(IsWindowVisible(dialog.Handle())) << id;
+    }
+    // Elsewhere Enter is the dialog's own: it ends the ToolBox.
+    pressEnterIn(CFormatDlg::kDriveCombo);
+    EXPECT_FALSE(IsWindowVisible(dialog.Handle()));
+    EXPECT_EQ(dialog.RunModalLoop(), IDOK);
 }
 
 TEST_F(ToolBoxDialogTest, ApplyingALanguageReTextsTheToolBoxAndTheMainWindow)

@@ -1,5 +1,7 @@
 #include "ToolBoxFixture.h"
 
+#include "SettingsFile.h"
+
 #include "platform/core/UserLanguage.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageBox.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace cardtools {
@@ -188,6 +191,35 @@ TEST_F(ToolBoxDialogTest, RepairRunsTheSaveCommandInRepairModeWithoutAWindow)
     dialog.OnRepair();
     EXPECT_EQ(m_host.calls, (std::vector<std::string>{"repair on", "save", "repair off"}));
     EXPECT_EQ(dialog.Handle(), nullptr);
+}
+
+TEST_F(ToolBoxDialogTest, TheBackupFolderChoiceWorksWithoutAWindow)
+{
+    const std::string folder = m_dir.File("backups");
+    std::filesystem::create_directories(folder);
+    const std::string settings = platform::ToUtf8(m_app.m_settingsPath);
+    std::ofstream(settings) << "[FolderPath]\nPath=/nowhere/\n";
+
+    // Cancelled: nothing written, the main window told no folder was chosen.
+    m_host.folderChosen = true;
+    CFormatDlg(m_app, m_host).OnSelectBackupFolder();
+    EXPECT_FALSE(m_host.folderChosen);
+    EXPECT_TRUE(m_host.calls.empty());
+    EXPECT_EQ(ReadOutputFolder(m_app.m_settingsPath), u"/nowhere/");
+    ASSERT_EQ(m_backend->FileChoosers().size(), 1u);
+    EXPECT_EQ(m_backend->FileChoosers()[0].owner, m_host.window);
+    EXPECT_EQ(m_backend->FileChoosers()[0].title, u"Select the backup folder");
+    EXPECT_EQ(m_backend->FileChoosers()[0].initialPath, u"/nowhere/");
+
+    // Chosen: stored with its separator, and the main window reads it again.
+    m_backend->SetFileChooserHook([&folder](const FileChooserRequest&, std::u16string* path) {
+        *path = ToUtf16(folder);
+        return true;
+    });
+    CFormatDlg(m_app, m_host).OnSelectBackupFolder();
+    EXPECT_TRUE(m_host.folderChosen);
+    EXPECT_EQ(m_host.calls, std::vector<std::string>{"read folder"});
+    EXPECT_EQ(ReadOutputFolder(m_app.m_settingsPath), ToUtf16(folder + "/"));
 }
 
 TEST_F(ToolBoxDialogTest, AboutAsksTheMainWindowForItsAboutBox)

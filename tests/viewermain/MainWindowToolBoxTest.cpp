@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace viewermain {
 namespace {
@@ -33,20 +34,23 @@ protected:
     };
     // Gives the main window a command; a helper window, reached from inside the modal run of
     // the ToolBox the command opens, reads the ToolBox and closes it with the caption's close.
-    Seen RunCommand(int id)
+    // `inside` acts on the ToolBox before it is closed.
+    Seen RunCommand(int id, const std::function<void(HWND)>& inside = {})
     {
         Seen seen;
-        const HWND helper =
-            Make(nullptr, {0, 0, 10, 10}, WS_POPUP, [this, &seen](HWND, uint32_t message, WPARAM, LPARAM, LRESULT*) {
-                if (message != WM_APP)
-                    return false;
-                const HWND box = GetActiveWindow();
-                if (box != m_dialog->Handle() && GetDlgItem(box, CFormatDlg::kVersionText)) {
-                    Read(box, &seen);
-                    PostMessage(box, WM_CLOSE, 0, 0);
-                }
-                return true;
-            });
+        const HWND helper = Make(nullptr, {0, 0, 10, 10}, WS_POPUP,
+                                 [this, &seen, &inside](HWND, uint32_t message, WPARAM, LPARAM, LRESULT*) {
+                                     if (message != WM_APP)
+                                         return false;
+                                     const HWND box = GetActiveWindow();
+                                     if (box != m_dialog->Handle() && GetDlgItem(box, CFormatDlg::kVersionText)) {
+                                         Read(box, &seen);
+                                         if (inside)
+                                             inside(box);
+                                         PostMessage(box, WM_CLOSE, 0, 0);
+                                     }
+                                     return true;
+                                 });
         PostMessage(helper, WM_APP, 0, 0);
         SendMessage(m_dialog->Handle(), WM_COMMAND, MakeCommandWParam(id, BN_CLICKED),
                     reinterpret_cast<LPARAM>(m_dialog->GetDlgItem(id)));
@@ -108,6 +112,23 @@ TEST_F(MainWindowToolBoxTest, ThePanesMenuItemRunsItTooAndLeavesTheDriveChosenTh
     EXPECT_EQ(seen.driveText, seen.drives.front());
     EXPECT_EQ(RememberedDrives(), std::vector<std::u16string>{seen.drives.front()});
     EXPECT_TRUE(IsWindowEnabled(window.Handle()));
+}
+
+TEST_F(MainWindowToolBoxTest, ALanguageChosenInTheToolBoxReTextsTheMainWindow)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    ASSERT_EQ(window.ToolTipTextOf(CWZPLAYDlg::kToolBoxButton), u"Setting");
+    const Seen seen = RunCommand(CWZPLAYDlg::kToolBoxButton, [](HWND box) {
+        Control::Get<ComboBox>(GetDlgItem(box, CFormatDlg::kLanguageCombo))->SetCurSel(1);
+        SendMessage(box, WM_COMMAND, MakeCommandWParam(CFormatDlg::kLanguageApply, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(box, CFormatDlg::kLanguageApply)));
+    });
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(m_app->m_wLangID, 1041);
+    const std::u16string japanese = m_app->LoadLangString(114);
+    ASSERT_FALSE(japanese.empty());
+    EXPECT_NE(japanese, u"Setting");
+    EXPECT_EQ(window.ToolTipTextOf(CWZPLAYDlg::kToolBoxButton), japanese);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 #include "MainWindowFixture.h"
 
 #include "BitmapSlider/BitmapSlider.h"
+#include "FormatDlg.h"
 #include "GSensorGraph.h"
+#include "MainToolBoxHost.h"
+
+#include "platform/controls/Button.h"
 
 #include "platform/backend/DroppedFiles.h"
+#include "platform/ui/DialogItems.h"
 #include "platform/ui/Paint.h"
 
 #include <algorithm>
@@ -12,8 +17,8 @@
 
 // The card tools' event switches on the main window: a recording with speed-over tags, its graph
 // beside the video and its event points on a map page of the test's own, which keeps the
-// scripts the map runs. Switching the speed-over events off takes their markers from the graph
-// and their points from the map; switching them on brings both back.
+// scripts the map runs. Clearing the ToolBox's "Speed Over" box takes the speed-over markers
+// from the graph and their points from the map; ticking it brings both back.
 
 namespace viewermain {
 namespace {
@@ -97,20 +102,36 @@ protected:
         platform::WindowDC dc(graph);
         return dc.Dc().GetPixel(x, 1);
     }
-    void SetSpeedOver(bool on)
+    // The ToolBox over the main window, shown as its command shows it (modeless here, so that
+    // the test goes on while it is open).
+    void OpenToolBox()
     {
-        GEventSwitches switches = m_dialog->EventSwitches();
-        switches.display.speedOver = on;
-        m_dialog->SetEventSwitches(switches);
-        m_dialog->InvalidateGraph();
-        m_dialog->ClearCrashPos(false, true, true, false);
+        m_toolBoxHost = std::make_unique<MainToolBoxHost>(*m_dialog);
+        m_toolBox = std::make_unique<CFormatDlg>(*m_app, *m_toolBoxHost);
+        ASSERT_TRUE(m_toolBox->Create(m_dialog->Handle()));
+        platform::ShowWindow(m_toolBox->Handle(), platform::SW_SHOWNORMAL);
+        Pump();
+    }
+    // A click on the ToolBox's "Speed Over" box.
+    void ClickSpeedOver()
+    {
+        platform::Control::Get<platform::Button>(m_toolBox->GetDlgItem(CFormatDlg::kSpeedOverCheck))->Click();
+        Pump();
+    }
+    void TearDown() override
+    {
+        m_toolBox.reset();
+        m_toolBoxHost.reset();
+        MainWindowTest::TearDown();
     }
 
     std::vector<std::string> m_scripts;
     MapPageHost::Handlers m_handlers;
+    std::unique_ptr<MainToolBoxHost> m_toolBoxHost;
+    std::unique_ptr<CFormatDlg> m_toolBox;
 };
 
-TEST_F(MainWindowEventSwitchesTest, TheSpeedOverSwitchTakesItsMarkersFromTheGraphAndTheMapAndBringsThemBack)
+TEST_F(MainWindowEventSwitchesTest, TheSpeedOverBoxTakesItsMarkersFromTheGraphAndTheMapAndBringsThemBack)
 {
     WindowWithPage();
     OpenTagged();
@@ -118,16 +139,23 @@ TEST_F(MainWindowEventSwitchesTest, TheSpeedOverSwitchTakesItsMarkersFromTheGrap
     m_dialog->ClearCrashPos(false, true, true, false);
     EXPECT_EQ(SpeedOverPoints(), 1) << "one point for the three tagged seconds";
     EXPECT_EQ(SpeedOverMarkerPixel(), kSpeedOverMarker);
+    OpenToolBox();
+    ASSERT_TRUE(platform::IsDlgButtonChecked(m_toolBox->Handle(), CFormatDlg::kSpeedOverCheck));
+    constexpr int kFrame = 4 * kFps;
+    m_dialog->SetPlayPosition(kFrame);
 
-    SetSpeedOver(false);
-    EXPECT_FALSE(Graph().Rules().display.speedOver);
+    ClickSpeedOver();
+    EXPECT_FALSE(m_dialog->EventSwitches().display.speedOver);
     EXPECT_EQ(SpeedOverPoints(), 0);
     EXPECT_NE(SpeedOverMarkerPixel(), kSpeedOverMarker);
+    EXPECT_EQ(m_dialog->Playback().PlayPos(), kFrame) << "the views come back to the frame shown";
     Shot("event-switches-speed-over-off");
 
-    SetSpeedOver(true);
+    ClickSpeedOver();
     EXPECT_EQ(SpeedOverPoints(), 1);
     EXPECT_EQ(SpeedOverMarkerPixel(), kSpeedOverMarker);
+    EXPECT_EQ(m_dialog->Playback().PlayPos(), kFrame);
+    EXPECT_EQ(Graph().Dialog()->CurrentRow(), kFrame * 10 / kFps) << "the graph's cursor at the frame shown";
 }
 
 TEST_F(MainWindowEventSwitchesTest, TheSwitchesOutliveTheGraphWindow)

@@ -158,6 +158,19 @@ TEST_F(MainWindowEventSwitchesTest, TheSpeedOverBoxTakesItsMarkersFromTheGraphAn
     EXPECT_EQ(Graph().Dialog()->CurrentRow(), kFrame * 10 / kFps) << "the graph's cursor at the frame shown";
 }
 
+TEST_F(MainWindowEventSwitchesTest, WithNoRecordingOpenTheBoxChangesOnlyTheSwitch)
+{
+    WindowWithPage();
+    OpenToolBox();
+    m_scripts.clear();
+    const int position = m_dialog->Playback().PlayPos();
+    ClickSpeedOver();
+    EXPECT_FALSE(m_dialog->EventSwitches().display.speedOver);
+    EXPECT_FALSE(Graph().Rules().display.speedOver);
+    EXPECT_TRUE(m_scripts.empty()) << m_scripts.front();
+    EXPECT_EQ(m_dialog->Playback().PlayPos(), position);
+}
+
 TEST_F(MainWindowEventSwitchesTest, TheSwitchesOutliveTheGraphWindow)
 {
     CWZPLAYDlg& window = CreateMainWindow();

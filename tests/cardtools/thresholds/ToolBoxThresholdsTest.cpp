@@ -218,6 +218,8 @@ TEST_F(ToolBoxThresholdsTest, TheMapOptionsComeFromAndGoToTheSettingsFile)
     EXPECT_EQ(Setting(u"ShowInfo"), u"0");
     Toggle(dialog, CFormatDlg::kMapShowGpsInfo);
     EXPECT_EQ(Setting(u"ShowInfo"), u"1");
+    Combo(dialog, CFormatDlg::kMapSelectCombo).SetCurSel(-1);
+    Click(dialog, CFormatDlg::kMapSelectApply);
     Combo(dialog, CFormatDlg::kMapSelectCombo).SetCurSel(1);
     Click(dialog, CFormatDlg::kMapSelectApply);
     EXPECT_EQ(m_host.calls, (std::vector<std::string>{"map show info 0", "map show info 5", "map select 1"}));

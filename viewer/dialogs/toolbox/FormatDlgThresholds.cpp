@@ -155,8 +155,10 @@ void CFormatDlg::OnShowGpsInfo()
 
 void CFormatDlg::OnMapSelect()
 {
+    // Nothing chosen is no map to switch to.
     const ComboBox* combo = Control::Get<ComboBox>(GetDlgItem(kMapSelectCombo));
-    m_host.SetMapSelect(combo ? combo->CurSel() : -1);
+    if (combo && combo->CurSel() >= 0)
+        m_host.SetMapSelect(combo->CurSel());
 }
 
 // Takes the table's rows in order; a refused value shows the stored threshold again in its row

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BtnListCtrl/BtnListCtrl.h"
 #include "LanguageEntry.h"
 #include "ToolBoxHost.h"
 
@@ -253,6 +254,9 @@ private:
 
     // --- thresholds, event switches, map options (FormatDlgThresholds.cpp) ---
     void LoadMapOptions();
+    // Stores the map's default-visible box in the settings file; true, so that the tool that
+    // runs it first goes on.
+    bool SaveMapEnableOption();
     void InitThresholdList();
     void CheckEventSwitches();
     void OnEventFilterChanged(int id);
@@ -277,4 +281,6 @@ private:
     // The enabled rows of the language list, in the language combo's order.
     std::vector<LanguageEntry> m_langRows;
     bool m_bPasswordAccepted = false;
+    // The G-sensor threshold table (1155) on the setting tab.
+    CBtnListCtrl m_btnList;
 };

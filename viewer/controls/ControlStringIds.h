@@ -28,3 +28,16 @@ constexpr uint32_t kBootingString = 213;
 constexpr uint32_t kTextForwardBack = 230;
 constexpr uint32_t kTextLeftRight = 231;
 constexpr uint32_t kTextUpDown = 232;
+
+// The setting list's column titles and the messages of its editors.
+enum SettingListText : uint32_t {
+    kSettingWarningCaption = 147,
+    kSettingInvalidInput = 189,
+    kSettingDateTimeIncomplete = 206,
+    kSettingItemColumn = 207,
+    kSettingValueColumn = 208,
+    kSettingBelowMinimum = 218,
+    kSettingAboveMaximum = 219,
+    kSettingTooLong = 220,
+    kSettingDetailColumn = 221,
+};

@@ -168,20 +168,34 @@ SettingRowValue Row(int32_t index, SettingKind kind)
     return row;
 }
 
+// A file as read: the hidden setting 9 is 1, the date-time 2022-06-15 13:14:15, the text "ZZZZZZZZ".
 std::vector<uint8_t> ReadCopy()
 {
     std::vector<uint8_t> file(kSettingDataLength, 0);
+    file[kSkippedSettingOffset] = 1;
     const uint8_t dateTime[] = {7, 230, 6, 15, 13, 14, 15};
     std::copy(std::begin(dateTime), std::end(dateTime), file.begin() + kDateOffset);
+    for (size_t i = 0; i < 8; ++i)
+        file[kTextOffset + 2 * i] = 'Z';
     return file;
 }
 
-TEST(SettingFileBuildTest, WithoutRowsAllBytesAreZero)
+TEST(SettingFileBuildTest, WithoutRowsTheFileAsReadOrZeros)
 {
-    EXPECT_EQ(BuildSettingFile(MakeSettingTable(), {}, ReadCopy()), std::vector<uint8_t>(kSettingDataLength, 0));
+    const SettingTable table = MakeSettingTable();
+    EXPECT_EQ(BuildSettingFile(table, {}, {}), std::vector<uint8_t>(kSettingDataLength, 0));
+    EXPECT_EQ(BuildSettingFile(table, {}, ReadCopy()), ReadCopy());
+    std::vector<uint8_t> longer = SettingFileContents(ReadCopy());
+    EXPECT_EQ(BuildSettingFile(table, {}, longer), ReadCopy());
+    const std::vector<uint8_t> read = ReadCopy();
+    const std::vector<uint8_t> shorter(read.begin(), read.begin() + 10);
+    std::vector<uint8_t> padded(kSettingDataLength, 0);
+    padded[kSkippedSettingOffset] = 1;
+    EXPECT_EQ(BuildSettingFile(table, {}, shorter), padded);
 }
 
-// Each kind of row writes its own bytes; `expected` lists (offset, byte) pairs, every other byte 0.
+// Each kind of row writes its own bytes over the file as read (or zeros): `expected` lists the
+// (offset, byte) pairs that differ from it.
 TEST(SettingFileBuildTest, EachKindWritesItsBytes)
 {
     struct Case {
@@ -214,6 +228,8 @@ TEST(SettingFileBuildTest, EachKindWritesItsBytes)
     cleared.hour = 9;
     SettingRowValue text = Row(kTextOffset, SettingKind::Text);
     text.text = u"ABCDEFGH+";
+    SettingRowValue shortText = Row(kTextOffset, SettingKind::Text);
+    shortText.text = u"A";
 
     const Case cases[] = {
         {"ticked box", ticked, true, {{3, 0}}},
@@ -223,15 +239,16 @@ TEST(SettingFileBuildTest, EachKindWritesItsBytes)
         {"typed G value", typedG, true, {{2, 17}, {27, 150}}},
         {"level without G value", level, true, {{7, 8}}},
         {"chosen date", date, true, {{20, 7}, {21, 234}, {22, 2}, {23, 28}}},
-        {"unset date", Row(kDateOffset, SettingKind::DatePart), true, {{20, 7}, {21, 230}, {22, 6}, {23, 15}}},
+        {"unset date", Row(kDateOffset, SettingKind::DatePart), true, {}},
         {"unset date, no file", Row(kDateOffset, SettingKind::DatePart), false, {}},
-        {"midnight", midnight, true, {{25, 5}}},
-        {"cleared time", cleared, true, {{24, 13}, {25, 14}, {26, 15}}},
+        {"midnight", midnight, true, {{24, 0}, {25, 5}, {26, 0}}},
+        {"cleared time", cleared, true, {}},
         {"cleared time, no file", cleared, false, {}},
         {"text", text, true, {{33, 'A'}, {35, 'B'}, {37, 'C'}, {39, 'D'}, {41, 'E'}, {43, 'F'}, {45, 'G'}, {47, 'H'}}},
+        {"short text", shortText, true, {{33, 'A'}, {35, 0}, {37, 0}, {39, 0}, {41, 0}, {43, 0}, {45, 0}, {47, 0}}},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> expected(kSettingDataLength, 0);
+        std::vector<uint8_t> expected = c.withReadCopy ? ReadCopy() : std::vector<uint8_t>(kSettingDataLength, 0);
         for (const auto& [offset, byte] : c.expected)
             expected[offset] = byte;
         const std::vector<uint8_t> built =

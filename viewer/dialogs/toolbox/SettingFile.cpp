@@ -22,11 +22,6 @@ void SetCustomValues(SettingTable& table, int32_t id, uint8_t byte)
     }
 }
 
-uint8_t Byte(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    return offset < bytes.size() ? bytes[offset] : 0;
-}
-
 uint8_t NumberIn(const std::u16string& text)
 {
     int number = 0;
@@ -44,39 +39,46 @@ void Put(std::vector<uint8_t>& file, size_t offset, uint8_t byte)
         file[offset] = byte;
 }
 
-void PutDate(std::vector<uint8_t>& file, const SettingRowValue& row, const std::vector<uint8_t>& readCopy)
+// A date whose year-high byte is 0 was not chosen: the file keeps the date it had.
+void PutDate(std::vector<uint8_t>& file, const SettingRowValue& row)
 {
+    if (row.yearHigh == 0)
+        return;
     const size_t at = static_cast<size_t>(row.index);
     const uint8_t chosen[kDateBytes] = {row.yearHigh, row.yearLow, row.month, row.day};
     for (size_t i = 0; i < kDateBytes; ++i)
-        Put(file, at + i, row.yearHigh != 0 ? chosen[i] : Byte(readCopy, kDateOffset + i));
+        Put(file, at + i, chosen[i]);
 }
 
-void PutTime(std::vector<uint8_t>& file, const SettingRowValue& row, const std::vector<uint8_t>& readCopy)
+// A cleared time picker chose no time: the file keeps the time it had. Midnight is a time.
+void PutTime(std::vector<uint8_t>& file, const SettingRowValue& row)
 {
+    if (row.cleared)
+        return;
     const size_t at = static_cast<size_t>(row.index);
     const uint8_t chosen[kTimeBytes] = {row.hour, row.minute, row.second};
     for (size_t i = 0; i < kTimeBytes; ++i)
-        Put(file, at + i, row.cleared ? Byte(readCopy, kTimeOffset + i) : chosen[i]);
+        Put(file, at + i, chosen[i]);
 }
 
 void PutText(std::vector<uint8_t>& file, const SettingRowValue& row)
 {
     const size_t at = static_cast<size_t>(row.index);
-    for (size_t unit = 0; unit < std::min(kTextUnits, row.text.size()); ++unit) {
-        Put(file, at + 2 * unit, static_cast<uint8_t>(row.text[unit] & 0xFF));
-        Put(file, at + 2 * unit + 1, static_cast<uint8_t>(row.text[unit] >> 8));
+    for (size_t unit = 0; unit < kTextUnits; ++unit) {
+        const char16_t c = unit < row.text.size() ? row.text[unit] : u'\0';
+        Put(file, at + 2 * unit, static_cast<uint8_t>(c & 0xFF));
+        Put(file, at + 2 * unit + 1, static_cast<uint8_t>(c >> 8));
     }
 }
 
-void PutRow(std::vector<uint8_t>& file, const SettingRowValue& row, const std::vector<uint8_t>& readCopy)
+void PutRow(std::vector<uint8_t>& file, const SettingRowValue& row)
 {
     const size_t at = static_cast<size_t>(row.index);
     switch (row.kind) {
     case SettingKind::Check: Put(file, at, row.checked ? 0 : 1); break;
     case SettingKind::List: Put(file, at, static_cast<uint8_t>(row.value)); break;
-    case SettingKind::DatePart: PutDate(file, row, readCopy); break;
-    case SettingKind::TimePart: PutTime(file, row, readCopy); break;
+    case SettingKind::DatePart: PutDate(file, row); break;
+    case SettingKind::TimePart: PutTime(file, row); break;
     case SettingKind::Number: Put(file, at, NumberIn(row.text)); break;
     case SettingKind::Text: PutText(file, row); break;
     case SettingKind::ListWithValue:
@@ -150,9 +152,10 @@ std::vector<uint8_t> BuildSettingFile(const SettingTable& table, const std::vect
                                       const std::vector<uint8_t>& readCopy)
 {
     std::vector<uint8_t> file(SettingFileLength(table), 0);
+    std::copy_n(readCopy.begin(), std::min(readCopy.size(), file.size()), file.begin());
     for (const SettingRowValue& row : rows) {
         if (row.index >= 0)
-            PutRow(file, row, readCopy);
+            PutRow(file, row);
     }
     return file;
 }

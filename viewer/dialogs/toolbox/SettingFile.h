@@ -31,8 +31,9 @@ void UpdateSettingText(SettingTable& table, int32_t id, const uint8_t* bytes, si
 // a G value of 0 keeps the one the table has.
 void ParseSettingFile(SettingTable& table, const uint8_t* bytes, size_t length);
 
-// The file's data bytes from the setting list's rows. A date whose year-high byte is 0 and a time
-// whose picker is cleared take their bytes from the file as it was read (0 without one).
+// The file's data bytes from the setting list's rows, over the file as it was read (zeros without
+// one): what no row writes, such as a setting the list does not show, a date whose year-high byte
+// is 0 or a time whose picker is cleared, keeps the bytes the file had.
 std::vector<uint8_t> BuildSettingFile(const SettingTable& table, const std::vector<SettingRowValue>& rows,
                                       const std::vector<uint8_t>& readCopy);
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "LanguageEntry.h"
+#include "SettingTable.h"
 #include "ToolBoxHost.h"
+
+#include "SettingCtrl/SettingCtrl.h"
 
 #include "platform/controls/NotifyRecords.h"
 #include "platform/core/DriveTable.h"
@@ -249,6 +252,11 @@ private:
     void OnSaveSettingFile();
     void OnSetDefaultSettings();
     void ApplyDeviceTexts();
+    void ReportCardWrite(int32_t result, const std::u16string& root);
+    void ShowTabPage(int page);
+    bool LoadSettingFile();
+    bool SaveSettingFile();
+    std::vector<uint8_t> BuildSettingFile() const;
 
     // --- thresholds, event switches, map options (FormatDlgThresholds.cpp) ---
     void LoadMapOptions();
@@ -276,4 +284,11 @@ private:
     // The enabled rows of the language list, in the language combo's order.
     std::vector<LanguageEntry> m_langRows;
     bool m_bPasswordAccepted = false;
+
+    // The recorder's settings as the setting list edits them, and the device setting file as read
+    // from the card and as last built (empty while there is none).
+    SettingTable m_settingTable = MakeSettingTable();
+    CSettingCtrl m_settingList;
+    std::vector<uint8_t> m_pSettingFileRead;
+    std::vector<uint8_t> m_pSettingFileWork;
 };

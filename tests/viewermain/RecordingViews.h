@@ -156,6 +156,10 @@ public:
     }
     void SetGThresholds(const GThresholds&) override { Note("SetGThresholds"); }
     void SetGp2(bool) override { Note("SetGp2"); }
+    void SetEventSwitches(const GEventKinds&, const GEventDisplay& display) override
+    {
+        Note("SetEventSwitches speed over " + std::to_string(display.speedOver));
+    }
     int CurrentEntryRo1() const override { return 1; }
     void CreateCrashPosList(int recording, bool gps) override
     {

@@ -29,15 +29,28 @@ constexpr uint32_t kTextForwardBack = 230;
 constexpr uint32_t kTextLeftRight = 231;
 constexpr uint32_t kTextUpDown = 232;
 
-// The setting list's column titles and the messages of its editors.
+// The button list's threshold table: its column titles, its row labels, and the messages of its
+// value filter (with their caption).
+constexpr uint32_t kTextSelectColumn = 209;
+constexpr uint32_t kTextKindColumn = 210;
+constexpr uint32_t kTextThresholdColumn = 211;
+constexpr uint32_t kTextSteering = 190;
+constexpr uint32_t kTextAcceleration = 164;
+constexpr uint32_t kTextBrake = 165;
+constexpr uint32_t kTextUpforce = 167;
+constexpr uint32_t kTextDownforce = 166;
+constexpr uint32_t kTextUserLockPoint = 177;
+constexpr uint32_t kTextWarningCaption = 147;
+constexpr uint32_t kTextInvalidInput = 189;
+constexpr uint32_t kTextInputTooLong = 220;
+
+// The setting list's column titles and the messages of its editors; the caption and the messages
+// it shares with the button list's filter are above.
 enum SettingListText : uint32_t {
-    kSettingWarningCaption = 147,
-    kSettingInvalidInput = 189,
     kSettingDateTimeIncomplete = 206,
     kSettingItemColumn = 207,
     kSettingValueColumn = 208,
     kSettingBelowMinimum = 218,
     kSettingAboveMaximum = 219,
-    kSettingTooLong = 220,
     kSettingDetailColumn = 221,
 };

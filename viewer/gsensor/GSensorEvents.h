@@ -26,8 +26,7 @@ enum class GEventType : int32_t {
     kAssistBraking = 11,       // "DB": drive assistance, slamming on the brake
 };
 
-// The event kinds the main window allows, in the ToolBox's order; all on, and never changed in
-// this viewer.
+// The event kinds the main window allows, in the ToolBox's order; all on at start.
 struct GEventKinds {
     bool steering = true;      // type 0
     bool acceleration = true;  // type 1 (Y negative)

@@ -40,6 +40,11 @@ public:
     void SetAxisShown(GSensorAxis axis, bool shown) override;
     void SetGThresholds(const GThresholds& thresholds) override { m_rules.thresholds = thresholds; }
     void SetGp2(bool gp2) override { m_rules.zFlipped = gp2; }
+    void SetEventSwitches(const GEventKinds& kinds, const GEventDisplay& display) override
+    {
+        m_rules.kinds = kinds;
+        m_rules.display = display;
+    }
     int CurrentEntryRo1() const override;
     void CreateCrashPosList(int recording, bool gps) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GSensorEvents.h"
 #include "UserData.h"
 #include "WZPlayLib.h"
 
@@ -61,6 +62,8 @@ public:
     // What the recorder's user data says of the recording: the G thresholds and the GP2 tag.
     virtual void SetGThresholds(const GThresholds& thresholds) = 0;
     virtual void SetGp2(bool gp2) = 0;
+    // What the card tools decided: the event kinds allowed and the tagged events shown.
+    virtual void SetEventSwitches(const GEventKinds& kinds, const GEventDisplay& display) = 0;
     virtual int CurrentEntryRo1() const = 0;
     // Builds the recording's event points and sends them to the map page; gps says whether the
     // recording's GPS track was loaded.

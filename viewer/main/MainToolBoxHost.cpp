@@ -82,3 +82,48 @@ void MainToolBoxHost::ReloadTexts()
     m_window.UpdateUiTexts();
     m_window.SetGridDate();
 }
+
+GEventSwitches MainToolBoxHost::EventSwitches() const
+{
+    return m_window.EventSwitches();
+}
+
+void MainToolBoxHost::SetEventSwitches(const GEventSwitches& switches)
+{
+    m_window.SetEventSwitches(switches);
+}
+
+int MainToolBoxHost::PlayPosition() const
+{
+    return m_window.Playback().PlayPos();
+}
+
+void MainToolBoxHost::SyncViewsToPosition(int frame)
+{
+    m_window.SyncViewsToPosition(frame);
+}
+
+void MainToolBoxHost::InvalidateGraph()
+{
+    m_window.InvalidateGraph();
+}
+
+void MainToolBoxHost::RefreshEventPoints(bool resetLine, bool freePos, bool createLine, bool reloadGps)
+{
+    m_window.ClearCrashPos(resetLine, freePos, createLine, reloadGps);
+}
+
+void MainToolBoxHost::ShowMapView(int show)
+{
+    m_window.ShowMapView(show, 0);
+}
+
+void MainToolBoxHost::SetMapSelect(int choice)
+{
+    m_window.SetMapSelect(choice);
+}
+
+void MainToolBoxHost::SetMapShowInfo(int value)
+{
+    m_window.SetMapShowInfo(value);
+}

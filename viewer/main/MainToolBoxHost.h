@@ -26,6 +26,15 @@ public:
     bool ReadBackupFolder() override;
     void PostAbout() override;
     void ReloadTexts() override;
+    GEventSwitches EventSwitches() const override;
+    void SetEventSwitches(const GEventSwitches& switches) override;
+    int PlayPosition() const override;
+    void SyncViewsToPosition(int frame) override;
+    void InvalidateGraph() override;
+    void RefreshEventPoints(bool resetLine, bool freePos, bool createLine, bool reloadGps) override;
+    void ShowMapView(int show) override;
+    void SetMapSelect(int choice) override;
+    void SetMapShowInfo(int value) override;
 
 private:
     CWZPLAYDlg& m_window;

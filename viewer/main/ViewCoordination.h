@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GEventSwitches.h"
 #include "UserData.h"
 #include "WZPlayLib.h"
 
@@ -62,6 +63,10 @@ public:
     int32_t Ro1State() const { return m_nRO1State; }
     void SetRo1State(int32_t state) { m_nRO1State = state; }
 
+    // The event switches and thresholds the card tools set.
+    const GEventSwitches& EventSwitches() const { return m_eventSwitches; }
+    void SetEventSwitches(const GEventSwitches& switches) { m_eventSwitches = switches; }
+
 private:
     // Valid samples counted before the map's choice is settled.
     static constexpr int32_t kFirstFixes = 2;
@@ -77,4 +82,5 @@ private:
     bool m_bSeekPending = false;
     bool m_bGDataEarly = false;
     CUserData m_userData;
+    GEventSwitches m_eventSwitches;
 };

@@ -135,6 +135,8 @@ void CWZPLAYDlg::UseViews(ViewSet views)
     m_pMapWrap = views.map ? std::move(views.map) : MakeMap(DefaultMapRuntime(m_app.m_settingsPath));
     m_pGSensorDlg = views.gsensor ? std::move(views.gsensor)
                                   : std::make_unique<GSensorGraph>(std::make_unique<MainGSensorHost>(*this));
+    const GEventSwitches& switches = m_views.EventSwitches();
+    m_pGSensorDlg->SetEventSwitches(switches.kinds, switches.display);
 }
 
 CWZPLAYDlg::~CWZPLAYDlg()

@@ -257,6 +257,12 @@ public:
     bool GoToCrashPoint(int row, int recording, int frame);
     void SetMapSelect(int choice);
     void ToggleGSensorView();
+    // The card tools' event switches and thresholds; the graph and the map follow them at the
+    // next event-point refresh.
+    const GEventSwitches& EventSwitches() const { return m_views.EventSwitches(); }
+    void SetEventSwitches(const GEventSwitches& switches);
+    // Marks an open graph window for repainting.
+    void InvalidateGraph();
     // Frees the GPS samples still queued for the window, which no handler will see once it
     // is gone; called when the player has stopped posting.
     void FreeQueuedGpsSamples();

@@ -11,6 +11,7 @@
 #include "platform/controls/Trackbar.h"
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/core/CardRootFile.h"
+#include "platform/core/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
 
@@ -100,7 +101,10 @@ TEST_F(DeviceSettingsTest, DeviceSettingWritesTheChosenSettingsToTheCard)
     SetLevel(CFormatDlg::kLevelTrackbarX, 3);
     SetLevel(CFormatDlg::kLevelTrackbarY, 20);
     SetLevel(CFormatDlg::kLevelTrackbarZ, 25);
+    // The map's default visibility is kept with the device settings.
+    SendMessage(m_dialog.GetDlgItem(CFormatDlg::kMapDefaultVisible), BM_SETCHECK, BST_UNCHECKED, 0);
     Click(m_dialog, CFormatDlg::kDeviceApply);
+    EXPECT_EQ(GetPrivateProfileString(u"GoogleMap", u"Enable", u"", m_app.m_settingsPath), u"0");
 
     const std::vector<uint8_t> sector = Settings();
     EXPECT_EQ(sector[kTvOutByte], 1);
@@ -252,7 +256,17 @@ TEST_F(DeviceSettingsTest, PagesShowTheirOwnControlsAndDefaultsComeBack)
     Click(m_dialog, CFormatDlg::kSetDefaultSettings);
     EXPECT_EQ(GetWindowText(Editor(502)), u"30 fps");
 
+    SelectPage(1);
+    const HWND buttonList = GetDlgItem(m_dialog.GetDlgItem(CFormatDlg::kSettingTab), CFormatDlg::kButtonList);
+    ASSERT_NE(buttonList, nullptr);
+    EXPECT_TRUE((GetWindowLongPtr(buttonList, GWL_STYLE) & WS_VISIBLE) != 0);
+    for (int id : {1142, 1145, 1147})
+        EXPECT_TRUE(shown(id)) << id;
+    for (int id : {1156, 1040})
+        EXPECT_FALSE(shown(id)) << id;
+
     SelectPage(2);
+    EXPECT_FALSE((GetWindowLongPtr(buttonList, GWL_STYLE) & WS_VISIBLE) != 0);
     for (int id : {1040, 1000, 1029, 1103})
         EXPECT_TRUE(shown(id)) << id;
     for (int id : {1156, 1157, 1158})

@@ -53,6 +53,19 @@ public:
     }
     void PostAbout() override { calls.push_back("about"); }
     void ReloadTexts() override { calls.push_back("reload texts"); }
+    GEventSwitches EventSwitches() const override { return switches; }
+    void SetEventSwitches(const GEventSwitches& set) override { switches = set; }
+    int PlayPosition() const override { return playPosition; }
+    void SyncViewsToPosition(int frame) override { calls.push_back("sync " + std::to_string(frame)); }
+    void InvalidateGraph() override { calls.push_back("invalidate graph"); }
+    void RefreshEventPoints(bool resetLine, bool freePos, bool createLine, bool reloadGps) override
+    {
+        calls.push_back("event points " + std::to_string(resetLine) + std::to_string(freePos) +
+                        std::to_string(createLine) + std::to_string(reloadGps));
+    }
+    void ShowMapView(int show) override { calls.push_back("map view " + std::to_string(show)); }
+    void SetMapSelect(int choice) override { calls.push_back("map select " + std::to_string(choice)); }
+    void SetMapShowInfo(int value) override { calls.push_back("map show info " + std::to_string(value)); }
 
     platform::HWND window = nullptr;
     WZCtrl* controller = nullptr;
@@ -62,6 +75,8 @@ public:
     int mapSelect = 0;
     platform::HFONT font = nullptr;
     bool folderChosen = false;
+    GEventSwitches switches;
+    int playPosition = 0;
     std::vector<std::string> calls;
 
 private:

@@ -44,6 +44,6 @@ bool CSettingCtrl::Refused(HWND edit, SettingKind kind)
 
 void CSettingCtrl::Warn(HWND owner, uint32_t message) const
 {
-    MessageBox(owner, LoadLangStringFor(m_language, message), LoadLangStringFor(m_language, kSettingWarningCaption),
+    MessageBox(owner, LoadLangStringFor(m_language, message), LoadLangStringFor(m_language, kTextWarningCaption),
                MB_OK | MB_ICONEXCLAMATION);
 }

@@ -25,9 +25,9 @@ bool IsGValueCharacter(char16_t c)
 std::optional<InputCorrection> CheckGValueText(const std::u16string& text)
 {
     if (text.size() > kMaxGValueLength)
-        return InputCorrection{kMaxGValueText, kSettingTooLong};
+        return InputCorrection{kMaxGValueText, kTextInputTooLong};
     if (!std::all_of(text.begin(), text.end(), IsGValueCharacter))
-        return InputCorrection{kMaxGValueText, kSettingInvalidInput};
+        return InputCorrection{kMaxGValueText, kTextInvalidInput};
     const double value = std::strtod(std::string(text.begin(), text.end()).c_str(), nullptr);
     if (text.empty() || value < kMinGValue)
         return InputCorrection{kMinGValueText, kSettingBelowMinimum};
@@ -40,5 +40,5 @@ std::optional<InputCorrection> CheckInfoText(const std::u16string& text)
 {
     if (text.size() <= kMaxInfoLength)
         return std::nullopt;
-    return InputCorrection{text.substr(0, kMaxInfoLength), kSettingTooLong};
+    return InputCorrection{text.substr(0, kMaxInfoLength), kTextInputTooLong};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BtnListCtrl/BtnListCtrl.h"
 #include "LanguageEntry.h"
 #include "SettingTable.h"
 #include "ToolBoxHost.h"
@@ -260,6 +261,9 @@ private:
 
     // --- thresholds, event switches, map options (FormatDlgThresholds.cpp) ---
     void LoadMapOptions();
+    // Stores the map's default-visible box in the settings file; true, so that the tool that
+    // runs it first goes on.
+    bool SaveMapEnableOption();
     void InitThresholdList();
     void CheckEventSwitches();
     void OnEventFilterChanged(int id);
@@ -284,6 +288,8 @@ private:
     // The enabled rows of the language list, in the language combo's order.
     std::vector<LanguageEntry> m_langRows;
     bool m_bPasswordAccepted = false;
+    // The G-sensor threshold table (1155) on the setting tab.
+    CBtnListCtrl m_btnList;
 
     // The recorder's settings as the setting list edits them, and the device setting file as read
     // from the card and as last built (empty while there is none).

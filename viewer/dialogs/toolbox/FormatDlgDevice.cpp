@@ -118,6 +118,7 @@ void CFormatDlg::InitDeviceControls()
 void CFormatDlg::OnDeviceSetting()
 {
     const std::u16string root = DriveComboText();
+    SaveMapEnableOption();
     if (root.empty()) {
         m_app.DoMessageBoxId(dialogstrings::kSelectDiskMessage, MB_ICONEXCLAMATION);
         return;
@@ -183,9 +184,14 @@ LRESULT CFormatDlg::OnTabChanged(const NMHDR& header)
 
 void CFormatDlg::ShowTabPage(int page)
 {
-    const auto show = [this](const auto& controls, bool shown) {
+    // The button list lives inside the tab control.
+    const auto control = [this](int id) {
+        const HWND child = GetDlgItem(id);
+        return child ? child : ::GetDlgItem(GetDlgItem(kSettingTab), id);
+    };
+    const auto show = [&control](const auto& controls, bool shown) {
         for (int id : controls)
-            ShowWindow(GetDlgItem(id), shown ? SW_SHOW : SW_HIDE);
+            ShowWindow(control(id), shown ? SW_SHOW : SW_HIDE);
     };
     show(kOthersControls, page == kOthersPage);
     show(kViewSettingControls, page == kViewSettingPage);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GEventSwitches.h"
 #include "LibraryExportTable.h"
 #include "SourceRecords.h"
 
@@ -43,4 +44,20 @@ public:
     virtual void PostAbout() = 0;
     // The UI language changed: the main window loads its texts again.
     virtual void ReloadTexts() = 0;
+
+    // The event switches and thresholds the graph and the map's event points follow.
+    virtual GEventSwitches EventSwitches() const = 0;
+    virtual void SetEventSwitches(const GEventSwitches& switches) = 0;
+    // The frame the main window shows; the graph's cursor and the map moved to a frame.
+    virtual int PlayPosition() const = 0;
+    virtual void SyncViewsToPosition(int frame) = 0;
+    // Repaints the graph while it is open.
+    virtual void InvalidateGraph() = 0;
+    // Builds the current recording's event points again for the graph and the map.
+    virtual void RefreshEventPoints(bool resetLine, bool freePos, bool createLine, bool reloadGps) = 0;
+    // The map view shown (5) or hidden (0), the map chosen, the map's information shown (5) or
+    // not (0).
+    virtual void ShowMapView(int show) = 0;
+    virtual void SetMapSelect(int choice) = 0;
+    virtual void SetMapShowInfo(int value) = 0;
 };

@@ -1,0 +1,177 @@
+#include "MainWindowFixture.h"
+
+#include "BitmapSlider/BitmapSlider.h"
+#include "FormatDlg.h"
+#include "GSensorGraph.h"
+#include "MainToolBoxHost.h"
+
+#include "platform/controls/Button.h"
+
+#include "platform/backend/DroppedFiles.h"
+#include "platform/ui/DialogItems.h"
+#include "platform/ui/Paint.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// The card tools' event switches on the main window: a recording with speed-over tags, its graph
+// beside the video and its event points on a map page of the test's own, which keeps the
+// scripts the map runs. Clearing the ToolBox's "Speed Over" box takes the speed-over markers
+// from the graph and their points from the map; ticking it brings both back.
+
+namespace viewermain {
+namespace {
+
+// The map page stand-in: keeps the scripts and the page's handlers, through which the test
+// starts the page as the page's own script does.
+class PageLog final : public MapPageHost {
+public:
+    PageLog(std::vector<std::string>& scripts, Handlers& handlers) : m_scripts(scripts), m_handlers(handlers) {}
+    void Open(const std::string&, const std::string&, double, Handlers handlers) override
+    {
+        m_handlers = std::move(handlers);
+    }
+    void RunScript(const std::string& script) override { m_scripts.push_back(script); }
+    void PostMessageJson(const std::string&) override {}
+
+private:
+    std::vector<std::string>& m_scripts;
+    Handlers& m_handlers;
+};
+
+constexpr int kFps = 15;
+constexpr uint32_t kSpeedOverMarker = 0x764FAA;
+constexpr char kSpeedOverPoint[] = "AddCrashPos(7,";
+
+class MainWindowEventSwitchesTest : public MainWindowTest {
+protected:
+    GSensorGraph& Graph() { return dynamic_cast<GSensorGraph&>(m_dialog->GSensor()); }
+    CWZPLAYDlg& WindowWithPage()
+    {
+        m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
+        MapRuntime runtime;
+        runtime.webView = [this](platform::HWND) { return std::make_unique<PageLog>(m_scripts, m_handlers); };
+        runtime.connected = [] { return true; };
+        m_dialog->UseMapRuntime(std::move(runtime));
+        EXPECT_TRUE(m_dialog->Create());
+        m_app->m_pMainDlg = m_dialog->Handle();
+        platform::ShowWindow(m_dialog->Handle(), platform::SW_SHOWNORMAL);
+        Pump();
+        return *m_dialog;
+    }
+    // A recording with a speed-over second run from second 3 to 5, dropped on the window; the
+    // map page started once the map has it.
+    void OpenTagged()
+    {
+        const std::string file = m_dir.File("tagged.avi");
+        const testsupport::ToolRun run =
+            testsupport::RunTool("ondra-rec", "make " + file + " --size 160x120 --seconds 8 --fps " +
+                                                  std::to_string(kFps) + " --tag 1,ML --tag 3-5,SO");
+        ASSERT_EQ(run.status, 0) << run.output;
+        platform::Rect frame;
+        platform::GetWindowRect(m_dialog->Handle(), &frame);
+        ASSERT_TRUE(platform::DeliverDrop({frame.left + frame.Width() / 2, frame.top + frame.Height() / 2},
+                                          {platform::ToUtf16(file)}));
+        ASSERT_TRUE(PumpUntil([this] {
+            const CGSensor* graph = Graph().Dialog();
+            return graph && graph->DrawingRowCount() > 0 && graph->IsGSensorReady() &&
+                   m_dialog->Lists().CurFile() == 1 && m_handlers.hostCall;
+        })) << "the recording never reached the graph and the map";
+        if (!m_dialog->Playback().Paused())
+            m_dialog->OnPlayPause();
+        m_handlers.hostCall("JS2C_OnInitHtml", "[]");
+        Pump();
+        ASSERT_TRUE(m_dialog->Map().Switches().m_bPageReady);
+    }
+    // The event points the map received since the last look.
+    int SpeedOverPoints()
+    {
+        const int count = static_cast<int>(std::count_if(
+            m_scripts.begin(), m_scripts.end(), [](const std::string& s) { return s.rfind(kSpeedOverPoint, 0) == 0; }));
+        m_scripts.clear();
+        return count;
+    }
+    // The marker row of second 3 of the graph, after the graph painted.
+    uint32_t SpeedOverMarkerPixel()
+    {
+        const platform::HWND graph = m_dialog->GSensor().Window();
+        platform::UpdateWindow(graph);
+        const CGSensor& dialog = *Graph().Dialog();
+        const int x = static_cast<int>(30 * dialog.XStep()) + 20;
+        platform::WindowDC dc(graph);
+        return dc.Dc().GetPixel(x, 1);
+    }
+    // The ToolBox over the main window, shown as its command shows it (modeless here, so that
+    // the test goes on while it is open).
+    void OpenToolBox()
+    {
+        m_toolBoxHost = std::make_unique<MainToolBoxHost>(*m_dialog);
+        m_toolBox = std::make_unique<CFormatDlg>(*m_app, *m_toolBoxHost);
+        ASSERT_TRUE(m_toolBox->Create(m_dialog->Handle()));
+        platform::ShowWindow(m_toolBox->Handle(), platform::SW_SHOWNORMAL);
+        Pump();
+    }
+    // A click on the ToolBox's "Speed Over" box.
+    void ClickSpeedOver()
+    {
+        platform::Control::Get<platform::Button>(m_toolBox->GetDlgItem(CFormatDlg::kSpeedOverCheck))->Click();
+        Pump();
+    }
+    void TearDown() override
+    {
+        m_toolBox.reset();
+        m_toolBoxHost.reset();
+        MainWindowTest::TearDown();
+    }
+
+    std::vector<std::string> m_scripts;
+    MapPageHost::Handlers m_handlers;
+    std::unique_ptr<MainToolBoxHost> m_toolBoxHost;
+    std::unique_ptr<CFormatDlg> m_toolBox;
+};
+
+TEST_F(MainWindowEventSwitchesTest, TheSpeedOverBoxTakesItsMarkersFromTheGraphAndTheMapAndBringsThemBack)
+{
+    WindowWithPage();
+    OpenTagged();
+    m_scripts.clear();
+    m_dialog->ClearCrashPos(false, true, true, false);
+    EXPECT_EQ(SpeedOverPoints(), 1) << "one point for the three tagged seconds";
+    EXPECT_EQ(SpeedOverMarkerPixel(), kSpeedOverMarker);
+    OpenToolBox();
+    ASSERT_TRUE(platform::IsDlgButtonChecked(m_toolBox->Handle(), CFormatDlg::kSpeedOverCheck));
+    constexpr int kFrame = 4 * kFps;
+    m_dialog->SetPlayPosition(kFrame);
+
+    ClickSpeedOver();
+    EXPECT_FALSE(m_dialog->EventSwitches().display.speedOver);
+    EXPECT_EQ(SpeedOverPoints(), 0);
+    EXPECT_NE(SpeedOverMarkerPixel(), kSpeedOverMarker);
+    EXPECT_EQ(m_dialog->Playback().PlayPos(), kFrame) << "the views come back to the frame shown";
+    Shot("event-switches-speed-over-off");
+
+    ClickSpeedOver();
+    EXPECT_EQ(SpeedOverPoints(), 1);
+    EXPECT_EQ(SpeedOverMarkerPixel(), kSpeedOverMarker);
+    EXPECT_EQ(m_dialog->Playback().PlayPos(), kFrame);
+    EXPECT_EQ(Graph().Dialog()->CurrentRow(), kFrame * 10 / kFps) << "the graph's cursor at the frame shown";
+}
+
+TEST_F(MainWindowEventSwitchesTest, TheSwitchesOutliveTheGraphWindow)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    GEventSwitches switches = window.EventSwitches();
+    switches.display.parking = false;
+    switches.kinds.steering = false;
+    switches.thresholds[0] = 1.25;
+    window.SetEventSwitches(switches);
+    window.ShowGSensorView(CWZPLAYDlg::kHideView, 0);
+    window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+    EXPECT_FALSE(Graph().Rules().display.parking);
+    EXPECT_FALSE(Graph().Rules().kinds.steering);
+    EXPECT_DOUBLE_EQ(window.EventSwitches().thresholds[0], 1.25);
+}
+
+}  // namespace
+}  // namespace viewermain

@@ -284,6 +284,9 @@ TEST_F(SettingCtrlTest, ChoosingTheValueSettingShowsItsEdit)
     owndrawn::Drain();
     EXPECT_EQ(m_list.ReadRow(kLevelRow).value, kValueSettingChoice);
     EXPECT_TRUE(Shown(Editor(801 + kLevelSetting)));
+    // The typed G value reads back in hundredths, rounded rather than cut: 1.15 is 115.
+    SetWindowText(Editor(801 + kLevelSetting), u"1.15");
+    EXPECT_EQ(m_list.ReadRow(kLevelRow).text, u"115");
 }
 
 TEST_F(SettingCtrlTest, EnglishRecorderOffersItsSoundTypesAndGreysDriveAssist)

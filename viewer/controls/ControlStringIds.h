@@ -43,3 +43,14 @@ constexpr uint32_t kTextUserLockPoint = 177;
 constexpr uint32_t kTextWarningCaption = 147;
 constexpr uint32_t kTextInvalidInput = 189;
 constexpr uint32_t kTextInputTooLong = 220;
+
+// The setting list's column titles and the messages of its editors; the caption and the messages
+// it shares with the button list's filter are above.
+enum SettingListText : uint32_t {
+    kSettingDateTimeIncomplete = 206,
+    kSettingItemColumn = 207,
+    kSettingValueColumn = 208,
+    kSettingBelowMinimum = 218,
+    kSettingAboveMaximum = 219,
+    kSettingDetailColumn = 221,
+};

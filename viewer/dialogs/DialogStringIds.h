@@ -79,4 +79,14 @@ constexpr uint32_t kVersionInformation = 452;    // "Version Information"
 constexpr uint32_t kAccelerationGraph = 32792;   // "Acceleration graph ON"
 }  // namespace toolbox
 
+// The ToolBox's device settings, time zone and device setting file.
+namespace devicesettings {
+constexpr uint32_t kSettingFileMissing = 217;  // "Cannnot find setting file."
+constexpr uint32_t kCardLocked = 184;          // "Please make sure your SD Card is UNLocked !!"
+constexpr uint32_t kOthersPage = 204;          // "Others"
+constexpr uint32_t kDriveRecorderPage = 205;   // "Drive Recorder"
+constexpr uint32_t kSetDefault = 216;          // "set default"
+constexpr uint32_t kDeviceSettingDone = 309;   // "Device setting finished !!"
+}  // namespace devicesettings
+
 }  // namespace dialogstrings

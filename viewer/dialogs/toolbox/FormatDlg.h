@@ -2,7 +2,10 @@
 
 #include "BtnListCtrl/BtnListCtrl.h"
 #include "LanguageEntry.h"
+#include "SettingTable.h"
 #include "ToolBoxHost.h"
+
+#include "SettingCtrl/SettingCtrl.h"
 
 #include "platform/controls/NotifyRecords.h"
 #include "platform/core/DriveTable.h"
@@ -251,6 +254,11 @@ private:
     void OnSaveSettingFile();
     void OnSetDefaultSettings();
     void ApplyDeviceTexts();
+    void ReportCardWrite(int32_t result, const std::u16string& root);
+    void ShowTabPage(int page);
+    bool LoadSettingFile();
+    bool SaveSettingFile();
+    std::vector<uint8_t> BuildSettingFile() const;
 
     // --- thresholds, event switches, map options (FormatDlgThresholds.cpp) ---
     void LoadMapOptions();
@@ -283,4 +291,11 @@ private:
     bool m_bPasswordAccepted = false;
     // The G-sensor threshold table (1155) on the setting tab.
     CBtnListCtrl m_btnList;
+
+    // The recorder's settings as the setting list edits them, and the device setting file as read
+    // from the card and as last built (empty while there is none).
+    SettingTable m_settingTable = MakeSettingTable();
+    CSettingCtrl m_settingList;
+    std::vector<uint8_t> m_pSettingFileRead;
+    std::vector<uint8_t> m_pSettingFileWork;
 };

@@ -24,4 +24,27 @@ constexpr uint32_t kAboutTitle = 411;        // "&About PVX Viewer"
 constexpr uint32_t kBuildDateNotice = 9250;  // the build's date in place of %s
 constexpr uint32_t kFileText = 32798;        // "FILE"
 
+// The backup and export dialog.
+constexpr uint32_t kEndTimeColumn = 104;          // "EndTime"
+constexpr uint32_t kStartTimeColumn = 103;        // "StartTime"
+constexpr uint32_t kKmlSelectAll = 140;           // "Select All"
+constexpr uint32_t kKmlTitle = 141;               // "Output KML"
+constexpr uint32_t kWarningCaption = 147;         // "Warning"
+constexpr uint32_t kRepairTitle = 172;            // "Repair"
+constexpr uint32_t kRepairSelectAll = 173;        // "Select All"
+constexpr uint32_t kShowAllItems = 251;           // "ShowAll Items"
+constexpr uint32_t kSelectFileMessage = 303;      // "Please select the file!!"
+constexpr uint32_t kDeleteTitle = 349;            // "Delete"
+constexpr uint32_t kDeleteSelectAll = 350;        // "Select all"
+constexpr uint32_t kProtectedFilesMessage = 354;  // "Files listed contains protected files. ..."
+constexpr uint32_t kSaveFileText = 422;           // "SaveFile"
+constexpr uint32_t kSelectAllShown = 423;         // "Select All Shown"
+constexpr uint32_t kChannelSelection = 424;       // "Channel Selection"
+constexpr uint32_t kChannel1 = 425;               // "Channel 1"
+constexpr uint32_t kChannel2 = 426;               // "Channel 2"
+constexpr uint32_t kChannelBoth = 427;            // "Channel 1+2"
+constexpr uint32_t kIdColumn = 453;               // "ID"
+constexpr uint32_t kUnlockTitle = 32791;          // "UnLock"
+constexpr uint32_t kUnlockSelectAll = 32797;      // "Select All"
+
 }  // namespace dialogstrings

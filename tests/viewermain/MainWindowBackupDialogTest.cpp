@@ -5,6 +5,7 @@
 #include "DialogStringIds.h"
 #include "LibTrace.h"
 #include "MainStringIds.h"
+#include "TextProgressCtrl/TextProgressCtrl.h"
 #include "support/FileSizeLimit.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -296,4 +297,49 @@ TEST_F(MainWindowBackupDialogTest, AFullDiskTellsOfItsCapacityAndLeavesNoFinishe
     const std::vector<std::u16string> messages = Messages();
     EXPECT_NE(std::find(messages.begin(), messages.end(), capacity), messages.end());
     EXPECT_TRUE(Files().empty()) << "the cut-short file is removed";
+}
+
+TEST_F(MainWindowBackupDialogTest, ADeleteOverSeveralGroupsKeepsTheBarWithinItsEnd)
+{
+    std::vector<CardRecordingSpec> recordings = OneGroup(3);
+    for (const CardRecordingSpec& later : OneGroup(2, 30))
+        recordings.push_back(later);
+    CWZPLAYDlg& window = OpenCard(recordings);
+    ASSERT_EQ(window.GroupList()->GetItemCount(), 2);
+    CommandWithDialog(CWZPLAYDlg::kToolDelete, [&](HWND dialog) {
+        CheckDlgButton(dialog, CBackUpDlg::kShowAll, BST_CHECKED);
+        Press(dialog, CBackUpDlg::kShowAll);
+        ASSERT_EQ(Rows(dialog).GetItemCount(), 5);
+        for (const int row : {0, 1, 3, 4})
+            Rows(dialog).SetCheck(row, true);
+        Press(dialog, CBackUpDlg::kAction);
+    });
+    ASSERT_EQ(window.Jobs().Records().size(), 2u);
+    int highest = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        highest = std::max(highest, window.Progress()->GetPos());
+        return !window.Jobs().Running();
+    }));
+    EXPECT_GT(highest, 0);
+    EXPECT_LE(highest, 100) << "the step counts the recordings of every group";
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(window.Lists().Records().Count(), 1);
+    EXPECT_FALSE(window.Jobs().DeleteAsked());
+}
+
+TEST_F(MainWindowBackupDialogTest, WhileAJobRunsTheDialogIsRefusedAndTheJobKeepsItsRecords)
+{
+    CWZPLAYDlg& window = OpenCard(OneGroup(15));
+    CommandWithDialog(CWZPLAYDlg::kSaveButton, [&](HWND dialog) {
+        TickAll(dialog);
+        Press(dialog, CBackUpDlg::kAction);
+    });
+    ASSERT_TRUE(window.Jobs().Running());
+    const JobGroupRecord* handedOver = window.Jobs().Records().data();
+    SendMessage(window.Handle(), WM_COMMAND, MakeCommandWParam(CWZPLAYDlg::kToolDelete, 0), 0);
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{Text(MainString::kJobStillRunning)}));
+    EXPECT_EQ(window.Jobs().Records().data(), handedOver);
+    EXPECT_FALSE(window.Jobs().DeleteAsked());
+    WaitForJobEnd();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"20260101_120000-0.avi", "20260101_120000-1.avi"}));
 }

@@ -670,8 +670,8 @@ private:
     bool PlanFits(GroupPlanResult result);
     bool RunCheckedGroupJob(GroupJobKind kind);
     bool StartGroupJob(GroupJobKind kind, GroupJobPlan plan);
-    // The backup and export dialog, for the job the flags ask for.
-    void RunBackupDialog();
+    // The backup and export dialog, for the job asked for (a repair in the repair list).
+    void RunBackupDialog(GroupJobKind asked);
     void PrepareForGroupJob(bool keepsCardOpen);
     void RefuseGroupJob();
     void UnmarkLockedGroup(int row);

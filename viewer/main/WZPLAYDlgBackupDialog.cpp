@@ -24,8 +24,15 @@ platform::HFONT CWZPLAYDlg::SmallFont() const
     return m_fonts.size() > kSmallFontIndex ? m_fonts[kSmallFontIndex] : nullptr;
 }
 
-void CWZPLAYDlg::RunBackupDialog()
+// The dialog's requests are the job flags the running job's end reads: while a job runs the
+// dialog is not opened at all.
+void CWZPLAYDlg::RunBackupDialog(GroupJobKind asked)
 {
+    if (RefuseWhileJobRuns())
+        return;
+    m_jobs.AskDelete(asked == GroupJobKind::Delete);
+    m_jobs.AskUnlock(asked == GroupJobKind::Unlock);
+    m_jobs.AskKml(asked == GroupJobKind::Kml);
     MainBackupHost host(*this);
     CBackUpDlg dialog(m_app, host);
     dialog.DoModal();

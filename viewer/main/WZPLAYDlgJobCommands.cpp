@@ -67,7 +67,7 @@ void CWZPLAYDlg::OnBnClickedSave()
         return;
     m_pMapWrap->SetPause();
     if (KeepTickedForJob() == 0) {
-        RunBackupDialog();
+        RunBackupDialog(m_jobs.RepairMode() ? GroupJobKind::Repair : GroupJobKind::Backup);
         return;
     }
     StartSaveJob(GroupJobKind::Backup);
@@ -106,8 +106,7 @@ void CWZPLAYDlg::OnExportKml()
     platform::EnableWindow(window, true);
     m_pMapWrap->SetPause();
     if (KeepTickedForJob() == 0) {
-        m_jobs.AskKml(true);
-        RunBackupDialog();
+        RunBackupDialog(GroupJobKind::Kml);
         return;
     }
     StartSaveJob(GroupJobKind::Kml);
@@ -160,9 +159,7 @@ void CWZPLAYDlg::ConfirmAndRun(GroupJobKind kind)
 {
     const bool deleting = kind == GroupJobKind::Delete;
     if (TickedGroupRows().empty()) {
-        m_jobs.AskDelete(deleting);
-        m_jobs.AskUnlock(!deleting);
-        RunBackupDialog();
+        RunBackupDialog(kind);
         return;
     }
     const uint32_t question = deleting ? MainString::kSureToDelete : MainString::kSureToUnlock;

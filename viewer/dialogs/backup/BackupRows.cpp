@@ -12,11 +12,28 @@ constexpr char16_t kNoSize[] = u"1  MB";
 constexpr int kLockedImage = 1;
 constexpr size_t kTextRoom = 32;
 
-std::u16string Formatted(const char* pattern, int first, int second = 0)
+std::u16string Utf16Of(const char* text, int length)
+{
+    return platform::ToUtf16(std::string_view(text, length > 0 ? static_cast<size_t>(length) : 0));
+}
+
+// "%d" with a repair row's group number.
+std::u16string RepairId(int groupNumber)
 {
     char text[kTextRoom];
-    const int length = std::snprintf(text, sizeof text, pattern, first, second);
-    return platform::ToUtf16(std::string_view(text, length > 0 ? static_cast<size_t>(length) : 0));
+    return Utf16Of(text, std::snprintf(text, sizeof text, "%d", groupNumber));
+}
+
+std::u16string RowId(int groupNumber, int running)
+{
+    char text[kTextRoom];
+    return Utf16Of(text, std::snprintf(text, sizeof text, "%02d-%03d", groupNumber, running));
+}
+
+std::u16string SizeText(int megabytes)
+{
+    char text[kTextRoom];
+    return Utf16Of(text, std::snprintf(text, sizeof text, "%d  MB", megabytes));
 }
 
 bool Listed(const BackupRecording& recording, BackupMode mode, int selectedGroup, BackupListing listing)
@@ -47,10 +64,10 @@ std::vector<BackupRow> ListBackupRows(const std::vector<BackupRecording>& record
         row.entry = static_cast<int>(entry);
         row.start = recording.start;
         if (mode == BackupMode::Repair) {
-            row.id = Formatted("%d", recording.group + 1);
+            row.id = RepairId(recording.group + 1);
             row.end = kUnknownEnd;
         } else {
-            row.id = Formatted("%02d-%03d", recording.group + 1, running);
+            row.id = RowId(recording.group + 1, running);
             row.end = recording.end;
             row.image = recording.locked ? kLockedImage : 0;
         }
@@ -68,5 +85,5 @@ std::u16string SizeLabelText(BackupMode mode, const std::vector<double>& checked
         total += size;
     if (total <= 0.0)
         return kNoSize;
-    return Formatted("%d  MB", static_cast<int>(total));
+    return SizeText(static_cast<int>(total));
 }

@@ -217,7 +217,7 @@ TEST_F(MainWindowBackupDialogTest, WithoutAChosenGroupTheDialogSays303AndNothing
         m_backend->QueueMessageBoxAnswer(IDOK);
         SendMessage(window.Handle(), WM_COMMAND, MakeCommandWParam(command, 0), 0);
         ASSERT_FALSE(Messages().empty());
-        EXPECT_EQ(Messages().back(), Text(dialogstrings::kSelectFileMessage));
+        EXPECT_EQ(Messages().back(), Text(dialogstrings::backup::kSelectFileMessage));
         EXPECT_FALSE(window.Jobs().Running());
         EXPECT_FALSE(window.Jobs().KmlAsked()) << "the dialog's end drops the request";
     }
@@ -238,7 +238,7 @@ TEST_F(MainWindowBackupDialogTest, AProtectedRecordingInADeleteAsksAndCancelKeep
         EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays for another choice";
         SendMessage(dialog, WM_CLOSE, 0, 0);
     });
-    EXPECT_EQ(Messages(), (std::vector<std::u16string>{Text(dialogstrings::kProtectedFilesMessage)}));
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{Text(dialogstrings::backup::kProtectedFilesMessage)}));
     EXPECT_FALSE(window.Jobs().Running());
     EXPECT_FALSE(window.Jobs().DeleteAsked());
     Pump();
@@ -263,19 +263,21 @@ TEST_F(MainWindowBackupDialogTest, UnlockListsOnlyTheLockedRecordingsAndUnlocksT
         EXPECT_FALSE(IsLocked(window.Lists().Records()[k])) << k;
 }
 
-TEST_F(MainWindowBackupDialogTest, TheRepairListOpensWithoutAChosenGroup)
+TEST_F(MainWindowBackupDialogTest, RepairVideoListsTheRepairableRecordingsWithoutAChosenGroup)
 {
     CWZPLAYDlg& window = OpenCard(OneGroup(2));
     window.Lists().SetCurListRow(-1);
-    window.Jobs().SetRepairMode(true);
-    CommandWithDialog(CWZPLAYDlg::kSaveButton, [&](HWND dialog) {
+    CommandWithDialog(CWZPLAYDlg::kToolRepair, [&](HWND dialog) {
+        EXPECT_TRUE(window.Jobs().RepairMode());
         EXPECT_EQ(GetWindowText(dialog), u"Repair");
+        EXPECT_EQ(GetDlgItemText(dialog, CBackUpDlg::kAction), u"Repair");
         EXPECT_EQ(GetDlgItemText(dialog, CBackUpDlg::kSizeLabel), u"?   MB");
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, CBackUpDlg::kShowAll)));
         EXPECT_EQ(Rows(dialog).GetItemCount(), 0) << "no recording of this card is broken";
         Shot(dialog, "backup-dialog-repair");
         Press(dialog, CBackUpDlg::kAction);
     });
-    window.Jobs().SetRepairMode(false);
+    EXPECT_FALSE(window.Jobs().RepairMode()) << "the repair mode ends with the command";
     EXPECT_TRUE(Messages().empty()) << "no 303: a repair needs no group";
     EXPECT_FALSE(window.Jobs().Running());
 }

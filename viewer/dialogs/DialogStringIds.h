@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// The string table ids that the source dialog, the card password prompt, their card checks
-// and the about box load.
+// The string table ids that the source dialog, the card password prompt, their card checks,
+// the about box and the card tools load.
 namespace dialogstrings {
 
 constexpr uint32_t kSaveText = 111;                // "Save"
@@ -24,7 +24,63 @@ constexpr uint32_t kAboutTitle = 411;        // "&About PVX Viewer"
 constexpr uint32_t kBuildDateNotice = 9250;  // the build's date in place of %s
 constexpr uint32_t kFileText = 32798;        // "FILE"
 
-// The backup and export dialog.
+// The ToolBox's captions and labels.
+namespace toolbox {
+constexpr uint32_t kCaption = 114;               // "Setting"
+constexpr uint32_t kTimezoneSetting = 115;       // "Timezone Setting"
+constexpr uint32_t kMapOptions = 117;            // "Map options"
+constexpr uint32_t kChinaMap = 118;              // "China Map"
+constexpr uint32_t kSpeedTest = 122;             // "SD card speed test"
+constexpr uint32_t kFrameRate = 124;             // "Fram Rate :"
+constexpr uint32_t kVideo = 125;                 // "Video"
+constexpr uint32_t kAudio = 127;                 // "Audio"
+constexpr uint32_t kApply = 129;                 // "Apply"
+constexpr uint32_t kAxis = 131;                  // "Axis"
+constexpr uint32_t kAutoPlayOpen = 106;          // "Open"
+constexpr uint32_t kAutoPlaySetting = 144;       // "Auto Play Setting"
+constexpr uint32_t kAutoPlayOff = 145;           // "Off"
+constexpr uint32_t kLanguage = 155;              // "Language"
+constexpr uint32_t kPreserved = 159;             // "Preserved"
+constexpr uint32_t kViewSetting = 160;           // "graph / map view setting"
+constexpr uint32_t kResolution = 171;            // "Resolution"
+constexpr uint32_t kShowLockPoint = 178;         // "Show Lock Point"
+constexpr uint32_t kShowDriveAssistPoint = 179;  // "Show Drive Assist Point"
+constexpr uint32_t kProgress = 180;              // "Progress"
+constexpr uint32_t kDriveSelection = 201;        // "Drive selection:"
+constexpr uint32_t kCardSettings = 212;          // "SD Card Settings"
+constexpr uint32_t kShockedPointMap = 225;       // "shocked point map"
+constexpr uint32_t kDriveSupport = 226;          // "drive support"
+constexpr uint32_t kXAxis = 227;                 // "X axis"
+constexpr uint32_t kYAxis = 228;                 // "Y axis"
+constexpr uint32_t kZAxis = 229;                 // "Z axis"
+constexpr uint32_t kEmergencyStop = 259;         // "Emergency stop recording"
+constexpr uint32_t kParkingWatch = 261;          // "Parking watch"
+constexpr uint32_t kSpeedOver = 265;             // "Speed Over"
+constexpr uint32_t kFormatCard = 433;            // "Format SD Card"
+constexpr uint32_t kFirmwareUpload = 434;        // "FW Upload"
+constexpr uint32_t kRemoveFormat = 435;          // "Remove Card Format"
+constexpr uint32_t kBackupFolder = 436;          // "Select The Backup Folder"
+constexpr uint32_t kSelect = 437;                // "Select"
+constexpr uint32_t kDeviceSetting = 438;         // "Device Setting"
+constexpr uint32_t kTvOut = 439;                 // "TV out :"
+constexpr uint32_t kDateTime = 440;              // "Date/Time"
+constexpr uint32_t kSettingToCard = 441;         // "Setting to card"
+constexpr uint32_t kPasswordSetting = 442;       // "Password Setting"
+constexpr uint32_t kOldPassword = 443;           // "Old Password:"
+constexpr uint32_t kNewPassword = 444;           // "New Password:"
+constexpr uint32_t kConfirmPassword = 445;       // "Confirm New Password:"
+constexpr uint32_t kGoogleMap = 446;             // "Google Map"
+constexpr uint32_t kShowWindow = 447;            // "ShowWindow"
+constexpr uint32_t kDefaultVisible = 448;        // "Default Visible"
+constexpr uint32_t kShowGpsInfo = 449;           // "Show GPS infomation"
+constexpr uint32_t kRepairVideo = 450;           // "Repair Video"
+constexpr uint32_t kRepair = 451;                // "Repair"
+constexpr uint32_t kVersionInformation = 452;    // "Version Information"
+constexpr uint32_t kAccelerationGraph = 32792;   // "Acceleration graph ON"
+}  // namespace toolbox
+
+// The backup and export dialog's captions, labels and messages.
+namespace backup {
 constexpr uint32_t kEndTimeColumn = 104;          // "EndTime"
 constexpr uint32_t kStartTimeColumn = 103;        // "StartTime"
 constexpr uint32_t kKmlSelectAll = 140;           // "Select All"
@@ -39,12 +95,13 @@ constexpr uint32_t kDeleteSelectAll = 350;        // "Select all"
 constexpr uint32_t kProtectedFilesMessage = 354;  // "Files listed contains protected files. ..."
 constexpr uint32_t kSaveFileText = 422;           // "SaveFile"
 constexpr uint32_t kSelectAllShown = 423;         // "Select All Shown"
-constexpr uint32_t kChannelSelection = 424;       // "Channel Selection"
-constexpr uint32_t kChannel1 = 425;               // "Channel 1"
-constexpr uint32_t kChannel2 = 426;               // "Channel 2"
-constexpr uint32_t kChannelBoth = 427;            // "Channel 1+2"
+constexpr uint32_t kChannelSelectionText = 424;   // "Channel Selection"
+constexpr uint32_t kChannel1Text = 425;           // "Channel 1"
+constexpr uint32_t kChannel2Text = 426;           // "Channel 2"
+constexpr uint32_t kChannelBothText = 427;        // "Channel 1+2"
 constexpr uint32_t kIdColumn = 453;               // "ID"
 constexpr uint32_t kUnlockTitle = 32791;          // "UnLock"
 constexpr uint32_t kUnlockSelectAll = 32797;      // "Select All"
+}  // namespace backup
 
 }  // namespace dialogstrings

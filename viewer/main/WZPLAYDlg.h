@@ -449,6 +449,8 @@ public:
     void OnBnClickedSave();
     void OnSnapshot();
     void OnToolBox();
+    // Repairs recordings: the Save command in repair mode, run by a ToolBox without a window.
+    void OnRepairVideo();
     void OnExit();
     void OnMinimize();
     void OnToggleViewSize();
@@ -516,6 +518,9 @@ protected:
     void OnDestroy();
 
 private:
+    // The ToolBox's view of the window reads the library it plays through.
+    friend class MainToolBoxHost;
+
     // The program the window belongs to and the library it plays through.
     ViewerApp& m_app;
     const LibraryExportTable& m_lib;

@@ -15,7 +15,7 @@
 // size of the checked rows, the refusals, and the groups its action button hands over.
 
 using namespace platform;
-using namespace dialogstrings;
+using namespace dialogstrings::backup;
 using backuptest::BackupDialogTest;
 using backuptest::kLocked;
 using backuptest::kRepairable;
@@ -134,6 +134,8 @@ TEST_F(BackUpDlgTest, EachJobHasItsTitleButtonAndSizeLabel)
         for (const int hidden : {1022, 1131, 1094, 1129, 1130, 1137, 1138, 1049, 1005, 1010, 1061, 1056})
             EXPECT_FALSE(Visible(dialog, hidden)) << hidden;
         EXPECT_EQ(IsDlgButtonChecked(dialog.Handle(), CBackUpDlg::kChannelBoth), static_cast<unsigned>(BST_CHECKED));
+        EXPECT_EQ(GetDlgItemText(dialog.Handle(), CBackUpDlg::kChannelBoth), u"Channel 1+2");
+        EXPECT_EQ(GetDlgItemText(dialog.Handle(), CBackUpDlg::kChannelGroup), u"Channel Selection");
         EXPECT_EQ(List(dialog).GetColumnCount(), 3);
         Tick(dialog, 0);
         WritePicture(dialog.Handle(), std::string("backup_dialog_") + c.shot + ".png");

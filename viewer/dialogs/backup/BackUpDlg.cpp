@@ -22,6 +22,7 @@
 
 using namespace platform;
 using namespace dialogstrings;
+using namespace dialogstrings::backup;
 
 namespace {
 
@@ -140,10 +141,10 @@ void CBackUpDlg::SetFixedTexts()
     SetWindowText(Handle(), m_app.LoadLangString(kSaveText));
     SetDlgItemText(Handle(), kAction, m_app.LoadLangString(kSaveFileText));
     SetDlgItemText(Handle(), kSelectAll, m_app.LoadLangString(kSelectAllShown));
-    SetDlgItemText(Handle(), kChannelGroup, m_app.LoadLangString(kChannelSelection));
-    SetDlgItemText(Handle(), kChannel1, m_app.LoadLangString(kChannel1));
-    SetDlgItemText(Handle(), kChannel2, m_app.LoadLangString(kChannel2));
-    SetDlgItemText(Handle(), kChannelBoth, m_app.LoadLangString(kChannelBoth));
+    SetDlgItemText(Handle(), kChannelGroup, m_app.LoadLangString(kChannelSelectionText));
+    SetDlgItemText(Handle(), kChannel1, m_app.LoadLangString(kChannel1Text));
+    SetDlgItemText(Handle(), kChannel2, m_app.LoadLangString(kChannel2Text));
+    SetDlgItemText(Handle(), kChannelBoth, m_app.LoadLangString(kChannelBothText));
     SetDlgItemText(Handle(), kShowAll, m_app.LoadLangString(kShowAllItems));
 }
 

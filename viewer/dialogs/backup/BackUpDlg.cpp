@@ -18,8 +18,6 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/WindowFont.h"
 
-#include <iterator>
-
 using namespace platform;
 using namespace dialogstrings;
 using namespace dialogstrings::backup;

@@ -130,3 +130,23 @@ TEST_F(GroupJobPlanTest, AFolderLeavingNoRoomForTheNameIsRefusedWhole)
 }
 
 }  // namespace
+
+TEST_F(GroupJobPlanTest, GroupsChosenOneByOneAreNamedByTheirStartAndKeepDistinctPaths)
+{
+    // Two recordings of one group from :30 (the second also starting within :32), one at :40.
+    Load({{30, 20}, {32, 30}, {40, 10}});
+    const std::vector<GroupJobPlan::Group> chosen{{0, 0, 1, 0}, {0, 1, 1, 0}, {1, 2, 1, 2}, {0, 0, 1, 0}, {5, 7, 1, 0}};
+    GroupJobPlan plan;
+    ASSERT_EQ(PlanChosenGroups(m_table, chosen, u"/backup/", &plan), GroupPlanResult::Ready);
+    ASSERT_EQ(plan.records.size(), 4u) << "a group outside the table is left out";
+    EXPECT_EQ(Target(plan.records[0]), u"/backup/20220501_102030");
+    EXPECT_EQ(Target(plan.records[1]), u"/backup/20220501_102032");
+    EXPECT_EQ(Target(plan.records[2]), u"/backup/20220501_102040");
+    EXPECT_EQ(Target(plan.records[3]), u"/backup/20220501_102030_2")
+        << "a second group starting in the same second does not overwrite the first one's file";
+    int32_t tableIndex = 0;
+    std::copy(plan.records[2].unread + 4, plan.records[2].unread + 8, reinterpret_cast<uint8_t*>(&tableIndex));
+    EXPECT_EQ(tableIndex, 2) << "a repair's recording, by its table index";
+    EXPECT_EQ(plan.records[0].unread[4], 0);
+    EXPECT_EQ(plan.recordings, 4);
+}

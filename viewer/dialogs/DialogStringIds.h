@@ -89,4 +89,29 @@ constexpr uint32_t kSetDefault = 216;          // "set default"
 constexpr uint32_t kDeviceSettingDone = 309;   // "Device setting finished !!"
 }  // namespace devicesettings
 
+// The backup and export dialog's captions, labels and messages.
+namespace backup {
+constexpr uint32_t kEndTimeColumn = 104;          // "EndTime"
+constexpr uint32_t kStartTimeColumn = 103;        // "StartTime"
+constexpr uint32_t kKmlSelectAll = 140;           // "Select All"
+constexpr uint32_t kKmlTitle = 141;               // "Output KML"
+constexpr uint32_t kWarningCaption = 147;         // "Warning"
+constexpr uint32_t kRepairTitle = 172;            // "Repair"
+constexpr uint32_t kRepairSelectAll = 173;        // "Select All"
+constexpr uint32_t kShowAllItems = 251;           // "ShowAll Items"
+constexpr uint32_t kSelectFileMessage = 303;      // "Please select the file!!"
+constexpr uint32_t kDeleteTitle = 349;            // "Delete"
+constexpr uint32_t kDeleteSelectAll = 350;        // "Select all"
+constexpr uint32_t kProtectedFilesMessage = 354;  // "Files listed contains protected files. ..."
+constexpr uint32_t kSaveFileText = 422;           // "SaveFile"
+constexpr uint32_t kSelectAllShown = 423;         // "Select All Shown"
+constexpr uint32_t kChannelSelectionText = 424;   // "Channel Selection"
+constexpr uint32_t kChannel1Text = 425;           // "Channel 1"
+constexpr uint32_t kChannel2Text = 426;           // "Channel 2"
+constexpr uint32_t kChannelBothText = 427;        // "Channel 1+2"
+constexpr uint32_t kIdColumn = 453;               // "ID"
+constexpr uint32_t kUnlockTitle = 32791;          // "UnLock"
+constexpr uint32_t kUnlockSelectAll = 32797;      // "Select All"
+}  // namespace backup
+
 }  // namespace dialogstrings

@@ -15,6 +15,7 @@ struct GroupJobPlan {
         int row = 0;    // the group list's row, which is the group's number
         int first = 0;  // table index of its first recording
         int count = 0;
+        int tableIndex = 0;  // a repair's one recording, as its table index; 0 for the other jobs
     };
     std::vector<JobGroupRecord> records;
     std::vector<Group> groups;  // in the order of the records
@@ -38,3 +39,12 @@ std::u16string GroupName(int64_t localStart);
 // already took (both started in the same second) gets "_2", "_3"... after it.
 GroupPlanResult PlanGroupJob(const RecordTable& table, const std::vector<int>& tickedRows, const std::u16string& folder,
                              GroupJobPlan* plan);
+
+// The name of a group of recordings chosen one by one: its first recording's start,
+// "%Y%m%d_%H%M%S" in local time.
+std::u16string ChosenGroupName(int64_t localStart);
+
+// Plans the job over groups of recordings chosen one by one (the backup dialog's). Paths are made
+// as above from ChosenGroupName, distinct within the job.
+GroupPlanResult PlanChosenGroups(const RecordTable& table, const std::vector<GroupJobPlan::Group>& groups,
+                                 const std::u16string& folder, GroupJobPlan* plan);

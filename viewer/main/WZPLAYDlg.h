@@ -2,6 +2,7 @@
 
 #include "GSensorView.h"
 #include "GpsReadout.h"
+#include "GroupJobPlan.h"
 #include "GroupJobState.h"
 #include "KeptGSensorBlock.h"
 #include "MapOwner.h"
@@ -51,7 +52,6 @@ class CInfoView;
 class CLabelHyperLink;
 class CTextProgressCtrl;
 class CWaitDialog;
-struct GroupJobPlan;
 class ViewerApp;
 
 // The viewer's main window: a skinned dialog on template 102 that owns the library's
@@ -154,6 +154,12 @@ public:
     // The group job: whether one runs, what it holds for the library, its progress.
     GroupJobState& Jobs() { return m_jobs; }
     const GroupJobState& Jobs() const { return m_jobs; }
+    // One library job over groups of recordings chosen one by one (the backup dialog's); false
+    // when it did not start (the person was told why).
+    bool RunGroupJob(GroupJobKind kind, const std::vector<GroupJobPlan::Group>& groups);
+    // The window's dialog font and its small font; null before the window made them.
+    platform::HFONT DialogFont() const;
+    platform::HFONT SmallFont() const;
     // Shows or hides the splash picture over the screen.
     void ShowSplash(bool show);
     const SplashWindow& Splash() const { return m_splash; }
@@ -671,7 +677,12 @@ private:
     void UntickAllGroups();
     void StopFirstController();
     bool PlanTickedGroups(GroupJobPlan* plan);
+    bool RefuseWhileJobRuns();
+    bool PlanFits(GroupPlanResult result);
     bool RunCheckedGroupJob(GroupJobKind kind);
+    bool StartGroupJob(GroupJobKind kind, GroupJobPlan plan);
+    // The backup and export dialog, for the job asked for (a repair in the repair list).
+    void RunBackupDialog(GroupJobKind asked);
     void PrepareForGroupJob(bool keepsCardOpen);
     void RefuseGroupJob();
     void UnmarkLockedGroup(int row);

@@ -106,16 +106,26 @@ void CWZPLAYDlg::StopFirstController()
 
 // The library reads the records from its own thread once it has them, so a job that still runs
 // keeps them: a second job is refused rather than given the first one's records.
+bool CWZPLAYDlg::RefuseWhileJobRuns()
+{
+    if (!m_jobs.Running())
+        return false;
+    m_app.DoMessageBoxId(MainString::kJobStillRunning, platform::MB_ICONEXCLAMATION);
+    return true;
+}
+
+bool CWZPLAYDlg::PlanFits(GroupPlanResult result)
+{
+    if (result != GroupPlanResult::PathTooLong)
+        return true;
+    m_app.DoMessageBoxId(MainString::kBackupPathTooLong, platform::MB_ICONEXCLAMATION);
+    return false;
+}
+
 bool CWZPLAYDlg::PlanTickedGroups(GroupJobPlan* plan)
 {
-    if (m_jobs.Running()) {
-        m_app.DoMessageBoxId(MainString::kJobStillRunning, platform::MB_ICONEXCLAMATION);
+    if (RefuseWhileJobRuns() || !PlanFits(PlanGroupJob(m_lists.Records(), TickedGroupRows(), m_strFolderPath, plan)))
         return false;
-    }
-    if (PlanGroupJob(m_lists.Records(), TickedGroupRows(), m_strFolderPath, plan) == GroupPlanResult::PathTooLong) {
-        m_app.DoMessageBoxId(MainString::kBackupPathTooLong, platform::MB_ICONEXCLAMATION);
-        return false;
-    }
     if (plan->records.empty()) {
         UntickAllGroups();
         return false;
@@ -128,6 +138,11 @@ bool CWZPLAYDlg::RunCheckedGroupJob(GroupJobKind kind)
     GroupJobPlan plan;
     if (!PlanTickedGroups(&plan))
         return false;
+    return StartGroupJob(kind, std::move(plan));
+}
+
+bool CWZPLAYDlg::StartGroupJob(GroupJobKind kind, GroupJobPlan plan)
+{
     const GroupJobTraits traits = TraitsOf(kind);
     StopFirstController();
     PrepareForGroupJob(traits.keepsCardOpen);

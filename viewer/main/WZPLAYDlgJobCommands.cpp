@@ -59,15 +59,17 @@ int CWZPLAYDlg::KeepTickedForJob()
     return kept;
 }
 
-// Backups and repairs of the ticked groups; without one ticked the backup dialog's choice of
-// recordings is needed, which comes with the card tools.
+// Backups and repairs of the ticked groups; without one ticked the person picks the recordings
+// in the backup dialog.
 void CWZPLAYDlg::OnBnClickedSave()
 {
     if (!m_jobs.RepairMode() && !BackupFolderReady(PauseFirst()))
         return;
     m_pMapWrap->SetPause();
-    if (KeepTickedForJob() == 0)
+    if (KeepTickedForJob() == 0) {
+        RunBackupDialog(m_jobs.RepairMode() ? GroupJobKind::Repair : GroupJobKind::Backup);
         return;
+    }
     StartSaveJob(GroupJobKind::Backup);
 }
 
@@ -103,8 +105,10 @@ void CWZPLAYDlg::OnExportKml()
     }
     platform::EnableWindow(window, true);
     m_pMapWrap->SetPause();
-    if (KeepTickedForJob() == 0)
+    if (KeepTickedForJob() == 0) {
+        RunBackupDialog(GroupJobKind::Kml);
         return;
+    }
     StartSaveJob(GroupJobKind::Kml);
 }
 
@@ -149,13 +153,15 @@ void CWZPLAYDlg::OnUnlockRecordings()
     platform::InvalidateRect(Handle(), nullptr, true);
 }
 
-// Delete and unlock ask first. Without a ticked group the backup dialog's choice of recordings
-// is needed, which comes with the card tools.
+// Delete and unlock ask first. Without a ticked group the person picks the recordings in the
+// backup dialog, which asks only before deleting protected ones.
 void CWZPLAYDlg::ConfirmAndRun(GroupJobKind kind)
 {
-    if (TickedGroupRows().empty())
-        return;
     const bool deleting = kind == GroupJobKind::Delete;
+    if (TickedGroupRows().empty()) {
+        RunBackupDialog(kind);
+        return;
+    }
     const uint32_t question = deleting ? MainString::kSureToDelete : MainString::kSureToUnlock;
     if (m_app.DoMessageBoxId(question, platform::MB_OKCANCEL) != platform::IDOK) {
         UntickAllGroups();

@@ -23,7 +23,9 @@ namespace testsupport {
 // answers a 256 x 256 PNG made for that tile (a light colour of its own in a dark frame, so that
 // tiles and the lines drawn over them are told apart on a screenshot); the probe path "/"
 // answers a small page, as a map service's home page does; anything else is not found. It can
-// be stopped and started again on the same port, as a connection that drops and comes back.
+// be stopped and started again on the same port, as a connection that drops and comes back;
+// while stopped it keeps the port bound without listening, so that a connection is refused and
+// nothing else takes the port (a stopped server is a closed loopback port a test can name).
 // Every answer closes its connection.
 class TileServer {
 public:
@@ -32,7 +34,11 @@ public:
 
     // Starts on a free port.
     TileServer() { Start(); }
-    ~TileServer() { Stop(); }
+    ~TileServer()
+    {
+        Stop();
+        close(m_reserved);
+    }
     TileServer(const TileServer&) = delete;
     TileServer& operator=(const TileServer&) = delete;
 
@@ -41,13 +47,15 @@ public:
     {
         if (m_listener >= 0)
             return true;
+        close(m_reserved);
+        m_reserved = -1;
         if (!Listen())
             return false;
         m_thread = std::thread([this] { Serve(); });
         return true;
     }
 
-    // Closes the port; a request under way is answered first.
+    // Closes the port, keeping it bound; a request under way is answered first.
     void Stop()
     {
         if (m_listener < 0)
@@ -59,6 +67,7 @@ public:
         close(m_wake[0]);
         close(m_wake[1]);
         m_listener = -1;
+        m_reserved = Bind();
     }
 
     bool Running() const { return m_listener >= 0; }
@@ -101,25 +110,37 @@ private:
     static constexpr int kRequestWaitMs = 2000;
     static constexpr size_t kMaxRequest = 16384;
 
-    bool Listen()
+    // A socket bound to the server's port (a free one the first time), -1 when that failed.
+    int Bind()
     {
-        const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (listener < 0)
-            return false;
+        const int bound = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (bound < 0)
+            return -1;
         const int yes = 1;
-        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        setsockopt(bound, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(static_cast<uint16_t>(m_port));
         socklen_t length = sizeof address;
-        if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener, SOMAXCONN) != 0 ||
-            getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-            pipe2(m_wake, O_CLOEXEC) != 0) {
+        if (bind(bound, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            close(bound);
+            return -1;
+        }
+        m_port = ntohs(address.sin_port);
+        return bound;
+    }
+
+    bool Listen()
+    {
+        const int listener = Bind();
+        if (listener < 0)
+            return false;
+        if (listen(listener, SOMAXCONN) != 0 || pipe2(m_wake, O_CLOEXEC) != 0) {
             close(listener);
             return false;
         }
-        m_port = ntohs(address.sin_port);
         m_listener = listener;
         return true;
     }
@@ -212,6 +233,7 @@ private:
 
     int m_port = 0;
     int m_listener = -1;
+    int m_reserved = -1;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
     std::atomic<int> m_tilesServed{0};

@@ -26,14 +26,20 @@ namespace testsupport {
 // be stopped and started again on the same port, as a connection that drops and comes back;
 // while stopped it keeps the port bound without listening, so that a connection is refused and
 // nothing else takes the port (a stopped server is a closed loopback port a test can name).
-// Every answer closes its connection.
+// Every answer closes its connection. A server made to leave the answers to its test serves
+// nothing on its own: the kernel takes a client's connection and the client waits until the
+// test accepts it and answers whatever bytes it wants (a server that is no web server, or one
+// that never answers).
 class TileServer {
 public:
     static constexpr int kTileSize = 256;
     static constexpr uint32_t kFrameColour = 0x404040;
 
+    // Who answers the requests: the server with its tiles, or the test.
+    enum class Answers { Tiles, ByTest };
+
     // Starts on a free port.
-    TileServer() { Start(); }
+    explicit TileServer(Answers answers = Answers::Tiles) : m_answers(answers) { Start(); }
     ~TileServer()
     {
         Stop();
@@ -51,7 +57,8 @@ public:
         m_reserved = -1;
         if (!Listen())
             return false;
-        m_thread = std::thread([this] { Serve(); });
+        if (m_answers == Answers::Tiles)
+            m_thread = std::thread([this] { Serve(); });
         return true;
     }
 
@@ -60,9 +67,11 @@ public:
     {
         if (m_listener < 0)
             return;
-        const char stop = 's';
-        (void)!write(m_wake[1], &stop, 1);
-        m_thread.join();
+        if (m_thread.joinable()) {
+            const char stop = 's';
+            (void)!write(m_wake[1], &stop, 1);
+            m_thread.join();
+        }
         close(m_listener);
         close(m_wake[0]);
         close(m_wake[1]);
@@ -83,6 +92,32 @@ public:
     {
         std::lock_guard<std::mutex> guard(m_lock);
         return m_userAgent;
+    }
+
+    // A server that leaves the answers to its test: waits for the next connection and reads its
+    // request head; the connection stays open for the caller (-1 when none came in time).
+    int AcceptRequest(std::string* request)
+    {
+        pollfd wait{m_listener, POLLIN, 0};
+        if (m_listener < 0 || poll(&wait, 1, kAcceptWaitMs) <= 0)
+            return -1;
+        const int connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection >= 0)
+            *request = ReadHead(connection, kAcceptWaitMs);
+        return connection;
+    }
+
+    // A server that leaves the answers to its test: answers the next request with the bytes and
+    // closes its connection; returns the request head.
+    std::string AnswerOne(const std::string& reply)
+    {
+        std::string request;
+        const int connection = AcceptRequest(&request);
+        if (connection >= 0) {
+            SendAll(connection, reply);
+            close(connection);
+        }
+        return request;
     }
 
     // The colour a tile is filled with: light and unsaturated, never a line's blue or red.
@@ -108,6 +143,8 @@ public:
 
 private:
     static constexpr int kRequestWaitMs = 2000;
+    // Generous: a loaded machine may be slow to connect.
+    static constexpr int kAcceptWaitMs = 60000;
     static constexpr size_t kMaxRequest = 16384;
 
     // A socket bound to the server's port (a free one the first time), -1 when that failed.
@@ -162,13 +199,13 @@ private:
     }
 
     // Reads the request head; empty when the client sent none in time.
-    static std::string ReadHead(int connection)
+    static std::string ReadHead(int connection, int waitMs = kRequestWaitMs)
     {
         std::string head;
         char chunk[2048];
         while (head.find("\r\n\r\n") == std::string::npos && head.size() < kMaxRequest) {
             pollfd wait{connection, POLLIN, 0};
-            if (poll(&wait, 1, kRequestWaitMs) <= 0)
+            if (poll(&wait, 1, waitMs) <= 0)
                 return {};
             const ssize_t got = read(connection, chunk, sizeof chunk);
             if (got <= 0)
@@ -222,6 +259,11 @@ private:
             "\r\nAccess-Control-Allow-Origin: *\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
         if (method != "HEAD")
             reply += body;
+        SendAll(connection, reply);
+    }
+
+    static void SendAll(int connection, const std::string& reply)
+    {
         size_t sent = 0;
         while (sent < reply.size()) {
             const ssize_t wrote = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
@@ -231,6 +273,7 @@ private:
         }
     }
 
+    Answers m_answers;
     int m_port = 0;
     int m_listener = -1;
     int m_reserved = -1;

@@ -1,21 +1,13 @@
 #pragma once
 
-#include <cstddef>
-#include <optional>
-#include <string_view>
+#include "platform/core/EmbeddedFile.h"
+
+#include <vector>
 
 namespace platform::web {
 
-// A file built into the program (Leaflet's script, style sheet and pictures), served on the
-// ondra scheme at its path.
-struct BuiltInFile {
-    std::string_view path;  // "/leaflet/leaflet.js"
-    std::string_view mimeType;
-    const char* bytes = nullptr;
-    size_t size = 0;
-};
-
-// The built-in file at that path, or none.
-std::optional<BuiltInFile> FindBuiltInFile(std::string_view path);
+// The files built into the web view's library (Leaflet's script, style sheet and pictures),
+// served on the ondra scheme at their paths ("/leaflet/leaflet.js").
+const std::vector<EmbeddedFile>& BuiltInFiles();
 
 }  // namespace platform::web

@@ -69,8 +69,8 @@ std::optional<WebResource> AnswerOndraRequest(const OndraRequest& request, const
         const std::string args = body.empty() ? "[]" : body;
         return WebResource{kJsonType, responder ? responder->AnswerHostCall(request.method, args) : "null"};
     }
-    if (const auto file = FindBuiltInFile(request.path))
-        return WebResource{std::string(file->mimeType), std::string(file->bytes, file->size)};
+    if (const EmbeddedFile* file = FindEmbeddedFile(BuiltInFiles(), request.path))
+        return WebResource{std::string(file->mimeType), std::string(file->bytes)};
     return responder ? responder->FindResource(request.url) : std::nullopt;
 }
 

@@ -56,15 +56,14 @@ std::vector<std::string> Classify(const RecordingOptions& options, bool fiveFps)
 
 TEST(RecordedEvents, ARecordingClassifiesAsItsPeaksAndTags)
 {
-    // The car rests at 1 g on Z: the recorder's Z threshold of 1.5 g (0768) keeps that calm, and
-    // a peak on another axis must pass 1 g to be the dominant one.
+    // The recorder's thresholds as it writes them by default (0.6 g each); the car at rest reads
+    // 0 g on every axis, so only the peaks and tags asked for make events.
     RecordingOptions options;
     options.seconds = 6;
     options.fps = 10;
     options.peaks = {{2, 'x', 800}, {4, 'y', -700}};
     options.tags = {{1, "SO", 0, 0, 0}, {2, "SO", 0, 0, 0}, {3, "SO", 0, 0, 0},
                     {4, "DA", 0, 0, 0}, {4, "DB", 0, 0, 0}, {5, "ML", 0, 0, 0}};
-    options.userData.thresholds = {307, 307, 768};
     const std::vector<std::string> expected = {"frame 10 type 7 span 3", "frame 25 type 0 span -1",
                                                "frame 40 type 10 span -1", "frame 45 type 1 span -1",
                                                "frame 50 type 5 span -1"};
@@ -73,6 +72,16 @@ TEST(RecordedEvents, ARecordingClassifiesAsItsPeaksAndTags)
     // At five frames a second only the tags the recorder writes alone remain.
     options.fps = 5;
     EXPECT_EQ(Classify(options, true), (std::vector<std::string>{"frame 5 type 7 span 3", "frame 25 type 5 span -1"}));
+}
+
+TEST(RecordedEvents, ACarAtRestMakesNoEvent)
+{
+    RecordingOptions options;
+    options.seconds = 6;
+    for (const int fps : {30, 10, 5}) {
+        options.fps = fps;
+        EXPECT_TRUE(Classify(options, fps == 5).empty()) << fps << " frames a second";
+    }
 }
 
 }  // namespace

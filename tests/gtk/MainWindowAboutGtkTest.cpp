@@ -8,6 +8,7 @@
 #include "WZPLAYDlg.h"
 #include "support/LoadedLibrary.h"
 #include "support/TempDir.h"
+#include "support/TileServer.h"
 
 #include "platform/controls/StandardControls.h"
 #include "platform/core/StringTable.h"
@@ -47,7 +48,11 @@ protected:
         RegisterHostStringTables();
         ASSERT_TRUE(CWZPLAYDlg::RegisterWindowClasses());
         ASSERT_NE(Library().WZ_GetObject_IF, nullptr);
-        std::ofstream(m_dir.File("Default_Folder.ini")) << "[System]\nLanguageID=1033\n";
+        // The map's connection probe goes to a closed loopback port, not to the network.
+        m_noMapServer.Stop();
+        std::ofstream(m_dir.File("Default_Folder.ini"))
+            << "[System]\nLanguageID=1033\n[Map]\nTileUrl=" << m_noMapServer.UrlTemplate()
+            << "\nProbeUrl=" << m_noMapServer.ProbeUrl() << "\n";
         m_app.m_settingsPath = platform::ToUtf16(m_dir.File("Default_Folder.ini"));
         m_app.m_wLangID = 1033;
     }
@@ -60,6 +65,7 @@ protected:
     }
 
     testsupport::TempDir m_dir;
+    testsupport::TileServer m_noMapServer;
     ViewerApp& m_app = TheApp();
     std::unique_ptr<CWZPLAYDlg> m_main;
 };

@@ -38,7 +38,7 @@ protected:
         if (!session.DisplayReady())
             GTEST_SKIP() << "Xvfb is not installed or did not start";
         std::string error;
-        const std::string card = session.MakeCard(kRecordings, kSeconds, "", &error);
+        const std::string card = session.MakeCard(cardRecordings, cardSeconds, "", &error);
         ASSERT_FALSE(card.empty()) << error;
         session.StartViewer(card);
         const Rect size = ViewerLayout::ClientSize();
@@ -103,6 +103,9 @@ protected:
     }
 
     ViewerSession session{ONDRA_BIN_DIR, kScreenWidth, kScreenHeight};
+    // The card the viewer starts on; a test's constructor may ask for another.
+    int cardRecordings = kRecordings;
+    int cardSeconds = kSeconds;
     Rect client;
     std::unique_ptr<ViewerLayout> layout;
 };

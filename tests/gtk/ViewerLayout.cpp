@@ -19,6 +19,7 @@ constexpr int kRowHeight = 24;
 constexpr int kEmptyRow = 8;
 constexpr int kGridId = 1033;
 constexpr int kInfoPanelId = 1160;
+constexpr int kMapId = 1161;
 
 // The window's first view mode as its layout settles after the passes of its start, with the
 // graph docked under the video as the window opens it.
@@ -50,6 +51,7 @@ ViewerLayout::ViewerLayout(const platform::Rect& client) : m_client(client)
     m_slider = Offset(placement.slider, origin);
     m_grid = Offset(placement.Last(kGridId)->rect, origin);
     m_infoPanel = Offset(placement.Last(kInfoPanelId)->rect, origin);
+    m_map = Offset(placement.Last(kMapId)->rect, origin);
 }
 
 platform::Rect ViewerLayout::ClientSize()

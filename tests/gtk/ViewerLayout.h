@@ -19,6 +19,8 @@ public:
     platform::Rect PositionSlider() const { return m_slider; }
     platform::Rect Grid() const { return m_grid; }
     platform::Rect InfoPanel() const { return m_infoPanel; }
+    // The map's place beside the video: its own window's, or its placeholder picture's.
+    platform::Rect Map() const { return m_map; }
     // The middle line of a recording's row of the grid (1 for the first), on the screen.
     int GridRowMiddle(int row) const;
     // Whether a shot of the window's client area shows recordings listed in the grid: the first
@@ -35,6 +37,7 @@ private:
     platform::Rect m_slider;
     platform::Rect m_grid;
     platform::Rect m_infoPanel;
+    platform::Rect m_map;
 };
 
 }  // namespace gtktest

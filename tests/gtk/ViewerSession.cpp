@@ -1,6 +1,10 @@
 #include "ViewerSession.h"
 
+#include "platform/core/IniFile.h"
+#include "platform/core/Text.h"
+
 #include <cstdio>
+#include <filesystem>
 
 namespace gtktest {
 
@@ -8,6 +12,9 @@ namespace {
 
 // Big enough for any card image the sessions make; sparse, so it costs only what is written.
 constexpr char kCardSize[] = "4G";
+constexpr char kProgramFolder[] = "program";
+constexpr char kViewerName[] = "OndraViewer";
+constexpr char kSettingsName[] = "Default_Folder.ini";
 
 }  // namespace
 
@@ -18,6 +25,8 @@ ViewerSession::ViewerSession(const std::string& binDir, int screenWidth, int scr
         return;
     m_manager = std::make_unique<WindowManager>(m_display.Name());
     m_screen = std::make_unique<XScreen>(m_display.Name());
+    m_noMapServer.Stop();
+    UseMapServer(m_noMapServer.UrlTemplate(), m_noMapServer.ProbeUrl());
 }
 
 ViewerSession::~ViewerSession()
@@ -53,11 +62,37 @@ std::string ViewerSession::MakeCard(int count, int seconds, const std::string& r
     return ok ? image : std::string();
 }
 
+std::string ViewerSession::SettingsFile() const
+{
+    return m_dir.File(std::string(kProgramFolder) + "/" + kSettingsName);
+}
+
+void ViewerSession::UseMapServer(const std::string& tileTemplate, const std::string& probeUrl)
+{
+    std::filesystem::create_directories(m_dir.File(kProgramFolder));
+    const std::u16string settings = platform::ToUtf16(SettingsFile());
+    platform::WritePrivateProfileString(u"Map", u"TileUrl", platform::ToUtf16(tileTemplate).c_str(), settings);
+    platform::WritePrivateProfileString(u"Map", u"ProbeUrl", platform::ToUtf16(probeUrl).c_str(), settings);
+}
+
+std::string ViewerSession::PlacedViewer()
+{
+    const std::filesystem::path built = m_binDir + "/" + kViewerName;
+    const std::filesystem::path placed = m_dir.File(std::string(kProgramFolder) + "/" + kViewerName);
+    std::error_code error;
+    if (!std::filesystem::exists(placed, error)) {
+        std::filesystem::create_hard_link(built, placed, error);
+        if (error)
+            std::filesystem::copy_file(built, placed, error);
+    }
+    return placed.string();
+}
+
 void ViewerSession::StartViewer(const std::string& cardImage, const std::vector<std::string>& moreArguments)
 {
     std::vector<std::string> arguments{"--card-image", cardImage};
     arguments.insert(arguments.end(), moreArguments.begin(), moreArguments.end());
-    m_viewer = StartOnDisplay(m_binDir + "/OndraViewer", arguments);
+    m_viewer = StartOnDisplay(PlacedViewer(), arguments);
 }
 
 std::unique_ptr<ChildProcess> ViewerSession::StartOnDisplay(const std::string& program,

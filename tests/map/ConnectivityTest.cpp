@@ -1,8 +1,6 @@
 #include "CInetConnectionAsync.h"
 #include "MapProbeSetting.h"
 
-#include "LoopbackListener.h"
-
 #include "support/TempDir.h"
 #include "support/TileServer.h"
 
@@ -44,11 +42,11 @@ TEST(ConnectivityTest, FlagFollowsTheServerGoingAndComingBack)
 
 TEST(ConnectivityTest, AServerThatNeverAnswersIsNotReachableAndDoesNotHoldTheClose)
 {
-    LoopbackListener listener;
+    testsupport::TileServer listener(testsupport::TileServer::Answers::ByTest);
     std::string asked;
     int connection = -1;
     {
-        CInetConnectionAsync monitor(listener.Url());
+        CInetConnectionAsync monitor(listener.ProbeUrl());
         connection = listener.AcceptRequest(&asked);
         ASSERT_GE(connection, 0);
         EXPECT_FALSE(monitor.Connected());

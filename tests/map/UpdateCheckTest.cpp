@@ -2,7 +2,6 @@
 
 #include "HostStrings.h"
 #include "LangStrings.h"
-#include "LoopbackListener.h"
 
 #include "support/TileServer.h"
 
@@ -40,10 +39,10 @@ TEST(UpdateCheckTest, TheVersionIsTheTextAfterItsMark)
 TEST(UpdateCheckTest, VersionTextIsDownloadedOnlyFromASuccessfulAnswer)
 {
     platform::UrlClient client(60);
-    LoopbackListener listener;
+    testsupport::TileServer listener(testsupport::TileServer::Answers::ByTest);
     std::string request;
     std::thread answer([&] { request = listener.AnswerOne("HTTP/1.0 200 OK\r\n\r\nVER:2.0.1.0"); });
-    EXPECT_EQ(DownloadVersionText(client, listener.Url("/v.txt")), u"2.0.1.0");
+    EXPECT_EQ(DownloadVersionText(client, listener.Origin() + "/v.txt"), u"2.0.1.0");
     answer.join();
     EXPECT_EQ(request.rfind("GET /v.txt ", 0), 0u);
 
@@ -68,8 +67,8 @@ TEST(UpdateCheckTest, OnlyAnotherVersionIsOffered)
 
 TEST(UpdateCheckTest, CheckReadsTheVendorsVersionFileOnItsOwnThread)
 {
-    LoopbackListener listener;
-    CUpdateCheck check(listener.Url(""), English);
+    testsupport::TileServer listener(testsupport::TileServer::Answers::ByTest);
+    CUpdateCheck check(listener.Origin(), English);
     ASSERT_TRUE(check.Start());
     const std::string request = listener.AnswerOne("HTTP/1.0 200 OK\r\n\r\nVER:2.0.0.0");
     ASSERT_TRUE(check.Wait(platform::kInfinite));

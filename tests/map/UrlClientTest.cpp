@@ -1,7 +1,5 @@
 #include "platform/core/UrlClient.h"
 
-#include "LoopbackListener.h"
-
 #include "support/TileServer.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +32,16 @@ TEST(UrlClientTest, AGetGivesTheStatusAndBodyOfTheAnswer)
 
 TEST(UrlClientTest, TheRequestAsksForAnythingAtItsPathAndQuery)
 {
-    LoopbackListener listener;
+    testsupport::TileServer listener(testsupport::TileServer::Answers::ByTest);
     std::string request;
     std::thread answer([&] { request = listener.AnswerOne("HTTP/1.0 204 No Content\r\n\r\n"); });
     platform::UrlClient client(kTimeoutSeconds);
-    const std::optional<platform::UrlAnswer> answered = client.Get(listener.Url("/tiles/a?x=1&y=2"), 10);
+    const std::optional<platform::UrlAnswer> answered = client.Get(listener.Origin() + "/tiles/a?x=1&y=2", 10);
     answer.join();
     ASSERT_TRUE(answered);
     EXPECT_EQ(answered->status, 204);
     EXPECT_EQ(request.rfind("GET /tiles/a?x=1&y=2 HTTP/1.0\r\n", 0), 0u);
-    const std::string port = listener.Url("").substr(std::string("http://127.0.0.1:").size());
+    const std::string port = listener.Origin().substr(std::string("http://127.0.0.1:").size());
     EXPECT_NE(request.find("\r\nHost: 127.0.0.1:" + port + "\r\n"), std::string::npos);
     EXPECT_NE(request.find("\r\nAccept: */*\r\n"), std::string::npos);
     EXPECT_NE(request.find("\r\nUser-Agent: OndraViewer"), std::string::npos);
@@ -54,9 +52,9 @@ TEST(UrlClientTest, WhatIsNoWebServerGivesNoAnswer)
     platform::UrlClient client(kTimeoutSeconds);
     for (const char* reply :
          {"hello\r\n\r\nbody", "HTTP/1.0 200 OK\r\nno end of the head", "", "HTTP/1.0 20 OK\r\n\r\n"}) {
-        LoopbackListener listener;
+        testsupport::TileServer listener(testsupport::TileServer::Answers::ByTest);
         std::thread answer([&] { listener.AnswerOne(reply); });
-        EXPECT_FALSE(client.Get(listener.Url(), 10)) << reply;
+        EXPECT_FALSE(client.Get(listener.ProbeUrl(), 10)) << reply;
         answer.join();
     }
     testsupport::TileServer stopped;
@@ -68,11 +66,11 @@ TEST(UrlClientTest, WhatIsNoWebServerGivesNoAnswer)
 
 TEST(UrlClientTest, CancelEndsARequestTheServerNeverAnswers)
 {
-    LoopbackListener listener;
+    testsupport::TileServer listener(testsupport::TileServer::Answers::ByTest);
     // A time limit far beyond the test's: only the cancel can end the request.
     platform::UrlClient client(3600);
     std::optional<platform::UrlAnswer> answer{platform::UrlAnswer{}};
-    std::thread request([&] { answer = client.Get(listener.Url(), 10); });
+    std::thread request([&] { answer = client.Get(listener.ProbeUrl(), 10); });
     std::string asked;
     const int connection = listener.AcceptRequest(&asked);
     ASSERT_GE(connection, 0);

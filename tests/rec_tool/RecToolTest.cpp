@@ -64,12 +64,12 @@ TEST_F(RecTool, InfoShowsWhatWasMade)
 
 TEST_F(RecTool, PeaksAndTagsAskedForReplaceThePlannedEvents)
 {
-    const std::string path = Make("t.avi", "--seconds 6 --fps 10 --size 64x48 --gpeak 2,x,800 --gpeak 4,z,-100 "
+    const std::string path = Make("t.avi", "--seconds 6 --fps 10 --size 64x48 --gpeak 2,x,800 --gpeak 4,z,-400 "
                                            "--tag 1-3,SO --tag 4,DA --tag 0,RO --thresholds none --z-flipped yes");
     const ToolRun info = RunTool("ondra-rec", "info " + path);
     ASSERT_EQ(info.status, 0) << info.output;
     for (const std::string& line :
-         std::vector<std::string>{"jolt at frame 25: 800 ", "jolt at frame 45: ", " -100\n", "user data: 6 records",
+         std::vector<std::string>{"jolt at frame 25: 800 ", "jolt at frame 45: ", " -400\n", "user data: 6 records",
                                   "settings: " + std::string(21, ' ') + "GP2", "second 0: RO", "second 1: SO",
                                   "second 2: SO", "second 3: SO", "second 4: DA"})
         EXPECT_TRUE(Contains(info.output, line)) << line << "\n" << info.output;

@@ -38,7 +38,7 @@ TEST(GsensorTrack, RestingCarWithAJoltInEachEventSecond)
     EXPECT_EQ(records[10].frame, 30);
     int jolts = 0;
     for (const RecorderGsensorRecord& r : records) {
-        const bool jolt = std::abs(r.x) > 256 || std::abs(r.y) > 256 || std::abs(r.z - 512) > 256;
+        const bool jolt = std::abs(r.x) > 256 || std::abs(r.y) > 256 || std::abs(r.z) > 256;
         if (jolt) {
             ++jolts;
             // On the middle sample of an event's second.
@@ -46,7 +46,7 @@ TEST(GsensorTrack, RestingCarWithAJoltInEachEventSecond)
             EXPECT_EQ(r.frame % 30, 15);
             EXPECT_TRUE(second == 6 || second == 8) << second;
         } else if (r.frame / 30 != 1) {
-            EXPECT_NEAR(r.z, 512, 20);
+            EXPECT_NEAR(r.z, 0, 20);
         }
     }
     EXPECT_EQ(jolts, 2);  // the manual lock at second 1 is a light touch: no jolt

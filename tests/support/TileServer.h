@@ -23,16 +23,28 @@ namespace testsupport {
 // answers a 256 x 256 PNG made for that tile (a light colour of its own in a dark frame, so that
 // tiles and the lines drawn over them are told apart on a screenshot); the probe path "/"
 // answers a small page, as a map service's home page does; anything else is not found. It can
-// be stopped and started again on the same port, as a connection that drops and comes back.
-// Every answer closes its connection.
+// be stopped and started again on the same port, as a connection that drops and comes back;
+// while stopped it keeps the port bound without listening, so that a connection is refused and
+// nothing else takes the port (a stopped server is a closed loopback port a test can name).
+// Every answer closes its connection. A server made to leave the answers to its test serves
+// nothing on its own: the kernel takes a client's connection and the client waits until the
+// test accepts it and answers whatever bytes it wants (a server that is no web server, or one
+// that never answers).
 class TileServer {
 public:
     static constexpr int kTileSize = 256;
     static constexpr uint32_t kFrameColour = 0x404040;
 
+    // Who answers the requests: the server with its tiles, or the test.
+    enum class Answers { Tiles, ByTest };
+
     // Starts on a free port.
-    TileServer() { Start(); }
-    ~TileServer() { Stop(); }
+    explicit TileServer(Answers answers = Answers::Tiles) : m_answers(answers) { Start(); }
+    ~TileServer()
+    {
+        Stop();
+        close(m_reserved);
+    }
     TileServer(const TileServer&) = delete;
     TileServer& operator=(const TileServer&) = delete;
 
@@ -41,24 +53,30 @@ public:
     {
         if (m_listener >= 0)
             return true;
+        close(m_reserved);
+        m_reserved = -1;
         if (!Listen())
             return false;
-        m_thread = std::thread([this] { Serve(); });
+        if (m_answers == Answers::Tiles)
+            m_thread = std::thread([this] { Serve(); });
         return true;
     }
 
-    // Closes the port; a request under way is answered first.
+    // Closes the port, keeping it bound; a request under way is answered first.
     void Stop()
     {
         if (m_listener < 0)
             return;
-        const char stop = 's';
-        (void)!write(m_wake[1], &stop, 1);
-        m_thread.join();
+        if (m_thread.joinable()) {
+            const char stop = 's';
+            (void)!write(m_wake[1], &stop, 1);
+            m_thread.join();
+        }
         close(m_listener);
         close(m_wake[0]);
         close(m_wake[1]);
         m_listener = -1;
+        m_reserved = Bind();
     }
 
     bool Running() const { return m_listener >= 0; }
@@ -74,6 +92,32 @@ public:
     {
         std::lock_guard<std::mutex> guard(m_lock);
         return m_userAgent;
+    }
+
+    // A server that leaves the answers to its test: waits for the next connection and reads its
+    // request head; the connection stays open for the caller (-1 when none came in time).
+    int AcceptRequest(std::string* request)
+    {
+        pollfd wait{m_listener, POLLIN, 0};
+        if (m_listener < 0 || poll(&wait, 1, kAcceptWaitMs) <= 0)
+            return -1;
+        const int connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection >= 0)
+            *request = ReadHead(connection, kAcceptWaitMs);
+        return connection;
+    }
+
+    // A server that leaves the answers to its test: answers the next request with the bytes and
+    // closes its connection; returns the request head.
+    std::string AnswerOne(const std::string& reply)
+    {
+        std::string request;
+        const int connection = AcceptRequest(&request);
+        if (connection >= 0) {
+            SendAll(connection, reply);
+            close(connection);
+        }
+        return request;
     }
 
     // The colour a tile is filled with: light and unsaturated, never a line's blue or red.
@@ -99,27 +143,41 @@ public:
 
 private:
     static constexpr int kRequestWaitMs = 2000;
+    // Generous: a loaded machine may be slow to connect.
+    static constexpr int kAcceptWaitMs = 60000;
     static constexpr size_t kMaxRequest = 16384;
 
-    bool Listen()
+    // A socket bound to the server's port (a free one the first time), -1 when that failed.
+    int Bind()
     {
-        const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (listener < 0)
-            return false;
+        const int bound = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (bound < 0)
+            return -1;
         const int yes = 1;
-        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        setsockopt(bound, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(static_cast<uint16_t>(m_port));
         socklen_t length = sizeof address;
-        if (bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(listener, SOMAXCONN) != 0 ||
-            getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-            pipe2(m_wake, O_CLOEXEC) != 0) {
+        if (bind(bound, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            close(bound);
+            return -1;
+        }
+        m_port = ntohs(address.sin_port);
+        return bound;
+    }
+
+    bool Listen()
+    {
+        const int listener = Bind();
+        if (listener < 0)
+            return false;
+        if (listen(listener, SOMAXCONN) != 0 || pipe2(m_wake, O_CLOEXEC) != 0) {
             close(listener);
             return false;
         }
-        m_port = ntohs(address.sin_port);
         m_listener = listener;
         return true;
     }
@@ -141,13 +199,13 @@ private:
     }
 
     // Reads the request head; empty when the client sent none in time.
-    static std::string ReadHead(int connection)
+    static std::string ReadHead(int connection, int waitMs = kRequestWaitMs)
     {
         std::string head;
         char chunk[2048];
         while (head.find("\r\n\r\n") == std::string::npos && head.size() < kMaxRequest) {
             pollfd wait{connection, POLLIN, 0};
-            if (poll(&wait, 1, kRequestWaitMs) <= 0)
+            if (poll(&wait, 1, waitMs) <= 0)
                 return {};
             const ssize_t got = read(connection, chunk, sizeof chunk);
             if (got <= 0)
@@ -201,6 +259,11 @@ private:
             "\r\nAccess-Control-Allow-Origin: *\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
         if (method != "HEAD")
             reply += body;
+        SendAll(connection, reply);
+    }
+
+    static void SendAll(int connection, const std::string& reply)
+    {
         size_t sent = 0;
         while (sent < reply.size()) {
             const ssize_t wrote = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
@@ -210,8 +273,10 @@ private:
         }
     }
 
+    Answers m_answers;
     int m_port = 0;
     int m_listener = -1;
+    int m_reserved = -1;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
     std::atomic<int> m_tilesServed{0};

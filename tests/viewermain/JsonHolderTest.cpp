@@ -80,6 +80,6 @@ TEST(JsonHolder, ParsedEntriesKeepTheirSeparatorsAndNewOnesGetNone)
     json.Set(u"a", u"old", u",");
     json.Parse(u"{\"a\":\"new\",\"b\":\"2\"}");
     EXPECT_EQ(json.ToJson(), u"{\"a\":\"new\",\"b\":\"2\"}");
+    EXPECT_EQ(json.Value(u"b"), u"2");
     EXPECT_EQ(json.Value(u"missing"), u"");
-    EXPECT_EQ(json.Entries().count(u"missing"), 1u);
 }

@@ -361,6 +361,8 @@ TEST_F(MainWindowCommandsTest, PictureCommandsRedrawThePausedFrame)
 
 TEST_F(MainWindowCommandsTest, ChannelCyclesThroughThree)
 {
+    // The spied player delivers no G-sensor data, for which an open graph would wait.
+    Dialog().ShowGSensorView(CWZPLAYDlg::kHideView, 0);
     for (int expected : {1, 2, 0, 1}) {
         Dialog().CycleChannel();
         EXPECT_EQ(Dialog().ViewState().Channel(), expected);

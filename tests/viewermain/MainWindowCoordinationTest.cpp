@@ -169,6 +169,27 @@ TEST_F(MainWindowCoordinationTest, ViewModeZeroClosesBothViewsAndAnotherModeOpen
     EXPECT_TRUE(Made("gs.SetViewType 2")) << Joined();
 }
 
+// Showing the map while it is shown only clears its show-info state: the map itself, its window
+// and its switches stay as they are.
+TEST_F(MainWindowCoordinationTest, ShowingAShownMapOnlyClearsItsShowInfoState)
+{
+    CWZPLAYDlg& window = WindowWithTwoRecordings();
+    window.Views().SetMapShowInfo(0);
+    window.ShowMapView(CWZPLAYDlg::kShowView, 0);
+    ASSERT_EQ(window.Views().MapShowInfo(), CWZPLAYDlg::kShowView);
+    const MapSwitches before = window.Map().Switches();
+    m_calls.clear();
+
+    window.ShowMapView(CWZPLAYDlg::kShowView, 0);
+    EXPECT_EQ(window.Views().MapShowInfo(), 0);
+    EXPECT_EQ(window.Views().ShowInfoCopy(), 0);
+    EXPECT_TRUE(m_calls.empty()) << Joined();
+    const MapSwitches& after = window.Map().Switches();
+    EXPECT_EQ(after.m_bMapShown, before.m_bMapShown);
+    EXPECT_EQ(after.m_bPosShown, before.m_bPosShown);
+    EXPECT_EQ(after.m_bPlaceholder, before.m_bPlaceholder);
+}
+
 // The graph window's close box does not close it: the window tells the main window, whose
 // graph switch closes it as the person's button would.
 TEST_F(MainWindowCoordinationTest, ClosingTheGraphWindowGoesThroughTheMainWindowsSwitch)

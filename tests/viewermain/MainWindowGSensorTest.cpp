@@ -73,5 +73,31 @@ TEST_F(MainWindowGSensorTest, APeakOf800PlaysOnTheTwoGScaleWithTheRecordersEvent
     EXPECT_FALSE(m_dialog->InfoView()->m_strLeftRight.empty()) << "the cursor's values on the panel";
 }
 
+// Switching the video's channel waits for the graph: while a recording loads and the graph has
+// not yet got its information and samples, a switch is refused; once they are in, or with the
+// graph closed, the channel moves on.
+TEST_F(MainWindowGSensorTest, TheChannelStaysWhileTheGraphWaitsForItsData)
+{
+    CreateMainWindow();
+    OpenMade("--seconds 2 --fps 10");
+    const ViewModeState& view = m_dialog->ViewState();
+    m_dialog->CycleChannel();
+    ASSERT_EQ(view.Channel(), 1) << "the graph holds the recording's data";
+
+    m_dialog->SeekToFile(0);
+    ASSERT_FALSE(Graph().IsGSensorReady());
+    m_dialog->CycleChannel();
+    EXPECT_EQ(view.Channel(), 1) << "refused while the graph waits";
+    ASSERT_TRUE(PumpUntil([this] { return Graph().IsGSensorReady(); })) << "the reload never reached the graph";
+    m_dialog->CycleChannel();
+    EXPECT_EQ(view.Channel(), 2);
+
+    m_dialog->ShowGSensorView(CWZPLAYDlg::kHideView, 0);
+    ASSERT_FALSE(Graph().IsOpen());
+    EXPECT_FALSE(Graph().IsGSensorReady());
+    m_dialog->CycleChannel();
+    EXPECT_EQ(view.Channel(), 0) << "no graph to wait for";
+}
+
 }  // namespace
 }  // namespace viewermain

@@ -319,8 +319,8 @@ TEST_F(MapFacadeTest, TheFirstStateMessageIsTheFreshState)
     ASSERT_EQ(m_page.posted.size(), 1u);
     EXPECT_EQ(m_page.posted[0], kFirstState);
     const CWebView2Holder& holder = map.Dialog()->Holder();
-    EXPECT_EQ(holder.StateText(5), u"init");
-    EXPECT_EQ(holder.StateText(2), u"1000.000000");
+    EXPECT_EQ(holder.StateText("map_status"), u"init");
+    EXPECT_EQ(holder.StateText("map_x"), u"1000.000000");
 }
 
 TEST_F(MapFacadeTest, APageMessageLeavesOnlyItsMembersInTheKeptTexts)
@@ -329,8 +329,8 @@ TEST_F(MapFacadeTest, APageMessageLeavesOnlyItsMembersInTheKeptTexts)
     m_page.Call("JS2C_SetSend");
     m_page.handlers.message("{\"map_x\":\"1.5\"}");
     const CWebView2Holder& holder = map.Dialog()->Holder();
-    for (size_t key = 0; key < CWebView2Holder::kStateKeys.size(); ++key)
-        EXPECT_EQ(holder.StateText(key), key == 2 ? u"1.5" : u"") << key;
+    for (const auto& [field, text] : MapStateRecord().Fields())
+        EXPECT_EQ(holder.StateText(field), field == "map_x" ? u"1.5" : u"") << field;
 }
 
 TEST_F(MapFacadeTest, PageFunctionsAndTheGridLineRunAsScriptsInOrder)

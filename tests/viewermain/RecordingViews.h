@@ -135,6 +135,9 @@ public:
     void UpdateGraph() override { Note("UpdateGraph"); }
     void OnFileChange() override { Note("OnFileChange"); }
     void ResetGSensorReady() override { Note("ResetGSensorReady"); }
+    bool IsGSensorReady() const override { return m_open && m_ready; }
+    // Whether the graph holds the current recording's data once open; it does unless told not.
+    void SetReady(bool ready) { m_ready = ready; }
     void SetFiveFpsMode(bool five) override { Note("SetFiveFpsMode " + std::to_string(five)); }
     void OnPlayFrame(int frame) override { Note("OnPlayFrame " + std::to_string(frame)); }
     void SetPosition(int thumbPixel, int frame) override
@@ -192,6 +195,7 @@ private:
     ViewCalls& m_calls;
     GraphWindow m_kind;
     bool m_open = false;
+    bool m_ready = true;
     int m_cursorPixel = -1;
     platform::HWND m_window = nullptr;
     int m_paints = 0;

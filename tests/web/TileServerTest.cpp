@@ -87,6 +87,14 @@ TEST(TileServer, StopsAndStartsAgainOnTheSamePort)
     server.Stop();
     EXPECT_FALSE(server.Running());
     EXPECT_FALSE(Get(port, "/"));
+    // The stopped server keeps its port: a test names it as a closed address nothing else takes.
+    const int other = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    EXPECT_NE(bind(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(other);
     ASSERT_TRUE(server.Start());
     EXPECT_EQ(server.Port(), port);
     const auto reply = Get(port, "/1/0/0.png");

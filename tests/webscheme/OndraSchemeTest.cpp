@@ -8,6 +8,8 @@
 #include <vector>
 
 using namespace platform::web;
+using platform::EmbeddedFile;
+using platform::FindEmbeddedFile;
 
 namespace {
 
@@ -106,19 +108,20 @@ TEST(OndraScheme, LeafletIsBuiltInWhole)
         {"/leaflet/images/marker-shadow.png", "image/png", pngSignature},
     };
     for (const Case& c : cases) {
-        const auto file = FindBuiltInFile(c.path);
+        const EmbeddedFile* file = FindEmbeddedFile(BuiltInFiles(), c.path);
         ASSERT_TRUE(file) << c.path;
         EXPECT_EQ(file->mimeType, c.mimeType);
-        ASSERT_GT(file->size, c.start.size());
-        EXPECT_EQ(std::string(file->bytes, c.start.size()), c.start) << c.path;
+        ASSERT_GT(file->bytes.size(), c.start.size());
+        EXPECT_EQ(file->bytes.substr(0, c.start.size()), c.start) << c.path;
     }
     // The script ends where the library's text ends, not in the next file.
-    const auto script = FindBuiltInFile("/leaflet/leaflet.js");
-    const std::string whole(script->bytes, script->size);
+    const EmbeddedFile* script = FindEmbeddedFile(BuiltInFiles(), "/leaflet/leaflet.js");
+    ASSERT_TRUE(script);
+    const std::string whole(script->bytes);
     EXPECT_EQ(whole.find("\x89PNG"), std::string::npos);
     EXPECT_EQ(whole.back(), '\n');
-    EXPECT_FALSE(FindBuiltInFile("/leaflet/leaflet.min.js"));
-    EXPECT_FALSE(FindBuiltInFile("leaflet/leaflet.js"));
+    EXPECT_FALSE(FindEmbeddedFile(BuiltInFiles(), "/leaflet/leaflet.min.js"));
+    EXPECT_FALSE(FindEmbeddedFile(BuiltInFiles(), "leaflet/leaflet.js"));
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kOneG = 512;
-
 void ApplyPeaks(const std::vector<GsensorPeak>& peaks, int second, RecorderGsensorRecord* record)
 {
     for (const GsensorPeak& peak : peaks) {
@@ -34,7 +32,7 @@ std::vector<RecorderGsensorRecord> GsensorRecords(const RecordingOptions& option
             r.frame = static_cast<uint16_t>(second * options.fps + k * options.fps / perSecond);
             r.x = static_cast<int16_t>(std::lround(20 * std::sin(2 * M_PI * t / 4)));
             r.y = static_cast<int16_t>(std::lround(15 * std::cos(2 * M_PI * t / 3)));
-            r.z = static_cast<int16_t>(kOneG + std::lround(10 * std::sin(2 * M_PI * t)));
+            r.z = static_cast<int16_t>(std::lround(10 * std::sin(2 * M_PI * t)));
             if (k == perSecond / 2) {
                 if (event != events.end()) {
                     r.x = static_cast<int16_t>(r.x + event->x);

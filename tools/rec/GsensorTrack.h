@@ -23,9 +23,11 @@ constexpr int kGsensorSamplesPerSecond = 10;
 // The gain bytes the test recordings carry: the player then shows the raw values.
 constexpr uint8_t kGsensorGain = 0;
 
-// The G-sensor records of a recording: a car at rest on its wheels (Z = 1 g) with a light
-// sway, and a jolt on the middle sample of each marked event's second; a peak asked for in
-// the options replaces that sample's value on its axis.
+// The G-sensor records of a recording: a car at rest with a light sway on every axis, and a jolt
+// on the middle sample of each marked event's second; a peak asked for in the options replaces
+// that sample's value on its axis. The recorder writes its accelerations with gravity taken out
+// (a car at rest reads 0 g on Z, and its Z events are drops and rises), so a recording with no
+// marked event and no peak has no acceleration event either.
 std::vector<RecorderGsensorRecord> GsensorRecords(const RecordingOptions& options,
                                                   const std::vector<MarkedEvent>& events);
 std::vector<uint8_t> GsensorRecordBytes(const std::vector<RecorderGsensorRecord>& records);

@@ -131,11 +131,11 @@ void PrintGsensor(WZAVICodec& codec)
     uint8_t* data = codec.ReadGSensorData(&length, &header);
     const size_t count = data ? static_cast<size_t>(length) / kGsensorRecordSize : 0;
     std::printf("G-sensor: %zu samples, gains %u %u %u\n", count, header.params[0], header.params[1], header.params[2]);
-    // The strongest jolts: samples more than 0.5 g away from rest (Z at 1 g).
+    // The strongest jolts: samples more than 0.5 g away from rest.
     for (size_t i = 0; i < count; ++i) {
         RecorderGsensorRecord r;
         std::memcpy(&r, data + i * kGsensorRecordSize, sizeof(r));
-        if (std::abs(r.x) > 256 || std::abs(r.y) > 256 || std::abs(r.z - 512) > 256)
+        if (std::abs(r.x) > 256 || std::abs(r.y) > 256 || std::abs(r.z) > 256)
             std::printf("  jolt at frame %u: %d %d %d\n", r.frame, r.x, r.y, r.z);
     }
     if (data)

@@ -82,6 +82,11 @@ void GSensorGraph::ResetGSensorReady()
         m_dialog->ResetGSensorReady();
 }
 
+bool GSensorGraph::IsGSensorReady() const
+{
+    return m_dialog && m_dialog->IsGSensorReady();
+}
+
 void GSensorGraph::SetPosition(int thumbPixel, int frame)
 {
     if (m_dialog)

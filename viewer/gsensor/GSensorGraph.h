@@ -31,6 +31,7 @@ public:
     void UpdateGraph() override;
     void OnFileChange() override {}
     void ResetGSensorReady() override;
+    bool IsGSensorReady() const override;
     void SetFiveFpsMode(bool fiveFps) override { m_rules.fiveFps = fiveFps; }
     void OnPlayFrame(int) override {}
     void SetPosition(int thumbPixel, int frame) override;

@@ -47,6 +47,9 @@ public:
     virtual void UpdateGraph() = 0;
     virtual void OnFileChange() = 0;
     virtual void ResetGSensorReady() = 0;
+    // Whether the open graph holds the current recording's data: its information record and its
+    // samples have both arrived since the last reset. False while no graph window is open.
+    virtual bool IsGSensorReady() const = 0;
     virtual void SetFiveFpsMode(bool fiveFps) = 0;
 
     // Playback: the frame shown, the cursor, the three G texts.

@@ -100,6 +100,10 @@ void CWZPLAYDlg::ToggleRotation()
 
 void CWZPLAYDlg::CycleChannel()
 {
+    // While the open graph still waits for the recording's data, the recording is loading: the
+    // channel stays as it is until the graph holds the data.
+    if (m_pGSensorDlg->IsOpen() && !m_pGSensorDlg->IsGSensorReady())
+        return;
     m_lib.WZ_Media_SetChannel_IF(m_source.Media(), m_viewState.NextChannel());
     InvalidateRect(Handle(), nullptr, false);
 }

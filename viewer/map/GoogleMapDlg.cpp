@@ -13,16 +13,6 @@ namespace {
 // The page is shown at its own size.
 constexpr double kPageZoom = 1.0;
 
-std::string IntValue(int32_t value)
-{
-    return std::to_string(value);
-}
-
-std::string Member(const char* id, const std::string& value)
-{
-    return std::string("\"") + id + "\":" + value;
-}
-
 }  // namespace
 
 CGoogleMapDlg::CGoogleMapDlg(mappage::MapTileSource tiles, int32_t showInfo)
@@ -72,14 +62,8 @@ void CGoogleMapDlg::CallPageFunction(const std::string& name)
 
 void CGoogleMapDlg::UpdateData()
 {
-    const MapStateRecord& s = m_mapState;
-    const std::string fields =
-        "{" + Member("map_valid", IntValue(s.map_valid)) + "," + Member("map_x", JsonNumber(s.map_x)) + "," +
-        Member("map_y", JsonNumber(s.map_y)) + "," + Member("map_direction", JsonNumber(s.map_direction)) + "," +
-        Member("map_status", JsonString(platform::ToUtf16(MapStatusText(s.map_status)))) + "," +
-        Member("map_showInfo", IntValue(s.map_showInfo)) + "," + Member("start_lat", JsonNumber(s.start_lat)) + "," +
-        Member("start_lng", JsonNumber(s.start_lng)) + "," + Member("flag_draw", IntValue(s.flag_draw)) + "}";
+    // The state message's members fill the hidden fields of the same names.
     ExecScript("(function (fields) { for (var id in fields) { var e = document.getElementById(id); "
                "if (e) e.value = fields[id]; } })(" +
-               fields + ");");
+               m_mapState.StateMessage() + ");");
 }

@@ -13,9 +13,10 @@ void CJsonHolder::Set(const std::u16string& key, const std::u16string& value, co
     m_entries[key] = Entry{value, separator};
 }
 
-const std::u16string& CJsonHolder::Value(const std::u16string& key)
+std::u16string CJsonHolder::Value(const std::u16string& key) const
 {
-    return m_entries[key].value;
+    const auto kept = m_entries.find(key);
+    return kept == m_entries.end() ? std::u16string() : kept->second.value;
 }
 
 std::u16string CJsonHolder::ToJson() const

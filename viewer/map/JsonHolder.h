@@ -18,9 +18,8 @@ public:
     virtual ~CJsonHolder() = default;
 
     void Set(const std::u16string& key, const std::u16string& value, const std::u16string& separator);
-    // The value kept for the key; a missing key is added with the empty value, as a reader
-    // that asks for a member the message lacked expects.
-    const std::u16string& Value(const std::u16string& key);
+    // The value kept for the key; empty for a member the message lacked.
+    std::u16string Value(const std::u16string& key) const;
     // {"key":"value"<separator>...}: no escaping, no spaces.
     std::u16string ToJson() const;
     // Reads the string members of a flat object into the map; entries already there keep their

@@ -13,13 +13,9 @@ namespace {
 constexpr std::string_view kMapPageFile = "map_page.html";
 constexpr std::string_view kIeMapPageFile = "ie_map_page.html";
 
-const mapfiles::MapPageFile* FindFile(std::string_view path)
+const platform::EmbeddedFile* FindFile(std::string_view path)
 {
-    for (const auto& file : mapfiles::MapPageFiles()) {
-        if (file.path == path)
-            return &file;
-    }
-    return nullptr;
+    return platform::FindEmbeddedFile(mapfiles::MapPageFiles(), path);
 }
 
 void RegisterPage(int id, std::string_view path)

@@ -1,6 +1,9 @@
 #include "MapStateRecord.h"
 
+#include "JsonHolder.h"
+
 #include "platform/core/IniFile.h"
+#include "platform/core/Text.h"
 
 #include <cstdio>
 
@@ -36,21 +39,13 @@ std::string Fixed(double value)
     return text;
 }
 
-void AppendMember(std::string& out, const char* key, const std::string& value)
-{
-    out += '"';
-    out += key;
-    out += "\":\"";
-    out += value;
-    out += '"';
-}
+constexpr char16_t kMemberSeparator[] = u",";
 
 }  // namespace
 
-std::string MapStateRecord::StateMessage() const
+std::vector<MapStateField> MapStateRecord::Fields() const
 {
-    // The page's state reader takes the members in this order, each a text; no value holds a quote.
-    const std::pair<const char*, std::string> members[] = {
+    return {
         {"flag_draw", std::to_string(flag_draw)},
         {"map_direction", Fixed(map_direction)},
         {"map_showInfo", std::to_string(map_showInfo)},
@@ -60,17 +55,19 @@ std::string MapStateRecord::StateMessage() const
         {"map_y", Fixed(map_y)},
         {"start_lat", Fixed(start_lat)},
         {"start_lng", Fixed(start_lng)},
-        {"val_command", "update"},
-        {"val_end", ""},
     };
-    std::string out = "{";
-    for (const auto& [key, value] : members) {
-        if (out.size() > 1)
-            out += ',';
-        AppendMember(out, key, value);
-    }
-    out += '}';
-    return out;
+}
+
+std::string MapStateRecord::StateMessage() const
+{
+    // The holder writes its members in key order, which is the order the page's reader takes;
+    // no value holds a quote.
+    CJsonHolder json;
+    for (const auto& [key, text] : Fields())
+        json.Set(platform::ToUtf16(key), platform::ToUtf16(text), kMemberSeparator);
+    json.Set(u"val_command", u"update", kMemberSeparator);
+    json.Set(u"val_end", u"", u"");
+    return platform::ToUtf8(json.ToJson());
 }
 
 int32_t ReadMapShowInfo(const std::u16string& settingsPath)

@@ -2,12 +2,17 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The play status the page draws by.
 enum class MapStatus { Init, Ready, Running, Pause, Stop, SetMark };
 
 // The status as the page reads it: "init", "ready", "running", "pause", "stop", "setmark".
 const char* MapStatusText(MapStatus status);
+
+// One member of the map state as the pages read it: its name and its text.
+using MapStateField = std::pair<std::string, std::string>;
 
 // A coordinate that stands for "no position".
 constexpr double kNoMapPosition = 1000.0;
@@ -46,7 +51,11 @@ struct MapStateRecord {
     void SetStop() { map_status = MapStatus::Stop; }
     void SetMark() { map_status = MapStatus::SetMark; }
 
-    // The state message the web view page takes: a flat JSON object of texts, keys in order.
+    // The state's fields as the pages keep them in their hidden fields, by name, in the order of
+    // the state message: the one list of them that every page's state is written from.
+    std::vector<MapStateField> Fields() const;
+    // The state message the pages take: a flat JSON object of texts, the fields and then the
+    // command "update" and an empty end member, keys in order.
     std::string StateMessage() const;
 };
 

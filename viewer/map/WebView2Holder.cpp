@@ -68,6 +68,9 @@ void CWebView2Holder::KeepStateTexts(const std::string& json)
 {
     m_json.Clear();
     m_json.Parse(platform::ToUtf16(json));
-    for (size_t key = 0; key < kStateKeys.size(); ++key)
-        m_texts[key] = m_json.Value(kStateKeys[key]);
+}
+
+std::u16string CWebView2Holder::StateText(const std::string& field) const
+{
+    return m_json.Value(platform::ToUtf16(field));
 }

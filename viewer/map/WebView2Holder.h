@@ -3,7 +3,6 @@
 #include "JsonHolder.h"
 #include "MapPageHost.h"
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -15,11 +14,6 @@ class CWebView2Holder {
 public:
     // How far the page is zoomed out, so that the map fits the small pane beside the video.
     static constexpr double kZoom = 0.65;
-    // The state keys whose texts the holder keeps, last sent to or received from the page.
-    static constexpr std::array<const char16_t*, 9> kStateKeys = {u"map_showInfo", u"map_valid",     u"map_x",
-                                                                  u"map_y",        u"map_direction", u"map_status",
-                                                                  u"start_lng",    u"start_lat",     u"flag_draw"};
-
     virtual ~CWebView2Holder() = default;
 
     // The first call makes the web view over the window and loads page 316 in it; later calls
@@ -36,8 +30,9 @@ public:
     // A message from the page: its state members go to the kept texts.
     void OnWebMessageReceived(const std::string& json);
 
-    // The kept text of a state key.
-    const std::u16string& StateText(size_t key) const { return m_texts.at(key); }
+    // The text of a state field (MapStateRecord::Fields) as last sent to or received from the
+    // page; empty when the last message lacked it.
+    std::u16string StateText(const std::string& field) const;
 
 private:
     void KeepStateTexts(const std::string& json);
@@ -45,5 +40,4 @@ private:
     bool m_initialised = false;
     std::unique_ptr<MapPageHost> m_webview;
     CJsonHolder m_json;
-    std::array<std::u16string, kStateKeys.size()> m_texts;
 };

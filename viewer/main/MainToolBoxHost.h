@@ -26,6 +26,8 @@ public:
     bool ReadBackupFolder() override;
     void PostAbout() override;
     void ReloadTexts() override;
+    void CloseSource() override;
+    void PostOpenCommand() override;
 
 private:
     CWZPLAYDlg& m_window;

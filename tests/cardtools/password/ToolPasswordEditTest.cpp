@@ -62,8 +62,8 @@ protected:
 
 TEST_F(ToolPasswordEditTest, TakesEightAllowedCharactersAtMost)
 {
-    ToolPasswordEdit filter(m_app);
-    filter.Subclass(m_edit);
+    ToolPasswordEdit filter;
+    filter.Subclass(m_edit, m_app);
     Type(u"Ab-9._zQx");
     EXPECT_EQ(GetWindowText(m_edit), u"Ab-9._zQ");
     // A full edit drops what follows without a word; backspace still passes.
@@ -75,8 +75,8 @@ TEST_F(ToolPasswordEditTest, TakesEightAllowedCharactersAtMost)
 
 TEST_F(ToolPasswordEditTest, OtherCharactersAreRefusedWithOneMessageEach)
 {
-    ToolPasswordEdit filter(m_app);
-    filter.Subclass(m_edit);
+    ToolPasswordEdit filter;
+    filter.Subclass(m_edit, m_app);
     const std::u16string refused[] = {u"@", u" ", u"#", u"+", u"/", u"é", u"ａ", u"パ"};
     for (const std::u16string& c : refused) {
         SCOPED_TRACE(platform::ToUtf8(c));
@@ -91,8 +91,8 @@ TEST_F(ToolPasswordEditTest, OtherCharactersAreRefusedWithOneMessageEach)
 
 TEST_F(ToolPasswordEditTest, PastedTextPassesTheSameFilter)
 {
-    ToolPasswordEdit filter(m_app);
-    filter.Subclass(m_edit);
+    ToolPasswordEdit filter;
+    filter.Subclass(m_edit, m_app);
     ASSERT_TRUE(SetClipboardText(u"ab@cd"));
     SendMessage(m_edit, WM_PASTE, 0, 0);
     EXPECT_EQ(GetWindowText(m_edit), u"ab");
@@ -106,16 +106,16 @@ TEST_F(ToolPasswordEditTest, PastedTextPassesTheSameFilter)
 TEST_F(ToolPasswordEditTest, RestoredEditTakesEverything)
 {
     {
-        ToolPasswordEdit filter(m_app);
-        filter.Subclass(m_edit);
+        ToolPasswordEdit filter;
+        filter.Subclass(m_edit, m_app);
         filter.Restore();
         Type(u"a@b");
         EXPECT_EQ(GetWindowText(m_edit), u"a@b");
     }
     // An edit still subclassed when its filter goes away gets its procedure back.
     {
-        ToolPasswordEdit filter(m_app);
-        filter.Subclass(m_edit);
+        ToolPasswordEdit filter;
+        filter.Subclass(m_edit, m_app);
     }
     Type(u" c");
     EXPECT_EQ(GetWindowText(m_edit), u"a@b c");

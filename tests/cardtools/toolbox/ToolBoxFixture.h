@@ -53,6 +53,8 @@ public:
     }
     void PostAbout() override { calls.push_back("about"); }
     void ReloadTexts() override { calls.push_back("reload texts"); }
+    void CloseSource() override { calls.push_back("close source"); }
+    void PostOpenCommand() override { calls.push_back("open"); }
 
     platform::HWND window = nullptr;
     WZCtrl* controller = nullptr;

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "FirmwareUpload.h"
 #include "LanguageEntry.h"
+#include "PasswordChange.h"
 #include "ToolBoxHost.h"
+#include "ToolPasswordEdit.h"
 
 #include "platform/controls/NotifyRecords.h"
 #include "platform/core/DriveTable.h"
 #include "platform/ui/Dialog.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -179,6 +183,12 @@ public:
     // Operations that also work without a window.
     void OnSelectBackupFolder();
     void OnRepair();
+    // The card password tests, each one question to the card in the drive: Verify tells the
+    // person why the password does not open it; Valid and Usable say nothing, and Usable also
+    // passes a drive that cannot be opened.
+    bool VerifyPassword(const std::u16string& driveRoot, const std::u16string& password) const;
+    bool IsPasswordValid(const std::u16string& driveRoot, const std::u16string& password) const;
+    bool IsPasswordUsable(const std::u16string& driveRoot, const std::u16string& password) const;
 
     platform::LRESULT WindowProc(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
     bool PreTranslateMessage(platform::MSG& msg) override;
@@ -239,6 +249,12 @@ private:
     void OnUploadFirmware125M();
     void SubclassPasswordEdits();
     void RestorePasswordEdits();
+    PasswordTexts ReadPasswordTexts() const;
+    void ClearPasswordEdits(PasswordEditsCleared which);
+    void ShowPasswordOutcome(const PasswordChangeOutcome& outcome, const std::u16string& driveRoot);
+    void UploadFirmwareFrom(const std::u16string& driveRoot, FirmwareSlot slot,
+                            std::vector<std::pair<std::u16string, std::u16string>> filters);
+    bool ChooseFirmwareFile(std::vector<std::pair<std::u16string, std::u16string>> filters, std::u16string* path);
 
     // --- device settings, time zone, setting file (FormatDlgDevice.cpp) ---
     void InitDeviceControls();
@@ -276,4 +292,6 @@ private:
     // The enabled rows of the language list, in the language combo's order.
     std::vector<LanguageEntry> m_langRows;
     bool m_bPasswordAccepted = false;
+    // The filters of the old, new and confirmation password edits, in that order.
+    std::array<ToolPasswordEdit, 3> m_passwordEdits;
 };

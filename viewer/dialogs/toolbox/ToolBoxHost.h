@@ -43,4 +43,9 @@ public:
     virtual void PostAbout() = 0;
     // The UI language changed: the main window loads its texts again.
     virtual void ReloadTexts() = 0;
+    // Closes the main window's open source before a card tool rewrites the card under it.
+    virtual void CloseSource() = 0;
+    // The card took a new password: once the ToolBox has ended, the main window runs its Open
+    // command, so that the person opens the card again with it.
+    virtual void PostOpenCommand() = 0;
 };

@@ -34,9 +34,10 @@ bool IsPaste(uint32_t message, platform::WPARAM wParam)
 
 }  // namespace
 
-void ToolPasswordEdit::Subclass(platform::HWND edit)
+void ToolPasswordEdit::Subclass(platform::HWND edit, const ViewerApp& app)
 {
     Restore();
+    m_app = &app;
     m_edit = edit;
     m_previous = platform::SetWindowProc(
         edit, [this](platform::HWND hwnd, uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) {
@@ -83,6 +84,6 @@ platform::LRESULT ToolPasswordEdit::ToolPasswordEditProc(platform::HWND edit, ui
         return 0;
     if (IsPasswordCharacterAllowed(static_cast<char16_t>(wParam)))
         return previous(edit, message, wParam, lParam);
-    m_app.DoMessageBoxId(dialogstrings::kInvalidPasswordMessage);
+    m_app->DoMessageBoxId(dialogstrings::kInvalidPasswordMessage);
     return 0;
 }

@@ -13,13 +13,13 @@ class ToolPasswordEdit {
 public:
     static constexpr size_t kMaxCharacters = 8;
 
-    explicit ToolPasswordEdit(const ViewerApp& app) : m_app(app) {}
+    ToolPasswordEdit() = default;
     ~ToolPasswordEdit();
     ToolPasswordEdit(const ToolPasswordEdit&) = delete;
     ToolPasswordEdit& operator=(const ToolPasswordEdit&) = delete;
 
-    // Filters the edit's typed characters until Restore.
-    void Subclass(platform::HWND edit);
+    // Filters the edit's typed characters until Restore; refusals speak in the app's language.
+    void Subclass(platform::HWND edit, const ViewerApp& app);
     // Gives the edit its previous procedure back; nothing when it is not subclassed.
     void Restore();
 
@@ -28,7 +28,7 @@ private:
     platform::LRESULT ToolPasswordEditProc(platform::HWND edit, uint32_t message, platform::WPARAM wParam,
                                            platform::LPARAM lParam);
 
-    const ViewerApp& m_app;
+    const ViewerApp* m_app = nullptr;
     platform::HWND m_edit = nullptr;
     platform::WindowProc m_previous;
 };

@@ -4,11 +4,11 @@
 
 namespace {
 
-TEST(PasswordRules, OnlyAsciiLettersDigitsAndFourMarksAreAllowed)
+TEST(PasswordRules, OnlyAsciiLettersDigitsAndThreeMarksAreAllowed)
 {
     const std::pair<std::u16string, bool> cases[] = {
-        {u"", true},      {u"Abc-09.x@y_z", true}, {u"pass word", false}, {u"a#b", false},
-        {u"a+b", false},  {u"a/b", false},         {u"café", false},      {u"ｐａｓｓ", false},  // full-width letters
+        {u"", true},      {u"Abc-09.xy_z", true}, {u"pass word", false}, {u"a#b", false},      {u"x@y", false},
+        {u"a+b", false},  {u"a/b", false},        {u"café", false},      {u"ｐａｓｓ", false},  // full-width letters
         {u"パス", false},
     };
     for (const auto& [text, allowed] : cases)

@@ -24,6 +24,20 @@ constexpr uint32_t kAboutTitle = 411;        // "&About PVX Viewer"
 constexpr uint32_t kBuildDateNotice = 9250;  // the build's date in place of %s
 constexpr uint32_t kFileText = 32798;        // "FILE"
 
+// The ToolBox's password change and firmware upload.
+constexpr uint32_t kNotFormattedMessage = 301;      // "Disk not formatted !!"
+constexpr uint32_t kUploadQuestion = 311;           // "Are you sure you want to upload the firmware ..."
+constexpr uint32_t kUploadFinishedMessage = 312;    // "Firmware upload finished !!"
+constexpr uint32_t kInvalidFileMessage = 313;       // "This is not a valid file !!"
+constexpr uint32_t kMemoryMessage = 315;            // "Memory alloc failed !!"
+constexpr uint32_t kPasswordSetMessage = 316;       // "Password setting finished !!"
+constexpr uint32_t kEnterNewPasswordMessage = 317;  // "Please enter the new password and confirm it !!"
+constexpr uint32_t kEnterOldPasswordMessage = 318;  // "Please enter the old password!!"
+constexpr uint32_t kPasswordsDifferMessage = 319;
+constexpr uint32_t kOldPasswordWrongMessage = 320;  // "The old password is not correct !!"
+constexpr uint32_t kFirmwareFileTitle = 334;        // "Please select the BIN (.bin) file."
+constexpr uint32_t kCardReadOnlyMessage = 9120;     // the card may be read but not written
+
 // The ToolBox's captions and labels.
 namespace toolbox {
 constexpr uint32_t kCaption = 114;               // "Setting"

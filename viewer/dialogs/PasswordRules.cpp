@@ -2,6 +2,8 @@
 
 #include "DialogStringIds.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsAsciiLetterOrDigit(char16_t c)
@@ -11,14 +13,14 @@ bool IsAsciiLetterOrDigit(char16_t c)
 
 }  // namespace
 
+bool IsPasswordCharacterAllowed(char16_t c)
+{
+    return IsAsciiLetterOrDigit(c) || c == u'-' || c == u'.' || c == u'_';
+}
+
 bool IsPasswordTextAllowed(const std::u16string& text)
 {
-    for (char16_t c : text) {
-        const bool allowed = IsAsciiLetterOrDigit(c) || c == u'-' || c == u'.' || c == u'@' || c == u'_';
-        if (!allowed)
-            return false;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(), IsPasswordCharacterAllowed);
 }
 
 bool PasswordCheckPasses(PasswordCheck check, int32_t result)

@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 
-// The characters a card password may hold: ASCII letters and digits and '-', '.', '@', '_'.
-// The empty text is allowed; length is the dialogs' concern.
+// The characters a card password may hold: ASCII letters and digits and '-', '.', '_'. The
+// ToolBox's password edits take no other character, so no password this viewer sets holds one,
+// and the message that refuses a text names exactly these.
+bool IsPasswordCharacterAllowed(char16_t c);
+// Every character allowed; the empty text is allowed, length is the dialogs' concern.
 bool IsPasswordTextAllowed(const std::u16string& text);
 
 // The three ways the viewer asks the card whether a password opens it, each one call of the

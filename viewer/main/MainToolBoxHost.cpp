@@ -2,6 +2,7 @@
 
 #include "WZPLAYDlg.h"
 
+#include "platform/controls/Button.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WindowFont.h"
 
@@ -121,4 +122,19 @@ void MainToolBoxHost::SetMapSelect(int choice)
 void MainToolBoxHost::SetMapShowInfo(int value)
 {
     m_window.SetMapShowInfo(value);
+}
+
+// While the source closes, the GPS messages it still sends are not shown.
+void MainToolBoxHost::CloseSource()
+{
+    m_window.Source().SetOpening(true);
+    m_window.CloseSource();
+    m_window.Source().SetOpening(false);
+}
+
+// Posted: the command runs once the ToolBox's modal loop has ended.
+void MainToolBoxHost::PostOpenCommand()
+{
+    platform::PostMessage(m_window.Handle(), platform::WM_COMMAND,
+                          platform::MakeCommandWParam(CWZPLAYDlg::kOpenButton, platform::BN_CLICKED), 0);
 }

@@ -34,6 +34,8 @@ public:
     void ShowMapView(int show) override;
     void SetMapSelect(int choice) override;
     void SetMapShowInfo(int value) override;
+    void CloseSource() override;
+    void PostOpenCommand() override;
 
 private:
     CWZPLAYDlg& m_window;

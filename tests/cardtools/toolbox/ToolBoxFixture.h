@@ -65,6 +65,8 @@ public:
     void ShowMapView(int show) override { calls.push_back("map view " + std::to_string(show)); }
     void SetMapSelect(int choice) override { calls.push_back("map select " + std::to_string(choice)); }
     void SetMapShowInfo(int value) override { calls.push_back("map show info " + std::to_string(value)); }
+    void CloseSource() override { calls.push_back("close source"); }
+    void PostOpenCommand() override { calls.push_back("open"); }
 
     platform::HWND window = nullptr;
     WZCtrl* controller = nullptr;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "BtnListCtrl/BtnListCtrl.h"
+#include "FirmwareUpload.h"
 #include "LanguageEntry.h"
 #include "SettingTable.h"
+#include "PasswordChange.h"
 #include "ToolBoxHost.h"
+#include "ToolPasswordEdit.h"
 
 #include "SettingCtrl/SettingCtrl.h"
 
@@ -11,6 +14,7 @@
 #include "platform/core/DriveTable.h"
 #include "platform/ui/Dialog.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -183,6 +187,12 @@ public:
     // Operations that also work without a window.
     void OnSelectBackupFolder();
     void OnRepair();
+    // The card password tests, each one question to the card in the drive: Verify tells the
+    // person why the password does not open it; Valid and Usable say nothing, and Usable also
+    // passes a drive that cannot be opened.
+    bool VerifyPassword(const std::u16string& driveRoot, const std::u16string& password) const;
+    bool IsPasswordValid(const std::u16string& driveRoot, const std::u16string& password) const;
+    bool IsPasswordUsable(const std::u16string& driveRoot, const std::u16string& password) const;
 
     platform::LRESULT WindowProc(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
     bool PreTranslateMessage(platform::MSG& msg) override;
@@ -244,6 +254,12 @@ private:
     void OnUploadFirmware125M();
     void SubclassPasswordEdits();
     void RestorePasswordEdits();
+    PasswordTexts ReadPasswordTexts() const;
+    void ClearPasswordEdits(PasswordEditsCleared which);
+    void ShowPasswordOutcome(const PasswordChangeOutcome& outcome, const std::u16string& driveRoot);
+    void UploadFirmwareFrom(const std::u16string& driveRoot, FirmwareSlot slot,
+                            std::vector<std::pair<std::u16string, std::u16string>> filters);
+    bool ChooseFirmwareFile(std::vector<std::pair<std::u16string, std::u16string>> filters, std::u16string* path);
 
     // --- device settings, time zone, setting file (FormatDlgDevice.cpp) ---
     void InitDeviceControls();
@@ -298,4 +314,6 @@ private:
     CSettingCtrl m_settingList;
     std::vector<uint8_t> m_pSettingFileRead;
     std::vector<uint8_t> m_pSettingFileWork;
+    // The filters of the old, new and confirmation password edits, in that order.
+    std::array<ToolPasswordEdit, 3> m_passwordEdits;
 };

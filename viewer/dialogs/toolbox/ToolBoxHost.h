@@ -58,4 +58,9 @@ public:
     virtual void ShowMapView(int show) = 0;
     virtual void SetMapSelect(int choice) = 0;
     virtual void SetMapShowInfo(int value) = 0;
+    // Closes the main window's open source before a card tool rewrites the card under it.
+    virtual void CloseSource() = 0;
+    // The card took a new password: once the ToolBox has ended, the main window runs its Open
+    // command, so that the person opens the card again with it.
+    virtual void PostOpenCommand() = 0;
 };

@@ -1,0 +1,61 @@
+#include "PasswordChange.h"
+
+#include "DialogStringIds.h"
+
+#include "platform/ui/MessageBox.h"
+
+using namespace dialogstrings;
+
+namespace {
+
+// The card's answers to a password change.
+enum PasswordChangeResult : int32_t {
+    kPasswordStored = 0,
+    kCardNotOpened = -1,
+    kOldPasswordMissing = -2,
+    kOldPasswordWrong = -3,
+    kCardTooSmall = -8,
+    kSettingsNotWritten = -12,
+    kAccessRefused = -13,
+    kCardReadOnly = -14,
+};
+
+}  // namespace
+
+std::optional<ToolNotice> RefusePasswordTexts(const PasswordTexts& texts, bool cardPasswordAccepted, bool driveSelected)
+{
+    const bool newMissing = texts.newPassword.empty() || texts.confirmation.empty();
+    if (cardPasswordAccepted && texts.oldPassword.empty() && newMissing)
+        return ToolNotice{kEnterNewPasswordMessage, platform::MB_ICONINFORMATION};
+    if (texts.newPassword != texts.confirmation)
+        return ToolNotice{kPasswordsDifferMessage, platform::MB_ICONINFORMATION};
+    if (!driveSelected)
+        return ToolNotice{kSelectDiskMessage, platform::MB_ICONEXCLAMATION};
+    return std::nullopt;
+}
+
+std::optional<PasswordChangeOutcome> ChangeCardPassword(const LibraryExportTable& library, WZCtrl* controller,
+                                                        const std::u16string& driveRoot, const PasswordTexts& texts)
+{
+    return PasswordChangeOutcomeOf(
+        library.WZ_SetPasswd_IF(controller, driveRoot.c_str(), texts.oldPassword.c_str(), texts.newPassword.c_str()));
+}
+
+std::optional<PasswordChangeOutcome> PasswordChangeOutcomeOf(int32_t result)
+{
+    switch (result) {
+    case kPasswordStored:
+        return PasswordChangeOutcome{
+            {kPasswordSetMessage, platform::MB_ICONINFORMATION}, PasswordEditsCleared::All, true};
+    case kCardNotOpened:
+    case kSettingsNotWritten: return PasswordChangeOutcome{{kCheckDiskMessage, platform::MB_ICONEXCLAMATION}};
+    case kOldPasswordMissing: return PasswordChangeOutcome{{kEnterOldPasswordMessage, platform::MB_ICONINFORMATION}};
+    case kOldPasswordWrong:
+        return PasswordChangeOutcome{{kOldPasswordWrongMessage, platform::MB_ICONINFORMATION},
+                                     PasswordEditsCleared::All};
+    case kCardTooSmall: return PasswordChangeOutcome{{kCardTooSmallMessage, platform::MB_ICONEXCLAMATION}};
+    case kAccessRefused: return PasswordChangeOutcome{{kNoPrivilegeMessage, platform::MB_ICONEXCLAMATION}};
+    case kCardReadOnly: return PasswordChangeOutcome{{kCardReadOnlyMessage, platform::MB_ICONEXCLAMATION}};
+    default: return std::nullopt;
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ViewerApp;
+
+// A message a card tool shows the user after a step: a string id with its icon. A text that
+// names the drive gets the drive's letter in place of its "%c".
+struct ToolNotice {
+    uint32_t message = 0;
+    uint32_t icon = 0;  // an MB_ICON* flag, 0 for none
+};
+
+void ShowToolNotice(const ViewerApp& app, const ToolNotice& notice, const std::u16string& driveRoot);

@@ -18,7 +18,7 @@ bool CWZPLAYDlg::RegisterWindowClasses()
     Register_ondra_viewer_dialog_templates();
     RegisterMenus_ondra_viewer_menus();
     mappage::RegisterMapPages();
-    toolbox::RegisterFormatTemplate();
+    cardtool::RegisterFormatTemplate();
     const bool pictures = pictures::RegisterViewerPictures();
     return pictures && CColorCStatic::RegisterWindowClass() && CGridCtrl::RegisterWindowClass() &&
            CBitmapSlider::RegisterWindowClass() && CTextProgressCtrl::RegisterWindowClass() &&

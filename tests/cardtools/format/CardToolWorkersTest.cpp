@@ -16,7 +16,7 @@
 #include <mutex>
 
 using namespace platform;
-using namespace toolbox;
+using namespace cardtool;
 using cardtest::SparseCardImage;
 
 namespace {

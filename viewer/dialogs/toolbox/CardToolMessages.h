@@ -4,7 +4,7 @@
 
 // The messages a card tool worker posts to the ToolBox when it is done; WPARAM is the worker's
 // thread object, LPARAM 0.
-namespace toolbox {
+namespace cardtool {
 
 // The card was rewritten (or the attempt failed part way): the ToolBox and the program end.
 constexpr uint32_t WM_TOOL_FINISHED_EXIT = 0x2340;
@@ -13,4 +13,4 @@ constexpr uint32_t WM_TOOL_FINISHED_ENABLE = 0x2341;
 // The speed test ended: the ToolBox hides its progress and takes input again.
 constexpr uint32_t WM_TOOL_FINISHED_IDLE = 0x2342;
 
-}  // namespace toolbox
+}  // namespace cardtool

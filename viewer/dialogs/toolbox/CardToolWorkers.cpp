@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace toolbox {
+namespace cardtool {
 
 namespace {
 
@@ -131,4 +131,4 @@ bool StartCardTool(CardTool tool, platform::Thread& worker, const ToolJobParam& 
     return false;
 }
 
-}  // namespace toolbox
+}  // namespace cardtool

@@ -9,7 +9,7 @@
 // The ToolBox's three long card tools, each run on a worker thread of its own: one library call
 // with the progress on the ToolBox's bar, the result told in a message box (shown by the UI
 // thread while the worker waits), then the finish message to the ToolBox.
-namespace toolbox {
+namespace cardtool {
 
 enum class CardTool { Format, RemoveFormat, SpeedTest };
 
@@ -32,4 +32,4 @@ uint32_t SpeedTestThread(const ToolJobParam& job);
 // message; false when no thread could be made.
 bool StartCardTool(CardTool tool, platform::Thread& worker, const ToolJobParam& job);
 
-}  // namespace toolbox
+}  // namespace cardtool

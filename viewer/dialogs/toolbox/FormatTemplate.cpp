@@ -2,7 +2,7 @@
 
 #include "FirstVolumeTemplate.h"
 
-namespace toolbox {
+namespace cardtool {
 
 void RegisterFormatTemplate()
 {
@@ -16,4 +16,4 @@ platform::ResourceBytes LoadFormatTemplate()
     return platform::FindResource(platform::ResourceKind::Raw, kFormatTemplateId);
 }
 
-}  // namespace toolbox
+}  // namespace cardtool

@@ -3,6 +3,7 @@
 #include "CardToolMessages.h"
 #include "CardToolWorkers.h"
 #include "DialogStringIds.h"
+#include "FakeCardTools.h"
 #include "FirstVolumeTemplate.h"
 #include "FormatTemplate.h"
 #include "card/SparseCardImage.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <filesystem>
-#include <mutex>
 
 using namespace platform;
 using namespace cardtool;
@@ -24,54 +24,6 @@ namespace {
 constexpr uint64_t kFourGiB = 4ull << 30;
 constexpr uint64_t kTwoGiB = 2ull << 30;
 constexpr char16_t kNoSuchDrive[] = u"Q:\\";
-
-// What the stand-in library exports saw; the exports are plain functions, so it is shared.
-struct FakeCalls {
-    std::mutex lock;
-    int formats = 0;
-    std::u16string drive;
-    std::vector<uint8_t> image;
-    std::vector<int> previousPositions;
-    bool succeed = true;
-};
-FakeCalls g_fake;
-
-// A format that reports its progress as the library does and loses the card's root files, as
-// a new first volume does.
-bool FakeFormat(WZCtrl*, const char16_t* drive, const uint8_t* image, uint32_t length, ProgressCallback callback,
-                uintptr_t user, int32_t* error)
-{
-    {
-        std::lock_guard<std::mutex> guard(g_fake.lock);
-        ++g_fake.formats;
-        g_fake.drive = drive;
-        g_fake.image.assign(image, image + length);
-    }
-    for (int percent : {5, 40, 100}) {
-        const int before = user ? reinterpret_cast<CTextProgressCtrl*>(user)->GetPos() : -1;
-        callback(user, percent);
-        std::lock_guard<std::mutex> guard(g_fake.lock);
-        g_fake.previousPositions.push_back(before);
-    }
-    const std::string other = "formatted";
-    platform::WriteCardRootFile(static_cast<char>(drive[0]), kCardSettingsFile,
-                                reinterpret_cast<const uint8_t*>(other.data()), other.size());
-    *error = g_fake.succeed ? 0 : -1;
-    return g_fake.succeed;
-}
-
-bool FakeRemoveFormat(WZCtrl*, const char16_t*, ProgressCallback callback, uintptr_t user)
-{
-    callback(user, 100);
-    return true;
-}
-
-int32_t FakeSpeedTest(WZCtrl*, const char16_t*, ProgressCallback callback, uintptr_t user)
-{
-    for (int percent = 1; percent <= 100; percent += 33)
-        callback(user, percent);
-    return 0;
-}
 
 // A card image formatted by the card tool, registered as a drive.
 class ToolMadeCard {
@@ -96,15 +48,8 @@ protected:
     {
         CardToolTest::SetUp();
         RegisterFormatTemplate();
-        std::lock_guard<std::mutex> guard(g_fake.lock);
-        g_fake.formats = 0;
-        g_fake.image.clear();
-        g_fake.previousPositions.clear();
-        g_fake.succeed = true;
-        m_fakeLibrary = Library();
-        m_fakeLibrary.WZ_DoFormat_IF = FakeFormat;
-        m_fakeLibrary.WZ_DoRmvFormat_IF = FakeRemoveFormat;
-        m_fakeLibrary.WZ_SDCardSpeedTest_IF = FakeSpeedTest;
+        Fake().Reset();
+        m_fakeLibrary = cardtools::FakeCardTools::Table(Library());
     }
 
     ToolJobParam Job(const std::u16string& drive, const LibraryExportTable& library)
@@ -151,6 +96,8 @@ protected:
         }
     }
 
+    static cardtools::FakeCardTools& Fake() { return cardtools::FakeCardTools::Instance(); }
+
     LibraryExportTable m_fakeLibrary{};
     platform::Thread m_worker;
     int32_t m_cardRewritten = 0;
@@ -171,12 +118,12 @@ TEST_F(CardToolWorkerTest, AFinishedFormatKeepsTheCardSettingsTellsAndAsksForThe
     EXPECT_EQ(m_worker.ExitCode(), 1u);
     EXPECT_EQ(m_cardRewritten, 1);
     {
-        std::lock_guard<std::mutex> guard(g_fake.lock);
-        EXPECT_EQ(g_fake.drive, card.Drive());
-        EXPECT_EQ(g_fake.image,
+        std::lock_guard<std::mutex> guard(Fake().lock);
+        EXPECT_EQ(Fake().drive, card.Drive());
+        EXPECT_EQ(Fake().image,
                   std::vector<uint8_t>(kFirstVolumeTemplate, kFirstVolumeTemplate + kFirstVolumeTemplateSize))
             << "the generated first volume, resource 168";
-        EXPECT_EQ(g_fake.previousPositions, (std::vector<int>{99, 5, 40}));
+        EXPECT_EQ(Fake().previousPositions, (std::vector<int>{99, 5, 40}));
     }
     EXPECT_EQ(m_bar->GetPos(), 100);
     std::vector<uint8_t> kept;
@@ -195,7 +142,7 @@ TEST_F(CardToolWorkerTest, AFailedFormatWritesNoSettingsBack)
     const std::string settings = "[Folder]\r\n";
     ASSERT_TRUE(WriteCardRootFile(card.Letter(), kCardSettingsFile, reinterpret_cast<const uint8_t*>(settings.data()),
                                   settings.size()));
-    g_fake.succeed = false;
+    Fake().formatSucceeds = false;
 
     EXPECT_EQ(RunToFinish(CardTool::Format, Job(card.Drive(), m_fakeLibrary)), WM_TOOL_FINISHED_EXIT);
     EXPECT_EQ(Messages(), (std::vector<std::u16string>{Text(dialogstrings::kCardLockedMessage)}));
@@ -288,7 +235,7 @@ TEST_F(CardToolWorkerTest, AMissingVolumeTemplateLeavesTheCardAloneAndGivesTheCo
 
     EXPECT_EQ(RunToFinish(CardTool::Format, Job(card.Drive(), m_fakeLibrary)), WM_TOOL_FINISHED_ENABLE);
     EXPECT_EQ(m_worker.ExitCode(), 0u);
-    EXPECT_EQ(g_fake.formats, 0);
+    EXPECT_EQ(Fake().formats, 0);
     EXPECT_EQ(m_cardRewritten, 0);
     EXPECT_TRUE(Messages().empty());
 }

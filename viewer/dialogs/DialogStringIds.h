@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// The string table ids that the source dialog, the card password prompt, their card checks
-// and the about box load.
+// The string table ids that the source dialog, the card password prompt, their card checks,
+// the about box and the card tools load.
 namespace dialogstrings {
 
 constexpr uint32_t kSaveText = 111;                // "Save"
@@ -29,5 +29,60 @@ constexpr uint32_t kPasswordLabel = 403;     // "Password:"
 constexpr uint32_t kAboutTitle = 411;        // "&About PVX Viewer"
 constexpr uint32_t kBuildDateNotice = 9250;  // the build's date in place of %s
 constexpr uint32_t kFileText = 32798;        // "FILE"
+
+// The ToolBox's captions and labels.
+namespace toolbox {
+constexpr uint32_t kCaption = 114;               // "Setting"
+constexpr uint32_t kTimezoneSetting = 115;       // "Timezone Setting"
+constexpr uint32_t kMapOptions = 117;            // "Map options"
+constexpr uint32_t kChinaMap = 118;              // "China Map"
+constexpr uint32_t kSpeedTest = 122;             // "SD card speed test"
+constexpr uint32_t kFrameRate = 124;             // "Fram Rate :"
+constexpr uint32_t kVideo = 125;                 // "Video"
+constexpr uint32_t kAudio = 127;                 // "Audio"
+constexpr uint32_t kApply = 129;                 // "Apply"
+constexpr uint32_t kAxis = 131;                  // "Axis"
+constexpr uint32_t kAutoPlayOpen = 106;          // "Open"
+constexpr uint32_t kAutoPlaySetting = 144;       // "Auto Play Setting"
+constexpr uint32_t kAutoPlayOff = 145;           // "Off"
+constexpr uint32_t kLanguage = 155;              // "Language"
+constexpr uint32_t kPreserved = 159;             // "Preserved"
+constexpr uint32_t kViewSetting = 160;           // "graph / map view setting"
+constexpr uint32_t kResolution = 171;            // "Resolution"
+constexpr uint32_t kShowLockPoint = 178;         // "Show Lock Point"
+constexpr uint32_t kShowDriveAssistPoint = 179;  // "Show Drive Assist Point"
+constexpr uint32_t kProgress = 180;              // "Progress"
+constexpr uint32_t kDriveSelection = 201;        // "Drive selection:"
+constexpr uint32_t kCardSettings = 212;          // "SD Card Settings"
+constexpr uint32_t kShockedPointMap = 225;       // "shocked point map"
+constexpr uint32_t kDriveSupport = 226;          // "drive support"
+constexpr uint32_t kXAxis = 227;                 // "X axis"
+constexpr uint32_t kYAxis = 228;                 // "Y axis"
+constexpr uint32_t kZAxis = 229;                 // "Z axis"
+constexpr uint32_t kEmergencyStop = 259;         // "Emergency stop recording"
+constexpr uint32_t kParkingWatch = 261;          // "Parking watch"
+constexpr uint32_t kSpeedOver = 265;             // "Speed Over"
+constexpr uint32_t kFormatCard = 433;            // "Format SD Card"
+constexpr uint32_t kFirmwareUpload = 434;        // "FW Upload"
+constexpr uint32_t kRemoveFormat = 435;          // "Remove Card Format"
+constexpr uint32_t kBackupFolder = 436;          // "Select The Backup Folder"
+constexpr uint32_t kSelect = 437;                // "Select"
+constexpr uint32_t kDeviceSetting = 438;         // "Device Setting"
+constexpr uint32_t kTvOut = 439;                 // "TV out :"
+constexpr uint32_t kDateTime = 440;              // "Date/Time"
+constexpr uint32_t kSettingToCard = 441;         // "Setting to card"
+constexpr uint32_t kPasswordSetting = 442;       // "Password Setting"
+constexpr uint32_t kOldPassword = 443;           // "Old Password:"
+constexpr uint32_t kNewPassword = 444;           // "New Password:"
+constexpr uint32_t kConfirmPassword = 445;       // "Confirm New Password:"
+constexpr uint32_t kGoogleMap = 446;             // "Google Map"
+constexpr uint32_t kShowWindow = 447;            // "ShowWindow"
+constexpr uint32_t kDefaultVisible = 448;        // "Default Visible"
+constexpr uint32_t kShowGpsInfo = 449;           // "Show GPS infomation"
+constexpr uint32_t kRepairVideo = 450;           // "Repair Video"
+constexpr uint32_t kRepair = 451;                // "Repair"
+constexpr uint32_t kVersionInformation = 452;    // "Version Information"
+constexpr uint32_t kAccelerationGraph = 32792;   // "Acceleration graph ON"
+}  // namespace toolbox
 
 }  // namespace dialogstrings

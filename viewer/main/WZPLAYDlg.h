@@ -510,6 +510,9 @@ protected:
     void OnDestroy();
 
 private:
+    // The ToolBox's view of the window reads the library it plays through.
+    friend class MainToolBoxHost;
+
     // The program the window belongs to and the library it plays through.
     ViewerApp& m_app;
     const LibraryExportTable& m_lib;

@@ -120,6 +120,3 @@ void CWZPLAYDlg::OnBnClickedFrameBack()
     }
     SeekPlayer(m_playback.PlayPos());
 }
-
-// The ToolBox comes with its own dialog; until then this command leaves everything as it is.
-void CWZPLAYDlg::OnToolBox() {}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "../../ui/UiFixtures.h"
+#include "FormatDlg.h"
+#include "HostStrings.h"
+#include "SourceSlots.h"
+#include "ToolBoxHost.h"
+#include "ViewerApp.h"
+#include "ondra_viewer_dialog_templates.h"
+#include "support/LoadedLibrary.h"
+#include "support/TempDir.h"
+
+#include "TextProgressCtrl/TextProgressCtrl.h"
+
+#include "platform/controls/Button.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/core/StringTable.h"
+#include "platform/core/Text.h"
+#include "platform/gfx/Font.h"
+#include "platform/ui/DialogItems.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/TranslateMessage.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cardtools {
+
+// The main window as the ToolBox sees it: what it holds is set by the test, what it is asked to
+// do is counted.
+class FakeToolBoxHost : public ToolBoxHost {
+public:
+    explicit FakeToolBoxHost(const LibraryExportTable& library) : m_library(library) {}
+
+    platform::HWND Window() const override { return window; }
+    const LibraryExportTable& Library() const override { return m_library; }
+    WZCtrl* Controller() const override { return controller; }
+    std::u16string CardPassword() const override { return password; }
+    STRUCT_SOURCE SelectedDrive() const override { return selectedDrive; }
+    std::vector<driver> Drives() const override { return drives; }
+    void KeepOneDrive(const std::u16string& root) override { drives.assign(1, DriverRecord(root)); }
+    int MapSelect() const override { return mapSelect; }
+    platform::HFONT Font() const override { return font; }
+    void SetRepairMode(bool on) override { calls.push_back(on ? "repair on" : "repair off"); }
+    void RunSaveCommand() override { calls.push_back("save"); }
+    void SetFolderChosen(bool chosen) override { folderChosen = chosen; }
+    bool ReadBackupFolder() override
+    {
+        calls.push_back("read folder");
+        return true;
+    }
+    void PostAbout() override { calls.push_back("about"); }
+    void ReloadTexts() override { calls.push_back("reload texts"); }
+
+    platform::HWND window = nullptr;
+    WZCtrl* controller = nullptr;
+    std::u16string password;
+    STRUCT_SOURCE selectedDrive;
+    std::vector<driver> drives;
+    int mapSelect = 0;
+    platform::HFONT font = nullptr;
+    bool folderChosen = false;
+    std::vector<std::string> calls;
+
+private:
+    const LibraryExportTable& m_library;
+};
+
+// A headless screen with the viewer's controls, texts and dialogs, the library bound with a
+// first controller, a main window for the ToolBox to centre on and its fake host.
+class ToolBoxTest : public uitest::HeadlessTest {
+protected:
+    static constexpr platform::Size kScreen{1600, 1200};
+    static constexpr platform::Rect kMainWindow{200, 100, 1200, 900};
+
+    void SetUp() override
+    {
+        m_backend = platform::InstallHeadlessBackend(kScreen);
+        platform::RegisterStandardControls();
+        ASSERT_TRUE(CTextProgressCtrl::RegisterWindowClass());
+        platform::StringTable::Instance().Clear();
+        RegisterHostStringTables();
+        Register_ondra_viewer_dialog_templates();
+        ASSERT_NE(Library().WZ_GetObject_IF, nullptr);
+        m_app.m_wLangID = 1033;
+        m_app.m_settingsPath = platform::ToUtf16(m_dir.File("Default_Folder.ini"));
+        m_host.controller = m_slots.Ensure(0);
+        ASSERT_NE(m_host.controller, nullptr);
+        m_host.window = Make(nullptr, kMainWindow, platform::WS_POPUP | platform::WS_VISIBLE);
+        m_host.font = m_mainFont.get();
+    }
+    void TearDown() override
+    {
+        platform::StringTable::Instance().Clear();
+        HeadlessTest::TearDown();
+    }
+
+    static void Pump()
+    {
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+            if (!platform::PreTranslateMessage(msg)) {
+                platform::TranslateMessage(msg);
+                platform::DispatchMessage(msg);
+            }
+        }
+    }
+    // Shows the ToolBox modeless over the main window, as its modal run would show it.
+    void Show(CFormatDlg& dialog)
+    {
+        ASSERT_TRUE(dialog.Create(m_host.window));
+        platform::ShowWindow(dialog.Handle(), platform::SW_SHOWNORMAL);
+        Pump();
+    }
+    // A click on one of the dialog's buttons as the dialog hears of it.
+    static void Click(CFormatDlg& dialog, int id)
+    {
+        platform::SendMessage(dialog.Handle(), platform::WM_COMMAND,
+                              platform::MakeCommandWParam(id, platform::BN_CLICKED),
+                              reinterpret_cast<platform::LPARAM>(dialog.GetDlgItem(id)));
+        Pump();
+    }
+    static platform::ComboBox& Combo(CFormatDlg& dialog, int id)
+    {
+        return *platform::Control::Get<platform::ComboBox>(dialog.GetDlgItem(id));
+    }
+    // The texts of the message boxes shown so far.
+    std::vector<std::u16string> Messages() const
+    {
+        std::vector<std::u16string> texts;
+        for (const auto& box : m_backend->MessageBoxes())
+            texts.push_back(box.request.text);
+        return texts;
+    }
+    void WritePicture(platform::HWND window, const std::string& name)
+    {
+        std::filesystem::create_directories(SHOTS_DIR);
+        EXPECT_TRUE(m_backend->WritePng(window, std::string(SHOTS_DIR) + "/" + name));
+    }
+
+    testsupport::TempDir m_dir;
+    // The main window's font: its template's.
+    std::shared_ptr<platform::Font> m_mainFont = platform::Font::CreatePointFont(90, u"MS Shell Dlg");
+    ViewerApp m_app;
+    SourceSlots m_slots{Library()};
+    FakeToolBoxHost m_host{Library()};
+};
+
+}  // namespace cardtools

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "LibraryExportTable.h"
+#include "SourceRecords.h"
+
+#include "platform/gfx/GdiHandles.h"
+#include "platform/ui/UiTypes.h"
+
+#include <string>
+#include <vector>
+
+// What the ToolBox reads of the main window and asks of it. The ToolBox lives in the dialogs
+// library, below the main window, so it reaches the window only through this interface.
+class ToolBoxHost {
+public:
+    virtual ~ToolBoxHost() = default;
+
+    // The main window: the owner of the ToolBox and of its boxes and choosers.
+    virtual platform::HWND Window() const = 0;
+    // The library and the main window's first controller, the controller of every card call.
+    virtual const LibraryExportTable& Library() const = 0;
+    virtual WZCtrl* Controller() const = 0;
+    // The card password text the main window holds.
+    virtual std::u16string CardPassword() const = 0;
+    // The drive record the main window chose its source from.
+    virtual STRUCT_SOURCE SelectedDrive() const = 0;
+    // The main window's remembered drives; the ToolBox leaves exactly one behind, its drive
+    // choice's text (empty when it listed none).
+    virtual std::vector<driver> Drives() const = 0;
+    virtual void KeepOneDrive(const std::u16string& root) = 0;
+    // The map the main window shows: 0 the web map, 1 the other one.
+    virtual int MapSelect() const = 0;
+    // The main window's font, which the ToolBox's controls take.
+    virtual platform::HFONT Font() const = 0;
+    // Repair mode: while it is on, the Save command lists the recordings that can be repaired.
+    virtual void SetRepairMode(bool on) = 0;
+    virtual void RunSaveCommand() = 0;
+    // The backup folder: whether the person chose one the last time they were asked, and the
+    // main window's reading of the folder stored (true when it names a usable folder).
+    virtual void SetFolderChosen(bool chosen) = 0;
+    virtual bool ReadBackupFolder() = 0;
+    // Asks the main window to show its about box (it stays open behind the ToolBox).
+    virtual void PostAbout() = 0;
+    // The UI language changed: the main window loads its texts again.
+    virtual void ReloadTexts() = 0;
+};

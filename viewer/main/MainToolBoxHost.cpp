@@ -1,0 +1,84 @@
+#include "MainToolBoxHost.h"
+
+#include "WZPLAYDlg.h"
+
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WindowFont.h"
+
+platform::HWND MainToolBoxHost::Window() const
+{
+    return m_window.Handle();
+}
+
+const LibraryExportTable& MainToolBoxHost::Library() const
+{
+    return m_window.m_lib;
+}
+
+WZCtrl* MainToolBoxHost::Controller() const
+{
+    return m_window.Source().FirstController();
+}
+
+std::u16string MainToolBoxHost::CardPassword() const
+{
+    return m_window.Source().Password();
+}
+
+STRUCT_SOURCE MainToolBoxHost::SelectedDrive() const
+{
+    return m_window.Source().Choice().m_srcChosen;
+}
+
+std::vector<driver> MainToolBoxHost::Drives() const
+{
+    return m_window.Source().Drivers();
+}
+
+void MainToolBoxHost::KeepOneDrive(const std::u16string& root)
+{
+    m_window.Source().Choice().m_vecDriver.assign(1, DriverRecord(root));
+}
+
+int MainToolBoxHost::MapSelect() const
+{
+    return m_window.Views().MapSelect();
+}
+
+platform::HFONT MainToolBoxHost::Font() const
+{
+    return platform::GetWindowFont(m_window.Handle());
+}
+
+void MainToolBoxHost::SetRepairMode(bool on)
+{
+    m_window.Jobs().SetRepairMode(on);
+}
+
+void MainToolBoxHost::RunSaveCommand()
+{
+    m_window.OnBnClickedSave();
+}
+
+void MainToolBoxHost::SetFolderChosen(bool chosen)
+{
+    m_window.Source().Choice().m_bFolderChosen = chosen;
+}
+
+bool MainToolBoxHost::ReadBackupFolder()
+{
+    return m_window.Get_FolderPath();
+}
+
+void MainToolBoxHost::PostAbout()
+{
+    platform::PostMessage(m_window.Handle(), platform::WM_SYSCOMMAND, CWZPLAYDlg::kAboutCommand, 0);
+}
+
+// The list, the captions, the tooltips and the grid in the language just chosen.
+void MainToolBoxHost::ReloadTexts()
+{
+    m_window.ReloadGroupListTexts();
+    m_window.UpdateUiTexts();
+    m_window.SetGridDate();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ToolBoxHost.h"
+
+class CWZPLAYDlg;
+
+// The ToolBox's view of the main window: its library and controller, its card password and
+// drives, its map choice, its font, its Save command in repair mode, its backup folder, its
+// about box and its texts.
+class MainToolBoxHost final : public ToolBoxHost {
+public:
+    explicit MainToolBoxHost(CWZPLAYDlg& window) : m_window(window) {}
+
+    platform::HWND Window() const override;
+    const LibraryExportTable& Library() const override;
+    WZCtrl* Controller() const override;
+    std::u16string CardPassword() const override;
+    STRUCT_SOURCE SelectedDrive() const override;
+    std::vector<driver> Drives() const override;
+    void KeepOneDrive(const std::u16string& root) override;
+    int MapSelect() const override;
+    platform::HFONT Font() const override;
+    void SetRepairMode(bool on) override;
+    void RunSaveCommand() override;
+    void SetFolderChosen(bool chosen) override;
+    bool ReadBackupFolder() override;
+    void PostAbout() override;
+    void ReloadTexts() override;
+
+private:
+    CWZPLAYDlg& m_window;
+};

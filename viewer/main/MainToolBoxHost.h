@@ -26,6 +26,7 @@ public:
     bool ReadBackupFolder() override;
     void PostAbout() override;
     void ReloadTexts() override;
+    void ExitProgram() override;
 
 private:
     CWZPLAYDlg& m_window;

@@ -1,9 +1,9 @@
 #include "CardToolFixture.h"
 
-#include "CardToolMessages.h"
 #include "CardToolWorkers.h"
 #include "DialogStringIds.h"
 #include "FakeCardTools.h"
+#include "FormatDlg.h"
 #include "FirstVolumeTemplate.h"
 #include "FormatTemplate.h"
 #include "card/SparseCardImage.h"
@@ -75,8 +75,8 @@ protected:
         uint32_t finished = 0;
         EXPECT_TRUE(uitest::PumpUntil([&] {
             for (const uitest::Logged& entry : m_log->All()) {
-                if (entry.hwnd == m_window && entry.message >= WM_TOOL_FINISHED_EXIT &&
-                    entry.message <= WM_TOOL_FINISHED_IDLE) {
+                if (entry.hwnd == m_window && entry.message >= CFormatDlg::WM_TOOL_FINISHED_EXIT &&
+                    entry.message <= CFormatDlg::WM_TOOL_FINISHED_IDLE) {
                     EXPECT_EQ(entry.wParam, reinterpret_cast<WPARAM>(&m_worker));
                     EXPECT_EQ(entry.thread, std::this_thread::get_id());
                     finished = entry.message;
@@ -113,7 +113,7 @@ TEST_F(CardToolWorkerTest, AFinishedFormatKeepsTheCardSettingsTellsAndAsksForThe
     m_bar->SetPos(99);
 
     const ToolJobParam job = Job(card.Drive(), m_fakeLibrary);
-    EXPECT_EQ(RunToFinish(CardTool::Format, job), WM_TOOL_FINISHED_EXIT);
+    EXPECT_EQ(RunToFinish(CardTool::Format, job), CFormatDlg::WM_TOOL_FINISHED_EXIT);
 
     EXPECT_EQ(m_worker.ExitCode(), 1u);
     EXPECT_EQ(m_cardRewritten, 1);
@@ -144,7 +144,7 @@ TEST_F(CardToolWorkerTest, AFailedFormatWritesNoSettingsBack)
                                   settings.size()));
     Fake().formatSucceeds = false;
 
-    EXPECT_EQ(RunToFinish(CardTool::Format, Job(card.Drive(), m_fakeLibrary)), WM_TOOL_FINISHED_EXIT);
+    EXPECT_EQ(RunToFinish(CardTool::Format, Job(card.Drive(), m_fakeLibrary)), CFormatDlg::WM_TOOL_FINISHED_EXIT);
     EXPECT_EQ(Messages(), (std::vector<std::u16string>{Text(dialogstrings::kCardLockedMessage)}));
     std::vector<uint8_t> left;
     ASSERT_TRUE(ReadCardRootFile(card.Letter(), kCardSettingsFile, left));
@@ -169,28 +169,28 @@ TEST_F(CardToolWorkerTest, RefusedCardsGiveTheirMessagesAndFinishMessages)
          small.Drive(),
          {dialogstrings::kCardTooSmallMessage, dialogstrings::kCardLockedMessage},
          MB_ICONERROR,
-         WM_TOOL_FINISHED_EXIT,
+         CFormatDlg::WM_TOOL_FINISHED_EXIT,
          1},
         {"format of no card",
          CardTool::Format,
          kNoSuchDrive,
          {dialogstrings::kCardLockedMessage},
          MB_ICONERROR,
-         WM_TOOL_FINISHED_EXIT,
+         CFormatDlg::WM_TOOL_FINISHED_EXIT,
          1},
         {"format removal of no card",
          CardTool::RemoveFormat,
          kNoSuchDrive,
          {dialogstrings::kRemoveFormatFailedMessage},
          MB_ICONEXCLAMATION,
-         WM_TOOL_FINISHED_EXIT,
+         CFormatDlg::WM_TOOL_FINISHED_EXIT,
          1},
         {"speed test of no card",
          CardTool::SpeedTest,
          kNoSuchDrive,
          {dialogstrings::kCheckDiskMessage},
          MB_ICONEXCLAMATION,
-         WM_TOOL_FINISHED_IDLE,
+         CFormatDlg::WM_TOOL_FINISHED_IDLE,
          0},
     };
     for (const auto& c : cases) {
@@ -216,11 +216,11 @@ TEST_F(CardToolWorkerTest, FormatRemovalAndSpeedTestThatWorkTellTheirWay)
 {
     ToolMadeCard card;
     ASSERT_TRUE(card.Made());
-    EXPECT_EQ(RunToFinish(CardTool::SpeedTest, Job(card.Drive(), m_fakeLibrary)), WM_TOOL_FINISHED_IDLE);
+    EXPECT_EQ(RunToFinish(CardTool::SpeedTest, Job(card.Drive(), m_fakeLibrary)), CFormatDlg::WM_TOOL_FINISHED_IDLE);
     EXPECT_TRUE(Messages().empty()) << "the library shows the speeds itself";
     EXPECT_EQ(m_cardRewritten, 0);
 
-    EXPECT_EQ(RunToFinish(CardTool::RemoveFormat, Job(card.Drive(), m_fakeLibrary)), WM_TOOL_FINISHED_EXIT);
+    EXPECT_EQ(RunToFinish(CardTool::RemoveFormat, Job(card.Drive(), m_fakeLibrary)), CFormatDlg::WM_TOOL_FINISHED_EXIT);
     EXPECT_EQ(m_cardRewritten, 1);
     EXPECT_EQ(m_bar->GetPos(), 100);
     EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"Remove format finished and this program will close.\n\n"
@@ -233,7 +233,7 @@ TEST_F(CardToolWorkerTest, AMissingVolumeTemplateLeavesTheCardAloneAndGivesTheCo
     ASSERT_TRUE(card.Made());
     platform::RegisterResource(platform::ResourceKind::Raw, kFormatTemplateId, {});
 
-    EXPECT_EQ(RunToFinish(CardTool::Format, Job(card.Drive(), m_fakeLibrary)), WM_TOOL_FINISHED_ENABLE);
+    EXPECT_EQ(RunToFinish(CardTool::Format, Job(card.Drive(), m_fakeLibrary)), CFormatDlg::WM_TOOL_FINISHED_ENABLE);
     EXPECT_EQ(m_worker.ExitCode(), 0u);
     EXPECT_EQ(Fake().formats, 0);
     EXPECT_EQ(m_cardRewritten, 0);

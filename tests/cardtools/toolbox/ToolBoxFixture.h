@@ -53,6 +53,7 @@ public:
     }
     void PostAbout() override { calls.push_back("about"); }
     void ReloadTexts() override { calls.push_back("reload texts"); }
+    void ExitProgram() override { calls.push_back("exit"); }
 
     platform::HWND window = nullptr;
     WZCtrl* controller = nullptr;

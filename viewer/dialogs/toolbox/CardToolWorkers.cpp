@@ -1,7 +1,7 @@
 #include "CardToolWorkers.h"
 
-#include "CardToolMessages.h"
 #include "DialogStringIds.h"
+#include "FormatDlg.h"
 #include "FormatTemplate.h"
 #include "PasswordChecks.h"
 #include "ViewerApp.h"
@@ -75,7 +75,7 @@ uint32_t FormatCardThread(const ToolJobParam& job)
 {
     const platform::ResourceBytes volumeTemplate = LoadFormatTemplate();
     if (volumeTemplate.Empty()) {
-        Finish(job, WM_TOOL_FINISHED_ENABLE);
+        Finish(job, CFormatDlg::WM_TOOL_FINISHED_ENABLE);
         return 0;
     }
     const std::vector<uint8_t> settings = ReadCardSettings(job);
@@ -95,7 +95,7 @@ uint32_t FormatCardThread(const ToolJobParam& job)
         TellId(job, kCardLockedMessage, platform::MB_ICONERROR);
     }
     MarkCardRewritten(job);
-    Finish(job, WM_TOOL_FINISHED_EXIT);
+    Finish(job, CFormatDlg::WM_TOOL_FINISHED_EXIT);
     return 1;
 }
 
@@ -105,7 +105,7 @@ uint32_t RemoveFormatThread(const ToolJobParam& job)
         job.library->WZ_DoRmvFormat_IF(job.controller, job.drive.c_str(), ReportProgress, ProgressUser(job));
     TellId(job, removed ? kRemoveFormatFinishedMessage : kRemoveFormatFailedMessage, platform::MB_ICONEXCLAMATION);
     MarkCardRewritten(job);
-    Finish(job, WM_TOOL_FINISHED_EXIT);
+    Finish(job, CFormatDlg::WM_TOOL_FINISHED_EXIT);
     return 1;
 }
 
@@ -117,7 +117,7 @@ uint32_t SpeedTestThread(const ToolJobParam& job)
         const char16_t letter = job.drive.empty() ? u' ' : job.drive[0];
         Tell(job, NameDrive(job.app->LoadLangString(kCheckDiskMessage), letter), platform::MB_ICONEXCLAMATION);
     }
-    Finish(job, WM_TOOL_FINISHED_IDLE);
+    Finish(job, CFormatDlg::WM_TOOL_FINISHED_IDLE);
     return 1;
 }
 

@@ -2,9 +2,11 @@
 
 #include "LanguageEntry.h"
 #include "ToolBoxHost.h"
+#include "ToolJobParam.h"
 
 #include "platform/controls/NotifyRecords.h"
 #include "platform/core/DriveTable.h"
+#include "platform/core/Thread.h"
 #include "platform/ui/Dialog.h"
 
 #include <cstdint>
@@ -22,10 +24,9 @@ namespace platform {
 class ComboBox;
 }
 
-// What a card tool's worker is handed: the dialog it reports to.
-struct ToolJobParam {
-    CFormatDlg* dialog = nullptr;
-};
+namespace cardtool {
+enum class CardTool;
+}
 
 // The ToolBox: the card tools over the recorder's card (format, firmware, password) and the
 // view switches of the graph and the map. Most of its older tools stay in the template hidden,
@@ -231,6 +232,9 @@ private:
     platform::LRESULT OnToolFinishedExit(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnToolFinishedEnable(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnToolFinishedIdle(platform::WPARAM wParam, platform::LPARAM lParam);
+    // The chosen drive's root into m_strJobDrive; false (after 304 when asked) without one.
+    bool TakeJobDrive(bool sayWhenNone);
+    void StartJob(cardtool::CardTool tool, platform::Thread& worker);
 
     // --- password and firmware (FormatDlgPassword.cpp) ---
     void OnSetPassword();
@@ -276,4 +280,9 @@ private:
     // The enabled rows of the language list, in the language combo's order.
     std::vector<LanguageEntry> m_langRows;
     bool m_bPasswordAccepted = false;
+    // The workers of the format, the format removal and the speed test; last, so that they are
+    // waited for before anything their jobs use goes.
+    platform::Thread m_formatThread;
+    platform::Thread m_removeFormatThread;
+    platform::Thread m_speedTestThread;
 };

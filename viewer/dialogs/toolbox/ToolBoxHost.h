@@ -43,4 +43,7 @@ public:
     virtual void PostAbout() = 0;
     // The UI language changed: the main window loads its texts again.
     virtual void ReloadTexts() = 0;
+    // The card was rewritten: the main window ends, and with it the program, once the ToolBox
+    // has ended.
+    virtual void ExitProgram() = 0;
 };

@@ -200,4 +200,19 @@ void XScreen::TypeKey(const char* keyName)
     XSync(m_display, False);
 }
 
+void XScreen::AskToClose(unsigned long window)
+{
+    constexpr long kSourceIsPager = 2;  // a request on a person's behalf
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = kSourceIsPager;
+    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(m_display, False);
+}
+
 }  // namespace gtktest

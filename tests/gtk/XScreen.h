@@ -49,6 +49,9 @@ public:
     // Presses the first button at `from`, moves to `to` in `steps` steps and lets go.
     void Drag(platform::Point from, platform::Point to, int steps);
     void TypeKey(const char* keyName);
+    // Asks the window manager to close the window, as the close button of a window's frame does
+    // (the window is sent WM_DELETE_WINDOW).
+    void AskToClose(unsigned long window);
 
 private:
     void CollectWindows(unsigned long window, pid_t pid, int depth, std::vector<TopWindow>* found);

@@ -25,11 +25,6 @@ std::u16string MainToolBoxHost::CardPassword() const
     return m_window.Source().Password();
 }
 
-STRUCT_SOURCE MainToolBoxHost::SelectedDrive() const
-{
-    return m_window.Source().Choice().m_srcChosen;
-}
-
 std::vector<driver> MainToolBoxHost::Drives() const
 {
     return m_window.Source().Drivers();

@@ -15,7 +15,6 @@ public:
     const LibraryExportTable& Library() const override;
     WZCtrl* Controller() const override;
     std::u16string CardPassword() const override;
-    STRUCT_SOURCE SelectedDrive() const override;
     std::vector<driver> Drives() const override;
     void KeepOneDrive(const std::u16string& root) override;
     int MapSelect() const override;

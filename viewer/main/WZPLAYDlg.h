@@ -443,6 +443,8 @@ public:
     void OnBnClickedSave();
     void OnSnapshot();
     void OnToolBox();
+    // Repairs recordings: the Save command in repair mode, run by a ToolBox without a window.
+    void OnRepairVideo();
     void OnExit();
     void OnMinimize();
     void OnToggleViewSize();

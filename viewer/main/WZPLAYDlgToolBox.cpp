@@ -33,3 +33,10 @@ void CWZPLAYDlg::OnToolBox()
     for (int id : kCardControls)
         platform::EnableWindow(GetDlgItem(id), false);
 }
+
+void CWZPLAYDlg::OnRepairVideo()
+{
+    PauseFirst();
+    MainToolBoxHost host(*this);
+    CFormatDlg(m_app, host).OnRepair();
+}

@@ -167,6 +167,7 @@ void CWZPLAYDlg::OnToolButton(int id)
     case kToolViewSize2: OnViewSize2(); break;
     case kToolSpeedMph: ChooseSpeedUnit(GpsReadoutTexts::kUnitMph); break;
     case kToolSpeedKmh: ChooseSpeedUnit(GpsReadoutTexts::kUnitKmh); break;
+    case kToolRepair: OnRepairVideo(); break;
     case kToolKml: OnExportKml(); break;
     case kToolCsv: ExportRecordingListCsv(); break;
     case kToolRotation: ToggleRotation(); break;

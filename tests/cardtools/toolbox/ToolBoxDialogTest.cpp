@@ -1,5 +1,8 @@
 #include "ToolBoxFixture.h"
 
+#include "SettingsFile.h"
+
+#include "platform/core/UserLanguage.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
@@ -7,6 +10,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace cardtools {
@@ -189,6 +193,35 @@ TEST_F(ToolBoxDialogTest, RepairRunsTheSaveCommandInRepairModeWithoutAWindow)
     EXPECT_EQ(dialog.Handle(), nullptr);
 }
 
+TEST_F(ToolBoxDialogTest, TheBackupFolderChoiceWorksWithoutAWindow)
+{
+    const std::string folder = m_dir.File("backups");
+    std::filesystem::create_directories(folder);
+    const std::string settings = platform::ToUtf8(m_app.m_settingsPath);
+    std::ofstream(settings) << "[FolderPath]\nPath=/nowhere/\n";
+
+    // Cancelled: nothing written, the main window told no folder was chosen.
+    m_host.folderChosen = true;
+    CFormatDlg(m_app, m_host).OnSelectBackupFolder();
+    EXPECT_FALSE(m_host.folderChosen);
+    EXPECT_TRUE(m_host.calls.empty());
+    EXPECT_EQ(ReadOutputFolder(m_app.m_settingsPath), u"/nowhere/");
+    ASSERT_EQ(m_backend->FileChoosers().size(), 1u);
+    EXPECT_EQ(m_backend->FileChoosers()[0].owner, m_host.window);
+    EXPECT_EQ(m_backend->FileChoosers()[0].title, u"Select the backup folder");
+    EXPECT_EQ(m_backend->FileChoosers()[0].initialPath, u"/nowhere/");
+
+    // Chosen: stored with its separator, and the main window reads it again.
+    m_backend->SetFileChooserHook([&folder](const FileChooserRequest&, std::u16string* path) {
+        *path = ToUtf16(folder);
+        return true;
+    });
+    CFormatDlg(m_app, m_host).OnSelectBackupFolder();
+    EXPECT_TRUE(m_host.folderChosen);
+    EXPECT_EQ(m_host.calls, std::vector<std::string>{"read folder"});
+    EXPECT_EQ(ReadOutputFolder(m_app.m_settingsPath), ToUtf16(folder + "/"));
+}
+
 TEST_F(ToolBoxDialogTest, AboutAsksTheMainWindowForItsAboutBox)
 {
     CFormatDlg dialog(m_app, m_host);
@@ -200,12 +233,16 @@ TEST_F(ToolBoxDialogTest, AboutAsksTheMainWindowForItsAboutBox)
 
 TEST_F(ToolBoxDialogTest, TheLanguageChoiceOffersEnglishAndJapanese)
 {
-    const struct {
+    struct Case {
         uint16_t language, taken;
         int row;
-    } cases[] = {
-        {1033, 1033, 0}, {1041, 1041, 1}, {1031, 1033, 0},  // a language not offered: English is taken
     };
+    // A language not offered (German) gives English.
+    std::vector<Case> cases{{1033, 1033, 0}, {1041, 1041, 1}, {1031, 1033, 0}};
+    // No language yet: the user's own is taken, when it is offered.
+    const uint16_t user = GetUserDefaultLangID();
+    const bool offered = user == 1033 || user == 1041;
+    cases.push_back({0, offered ? user : uint16_t{1033}, user == 1041 ? 1 : 0});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         m_app.m_wLangID = c.language;
@@ -219,6 +256,27 @@ TEST_F(ToolBoxDialogTest, TheLanguageChoiceOffersEnglishAndJapanese)
         EXPECT_EQ(m_app.m_wLangID, c.taken);
         DestroyWindow(dialog.Handle());
     }
+}
+
+TEST_F(ToolBoxDialogTest, EnterInAPasswordFieldAppliesThePasswordAndKeepsTheToolBoxOpen)
+{
+    CFormatDlg dialog(m_app, m_host);
+    ShowOver(dialog, {Drive('E', DriveType::Removable)});
+    const auto pressEnterIn = [&dialog](int id) {
+        const HWND control = dialog.GetDlgItem(id);
+        SetFocus(control);
+        PostMessage(control, WM_KEYDOWN, VK_RETURN, 0);
+        PostMessage(control, WM_KEYUP, VK_RETURN, 0);
+        Pump();
+    };
+    for (int id : {CFormatDlg::kOldPasswordEdit, CFormatDlg::kNewPasswordEdit, CFormatDlg::kConfirmPasswordEdit}) {
+        pressEnterIn(id);
+        EXPECT_TRUE(IsWindowVisible(dialog.Handle())) << id;
+    }
+    // Elsewhere Enter is the dialog's own: it ends the ToolBox.
+    pressEnterIn(CFormatDlg::kDriveCombo);
+    EXPECT_FALSE(IsWindowVisible(dialog.Handle()));
+    EXPECT_EQ(dialog.RunModalLoop(), IDOK);
 }
 
 TEST_F(ToolBoxDialogTest, ApplyingALanguageReTextsTheToolBoxAndTheMainWindow)

@@ -38,7 +38,6 @@ public:
     const LibraryExportTable& Library() const override { return m_library; }
     WZCtrl* Controller() const override { return controller; }
     std::u16string CardPassword() const override { return password; }
-    STRUCT_SOURCE SelectedDrive() const override { return selectedDrive; }
     std::vector<driver> Drives() const override { return drives; }
     void KeepOneDrive(const std::u16string& root) override { drives.assign(1, DriverRecord(root)); }
     int MapSelect() const override { return mapSelect; }
@@ -58,7 +57,6 @@ public:
     platform::HWND window = nullptr;
     WZCtrl* controller = nullptr;
     std::u16string password;
-    STRUCT_SOURCE selectedDrive;
     std::vector<driver> drives;
     int mapSelect = 0;
     platform::HFONT font = nullptr;

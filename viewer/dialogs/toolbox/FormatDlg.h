@@ -201,6 +201,7 @@ private:
 
     // --- initialisation (FormatDlgInit.cpp) ---
     void FitTemplateLayout(CDlgFontResizer& resizer);
+    void StretchAcross(double factor);
     void HideLegacyControls();
     void PlaceWindow();
     void SetProgressColours();

@@ -18,6 +18,7 @@
 #include "platform/ui/WindowFont.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 using namespace platform;
@@ -174,10 +175,30 @@ void CFormatDlg::FitTemplateLayout(CDlgFontResizer& resizer)
         const double shownHeight = (client.bottom - client.top) * double(kShownHeightUnits) / kTemplateHeightUnits;
         if (shownWidth <= 0 || shownHeight <= 0)
             return;
-        const double fit = std::min((kWindowWidth - frameWidth) / shownWidth, kClientHeight / shownHeight);
-        if (fit >= 1.0)
+        const double widthFit = (kWindowWidth - frameWidth) / shownWidth;
+        const double fit = std::min(widthFit, kClientHeight / shownHeight);
+        if (fit >= 1.0) {
+            StretchAcross(widthFit);
             return;
+        }
         dpi *= fit;
+    }
+}
+
+// A face taller than it is wide leaves the window's width partly unused once the height fits:
+// the controls spread across it, which gives their texts the room the face wants.
+void CFormatDlg::StretchAcross(double factor)
+{
+    if (factor <= 1.0)
+        return;
+    for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        Rect place;
+        GetWindowRect(child, &place);
+        Point corner{place.left, place.top};
+        ScreenToClient(Handle(), &corner);
+        const int left = static_cast<int>(std::lround(corner.x * factor));
+        const int right = static_cast<int>(std::lround((corner.x + place.right - place.left) * factor));
+        MoveWindow(child, left, corner.y, right - left, place.bottom - place.top, false);
     }
 }
 

@@ -22,8 +22,6 @@ public:
     virtual WZCtrl* Controller() const = 0;
     // The card password text the main window holds.
     virtual std::u16string CardPassword() const = 0;
-    // The drive record the main window chose its source from.
-    virtual STRUCT_SOURCE SelectedDrive() const = 0;
     // The main window's remembered drives; the ToolBox leaves exactly one behind, its drive
     // choice's text (empty when it listed none).
     virtual std::vector<driver> Drives() const = 0;

@@ -71,6 +71,13 @@ void MainToolBoxHost::PostAbout()
     platform::PostMessage(m_window.Handle(), platform::WM_SYSCOMMAND, CWZPLAYDlg::kAboutCommand, 0);
 }
 
+// Posted: the ToolBox's modal run and the main window's reading of its card flag end first.
+void MainToolBoxHost::ExitProgram()
+{
+    platform::PostMessage(m_window.Handle(), platform::WM_COMMAND,
+                          platform::MakeCommandWParam(CWZPLAYDlg::kExitButton, platform::BN_CLICKED), 0);
+}
+
 // The list, the captions, the tooltips and the grid in the language just chosen.
 void MainToolBoxHost::ReloadTexts()
 {

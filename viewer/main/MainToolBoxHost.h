@@ -36,6 +36,7 @@ public:
     void SetMapShowInfo(int value) override;
     void CloseSource() override;
     void PostOpenCommand() override;
+    void ExitProgram() override;
 
 private:
     CWZPLAYDlg& m_window;

@@ -1,5 +1,6 @@
 #include "WZPLAYDlg.h"
 
+#include "FormatTemplate.h"
 #include "InfoView.h"
 #include "MapPages.h"
 #include "ViewerPictures.h"
@@ -17,6 +18,7 @@ bool CWZPLAYDlg::RegisterWindowClasses()
     Register_ondra_viewer_dialog_templates();
     RegisterMenus_ondra_viewer_menus();
     mappage::RegisterMapPages();
+    cardtool::RegisterFormatTemplate();
     const bool pictures = pictures::RegisterViewerPictures();
     return pictures && CColorCStatic::RegisterWindowClass() && CGridCtrl::RegisterWindowClass() &&
            CBitmapSlider::RegisterWindowClass() && CTextProgressCtrl::RegisterWindowClass() &&

@@ -67,6 +67,7 @@ public:
     void SetMapShowInfo(int value) override { calls.push_back("map show info " + std::to_string(value)); }
     void CloseSource() override { calls.push_back("close source"); }
     void PostOpenCommand() override { calls.push_back("open"); }
+    void ExitProgram() override { calls.push_back("exit"); }
 
     platform::HWND window = nullptr;
     WZCtrl* controller = nullptr;

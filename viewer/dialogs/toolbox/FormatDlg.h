@@ -9,9 +9,11 @@
 #include "ToolPasswordEdit.h"
 
 #include "SettingCtrl/SettingCtrl.h"
+#include "ToolJobParam.h"
 
 #include "platform/controls/NotifyRecords.h"
 #include "platform/core/DriveTable.h"
+#include "platform/core/Thread.h"
 #include "platform/ui/Dialog.h"
 
 #include <array>
@@ -30,10 +32,9 @@ namespace platform {
 class ComboBox;
 }
 
-// What a card tool's worker is handed: the dialog it reports to.
-struct ToolJobParam {
-    CFormatDlg* dialog = nullptr;
-};
+namespace cardtool {
+enum class CardTool;
+}
 
 // The ToolBox: the card tools over the recorder's card (format, firmware, password) and the
 // view switches of the graph and the map. Most of its older tools stay in the template hidden,
@@ -246,6 +247,9 @@ private:
     platform::LRESULT OnToolFinishedExit(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnToolFinishedEnable(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnToolFinishedIdle(platform::WPARAM wParam, platform::LPARAM lParam);
+    // The chosen drive's root into m_strJobDrive; false (after 304 when asked) without one.
+    bool TakeJobDrive(bool sayWhenNone);
+    void StartJob(cardtool::CardTool tool, platform::Thread& worker);
 
     // --- password and firmware (FormatDlgPassword.cpp) ---
     void OnSetPassword();
@@ -316,4 +320,9 @@ private:
     std::vector<uint8_t> m_pSettingFileWork;
     // The filters of the old, new and confirmation password edits, in that order.
     std::array<ToolPasswordEdit, 3> m_passwordEdits;
+    // The workers of the format, the format removal and the speed test; last, so that they are
+    // waited for before anything their jobs use goes.
+    platform::Thread m_formatThread;
+    platform::Thread m_removeFormatThread;
+    platform::Thread m_speedTestThread;
 };

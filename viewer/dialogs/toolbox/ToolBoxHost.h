@@ -63,4 +63,7 @@ public:
     // The card took a new password: once the ToolBox has ended, the main window runs its Open
     // command, so that the person opens the card again with it.
     virtual void PostOpenCommand() = 0;
+    // The card was rewritten: the main window ends, and with it the program, once the ToolBox
+    // has ended.
+    virtual void ExitProgram() = 0;
 };

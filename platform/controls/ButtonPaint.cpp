@@ -19,8 +19,8 @@ unsigned TextFormat(uint32_t style, uint32_t defaultHorizontal)
 {
     const uint32_t horizontal = (style & kHorizontalMask) ? (style & kHorizontalMask) : defaultHorizontal;
     unsigned format = horizontal == BS_CENTER ? DT_CENTER : horizontal == BS_RIGHT ? DT_RIGHT : DT_LEFT;
-    if (!(style & BS_MULTILINE))
-        format |= DT_SINGLELINE;
+    // A multi-line button wraps its text at word breaks to its width.
+    format |= (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
     return format;
 }
 

@@ -27,17 +27,6 @@ protected:
         ControlEvents().clear();
     }
 
-    static void Pump()
-    {
-        platform::MSG msg;
-        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
-            if (!platform::PreTranslateMessage(msg)) {
-                platform::TranslateMessage(msg);
-                platform::DispatchMessage(msg);
-            }
-        }
-    }
-
     // Presses and releases a key with the modifiers held, then handles what it caused.
     void Press(int key, std::initializer_list<int> modifiers = {})
     {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/controls/Button.h"
 #include "platform/core/Tick.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/TranslateMessage.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,35 @@ protected:
     {
         WindowTest::TearDown();
         platform::SetBackend(nullptr);
+    }
+
+    // Hands every waiting message on as a modal loop would: the dialog manager sees it first.
+    static void Pump()
+    {
+        platform::MSG msg;
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+            if (!platform::PreTranslateMessage(msg)) {
+                platform::TranslateMessage(msg);
+                platform::DispatchMessage(msg);
+            }
+        }
+    }
+    // A click on one of a dialog's buttons as the dialog hears of it.
+    template <class DialogWindow>
+    static void Click(DialogWindow& dialog, int id)
+    {
+        platform::SendMessage(dialog.Handle(), platform::WM_COMMAND,
+                              platform::MakeCommandWParam(id, platform::BN_CLICKED),
+                              reinterpret_cast<platform::LPARAM>(dialog.GetDlgItem(id)));
+        Pump();
+    }
+    // The texts of the message boxes shown so far.
+    std::vector<std::u16string> Messages() const
+    {
+        std::vector<std::u16string> texts;
+        for (const auto& box : m_backend->MessageBoxes())
+            texts.push_back(box.request.text);
+        return texts;
     }
 
     platform::HeadlessBackend* m_backend = nullptr;

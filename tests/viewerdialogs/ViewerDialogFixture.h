@@ -48,38 +48,12 @@ protected:
         HeadlessTest::TearDown();
     }
 
-    static void Pump()
-    {
-        platform::MSG msg;
-        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
-            if (!platform::PreTranslateMessage(msg)) {
-                platform::TranslateMessage(msg);
-                platform::DispatchMessage(msg);
-            }
-        }
-    }
     // Shows a dialog modeless, as its modal run would show it.
     static void Show(platform::Dialog& dialog)
     {
         ASSERT_TRUE(dialog.Create(nullptr));
         platform::ShowWindow(dialog.Handle(), platform::SW_SHOWNORMAL);
         Pump();
-    }
-    // A click on a dialog's button as its parent hears of it.
-    static void Click(platform::Dialog& dialog, int id)
-    {
-        platform::SendMessage(dialog.Handle(), platform::WM_COMMAND,
-                              platform::MakeCommandWParam(id, platform::BN_CLICKED),
-                              reinterpret_cast<platform::LPARAM>(dialog.GetDlgItem(id)));
-        Pump();
-    }
-    // The texts of the message boxes shown so far.
-    std::vector<std::u16string> Messages() const
-    {
-        std::vector<std::u16string> texts;
-        for (const auto& box : m_backend->MessageBoxes())
-            texts.push_back(box.request.text);
-        return texts;
     }
     void WritePicture(platform::HWND window, const std::string& name)
     {

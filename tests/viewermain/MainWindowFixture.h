@@ -132,16 +132,6 @@ protected:
         Pump();
     }
 
-    static void Pump()
-    {
-        platform::MSG msg;
-        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
-            if (!platform::PreTranslateMessage(msg)) {
-                platform::TranslateMessage(msg);
-                platform::DispatchMessage(msg);
-            }
-        }
-    }
     static bool PumpUntil(const std::function<bool()>& done) { return uitest::PumpUntil(done); }
 
     // A folder with one recording file per entry.
@@ -161,15 +151,6 @@ protected:
     {
         std::filesystem::create_directories(SHOTS_DIR);
         EXPECT_TRUE(m_backend->WritePng(m_dialog->Handle(), std::string(SHOTS_DIR) + "/" + name + ".png"));
-    }
-
-    // The texts of the message boxes shown so far.
-    std::vector<std::u16string> Messages() const
-    {
-        std::vector<std::u16string> texts;
-        for (const auto& box : m_backend->MessageBoxes())
-            texts.push_back(box.request.text);
-        return texts;
     }
 
     testsupport::TempDir m_dir;

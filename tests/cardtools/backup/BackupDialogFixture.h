@@ -81,16 +81,6 @@ protected:
         HeadlessTest::TearDown();
     }
 
-    static void Pump()
-    {
-        platform::MSG msg;
-        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
-            if (!platform::PreTranslateMessage(msg)) {
-                platform::TranslateMessage(msg);
-                platform::DispatchMessage(msg);
-            }
-        }
-    }
     // Opens the dialog modeless, as its modal run would show it.
     static void Show(CBackUpDlg& dialog)
     {
@@ -99,21 +89,6 @@ protected:
         Pump();
     }
     static bool Ended(const CBackUpDlg& dialog) { return !platform::IsWindowVisible(dialog.Handle()); }
-    // A click on a button of the dialog, which the button's own handling has already toggled.
-    static void Click(CBackUpDlg& dialog, int id)
-    {
-        platform::SendMessage(dialog.Handle(), platform::WM_COMMAND,
-                              platform::MakeCommandWParam(id, platform::BN_CLICKED),
-                              reinterpret_cast<platform::LPARAM>(dialog.GetDlgItem(id)));
-        Pump();
-    }
-    std::vector<std::u16string> Messages() const
-    {
-        std::vector<std::u16string> texts;
-        for (const auto& box : m_backend->MessageBoxes())
-            texts.push_back(box.request.text);
-        return texts;
-    }
     std::u16string Text(uint32_t id) const { return m_app.LoadLangString(id); }
     void WritePicture(platform::HWND window, const std::string& name)
     {

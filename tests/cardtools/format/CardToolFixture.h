@@ -38,14 +38,6 @@ protected:
         HeadlessTest::TearDown();
     }
 
-    // The texts of the message boxes shown so far.
-    std::vector<std::u16string> Messages() const
-    {
-        std::vector<std::u16string> texts;
-        for (const auto& box : m_backend->MessageBoxes())
-            texts.push_back(box.request.text);
-        return texts;
-    }
     std::u16string Text(uint32_t id) const { return m_app.LoadLangString(id); }
 
     ViewerApp m_app;

@@ -113,16 +113,6 @@ protected:
         HeadlessTest::TearDown();
     }
 
-    static void Pump()
-    {
-        platform::MSG msg;
-        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
-            if (!platform::PreTranslateMessage(msg)) {
-                platform::TranslateMessage(msg);
-                platform::DispatchMessage(msg);
-            }
-        }
-    }
     // Shows the ToolBox modeless over the main window, as its modal run would show it.
     void Show(CFormatDlg& dialog)
     {
@@ -130,25 +120,9 @@ protected:
         platform::ShowWindow(dialog.Handle(), platform::SW_SHOWNORMAL);
         Pump();
     }
-    // A click on one of the dialog's buttons as the dialog hears of it.
-    static void Click(CFormatDlg& dialog, int id)
-    {
-        platform::SendMessage(dialog.Handle(), platform::WM_COMMAND,
-                              platform::MakeCommandWParam(id, platform::BN_CLICKED),
-                              reinterpret_cast<platform::LPARAM>(dialog.GetDlgItem(id)));
-        Pump();
-    }
     static platform::ComboBox& Combo(CFormatDlg& dialog, int id)
     {
         return *platform::Control::Get<platform::ComboBox>(dialog.GetDlgItem(id));
-    }
-    // The texts of the message boxes shown so far.
-    std::vector<std::u16string> Messages() const
-    {
-        std::vector<std::u16string> texts;
-        for (const auto& box : m_backend->MessageBoxes())
-            texts.push_back(box.request.text);
-        return texts;
     }
     void WritePicture(platform::HWND window, const std::string& name)
     {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -62,6 +64,17 @@ TEST(FirmwareImage, SizesOutsideTheLoadersRangeAreTold)
         EXPECT_EQ(image.sectors.empty(), c.status != ImageRead::Ok);
     }
     EXPECT_EQ(firmware::ReadImage(platform::ToUtf16(dir.File("missing.bin"))).status, ImageRead::CannotOpen);
+}
+
+// What a person may pick in the file chooser that is no file: a FIFO nobody writes to must not
+// hold the ToolBox up, a folder or an endless device is no image.
+TEST(FirmwareImage, SomethingOtherThanAFileIsRefusedWithoutWaiting)
+{
+    const testsupport::TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("fifo.bin").c_str(), 0600), 0);
+    EXPECT_EQ(firmware::ReadImage(platform::ToUtf16(dir.File("fifo.bin"))).status, ImageRead::CannotOpen);
+    EXPECT_EQ(firmware::ReadImage(platform::ToUtf16(dir.Path())).status, ImageRead::CannotOpen);
+    EXPECT_EQ(firmware::ReadImage(u"/dev/zero").status, ImageRead::CannotOpen);
 }
 
 TEST(FirmwareImage, IsPaddedWithZerosToWholeSectors)

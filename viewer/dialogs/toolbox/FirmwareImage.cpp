@@ -1,6 +1,9 @@
 #include "FirmwareImage.h"
 
-#include "platform/core/File.h"
+#include "platform/core/ReplaceFile.h"
+#include "platform/core/Text.h"
+
+#include <algorithm>
 
 namespace firmware {
 
@@ -24,25 +27,22 @@ uint32_t RoundUpToSector(uint32_t bytes)
 
 }  // namespace
 
+// Read without waiting and only as far as the largest image: a FIFO, a device or a link to an
+// endless one chosen as the file never holds the ToolBox up.
 Image ReadImage(const std::u16string& path)
 {
     Image image;
-    platform::FileHandle file(platform::OpenFile(path, u"rb"));
-    if (!file || platform::SeekFile(file.get(), 0, SEEK_END) != 0)
-        return image;
-    const int64_t length = platform::TellFile(file.get());
-    if (length < 0 || platform::SeekFile(file.get(), 0, SEEK_SET) != 0)
-        return image;
-    if (length < kMinImageBytes || length > kMaxImageBytes) {
+    std::string bytes;
+    const platform::FileRead read = platform::ReadWholeFile(platform::ToUtf8(path), kMaxImageBytes, &bytes);
+    if (read == platform::FileRead::TooLarge || (read == platform::FileRead::Read && bytes.size() < kMinImageBytes)) {
         image.status = ImageRead::BadSize;
         return image;
     }
-    image.fileBytes = static_cast<uint32_t>(length);
-    image.sectors.assign(RoundUpToSector(image.fileBytes), 0);
-    if (std::fread(image.sectors.data(), 1, image.fileBytes, file.get()) != image.fileBytes) {
-        image.sectors.clear();
+    if (read != platform::FileRead::Read)
         return image;
-    }
+    image.fileBytes = static_cast<uint32_t>(bytes.size());
+    image.sectors.assign(RoundUpToSector(image.fileBytes), 0);
+    std::copy(bytes.begin(), bytes.end(), image.sectors.begin());
     image.status = ImageRead::Ok;
     return image;
 }

@@ -30,12 +30,12 @@ constexpr double kGValueScale = 100.0;
 
 enum Column : int { kItemColumn, kValueColumn, kDetailColumn, kTypeColumn, kDefValueColumn, kIdColumn, kIndexColumn };
 
-struct ColumnSpec {
+struct ColumnLayout {
     uint32_t title;  // a string id, or 0 for the hidden columns named below
     const char16_t* name;
     int width;
 };
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnLayout kColumns[] = {
     {kSettingItemColumn, nullptr, 220},
     {kSettingValueColumn, nullptr, 130},
     {kSettingDetailColumn, nullptr, 60},
@@ -94,9 +94,9 @@ void CSettingCtrl::ResetList()
 void CSettingCtrl::InsertColumns()
 {
     int column = 0;
-    for (const ColumnSpec& spec : kColumns) {
-        const std::u16string title = spec.name ? spec.name : LoadLangStringFor(m_language, spec.title);
-        List()->InsertColumn(column++, title, LVCFMT_LEFT, spec.width);
+    for (const ColumnLayout& layout : kColumns) {
+        const std::u16string title = layout.name ? layout.name : LoadLangStringFor(m_language, layout.title);
+        List()->InsertColumn(column++, title, LVCFMT_LEFT, layout.width);
     }
 }
 

@@ -7,7 +7,6 @@
 #include "output/PictureFit.h"
 #include "picture/PictureStamp.h"
 #include "output/PresentGeometry.h"
-#include "control/WZCtrl.h"
 #include "base/WzNotifications.h"
 #include "platform/core/Event.h"
 #include "platform/ui/Backend.h"
@@ -31,7 +30,7 @@ Size ScreenSize()
 
 }  // namespace
 
-CVideoCtx::CVideoCtx(WZCtrl& controller) : m_controller(controller) {}
+CVideoCtx::CVideoCtx(VideoOutputHost& controller) : m_controller(controller) {}
 
 CVideoCtx::~CVideoCtx()
 {

@@ -6,6 +6,7 @@
 #include "output/CDDraw7Ctx.h"
 #include "recording/FrameRecord.h"
 #include "output/ResolutionCode.h"
+#include "output/VideoOutputHost.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/UiTypes.h"
@@ -22,7 +23,6 @@ extern "C" {
 
 class CFpsCtrl;
 class CVBuffer2;
-class WZCtrl;
 struct SwsContext;
 
 // The video output of one of the controller's channels: it turns the player's frame records
@@ -36,7 +36,7 @@ struct SwsContext;
 // texts; a repaint that finds it held is skipped, so a frame in progress is never waited for.
 class CVideoCtx : public CMyThread, public CDDraw7Ctx, public platform::CriticalSection {
 public:
-    explicit CVideoCtx(WZCtrl& controller);
+    explicit CVideoCtx(VideoOutputHost& controller);
     ~CVideoCtx() override;
 
     int Stop(uint32_t milliseconds) override;
@@ -80,7 +80,7 @@ private:
     void KeepFrame(const _frame_t& record);
     void FreeConversion();
 
-    WZCtrl& m_controller;
+    VideoOutputHost& m_controller;
     CFpsCtrl* m_pacer = nullptr;
     CVBuffer2* m_videoBuffer = nullptr;
     int32_t m_surfaceWidth = 1280;

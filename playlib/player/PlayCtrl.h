@@ -122,6 +122,45 @@ private:
     void PreloadNext();
     void ChangeToNextFile();
 
+    // The play-mode thread's steps.
+    struct PlayPass;
+    enum class PlayStep { Continue, Restart, Reinit, End };
+    bool PlayStopAsked() const;
+    bool TakeFrame(PlayPass& pass, int32_t drop);
+    void ResetClockTo(const PlayPass& pass);
+    bool RestartReader(PlayPass& pass);
+    void BeginRecordingPlay(PlayPass& pass);
+    PlayStep PlayOneFrame(PlayPass& pass);
+    PlayStep Seek(PlayPass& pass);
+    PlayStep ChangePlaySpeed(PlayPass& pass);
+    void FeedSound(PlayPass& pass);
+    void OfferSoundInStep(PlayPass& pass, audio_buf_t& offer);
+    void FollowSoundClock(const PlayPass& pass, int32_t latency);
+    void OfferNextRecordingSound(PlayPass& pass, audio_buf_t& offer);
+    void PaceFrame(PlayPass& pass);
+    void ShowFrame(PlayPass& pass);
+    void EndPlaying();
+    void ShowFirstFrame();
+
+    // The reader thread's steps.
+    struct ReadPass;
+    bool ReaderStopAsked() const;
+    bool ReadRecording(ReadPass& pass);
+    bool BeginRecordingPace(ReadPass& pass);
+    void ReadStep(ReadPass& pass);
+    void FollowReaderSpeed(ReadPass& pass);
+    void ReadSoundChunk(ReadPass& pass);
+    void ReadVideoFrame(ReadPass& pass);
+    void MeasureConsumerRate(ReadPass& pass, double factor);
+    void PushReadFrame(ReadPass& pass);
+    void TakeFileSwitch(ReadPass& pass);
+    void PlanPassOver(ReadPass& pass, double factor);
+    bool FinishFileSwitch(ReadPass& pass);
+    bool TakeNextRecording(ReadPass& pass);
+    bool TakePreloaded(ReadPass& pass);
+    bool PassOverFailedEntry();
+    void EndReading();
+
     // Rings.
     int PushVideo(const video_buf_t& frame, int32_t* dropped);
     int PushAudio(const audio_buf_t& chunk);

@@ -8,7 +8,7 @@ class GroupJobHost;
 // through which the worker reports.
 class CSourceCtx : public CMyThread {
 public:
-    explicit CSourceCtx(GroupJobHost* owner) : m_owner(owner) {}
+    explicit CSourceCtx(GroupJobHost* owner) : CMyThread("wz-group-job"), m_owner(owner) {}
 
 protected:
     GroupJobHost* m_owner;

@@ -30,7 +30,7 @@ Size ScreenSize()
 
 }  // namespace
 
-CVideoCtx::CVideoCtx(VideoOutputHost& controller) : m_controller(controller) {}
+CVideoCtx::CVideoCtx(VideoOutputHost& controller) : CMyThread("wz-video"), m_controller(controller) {}
 
 CVideoCtx::~CVideoCtx()
 {

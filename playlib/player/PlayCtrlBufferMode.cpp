@@ -27,7 +27,7 @@ int64_t NowNs()
 
 bool PlayCtrl::PlayStopAsked() const
 {
-    return GinThread<PlayCtrl>::StopRequested();
+    return m_playThread.StopRequested();
 }
 
 // The play-mode thread: takes frames and audio chunks from the rings at their time, lets the
@@ -71,7 +71,7 @@ bool PlayCtrl::RestartReader(PlayPass& pass)
 {
     m_readerDecoder = m_current.load();
     m_readerState = 0;
-    if (!GinThread<char>::StartThread())
+    if (!m_readerThread.Start())
         return false;
     WaitUntil([&] { return m_readerState.load() != 0; });
     PauseFor(kReaderStartMs);
@@ -128,7 +128,7 @@ PlayCtrl::PlayStep PlayCtrl::PlayOneFrame(PlayPass& pass)
 
     if (PlayStopAsked() || m_playState.load() != kPlayStatePlaying) {
         if (m_playState.load() == kPlayStatePaused) {
-            GinThread<char>::StopThread();
+            m_readerThread.Stop();
             m_current.load()->SeekVideo(pass.lastNumber + 1);
         }
         return PlayStep::End;
@@ -139,7 +139,7 @@ PlayCtrl::PlayStep PlayCtrl::PlayOneFrame(PlayPass& pass)
 PlayCtrl::PlayStep PlayCtrl::Seek(PlayPass& pass)
 {
     LibTrace("PlayCtrl::ProcessBufferMode() Seek to %d \n", m_seekPosition.load());
-    GinThread<char>::StopThread();
+    m_readerThread.Stop();
     int reached = std::max(pass.current->SeekVideoAligned(m_seekPosition.load()), 0);
     m_seekPosition = reached;
     OnEvent(kPlayEventPosition, &reached);
@@ -160,7 +160,7 @@ PlayCtrl::PlayStep PlayCtrl::ChangePlaySpeed(PlayPass& pass)
     OnEvent(kPlayEventSpeed, &pass.speed);
     if (pass.speed != kNormalSpeedIndex)
         return PlayStep::Continue;
-    GinThread<char>::StopThread();
+    m_readerThread.Stop();
     m_seekPosition = std::max(pass.current->SeekVideoAligned(m_seekPosition.load()), 0);
     return PlayStep::Restart;
 }
@@ -277,7 +277,7 @@ void PlayCtrl::ShowFrame(PlayPass& pass)
 // a stop the first frame shows again.
 void PlayCtrl::EndPlaying()
 {
-    GinThread<char>::StopThread();
+    m_readerThread.Stop();
     m_readerState = 0;
     // A seek that came too late for this run must not block the next one.
     m_seekPending = 0;

@@ -31,7 +31,7 @@ int32_t FramesPerPlaySecond(int32_t rate, int32_t speed)
 
 bool PlayCtrl::ReaderStopAsked() const
 {
-    return GinThread<char>::StopRequested();
+    return m_readerThread.StopRequested();
 }
 
 // Reads frames and audio chunks ahead into the rings, passing over frames when the consumer
@@ -50,7 +50,7 @@ void PlayCtrl::ReadAhead()
     pass.list = m_sourceKind.load() == kSourceList;
     if (pass.list) {
         m_preloadStatus = 1;
-        GinThread<int>::StartThreadNoWait();
+        m_preloadThread.StartNoWait();
     }
     for (bool more = true; more;) {
         more =
@@ -256,7 +256,7 @@ void PlayCtrl::TakeFileSwitch(ReadPass& pass)
         return;
     if (pass.list) {
         m_preloadStatus = 1;
-        GinThread<int>::StartThread();
+        m_preloadThread.Start();
     }
     m_fileSwitched = 0;
     pass.switchPending = false;
@@ -288,7 +288,7 @@ bool PlayCtrl::FinishFileSwitch(ReadPass& pass)
         return false;
     m_fileSwitched = 0;
     m_preloadStatus = 1;
-    GinThread<int>::StartThread();
+    m_preloadThread.Start();
     pass.switchPending = false;
     return true;
 }
@@ -345,15 +345,15 @@ bool PlayCtrl::PassOverFailedEntry()
     OnEvent(kPlayEventTotalFrames, &zero);
     OnEvent(kPlayEventListIndex, &index);
     m_preloadStatus = 1;
-    GinThread<int>::StartThread();
+    m_preloadThread.Start();
     return true;
 }
 
 void PlayCtrl::EndReading()
 {
     WaitUntil([&] { return RingsEmpty() || ReaderStopAsked(); }, std::chrono::milliseconds(1));
-    if (m_preloadStatus.load() != 0 && GinThread<int>::IsAlive())
-        GinThread<int>::StopThread();
+    if (m_preloadStatus.load() != 0 && m_preloadThread.IsAlive())
+        m_preloadThread.Stop();
     m_preloadStatus = -1;
     m_readerState = 2;
     Notify();

@@ -1,4 +1,4 @@
-#include "VideoCtx/PresentThread.h"
+#include "output/PresentThread.h"
 
 #include <gtest/gtest.h>
 

@@ -18,8 +18,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "AVICtx/QDiskSystem.h"
-#include "SourceCtx/CardBackup.h"
+#include "card/QDiskSystem.h"
+#include "jobs/CardBackup.h"
 #include "platform/core/DriveTable.h"
 #include "platform/core/Text.h"
 #include "support/SideBySide.h"

@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "AVICtx/CDiskSystem.h"
+#include "card/CDiskSystem.h"
 #include "FirstVolumeTemplate.h"
 #include "platform/core/DriveTable.h"
 #include "support/TempDir.h"

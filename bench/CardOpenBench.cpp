@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "AVICtx/CDiskSystem.h"
-#include "AVICtx/QDiskSystem.h"
+#include "card/CDiskSystem.h"
+#include "card/QDiskSystem.h"
 #include "FirstVolumeTemplate.h"
 #include "platform/core/DriveTable.h"
 #include "support/TempDir.h"

@@ -18,10 +18,10 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "AVICtx/AVIDec.h"
-#include "AVICtx/DiskFileIO.h"
-#include "AVICtx/FFDecoder.h"
-#include "VideoCtx/FrameRecord.h"
+#include "recording/AVIDec.h"
+#include "card/DiskFileIO.h"
+#include "recording/FFDecoder.h"
+#include "recording/FrameRecord.h"
 #include "support/FullHdRecording.h"
 #include "support/LibraryDecoder.h"
 #include "support/SideBySide.h"

@@ -25,9 +25,9 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "AVICtx/WZAVICodec.h"
-#include "MediaPlayCtrl.h"
-#include "WZCtrl.h"
+#include "recording/WZAVICodec.h"
+#include "player/MediaPlayCtrl.h"
+#include "control/WZCtrl.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"

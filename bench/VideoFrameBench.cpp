@@ -1,10 +1,10 @@
 // One recorded frame through the video output: decoded, scaled straight into the picture
 // surface and presented in its pane; against decoding alone, which the rest should add little to.
-#include "AVICtx/Buffer2.h"
-#include "AVICtx/FFDecoder.h"
+#include "player/Buffer2.h"
+#include "recording/FFDecoder.h"
 #include "MjpegFrameEncoder.h"
-#include "VideoCtx/VideoCtx.h"
-#include "WZCtrl.h"
+#include "output/VideoCtx.h"
+#include "control/WZCtrl.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"

@@ -22,11 +22,11 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "AVICtx/ImaAdpcm.h"
-#include "AVICtx/WZAVICodec.h"
-#include "EventCallbacks.h"
+#include "recording/ImaAdpcm.h"
+#include "recording/WZAVICodec.h"
+#include "base/EventCallbacks.h"
 #include "MjpegFrameEncoder.h"
-#include "VideoCtx/FrameRecord.h"
+#include "recording/FrameRecord.h"
 #include "support/FuzzTarget.h"
 #include "support/InputFile.h"
 #include "support/ScratchFolder.h"

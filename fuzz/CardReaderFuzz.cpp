@@ -16,9 +16,9 @@
 #include <cstring>
 #include <string>
 
-#include "AVICtx/CDiskSystem.h"
-#include "AVICtx/QDiskSystem.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CDiskSystem.h"
+#include "card/QDiskSystem.h"
+#include "card/CardLayout.h"
 #include "support/CardImage.h"
 #include "support/CardSlices.h"
 #include "support/FuzzTarget.h"

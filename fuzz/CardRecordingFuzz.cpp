@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "AVICtx/QDiskSystem.h"
-#include "AVICtx/WZCardAVICodec.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/QDiskSystem.h"
+#include "recording/WZCardAVICodec.h"
+#include "card/CardLayout.h"
 #include "support/CardImage.h"
 #include "support/CardSlices.h"
 #include "support/FuzzTarget.h"

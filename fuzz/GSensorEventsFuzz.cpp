@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "CrashPositions.h"
-#include "GSensorConvert.h"
+#include "recording/GSensorConvert.h"
 #include "GSensorEvents.h"
 #include "GraphRows.h"
 #include "GsensorTrack.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/DiskFileIO.h"
+#include "card/DiskFileIO.h"
 #include "support/FuzzTarget.h"
 #include "support/InputFile.h"
 #include "support/ScratchFolder.h"

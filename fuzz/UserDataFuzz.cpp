@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/WZAVICodec.h"
-#include "GSensorConvert.h"
+#include "recording/WZAVICodec.h"
+#include "recording/GSensorConvert.h"
 #include "RecordingContent.h"
 #include "RecordingWriter.h"
 #include "support/FuzzTarget.h"

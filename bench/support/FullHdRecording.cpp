@@ -7,8 +7,8 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "AVICtx/AviFormat.h"
-#include "AVICtx/WZAVICodec.h"
+#include "recording/AviFormat.h"
+#include "recording/WZAVICodec.h"
 #include "MjpegFrameEncoder.h"
 #include "platform/core/Text.h"
 

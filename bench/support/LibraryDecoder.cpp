@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "AVICtx/FFDecoder.h"
-#include "VideoCtx/FrameRecord.h"
+#include "recording/FFDecoder.h"
+#include "recording/FrameRecord.h"
 
 int LibraryDecoderThreads()
 {

@@ -1,6 +1,6 @@
 #include "support/RecorderCard.h"
 
-#include "AVICtx/CDiskSystem.h"
+#include "card/CDiskSystem.h"
 #include "FirstVolumeTemplate.h"
 
 namespace fuzz {

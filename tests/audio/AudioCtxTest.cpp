@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "AVICtx/Buffer2.h"
-#include "VideoCtx/CAudioCtx.h"
-#include "VideoCtx/CDSoundCtx.h"
+#include "player/Buffer2.h"
+#include "output/CAudioCtx.h"
+#include "output/CDSoundCtx.h"
 #include "audio/AudioFixtures.h"
 
 namespace {

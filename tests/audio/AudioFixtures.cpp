@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "AVICtx/ImaAdpcm.h"
+#include "recording/ImaAdpcm.h"
 
 namespace audiotest {
 

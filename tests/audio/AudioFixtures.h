@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "VideoCtx/FrameRecord.h"
+#include "recording/FrameRecord.h"
 #include "platform/av/SoundBuffer.h"
 
 namespace audiotest {

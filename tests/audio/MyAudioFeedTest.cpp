@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "VideoCtx/CMyAudio.h"
+#include "output/CMyAudio.h"
 #include "audio/AudioFixtures.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "VideoCtx/CMyAudio.h"
+#include "output/CMyAudio.h"
 #include "audio/AudioFixtures.h"
 
 namespace {

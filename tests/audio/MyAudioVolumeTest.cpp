@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "VideoCtx/CMyAudio.h"
+#include "output/CMyAudio.h"
 #include "audio/AudioFixtures.h"
 
 namespace {

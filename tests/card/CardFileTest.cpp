@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <numeric>
 
-#include "AVICtx/QDiskSystem.h"
+#include "card/QDiskSystem.h"
 #include "card/SmallCard.h"
 
 using cardtest::kSmallCardDataArea;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "AVICtx/CDiskSystem.h"
-#include "AVICtx/TimeZoneHours.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CDiskSystem.h"
+#include "card/TimeZoneHours.h"
+#include "card/CardLayout.h"
 #include "card/FormattedCard.h"
 #include "card/SmallCard.h"
 #include "support/AllocatedBytes.h"

@@ -8,11 +8,11 @@
 #include <iterator>
 #include <sys/resource.h>
 
-#include "AVICtx/CDiskSystem.h"
-#include "AVICtx/CardGeometry.h"
-#include "AVICtx/TimeZoneHours.h"
+#include "card/CDiskSystem.h"
+#include "card/CardGeometry.h"
+#include "card/TimeZoneHours.h"
 #include "FirstVolumeTemplate.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CardLayout.h"
 #include "card/SparseCardImage.h"
 #include "platform/core/FatRootDirectory.h"
 #include "platform/core/File.h"

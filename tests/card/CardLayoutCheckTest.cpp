@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/CDiskSystem.h"
-#include "AVICtx/QDiskSystem.h"
-#include "SourceCtx/CardLayout.h"
-#include "SourceCtx/CardLayoutCheck.h"
-#include "SourceCtx/CardRecordingJobs.h"
-#include "SourceCtx/CardWriteGuard.h"
+#include "card/CDiskSystem.h"
+#include "card/QDiskSystem.h"
+#include "card/CardLayout.h"
+#include "card/CardLayoutCheck.h"
+#include "jobs/CardRecordingJobs.h"
+#include "card/CardWriteGuard.h"
 #include "card/FormattedCard.h"
 #include "card/SmallCard.h"
 #include "support/AllocatedBytes.h"

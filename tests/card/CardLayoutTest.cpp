@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "FirstVolumeTemplate.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CardLayout.h"
 
 namespace {
 

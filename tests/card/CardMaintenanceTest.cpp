@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "AVICtx/CDiskSystem.h"
-#include "AVICtx/Md5Capi.h"
-#include "AVICtx/QDiskSystem.h"
-#include "AVICtx/TimeZoneHours.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CDiskSystem.h"
+#include "card/Md5Capi.h"
+#include "card/QDiskSystem.h"
+#include "card/TimeZoneHours.h"
+#include "card/CardLayout.h"
 #include "card/FormattedCard.h"
 #include "card/SmallCard.h"
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <thread>
 
-#include "AVICtx/CDiskSystem.h"
-#include "AVICtx/QDiskSystem.h"
+#include "card/CDiskSystem.h"
+#include "card/QDiskSystem.h"
 #include "card/FormattedCard.h"
 #include "card/SmallCard.h"
 #include "platform/core/Event.h"

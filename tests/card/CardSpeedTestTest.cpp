@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "AVICtx/CDiskSystem.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CDiskSystem.h"
+#include "card/CardLayout.h"
 #include "card/FormattedCard.h"
 #include "platform/core/Text.h"
 

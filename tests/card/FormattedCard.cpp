@@ -1,8 +1,8 @@
 #include "card/FormattedCard.h"
 
-#include "AVICtx/CDiskSystem.h"
+#include "card/CDiskSystem.h"
 #include "FirstVolumeTemplate.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CardLayout.h"
 
 namespace cardtest {
 

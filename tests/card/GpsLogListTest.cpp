@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AVICtx/QDiskSystem.h"
+#include "card/QDiskSystem.h"
 #include "card/SmallCard.h"
 
 using cardtest::kSmallCardDataArea;

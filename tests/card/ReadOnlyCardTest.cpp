@@ -4,8 +4,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "AVICtx/CDiskSystem.h"
-#include "AVICtx/QDiskSystem.h"
+#include "card/CDiskSystem.h"
+#include "card/QDiskSystem.h"
 #include "FirstVolumeTemplate.h"
 #include "card/FormattedCard.h"
 #include "platform/core/SystemError.h"

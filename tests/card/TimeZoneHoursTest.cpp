@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "AVICtx/TimeZoneHours.h"
+#include "card/TimeZoneHours.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "DataPartitionReport.h"
 
-#include "SourceCtx/CardLayout.h"
+#include "card/CardLayout.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 

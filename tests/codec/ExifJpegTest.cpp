@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "AVICtx/ExifJpegWriter.h"
-#include "AVICtx/FFDecoder.h"
+#include "recording/ExifJpegWriter.h"
+#include "recording/FFDecoder.h"
 #include "CodecFixtures.h"
 #include "LibJpegReader.h"
-#include "VideoCtx/FrameRecord.h"
+#include "recording/FrameRecord.h"
 #include "platform/core/File.h"
 #include "platform/core/Text.h"
 

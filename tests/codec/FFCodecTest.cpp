@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
-#include "AVICtx/FFCodec.h"
+#include "recording/FFCodec.h"
 #include "CodecFixtures.h"
-#include "VideoCtx/FrameRecord.h"
+#include "recording/FrameRecord.h"
 
 extern "C" {
 #include <libavutil/log.h>

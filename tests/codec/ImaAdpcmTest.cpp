@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AVICtx/ImaAdpcm.h"
+#include "recording/ImaAdpcm.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WZCtrl.h"
+#include "control/WZCtrl.h"
 #include "platform/ui/Paint.h"
 #include "ui/UiFixtures.h"
 

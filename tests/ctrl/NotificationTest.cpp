@@ -1,6 +1,6 @@
-#include "WZCtrl.h"
-#include "WZPlayLib.h"
-#include "WzNotifications.h"
+#include "control/WZCtrl.h"
+#include "base/WZPlayLib.h"
+#include "base/WzNotifications.h"
 #include "ui/UiFixtures.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "OsdLabels.h"
+#include "control/OsdLabels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "WZCtrl.h"
+#include "control/WZCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <linux/falloc.h>
 #include <unistd.h>
 
-#include "AVICtx/GpsRecord.h"
-#include "SourceCtx/CardLayout.h"
+#include "recording/GpsRecord.h"
+#include "card/CardLayout.h"
 #include "card/SparseCardImage.h"
 
 namespace faulttest {

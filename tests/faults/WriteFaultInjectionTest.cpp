@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/DiskFileIO.h"
+#include "card/DiskFileIO.h"
 #include "card/SparseCardImage.h"
 #include "platform/core/File.h"
 #include "platform/core/RawDevice.h"

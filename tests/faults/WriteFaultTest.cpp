@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/CDiskSystem.h"
-#include "AVICtx/TimeZoneHours.h"
-#include "AVICtx/WZCardAVICodec.h"
+#include "card/CDiskSystem.h"
+#include "card/TimeZoneHours.h"
+#include "recording/WZCardAVICodec.h"
 #include "FirstVolumeTemplate.h"
-#include "SourceCtx/CardBackup.h"
-#include "SourceCtx/CardRecordingJobs.h"
-#include "SourceCtx/CardRecordingName.h"
-#include "SourceCtx/KmlByGpsLog.h"
-#include "SourceCtx/KmlByGroup.h"
+#include "jobs/CardBackup.h"
+#include "jobs/CardRecordingJobs.h"
+#include "jobs/CardRecordingName.h"
+#include "jobs/KmlByGpsLog.h"
+#include "jobs/KmlByGroup.h"
 #include "faults/FaultCard.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "GSensorConvert.h"
+#include "recording/GSensorConvert.h"
 #include "GSensorEvents.h"
 #include "GraphRows.h"
 #include "GsensorTrack.h"

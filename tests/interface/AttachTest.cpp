@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "WZPlayLib.h"
+#include "base/WZPlayLib.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 #include <string>
 
-#include "ExportNames.h"
-#include "WZPlayLib.h"
+#include "api/ExportNames.h"
+#include "base/WZPlayLib.h"
 
 namespace interfacetest {
 

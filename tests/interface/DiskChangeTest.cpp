@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FirstVolumeTemplate.h"
-#include "WzNotifications.h"
+#include "base/WzNotifications.h"
 #include "card/SparseCardImage.h"
 #include "interface/BoundLibrary.h"
 #include "platform/core/DriveTable.h"

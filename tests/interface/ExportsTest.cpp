@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "ExportNames.h"
-#include "WZPlayLib.h"
+#include "api/ExportNames.h"
+#include "base/WZPlayLib.h"
 #include "interface/BoundLibrary.h"
 
 namespace {

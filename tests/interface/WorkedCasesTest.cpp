@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "WZCtrl.h"
+#include "control/WZCtrl.h"
 #include "interface/BoundLibrary.h"
 
 namespace {

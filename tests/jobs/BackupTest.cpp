@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/WZAVICodec.h"
-#include "EventCallbacks.h"
-#include "SourceCtx/BackupFileName.h"
-#include "SourceCtx/CardBackup.h"
-#include "SourceCtx/CardRecordingJobs.h"
-#include "WZPlayLib.h"
+#include "recording/WZAVICodec.h"
+#include "base/EventCallbacks.h"
+#include "jobs/BackupFileName.h"
+#include "jobs/CardBackup.h"
+#include "jobs/CardRecordingJobs.h"
+#include "base/WZPlayLib.h"
 #include "jobs/JobCard.h"
 #include "platform/core/Text.h"
 #include "support/BackupReader.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "SourceCtx/HostRecordingJobs.h"
+#include "jobs/HostRecordingJobs.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
 

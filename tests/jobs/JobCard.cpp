@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "AVICtx/WZAVICodec.h"
+#include "recording/WZAVICodec.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
 

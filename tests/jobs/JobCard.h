@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "AVICtx/QDiskSystem.h"
+#include "card/QDiskSystem.h"
 #include "card/FormattedCard.h"
 
 namespace jobtest {

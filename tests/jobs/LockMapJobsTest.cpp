@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "SourceCtx/CardRecordingJobs.h"
+#include "jobs/CardRecordingJobs.h"
 #include "jobs/JobCard.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/WZCardAVICodec.h"
-#include "SourceCtx/CardRecordingJobs.h"
+#include "recording/WZCardAVICodec.h"
+#include "jobs/CardRecordingJobs.h"
 #include "jobs/JobCard.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "AVICtx/GpsRecord.h"
+#include "recording/GpsRecord.h"
 
 namespace {
 

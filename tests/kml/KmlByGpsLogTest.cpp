@@ -3,8 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "AVICtx/QDiskSystem.h"
-#include "SourceCtx/KmlByGpsLog.h"
+#include "card/QDiskSystem.h"
+#include "jobs/KmlByGpsLog.h"
 #include "card/SmallCard.h"
 #include "kml/KmlTestSupport.h"
 #include "platform/core/File.h"

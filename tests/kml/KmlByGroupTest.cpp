@@ -4,8 +4,8 @@
 #include <memory>
 #include <sys/resource.h>
 
-#include "AVICtx/WZAVICodec.h"
-#include "SourceCtx/KmlByGroup.h"
+#include "recording/WZAVICodec.h"
+#include "jobs/KmlByGroup.h"
 #include "kml/KmlTestSupport.h"
 #include "platform/core/File.h"
 #include "platform/core/Text.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/GpsRecord.h"
-#include "SourceCtx/KmlJobReport.h"
+#include "recording/GpsRecord.h"
+#include "jobs/KmlJobReport.h"
 
 namespace kmltest {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/QDiskSystem.h"
-#include "EventCallbacks.h"
-#include "LibGlobals.h"
-#include "MediaRecordList.h"
+#include "card/QDiskSystem.h"
+#include "base/EventCallbacks.h"
+#include "base/LibGlobals.h"
+#include "recording/MediaRecordList.h"
 #include "card/FormattedCard.h"
 #include "list/ListFixtures.h"
 #include "platform/core/Text.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "EventCallbacks.h"
-#include "MediaRecordList.h"
+#include "base/EventCallbacks.h"
+#include "recording/MediaRecordList.h"
 #include "list/ListFixtures.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"

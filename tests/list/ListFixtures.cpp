@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "AVICtx/WZAVICodec.h"
+#include "recording/WZAVICodec.h"
 #include "platform/core/Text.h"
 
 namespace listtest {

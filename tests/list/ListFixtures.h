@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/AviFormat.h"
-#include "PlayListEngine.h"
+#include "recording/AviFormat.h"
+#include "recording/PlayListEngine.h"
 
 namespace listtest {
 

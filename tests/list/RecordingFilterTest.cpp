@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "EventCallbacks.h"
-#include "LibGlobals.h"
-#include "MediaRecordList.h"
-#include "RecordingFilter.h"
+#include "base/EventCallbacks.h"
+#include "base/LibGlobals.h"
+#include "recording/MediaRecordList.h"
+#include "recording/RecordingFilter.h"
 #include "list/ListFixtures.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"

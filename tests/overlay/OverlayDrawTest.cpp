@@ -1,6 +1,6 @@
 #include "OverlayFixtures.h"
 
-#include "TitleOverlay/TitleOverlay.h"
+#include "overlay/TitleOverlay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "OverlayFixtures.h"
 
-#include "TitleOverlay/COverlayController.h"
-#include "TitleOverlay/OverlayPixelFormat.h"
+#include "overlay/COverlayController.h"
+#include "overlay/OverlayPixelFormat.h"
 
 #include <algorithm>
 

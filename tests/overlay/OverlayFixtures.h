@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TitleOverlay/CBasePixel.h"
+#include "overlay/CBasePixel.h"
 
 #include <cstdint>
 #include <string>

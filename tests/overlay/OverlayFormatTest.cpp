@@ -1,7 +1,7 @@
 #include "OverlayFixtures.h"
 
-#include "TitleOverlay/PackedPixels.h"
-#include "TitleOverlay/TitleOverlay.h"
+#include "overlay/PackedPixels.h"
+#include "overlay/TitleOverlay.h"
 
 #include <gtest/gtest.h>
 

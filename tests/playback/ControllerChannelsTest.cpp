@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "AVICtx/Buffer2.h"
+#include "player/Buffer2.h"
 #include "PlaybackFixtures.h"
-#include "VideoCtx/CAudioCtx.h"
-#include "VideoCtx/FpsCtrl.h"
-#include "VideoCtx/LibPlayerAudio.h"
-#include "VideoCtx/VideoCtx.h"
+#include "output/CAudioCtx.h"
+#include "output/FpsCtrl.h"
+#include "output/LibPlayerAudio.h"
+#include "output/VideoCtx.h"
 #include "platform/core/Text.h"
 #include "platform/ui/WindowBacking.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "AVICtx/QDiskSystem.h"
+#include "card/QDiskSystem.h"
 #include "PlaybackFixtures.h"
 #include "platform/core/DriveTable.h"
 #include "platform/core/Text.h"

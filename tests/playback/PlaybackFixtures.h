@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "MediaPlayCtrl.h"
+#include "player/MediaPlayCtrl.h"
 #include "RecordingOptions.h"
-#include "WZCtrl.h"
-#include "WzNotifications.h"
+#include "control/WZCtrl.h"
+#include "base/WzNotifications.h"
 #include "platform/gfx/PixelBuffer.h"
 #include "support/TempDir.h"
 #include "ui/UiFixtures.h"

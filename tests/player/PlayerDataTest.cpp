@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "AVICtx/Buffer2.h"
-#include "AVICtx/GpsRecord.h"
-#include "GSensorConvert.h"
-#include "GpsSamples.h"
-#include "IqRecord.h"
-#include "StagingArea.h"
-#include "UserDataMarkQueue.h"
-#include "VideoCtx/FrameRecord.h"
+#include "player/Buffer2.h"
+#include "recording/GpsRecord.h"
+#include "recording/GSensorConvert.h"
+#include "recording/GpsSamples.h"
+#include "recording/IqRecord.h"
+#include "player/StagingArea.h"
+#include "player/UserDataMarkQueue.h"
+#include "recording/FrameRecord.h"
 
 namespace {
 

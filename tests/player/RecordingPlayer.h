@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
-#include "AVICtx/AVIDec.h"
-#include "AVICtx/DiskFileIO.h"
-#include "PlayCtrl.h"
+#include "recording/AVIDec.h"
+#include "card/DiskFileIO.h"
+#include "player/PlayCtrl.h"
 
 namespace playertest {
 

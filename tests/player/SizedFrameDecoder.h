@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "AVICtx/MediaDecoderInstance.h"
+#include "recording/MediaDecoderInstance.h"
 
 namespace playertest {
 

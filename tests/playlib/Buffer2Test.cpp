@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "AVICtx/Buffer2.h"
+#include "player/Buffer2.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Tick.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "VideoCtx/FpsCtrl.h"
+#include "output/FpsCtrl.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Tick.h"
 

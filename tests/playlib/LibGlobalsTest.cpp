@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "EventCallbacks.h"
+#include "base/EventCallbacks.h"
 #include "HostStrings.h"
-#include "LibGlobals.h"
-#include "LibTrace.h"
+#include "base/LibGlobals.h"
+#include "base/LibTrace.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/Trace.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AVICtx/Md5Capi.h"
+#include "card/Md5Capi.h"
 
 TEST(Md5, AnsiDigestMatchesTheReferenceSuite)
 {

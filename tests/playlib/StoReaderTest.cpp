@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "SourceCtx/StoReader.h"
+#include "card/StoReader.h"
 #include "platform/core/DriveTable.h"
 #include "platform/core/PageBuffer.h"
 #include "support/TempDir.h"

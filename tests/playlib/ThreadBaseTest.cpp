@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include "GinMutex.h"
-#include "GinThread.h"
-#include "MyThread.h"
+#include "base/GinMutex.h"
+#include "base/GinThread.h"
+#include "base/MyThread.h"
 #include "platform/core/Event.h"
 #include "platform/core/Tick.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "VectStrComp.h"
+#include "api/VectStrComp.h"
 
 TEST(VectStrComp, AppendsKeepOffsetsLengthsAndOneBlock)
 {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "AVICtx/ImaAdpcm.h"
+#include "recording/ImaAdpcm.h"
 #include "AdpcmEncoder.h"
 #include "ToneSound.h"
 

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "AVICtx/QDiskSystem.h"
-#include "AVICtx/WZAVICodec.h"
-#include "AVICtx/WZCardAVICodec.h"
+#include "card/QDiskSystem.h"
+#include "recording/WZAVICodec.h"
+#include "recording/WZCardAVICodec.h"
 #include "CardRecording.h"
 #include "GpsRecord.h"
 #include "RecordingWriter.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CardLayout.h"
 #include "platform/core/DriveTable.h"
 #include "platform/core/Text.h"
 #include "support/ToolRun.h"

@@ -8,9 +8,9 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "AVICtx/FFDecoder.h"
+#include "recording/FFDecoder.h"
 #include "MjpegFrameEncoder.h"
-#include "VideoCtx/FrameRecord.h"
+#include "recording/FrameRecord.h"
 
 namespace {
 

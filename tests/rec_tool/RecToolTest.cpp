@@ -10,8 +10,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include "AVICtx/FFDecoder.h"
-#include "VideoCtx/FrameRecord.h"
+#include "recording/FFDecoder.h"
+#include "recording/FrameRecord.h"
 #include "support/ToolRun.h"
 #include "support/TempDir.h"
 

@@ -8,13 +8,13 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include "AVICtx/FFDecoder.h"
-#include "AVICtx/PWDInfo.h"
-#include "AVICtx/WZAVICodec.h"
+#include "recording/FFDecoder.h"
+#include "card/PWDInfo.h"
+#include "recording/WZAVICodec.h"
 #include "RecordingContent.h"
 #include "RecordingWriter.h"
 #include "UserDataRecord.h"
-#include "VideoCtx/FrameRecord.h"
+#include "recording/FrameRecord.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
 

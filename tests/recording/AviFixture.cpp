@@ -10,9 +10,9 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "AVICtx/AviFormat.h"
-#include "AVICtx/CryptoI.h"
-#include "AVICtx/ImaAdpcm.h"
+#include "recording/AviFormat.h"
+#include "card/CryptoI.h"
+#include "recording/ImaAdpcm.h"
 #include "MjpegFrameEncoder.h"
 
 namespace avitest {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "AVICtx/AviFormat.h"
+#include "recording/AviFormat.h"
 
 namespace {
 

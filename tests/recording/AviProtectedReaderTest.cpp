@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/AVIDec.h"
-#include "AVICtx/DiskFileIO.h"
-#include "AVICtx/PWDInfo.h"
+#include "recording/AVIDec.h"
+#include "card/DiskFileIO.h"
+#include "card/PWDInfo.h"
 #include "AviFixture.h"
-#include "EventCallbacks.h"
+#include "base/EventCallbacks.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
 

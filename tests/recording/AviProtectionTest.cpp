@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/AVIEnc.h"
-#include "AVICtx/CryptoI.h"
-#include "AVICtx/DiskFileIO.h"
+#include "recording/AVIEnc.h"
+#include "card/CryptoI.h"
+#include "card/DiskFileIO.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/AVIDec.h"
-#include "AVICtx/DiskFileIO.h"
+#include "recording/AVIDec.h"
+#include "card/DiskFileIO.h"
 #include "AviFixture.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/AVIEnc.h"
+#include "recording/AVIEnc.h"
 #include "recording/MemoryFile.h"
 
 using rectest::MemoryFile;

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "AVICtx/CardRecorderData.h"
-#include "AVICtx/QDiskSystem.h"
-#include "AVICtx/WZCardAVICodec.h"
+#include "recording/CardRecorderData.h"
+#include "card/QDiskSystem.h"
+#include "recording/WZCardAVICodec.h"
 #include "card/FormattedCard.h"
 
 namespace {

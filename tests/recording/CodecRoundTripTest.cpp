@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/PWDInfo.h"
-#include "AVICtx/WZAVICodec.h"
+#include "card/PWDInfo.h"
+#include "recording/WZAVICodec.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
 

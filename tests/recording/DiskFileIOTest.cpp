@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/DiskFileIO.h"
-#include "AVICtx/RC5.h"
+#include "card/DiskFileIO.h"
+#include "card/RC5.h"
 #include "platform/core/SystemError.h"
 #include "support/TempDir.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "AVICtx/FileIOInstance.h"
+#include "card/FileIOInstance.h"
 
 namespace rectest {
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "AVICtx/PWDInfo.h"
+#include "card/PWDInfo.h"
 
 // The table is the library's one table and keeps its entries, so every test uses names of its own.
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "AVICtx/RC5.h"
-#include "AVICtx/RC5Block.h"
+#include "card/RC5.h"
+#include "card/RC5Block.h"
 
 namespace {
 

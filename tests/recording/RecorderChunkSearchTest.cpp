@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/AviFormat.h"
-#include "AVICtx/DiskFileIO.h"
-#include "AVICtx/RecorderChunks.h"
+#include "recording/AviFormat.h"
+#include "card/DiskFileIO.h"
+#include "recording/RecorderChunks.h"
 #include "AviFixture.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/HostRecorderData.h"
-#include "LibGlobals.h"
+#include "recording/HostRecorderData.h"
+#include "base/LibGlobals.h"
 #include "recording/MemoryFile.h"
 
 using rectest::MemoryFile;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/WZAVICodec.h"
+#include "recording/WZAVICodec.h"
 #include "platform/core/Text.h"
 
 namespace testsupport {

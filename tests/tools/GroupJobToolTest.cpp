@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/QDiskFileIO.h"
-#include "AVICtx/QDiskSystem.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/QDiskFileIO.h"
+#include "card/QDiskSystem.h"
+#include "card/CardLayout.h"
 #include "platform/core/DriveTable.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"

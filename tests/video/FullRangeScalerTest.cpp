@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "VideoCtx/FullRangeScaler.h"
+#include "picture/FullRangeScaler.h"
 
 extern "C" {
 #include <libavutil/frame.h>

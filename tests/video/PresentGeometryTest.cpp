@@ -1,6 +1,6 @@
-#include "VideoCtx/ColourValues.h"
-#include "VideoCtx/PictureFit.h"
-#include "VideoCtx/PresentGeometry.h"
+#include "output/ColourValues.h"
+#include "output/PictureFit.h"
+#include "output/PresentGeometry.h"
 
 #include <gtest/gtest.h>
 

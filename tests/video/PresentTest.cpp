@@ -1,5 +1,5 @@
-#include "VideoCtx/CDDraw7Ctx.h"
-#include "VideoCtx/PresentGeometry.h"
+#include "output/CDDraw7Ctx.h"
+#include "output/PresentGeometry.h"
 #include "VideoFixtures.h"
 
 #include <gtest/gtest.h>

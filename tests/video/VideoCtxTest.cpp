@@ -1,6 +1,6 @@
 #include "VideoFixtures.h"
-#include "WZPlayLib.h"
-#include "WzNotifications.h"
+#include "base/WZPlayLib.h"
+#include "base/WzNotifications.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
 

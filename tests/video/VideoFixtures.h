@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AVICtx/Buffer2.h"
-#include "VideoCtx/FrameRecord.h"
-#include "VideoCtx/VideoCtx.h"
-#include "WZCtrl.h"
+#include "player/Buffer2.h"
+#include "recording/FrameRecord.h"
+#include "output/VideoCtx.h"
+#include "control/WZCtrl.h"
 #include "platform/gfx/PixelBuffer.h"
 #include "ui/UiFixtures.h"
 

@@ -1,10 +1,10 @@
 #include "CardRecordings.h"
 
-#include "AVICtx/QDiskFileIO.h"
-#include "AVICtx/QDiskSystem.h"
+#include "card/QDiskFileIO.h"
+#include "card/QDiskSystem.h"
 #include "CardRecording.h"
-#include "SourceCtx/CardLayout.h"
-#include "SourceCtx/StoReader.h"
+#include "card/CardLayout.h"
+#include "card/StoReader.h"
 #include "platform/core/Text.h"
 
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/WindowStyles.h"
-#include "WzNotifications.h"
+#include "base/WzNotifications.h"
 
 #include <cstring>
 #include <filesystem>

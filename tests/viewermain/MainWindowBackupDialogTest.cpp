@@ -3,7 +3,7 @@
 
 #include "BackUpDlg.h"
 #include "DialogStringIds.h"
-#include "LibTrace.h"
+#include "base/LibTrace.h"
 #include "MainStringIds.h"
 #include "TextProgressCtrl/TextProgressCtrl.h"
 #include "support/FileSizeLimit.h"

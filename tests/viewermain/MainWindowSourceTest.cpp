@@ -6,7 +6,7 @@
 #include "SourceDialog.h"
 #include "TimeZoneOffset.h"
 #include "GridCtrl/GridCtrl.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CardLayout.h"
 
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/controls/Button.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/FFDecoder.h"
-#include "AVICtx/WZCardAVICodec.h"
-#include "AVICtx/QDiskSystem.h"
+#include "recording/FFDecoder.h"
+#include "recording/WZCardAVICodec.h"
+#include "card/QDiskSystem.h"
 #include "RecordingOptions.h"
-#include "SourceCtx/GroupJobCodes.h"
-#include "VideoCtx/FrameRecord.h"
+#include "jobs/GroupJobCodes.h"
+#include "recording/FrameRecord.h"
 #include "platform/core/Text.h"
 #include "support/BackupReader.h"
 #include "support/TempDir.h"

@@ -7,13 +7,13 @@
 #include <regex>
 #include <string>
 
-#include "AVICtx/QDiskSystem.h"
-#include "AVICtx/WZCardAVICodec.h"
-#include "AVICtx/WZCodecInstance.h"
-#include "EventCallbacks.h"
+#include "card/QDiskSystem.h"
+#include "recording/WZCardAVICodec.h"
+#include "recording/WZCodecInstance.h"
+#include "base/EventCallbacks.h"
 #include "HostStrings.h"
-#include "LibGlobals.h"
-#include "SourceCtx/GroupJobCodes.h"
+#include "base/LibGlobals.h"
+#include "jobs/GroupJobCodes.h"
 #include "jobs/JobCard.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"

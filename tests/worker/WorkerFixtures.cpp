@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <ostream>
 
-#include "AVICtx/QDiskFileIO.h"
-#include "AVICtx/QDiskSystem.h"
+#include "card/QDiskFileIO.h"
+#include "card/QDiskSystem.h"
 #include "CardRecording.h"
 #include "GpsLogImage.h"
 #include "RecordingContent.h"
-#include "RecordingFilter.h"
+#include "recording/RecordingFilter.h"
 #include "platform/core/Text.h"
 
 namespace workertest {

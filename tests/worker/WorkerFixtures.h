@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "MediaRecordList.h"
-#include "WZCtrl.h"
-#include "WzNotifications.h"
+#include "recording/MediaRecordList.h"
+#include "control/WZCtrl.h"
+#include "base/WzNotifications.h"
 #include "card/FormattedCard.h"
 #include "list/ListFixtures.h"
 #include "ui/UiFixtures.h"

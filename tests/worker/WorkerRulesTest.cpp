@@ -4,9 +4,9 @@
 #include <fstream>
 #include <string>
 
-#include "LibGlobals.h"
-#include "RecordingFilter.h"
-#include "SourceCtx/GroupJobCodes.h"
+#include "base/LibGlobals.h"
+#include "recording/RecordingFilter.h"
+#include "jobs/GroupJobCodes.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"

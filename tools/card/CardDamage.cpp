@@ -1,8 +1,8 @@
 #include "CardDamage.h"
 
 #include "CardMessages.h"
-#include "SourceCtx/CardLayout.h"
-#include "SourceCtx/CardLayoutCheck.h"
+#include "card/CardLayout.h"
+#include "card/CardLayoutCheck.h"
 #include "platform/core/RawDevice.h"
 
 std::string CardDamageMessage(const platform::DriveInfo& drive)

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "AVICtx/CardToolResult.h"
+#include "card/CardToolResult.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Text.h"
 

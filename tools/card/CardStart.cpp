@@ -1,7 +1,7 @@
 #include "CardStart.h"
 
-#include "AVICtx/CardToolResult.h"
-#include "AVICtx/QDiskSystem.h"
+#include "card/CardToolResult.h"
+#include "card/QDiskSystem.h"
 #include "CardArgument.h"
 #include "CardMessages.h"
 #include "Report.h"

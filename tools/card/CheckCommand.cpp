@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "AVICtx/CardToolResult.h"
+#include "card/CardToolResult.h"
 #include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"

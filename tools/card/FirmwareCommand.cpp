@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "AVICtx/CardToolResult.h"
+#include "card/CardToolResult.h"
 #include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"

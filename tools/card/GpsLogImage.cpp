@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "SourceCtx/CardLayout.h"
+#include "card/CardLayout.h"
 
 std::vector<uint8_t> GpsLogImage(const std::vector<std::vector<uint8_t>>& segments, uint64_t fileLength)
 {

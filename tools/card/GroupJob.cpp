@@ -14,7 +14,7 @@
 #include "NotificationWindow.h"
 #include "ProgressBar.h"
 #include "VideoPanes.h"
-#include "WzNotifications.h"
+#include "base/WzNotifications.h"
 #include "platform/core/Text.h"
 
 namespace {

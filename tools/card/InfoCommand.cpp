@@ -5,17 +5,17 @@
 #include <cstring>
 #include <string>
 
-#include "AVICtx/CardToolResult.h"
-#include "AVICtx/QDiskSystem.h"
-#include "AVICtx/WZCardAVICodec.h"
+#include "card/CardToolResult.h"
+#include "card/QDiskSystem.h"
+#include "recording/WZCardAVICodec.h"
 #include "CardArgument.h"
 #include "CardLibrary.h"
 #include "CardMessages.h"
 #include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"
-#include "SourceCtx/CardLayout.h"
-#include "SourceCtx/StoReader.h"
+#include "card/CardLayout.h"
+#include "card/StoReader.h"
 #include "platform/core/FatRootDirectory.h"
 #include "platform/core/RawDevice.h"
 #include "platform/core/SystemError.h"

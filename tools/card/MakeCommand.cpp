@@ -6,15 +6,15 @@
 #include <string>
 #include <unistd.h>
 
-#include "AVICtx/CardToolResult.h"
-#include "AVICtx/QDiskSystem.h"
+#include "card/CardToolResult.h"
+#include "card/QDiskSystem.h"
 #include "CardArgument.h"
 #include "CardLibrary.h"
 #include "CardMessages.h"
 #include "Commands.h"
 #include "FirstVolumeTemplate.h"
 #include "Report.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CardLayout.h"
 #include "platform/core/File.h"
 #include "platform/core/SystemError.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "AVICtx/CardToolResult.h"
-#include "AVICtx/QDiskSystem.h"
+#include "card/CardToolResult.h"
+#include "card/QDiskSystem.h"
 #include "CardMessages.h"
 #include "CardRecording.h"
 #include "CardStart.h"
@@ -19,8 +19,8 @@
 #include "RecArguments.h"
 #include "RecordingClock.h"
 #include "Report.h"
-#include "SourceCtx/CardLayout.h"
-#include "SourceCtx/StoReader.h"
+#include "card/CardLayout.h"
+#include "card/StoReader.h"
 #include "platform/core/Text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "AVICtx/CardToolResult.h"
+#include "card/CardToolResult.h"
 #include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "AVICtx/CardToolResult.h"
+#include "card/CardToolResult.h"
 #include "CardArgument.h"
 #include "CardLibrary.h"
 #include "CardMessages.h"

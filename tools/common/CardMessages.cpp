@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "AVICtx/CardToolResult.h"
-#include "AVICtx/QDiskSystem.h"
+#include "card/CardToolResult.h"
+#include "card/QDiskSystem.h"
 
 namespace {
 

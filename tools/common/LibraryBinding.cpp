@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-#include "LibraryExportBinding.h"
+#include "api/LibraryExportBinding.h"
 #include "platform/core/File.h"
 
 std::string LibraryBinding::DefaultPath()

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "LibraryExports.h"
+#include "api/LibraryExports.h"
 
 // WZPlayLib loaded for a tool: the shared library beside the tools in the build tree
 // (lib/libWZPlayLib.so next to bin/), every export bound by name in ordinal order.

@@ -7,7 +7,7 @@
 
 #include "CardArgument.h"
 #include "CardMessages.h"
-#include "AVICtx/CardToolResult.h"
+#include "card/CardToolResult.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LibraryExports.h"
+#include "api/LibraryExports.h"
 #include "NotificationWindow.h"
 #include "platform/core/DriveTable.h"
 #include "platform/ui/UiTypes.h"

@@ -1,6 +1,6 @@
 #include "NotificationNames.h"
 
-#include "WzNotifications.h"
+#include "base/WzNotifications.h"
 
 const char* NotificationName(uint32_t message)
 {

@@ -1,7 +1,7 @@
 #include "NotificationWindow.h"
 
 #include "NotificationNames.h"
-#include "WzNotifications.h"
+#include "base/WzNotifications.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "LibraryExports.h"
+#include "api/LibraryExports.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/UiTypes.h"
 

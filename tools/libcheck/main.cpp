@@ -5,10 +5,10 @@
 #include <dlfcn.h>
 #include <string>
 
-#include "ExportNames.h"
+#include "api/ExportNames.h"
 #include "LibraryBinding.h"
 #include "ToolCommand.h"
-#include "WZPlayLib.h"
+#include "base/WZPlayLib.h"
 
 namespace {
 

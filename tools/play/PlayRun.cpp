@@ -10,7 +10,7 @@
 #include "PaneSnapshots.h"
 #include "RecordListing.h"
 #include "VideoPanes.h"
-#include "WzNotifications.h"
+#include "base/WzNotifications.h"
 #include "platform/core/Text.h"
 #include "platform/core/Tick.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "AVICtx/ImaAdpcm.h"
-#include "AVICtx/ImaAdpcmStep.h"
+#include "recording/ImaAdpcm.h"
+#include "recording/ImaAdpcmStep.h"
 
 static_assert(2 * kAdpcmBlockAlign - 7 == kAdpcmSamplesPerBlock, "samples of a block");
 

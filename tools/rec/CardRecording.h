@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/AviFormat.h"
+#include "recording/AviFormat.h"
 #include "RecordingContent.h"
 
 // A test recording as the recorder lays it into one of its card's preallocated 128 MiB files:

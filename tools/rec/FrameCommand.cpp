@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "AVICtx/ExifJpegWriter.h"
+#include "recording/ExifJpegWriter.h"
 #include "Commands.h"
 #include "GpsRecord.h"
 #include "RecArguments.h"
 #include "RecordingOpener.h"
-#include "VideoCtx/FrameRecord.h"
+#include "recording/FrameRecord.h"
 #include "platform/core/Text.h"
 
 namespace {

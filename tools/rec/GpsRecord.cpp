@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AVICtx/GpsRecord.h"
+#include "recording/GpsRecord.h"
 
 std::optional<GpsSample> ReadGpsRecord(const RecorderGpsRecord& r)
 {

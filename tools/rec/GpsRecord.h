@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "AVICtx/AviFormat.h"
+#include "recording/AviFormat.h"
 
 #pragma pack(push, 1)
 // The recorder's GPS record: the unit of the "gps1" chunk, of a card recording's "WZGI" block

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AVICtx/AviFormat.h"
+#include "recording/AviFormat.h"
 #include "MarkedEvents.h"
 #include "RecordingOptions.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "AVICtx/WZAVICodec.h"
-#include "LibGlobals.h"
+#include "recording/WZAVICodec.h"
+#include "base/LibGlobals.h"
 #include "Commands.h"
 #include "GpsRecord.h"
 #include "GsensorTrack.h"

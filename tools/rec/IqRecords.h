@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AVICtx/AviFormat.h"
+#include "recording/AviFormat.h"
 #include "RecordingOptions.h"
 
 // The recorder's image-quality record ("iqd1", "WZIQ"): 22 bytes, every multi-byte field

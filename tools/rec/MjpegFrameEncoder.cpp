@@ -6,7 +6,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "VideoCtx/FrameRecord.h"
+#include "recording/FrameRecord.h"
 
 MjpegFrameEncoder::~MjpegFrameEncoder()
 {

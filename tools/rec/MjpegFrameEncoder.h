@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AVICtx/FFEncoder.h"
+#include "recording/FFEncoder.h"
 #include "platform/gfx/PixelBuffer.h"
 
 struct AVFrame;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "AVICtx/AviFormat.h"
+#include "recording/AviFormat.h"
 #include "AdpcmEncoder.h"
-#include "AVICtx/ImaAdpcm.h"
+#include "recording/ImaAdpcm.h"
 
 int32_t RecorderSoundFile::Write(const void* buffer, int32_t count)
 {

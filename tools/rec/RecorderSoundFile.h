@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AVICtx/FileIOInstance.h"
+#include "card/FileIOInstance.h"
 
 // The file a test recording is written through. The library's writer describes its sound as
 // PCM, as its exports carry it; the recorder's files carry IMA ADPCM. This file passes every

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "AVICtx/AviFormat.h"
+#include "recording/AviFormat.h"
 #include "GpsRoute.h"
 #include "GsensorTrack.h"
 #include "IqRecords.h"

@@ -5,8 +5,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "AVICtx/PWDInfo.h"
-#include "EventCallbacks.h"
+#include "card/PWDInfo.h"
+#include "base/EventCallbacks.h"
 #include "platform/core/Text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "AVICtx/WZAVICodec.h"
+#include "recording/WZAVICodec.h"
 
 // How a recording file begins.
 struct RecordingStartInfo {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AVICtx/ImaAdpcm.h"
+#include "recording/ImaAdpcm.h"
 
 bool DecodeRecordingSound(MediaDecoderInstance& decoder, std::vector<int16_t>* samples, int* channels, int* sampleRate,
                           std::string* error)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/MediaDecoderInstance.h"
+#include "recording/MediaDecoderInstance.h"
 
 // The whole sound of an open recording as 16-bit PCM, chunk by chunk in file order: IMA ADPCM
 // through the library's decoder, 16-bit PCM as it is. False, with the reason in error, for a

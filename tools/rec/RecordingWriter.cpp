@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "AVICtx/AVIEnc.h"
-#include "AVICtx/DiskFileIO.h"
-#include "AVICtx/HostRecorderData.h"
+#include "recording/AVIEnc.h"
+#include "card/DiskFileIO.h"
+#include "recording/HostRecorderData.h"
 #include "AdpcmEncoder.h"
 #include "RecorderSoundFile.h"
 #include "platform/core/Text.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AVICtx/AviFormat.h"
+#include "recording/AviFormat.h"
 
 namespace {
 

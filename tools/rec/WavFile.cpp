@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AVICtx/AviFormat.h"
+#include "recording/AviFormat.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LibraryExports.h"
+#include "api/LibraryExports.h"
 
 // The viewer's one way into the library: a pointer per export, bound at start-up before the
 // main window exists and never changed afterwards.

@@ -1,6 +1,6 @@
 #include "LibraryLoader.h"
 
-#include "LibraryExportBinding.h"
+#include "api/LibraryExportBinding.h"
 
 #include <cerrno>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowStyles.h"
 #include "viewer/main/GSensorView.h"
-#include "WzNotifications.h"
+#include "base/WzNotifications.h"
 
 #include <cstdio>
 

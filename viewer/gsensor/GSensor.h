@@ -9,7 +9,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Dialog.h"
-#include "WZPlayLib.h"
+#include "base/WZPlayLib.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GSensorRow.h"
-#include "WZPlayLib.h"
+#include "base/WZPlayLib.h"
 
 #include <cstddef>
 #include <cstdint>

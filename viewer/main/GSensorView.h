@@ -2,7 +2,7 @@
 
 #include "GSensorEvents.h"
 #include "UserData.h"
-#include "WZPlayLib.h"
+#include "base/WZPlayLib.h"
 
 #include "platform/ui/UiTypes.h"
 

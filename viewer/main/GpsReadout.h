@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TextItem.h"
-#include "WZPlayLib.h"
+#include "base/WZPlayLib.h"
 
 #include "platform/gfx/BitmapHandles.h"
 #include "platform/ui/Window.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RecordTable.h"
-#include "WZPlayLib.h"
+#include "base/WZPlayLib.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "GEventSwitches.h"
 #include "UserData.h"
-#include "WZPlayLib.h"
+#include "base/WZPlayLib.h"
 
 #include <cstdint>
 

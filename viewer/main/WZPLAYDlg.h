@@ -18,8 +18,8 @@
 #include "ViewCoordination.h"
 #include "ViewModeState.h"
 #include "WZPLAYDlgUI.h"
-#include "WZPlayLib.h"
-#include "WzNotifications.h"
+#include "base/WZPlayLib.h"
+#include "base/WzNotifications.h"
 
 #include "ColorCStatic/VideoPaneOwner.h"
 #include "ColorListCtrl/ColorListCtrl.h"

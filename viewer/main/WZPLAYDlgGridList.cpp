@@ -2,7 +2,7 @@
 
 #include "GridCtrl/GridCtrl.h"
 #include "GridCtrl/GridDefs.h"
-#include "WzNotifications.h"
+#include "base/WzNotifications.h"
 
 #include "platform/controls/listview/ListViewRecords.h"
 #include "platform/core/Tick.h"

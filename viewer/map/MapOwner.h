@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MapHost.h"
-#include "WZPlayLib.h"
+#include "base/WZPlayLib.h"
 
 #include "platform/ui/UiTypes.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WZPlayLib.h"
+#include "base/WZPlayLib.h"
 
 #include "platform/ui/UiTypes.h"
 

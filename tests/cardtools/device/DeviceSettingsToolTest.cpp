@@ -1,7 +1,7 @@
 #include "../toolbox/ToolBoxFixture.h"
 
 #include "SettingFile.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CardLayout.h"
 #include "card/FormattedCard.h"
 #include "card/SparseCardImage.h"
 #include "support/ToolRun.h"

@@ -1,6 +1,6 @@
 #include "DialogStringIds.h"
 #include "FirmwareUpload.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CardLayout.h"
 #include "ToolCard.h"
 #include "support/LoadedLibrary.h"
 #include "support/TempDir.h"

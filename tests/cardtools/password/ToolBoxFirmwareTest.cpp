@@ -1,5 +1,5 @@
 #include "../toolbox/ToolBoxFixture.h"
-#include "SourceCtx/CardLayout.h"
+#include "card/CardLayout.h"
 #include "ToolCard.h"
 
 #include "platform/ui/MessageBox.h"

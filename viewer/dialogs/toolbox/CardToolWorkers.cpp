@@ -6,7 +6,7 @@
 #include "PasswordChecks.h"
 #include "ViewerApp.h"
 
-#include "AVICtx/CardToolResult.h"
+#include "card/CardToolResult.h"
 #include "TextProgressCtrl/TextProgressCtrl.h"
 #include "platform/core/CardRootFile.h"
 #include "platform/ui/MessageBox.h"

@@ -1,8 +1,0 @@
-#pragma once
-
-#include <string>
-
-#include "SourceCtx/CardLayout.h"
-
-// The name by which the card reader opens a listed recording ("PICT0001").
-std::u16string CardRecordingName(const DirFileEntry& entry);

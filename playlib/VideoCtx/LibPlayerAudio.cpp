@@ -1,7 +1,0 @@
-#include "VideoCtx/LibPlayerAudio.h"
-
-CMyAudio& LibPlayerAudio()
-{
-    static CMyAudio audio;
-    return audio;
-}

@@ -1,0 +1,122 @@
+#include <algorithm>
+#include <cstring>
+
+#include "card/CDiskSystem.h"
+#include "card/TimeZoneHours.h"
+#include "card/CardLayout.h"
+#include "platform/core/PageBuffer.h"
+
+namespace {
+
+constexpr uint64_t kMiB = 1024 * 1024;
+// The caller's check word lies at byte 4092: shorter images cannot carry it.
+constexpr uint32_t kMinFirmwareLength = kFirmwareCheckWordOffset + 4;
+
+uint32_t WordAt(const uint8_t* bytes, size_t offset)
+{
+    uint32_t value;
+    std::memcpy(&value, bytes + offset, sizeof(value));
+    return value;
+}
+
+bool IsAcceptable(const uint8_t* image, uint32_t length, uint32_t expectedWord)
+{
+    if (!image || length < kMinFirmwareLength)
+        return false;
+    return WordAt(image, kFirmwareCheckWordOffset) == expectedWord ||
+           std::memcmp(image, kFirmwareBootMark, std::strlen(kFirmwareBootMark)) == 0;
+}
+
+uint64_t ChosenPosition(const uint8_t* image, uint32_t length, uint32_t positionMiB)
+{
+    if (positionMiB != 0)
+        return positionMiB * kMiB;
+    const bool slotA = length >= kFirmwareSlotAProbe + 4 && WordAt(image, kFirmwareSlotAProbe) != 0;
+    return slotA ? kFirmwareSlotA : kFirmwareSlotB;
+}
+
+// An upload stays inside one firmware slot, so that a large image overwrites neither the other
+// slot, the first volume nor the recorder's file system, whose clusters hold the recordings.
+bool FitsItsPlace(uint64_t position, uint64_t span)
+{
+    const uint64_t end = position + span;
+    return (position >= kFirmwareSlotA && end <= kFirmwareSlotA + kFirmwareSlotALength) ||
+           (position >= kFirmwareSlotB && end <= kFirmwareSlotB + kFirmwareSlotBLength);
+}
+
+}  // namespace
+
+int CDiskSystem::FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t length, uint32_t headerWord,
+                          uint32_t expectedWord, uint32_t positionMiB)
+{
+    CloseTool();
+    if (!drive || drive[0] == 0 || drive[0] >= 0x80)
+        return kCardToolFailed;
+    const char letter = static_cast<char>(drive[0]);
+    int physical = -1;
+    int partition = -1;
+    uint64_t sectors = 0;
+    int error = kCardToolFailed;
+    if (!LookupDrive(letter, &physical, &partition, &sectors, true, &error))
+        return kCardToolFailed;
+    // The image is judged before anything on the card is touched.
+    if (!IsAcceptable(image, length, expectedWord))
+        return kCardToolBadImage;
+    const uint64_t chunks = (static_cast<uint64_t>(length) + kFirmwareChunkSize - 1) / kFirmwareChunkSize;
+    const uint64_t span = kCardSectorSize + chunks * kFirmwareChunkSize;
+    const uint64_t position = ChosenPosition(image, length, positionMiB);
+    if (!FitsItsPlace(position, span))
+        return kCardToolBadImage;
+    if (position + span > sectors * kCardSectorSize)
+        return kCardToolFailed;
+
+    m_toolVolume = platform::RawDevice::OpenVolume(letter, platform::RawDevice::kRead);
+    if (!m_toolVolume || !m_toolVolume->Dismount() || !OpenDevice(physical, kDeviceReadWrite)) {
+        CloseTool();
+        return kCardToolFailed;
+    }
+    if (IsReadOnly()) {
+        CloseTool();
+        return kCardToolReadOnly;
+    }
+    int result = kCardToolOk;
+    platform::PageBuffer sector(kCardSectorSize);
+    platform::PageBuffer chunk(kFirmwareChunkSize);
+    if (!sector || !chunk) {
+        result = kCardToolNoMemory;
+    } else if (CheckLayout() != CardLayoutFault::None) {
+        result = kCardToolNotInitialised;
+    } else if (!ReadAt(0, sector.data(), kCardSectorSize)) {
+        result = kCardToolFailed;
+    } else if (!HasBootSignature(sector.data())) {
+        result = kCardToolNotInitialised;
+    } else if (WordAt(sector.data(), kMbrProbeOffset) == 0 &&
+               !ReadAt(kCardSectorSize, sector.data(), kCardSectorSize)) {
+        result = kCardToolFailed;
+    } else if (!HasRecorderLabel(sector.data(), FatKind::Fat12or16)) {
+        result = kCardToolNotInitialised;
+    }
+    if (result == kCardToolOk) {
+        FirmwareSlotHeader header{};
+        header.headerWord = headerWord;
+        header.imageLength = length;
+        bool written = WriteAt(position, &header, sizeof(header), CardWritePurpose::FirmwareSlot);
+        for (uint64_t i = 0; written && i < chunks; ++i) {
+            const uint64_t from = i * kFirmwareChunkSize;
+            const uint64_t count = std::min<uint64_t>(kFirmwareChunkSize, length - from);
+            std::memset(chunk.data(), 0, kFirmwareChunkSize);
+            std::memcpy(chunk.data(), image + from, count);
+            written = WriteAt(position + kCardSectorSize + from, chunk.data(), kFirmwareChunkSize,
+                              CardWritePurpose::FirmwareSlot);
+        }
+        if (!written)
+            result = kCardToolFailed;
+    }
+    if (!CloseTool() && result == kCardToolOk)
+        result = kCardToolFailed;
+    // The card takes the computer's time zone with its firmware; an upload whose time zone
+    // did not make it onto the card is not reported done.
+    if (result == kCardToolOk && TimeZoneSetting(drive, ComputerTimeZoneHours()) < 0)
+        result = kCardToolFailed;
+    return result;
+}

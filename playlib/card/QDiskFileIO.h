@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "card/FileIOInstance.h"
+#include "card/CardWriteGuard.h"
+#include "platform/core/PageBuffer.h"
+#include "platform/core/RawDevice.h"
+
+class QDiskSystem;
+
+// One file of the recorder card: a byte window on the raw physical drive, starting at the
+// file's first cluster and as long as its directory entry says. Card recordings are
+// preallocated runs of clusters, so no FAT chain is followed. The card reader derives from
+// this class to reach the card's system sectors through the same raw operations.
+class QDiskFileIO : public FileIOInstance {
+public:
+    // Card files join the open-file list of the given card reader; the library's own when none.
+    explicit QDiskFileIO(QDiskSystem* card = nullptr) : m_card(card) {}
+    // A file that is still open is closed, which also takes it off the card's open-file list.
+    virtual ~QDiskFileIO();
+    QDiskFileIO(const QDiskFileIO&) = delete;
+    QDiskFileIO& operator=(const QDiskFileIO&) = delete;
+
+    // Raw operations on the physical drive. Each takes the file's device lock, so the card
+    // reader may close the handle of a file that another thread is reading: the read then
+    // fails instead of using a handle that is gone.
+    bool OpenDevice(int driveNumber, unsigned access);
+    bool ReadDevice(void* buffer, uint32_t count);
+    // Writes through the card's write guard, inside the areas the card reader's check found.
+    bool WriteDevice(const void* buffer, uint32_t count, CardWritePurpose purpose);
+    // Lowers an address inside a sector to the sector's start; fails past the drive's end.
+    bool SeekDevice(int64_t address, int moveMethod, int64_t* newPointer = nullptr);
+    // False when the flush after this file's writes failed: they may not be on the card.
+    bool CloseDevice();
+    // The drive's size in bytes; 0 when closed.
+    uint64_t DeviceSize();
+    // The drive was asked for writing but may only be read.
+    bool IsDeviceReadOnly();
+
+    void SetWindow(uint64_t start, uint32_t length);
+    uint64_t GetDeviceAddr() const { return m_windowStart + static_cast<uint64_t>(m_position); }
+    uint64_t WindowStart() const { return m_windowStart; }
+    // Moves the position and the device pointer to a sector boundary inside the file; false,
+    // with nothing moved, for an offset that is not one.
+    bool SeekAligned(int64_t offset, int moveMethod);
+
+    // The file interface. The card file is opened by its directory name through the library's
+    // card reader; reads and writes stay inside the file's window.
+    void* Open(const char16_t* name, const char16_t* mode) override;
+    int32_t Read(void* buffer, int32_t count) override;
+    // Whole sectors at the current position (set with SeekAligned); the position stays.
+    int32_t Write(const void* buffer, int32_t count) override;
+    int64_t Seek(int64_t offset, int origin) override;
+    int64_t Position(int query) override;
+    int32_t Close() override;
+    bool IsOpen() override;
+    int64_t Tell() override { return m_position; }
+    int32_t Error() override;
+    int32_t Eof() override { return 0; }
+    bool SetCipher(int, const char*) override { return false; }
+    CryptoI* GetCipher() override { return nullptr; }
+    int32_t SetDecryptWindow1(int64_t, int32_t, int32_t) override { return 0; }
+    int32_t SetDecryptWindow2(int64_t, int32_t, int32_t) override { return 0; }
+    int32_t EncryptRegion(int64_t, int32_t, int32_t) override { return 0; }
+    uint8_t* GetWindow1() override { return nullptr; }
+    uint8_t* GetWindow2() override { return nullptr; }
+
+    // How many times the file went to the device for data; the sector cache saves the rest.
+    uint64_t DeviceReads() const { return m_deviceReads; }
+
+private:
+    QDiskSystem& Card();
+    bool ReadSectors(uint64_t address, void* buffer, uint32_t count);
+    // Keeps the last of the sectors read at address as the cached sector: a reader walking a
+    // recording reads the next chunk's header from the sector where the last chunk ended.
+    void KeepLastSector(const uint8_t* sectors, uint64_t address, uint64_t span);
+
+    QDiskSystem* m_card;
+    std::mutex m_deviceLock;
+    std::unique_ptr<platform::RawDevice> m_hDevice;
+    bool m_wrote = false;  // since the device was opened
+    uint64_t m_windowStart = 0;
+    int64_t m_position = 0;
+    uint32_t m_windowLength = 0;
+    platform::PageBuffer m_cache{platform::kSectorSize};
+    int64_t m_cachedSector = -1;
+    // Reads that start or end inside a sector go through this block, kept for the next one.
+    platform::PageBuffer m_block;
+    uint64_t m_deviceReads = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "card/CardLayout.h"
+#include "jobs/GroupJobCallbacks.h"
+#include "jobs/GroupJobResult.h"
+
+class QDiskSystem;
+
+// Jobs that change card recordings in place, through the card's physical drive with its volume
+// dismounted. Each takes the card reader's recording list and one group of it; indexes outside
+// the list are passed over (the delete and the repair still count them as a step).
+
+// Blanks the first sector (the RIFF header) of each recording and clears its lock byte when it
+// is locked. One progress step per recording blanked or index passed over. Fails when the card
+// cannot be opened or a write fails; the lock map is written back with what was done so far.
+GroupJobResult DeleteCardRecordings(QDiskSystem& card, const std::vector<DirFileEntry>& list, GroupJobRange range,
+                                    const GroupJobCallbacks& callbacks);
+
+// Clears the lock byte of each locked recording in the lock map, which is read only once the
+// volume is dismounted.
+GroupJobResult UnlockCardRecordings(QDiskSystem& card, const std::vector<DirFileEntry>& list, GroupJobRange range,
+                                    const GroupJobCallbacks& callbacks);
+
+// Rebuilds the index and the frame counts of recordings whose recording was cut off. Every
+// address and length taken from the card is checked against the recording's file before
+// anything of that recording is written; a recording that fails the check is refused and the
+// job fails. One progress step per recording repaired or index passed over.
+GroupJobResult RepairCardRecordings(QDiskSystem& card, const std::vector<DirFileEntry>& list, GroupJobRange range,
+                                    const GroupJobCallbacks& callbacks);

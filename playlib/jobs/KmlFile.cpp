@@ -1,0 +1,121 @@
+#include "jobs/KmlFile.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "base/LibTrace.h"
+#include "platform/core/File.h"
+#include "platform/core/Text.h"
+
+namespace {
+
+constexpr const char* kHead[] = {
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+    "<kml xmlns='http://www.opengis.net/kml/2.2'>\n",
+    "<Document>\n",
+    "<Folder>\n",
+    "<Placemark>\n",
+    "<visibility>1</visibility>\n",
+};
+constexpr const char* kStyle[] = {
+    "<Style>\n<IconStyle>\n<Icon>\n",
+    "<href>http://maps.google.com/mapfiles/kml/shapes/track.png</href>\n",
+    "<w>48</w>\n",
+    "<h>48</h>\n",
+    "</Icon>\n</IconStyle>\n<geomScale>10</geomScale>\n<geomColor>ff0045ff</geomColor>\n",
+    "</Style>\n",
+    "<LineString>\n",
+    "<coordinates>\n",
+};
+constexpr const char* kTail[] = {
+    "</coordinates>\n", "</LineString>\n</Placemark>\n", "</Folder>\n", "</Document>\n", "</kml>\n",
+};
+
+// Degrees with six decimals, whatever number format the host process has set.
+bool AppendDegrees(std::string& line, double value)
+{
+    char digits[64];
+    const std::to_chars_result result =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+    if (result.ec != std::errc())
+        return false;
+    line.append(digits, result.ptr);
+    return true;
+}
+
+}  // namespace
+
+KmlFile::~KmlFile()
+{
+    Discard();
+}
+
+bool KmlFile::Open(const std::u16string& path, const std::string& name)
+{
+    Discard();
+    m_path = platform::ToUtf8(path);
+    m_failed = false;
+    m_file = platform::OpenFile(m_path, "wb");
+    if (!m_file) {
+        LibTrace("KmlFile::Open - cannot create %s\n", m_path.c_str());
+        return false;
+    }
+    for (const char* line : kHead)
+        Write(line);
+    Write(("<name>" + name + "</name>\n").c_str());
+    Write(("<description>" + name + "</description>\n").c_str());
+    for (const char* line : kStyle)
+        Write(line);
+    return !m_failed;
+}
+
+bool KmlFile::AddPosition(double longitude, double latitude)
+{
+    std::string line;
+    if (!AppendDegrees(line, longitude))
+        m_failed = true;
+    line += ',';
+    if (!AppendDegrees(line, latitude))
+        m_failed = true;
+    line += ",30\n";
+    return Write(line.c_str()) && !m_failed;
+}
+
+bool KmlFile::Finish()
+{
+    if (!m_file)
+        return false;
+    for (const char* line : kTail)
+        Write(line);
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    if (!closed || m_failed) {
+        LibTrace("KmlFile::Finish - %s was not written whole\n", m_path.c_str());
+        std::remove(m_path.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Every line feed goes out as CR LF, as map programs on the recorder's platform expect.
+bool KmlFile::Write(const char* text)
+{
+    if (!m_file || m_failed)
+        return false;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n' && std::fputc('\r', m_file) == EOF)
+            m_failed = true;
+        if (std::fputc(*p, m_file) == EOF)
+            m_failed = true;
+    }
+    return !m_failed;
+}
+
+void KmlFile::Discard()
+{
+    if (!m_file)
+        return;
+    std::fclose(m_file);
+    m_file = nullptr;
+    std::remove(m_path.c_str());
+}

@@ -1,0 +1,7 @@
+#include "output/LibPlayerAudio.h"
+
+CMyAudio& LibPlayerAudio()
+{
+    static CMyAudio audio;
+    return audio;
+}

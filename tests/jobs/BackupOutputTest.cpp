@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "AVICtx/WZAVICodec.h"
-#include "SourceCtx/CardBackup.h"
-#include "SourceCtx/CardRecordingJobs.h"
+#include "recording/WZAVICodec.h"
+#include "jobs/CardBackup.h"
+#include "jobs/CardRecordingJobs.h"
 #include "jobs/JobCard.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"

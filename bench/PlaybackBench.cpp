@@ -5,7 +5,10 @@
 // surface, paints the controller's on-screen text on it and presents it in a 1280 x 720 pane of
 // the headless backend. Against FFmpeg's bare decode of the same frames on one thread (its
 // packets read into memory beforehand, untimed). Our frames per second should reach at least
-// 0.9 of FFmpeg's (the `ratio` counter of BM_PlaybackRatio).
+// 0.9 of FFmpeg's (the `ratio` counter of BM_PlaybackRatio). Both sides decode on one thread;
+// the player's video output scales, paints and presents each picture on a thread of its own
+// while the next frame is read and decoded: `playback_threads` counts the playback path's
+// threads (the reading and decoding one and the presenting ones).
 //
 // BM_PlaybackMemory plays the recording once and reports the process's resident memory: its
 // peak while playing (`peak_rss_mib`, the high-water mark reset just before) and at the end.
@@ -28,6 +31,7 @@ extern "C" {
 #include "recording/WZAVICodec.h"
 #include "player/MediaPlayCtrl.h"
 #include "control/WZCtrl.h"
+#include "output/VideoCtx.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"
@@ -96,6 +100,13 @@ struct Player {
     }
 
     platform::WindowCreate create;
+    // The reading and decoding thread (the caller's) and the output's presenting ones.
+    int Threads() const
+    {
+        CVideoCtx* output = ctrl.VideoCtx(0);
+        return 1 + (output ? output->PresentThreads() : 0);
+    }
+
     platform::HWND pane = nullptr;
     WZCtrl ctrl;
     std::unique_ptr<UnpacedPlayer> player;
@@ -210,8 +221,10 @@ void BM_PlaybackRatio(benchmark::State& state)
     SideBySide sides;
     if (sides.RunAll(
             state, [&] { return player.Play(path) == kFrames; }, [&] { return ffmpeg.DecodeAll() == kFrames; },
-            "a side did not handle every frame"))
+            "a side did not handle every frame")) {
         sides.SetFrameCounters(state, kFrames, "playback_fps", g_threads);
+        state.counters["playback_threads"] = player.Threads();
+    }
 }
 BENCHMARK(BM_PlaybackRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 

@@ -3,8 +3,20 @@
 // tool with the same options) on the same virtual display, without sound on either side. Each
 // side's CPU seconds (user and system) are counted from the moment its picture runs to the end
 // of the minute; `ratio` is the viewer's over ffplay's (the target: no more than 1).
+//
+// ffplay draws through SDL's default renderer, which on a virtual display is OpenGL done in
+// software (llvmpipe): a costly way to draw. So ffplay also plays the minute with SDL's own
+// software renderer (SDL_RENDER_DRIVER=software), which copies and scales its pictures as the
+// viewer does: `ratio_software` is the viewer's CPU over that one's (the target: at most 0.8).
+//
+// The viewer plays with its map shown, served by a loopback tile server, as a person online
+// sees it. Its resident memory is taken some seconds into playback, of the viewer alone and
+// with the processes below it (the map's web view runs in WebKit's helpers); then once more
+// with the map switched off in the settings, so that no web view is made.
 
 #include "ChildProcess.h"
+#include "support/ProcessMemory.h"
+#include "support/TileServer.h"
 #include "ScreenChecks.h"
 #include "ViewerLayout.h"
 #include "ViewerSession.h"
@@ -13,7 +25,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+
+#include "platform/core/IniFile.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -27,6 +43,8 @@ constexpr int kHeight = 720;
 constexpr int kSeconds = 60;
 constexpr char kSize[] = "--size 1280x720";
 constexpr auto kMinute = std::chrono::seconds(kSeconds);
+// Memory is taken this long into playback, when the start-up's buffers have settled.
+constexpr auto kMemorySettle = 10s;
 constexpr auto kStartLimit = 60s;
 constexpr auto kEndLimit = 3min;
 constexpr auto kPictureGap = 300ms;
@@ -38,7 +56,19 @@ constexpr int kChangesOfMotion = 2;
 struct Sides {
     double viewer = -1;
     double ffplay = -1;
+    double ffplaySoftware = -1;
 };
+
+// Resident memory (MiB) of the viewer alone and with the processes below it.
+struct Resident {
+    double viewer = -1;
+    double tree = -1;
+};
+
+Resident ResidentOf(pid_t pid)
+{
+    return {ResidentMiB(pid), TreeResidentMiB(pid)};
+}
 
 bool PictureMoves(gtktest::XScreen& screen, const platform::Rect& area)
 {
@@ -62,31 +92,60 @@ bool WaitForMovingPicture(gtktest::XScreen& screen, const platform::Rect& area, 
     return false;
 }
 
-// The viewer's CPU seconds over the minute from its picture running; negative on failure.
-double ViewerMinute(gtktest::ViewerSession& session, const std::string& card)
+// Starts the viewer playing the card; false when its picture does not run.
+bool StartPlaying(gtktest::ViewerSession& session, const std::string& card)
 {
     const platform::Rect size = gtktest::ViewerLayout::ClientSize();
     // The viewer presses its own Play once the card is listed: a click could come before that.
     session.StartViewer(card, {"--play"});
     const auto window = session.WaitForMainWindow(size.Width(), size.Height(), kStartLimit);
     if (!window)
-        return -1;
+        return false;
     const gtktest::ViewerLayout layout(window->rect);
-    if (!WaitForMovingPicture(session.Screen(), layout.Video(), Clock::now() + kStartLimit))
+    return WaitForMovingPicture(session.Screen(), layout.Video(), Clock::now() + kStartLimit);
+}
+
+// The viewer's CPU seconds over the minute from its picture running, and its memory some
+// seconds into it; negative on failure.
+double ViewerMinute(gtktest::ViewerSession& session, const std::string& card, Resident* memory)
+{
+    if (!StartPlaying(session, card))
         return -1;
     const pid_t pid = session.Viewer()->Pid();
     const double start = gtktest::ProcessCpuSeconds(pid);
-    std::this_thread::sleep_for(kMinute);
+    std::this_thread::sleep_for(kMemorySettle);
+    *memory = ResidentOf(pid);
+    std::this_thread::sleep_for(kMinute - kMemorySettle);
     const double end = gtktest::ProcessCpuSeconds(pid);
     session.StopViewer();
     return start < 0 || end < 0 ? -1 : end - start;
 }
 
-// ffplay's CPU seconds from its picture running to the end of the recording; negative on failure.
-double FfplayMinute(gtktest::ViewerSession& session, const std::string& file)
+// The viewer's memory some seconds into playback with its map switched off; false on failure.
+bool ViewerWithoutMap(gtktest::ViewerSession& session, const std::string& card, Resident* memory)
 {
+    const std::u16string settings = platform::ToUtf16(session.SettingsFile());
+    platform::WritePrivateProfileString(u"GoogleMap", u"Enable", u"0", settings);
+    const bool playing = StartPlaying(session, card);
+    if (playing) {
+        std::this_thread::sleep_for(kMemorySettle);
+        *memory = ResidentOf(session.Viewer()->Pid());
+    }
+    session.StopViewer();
+    platform::WritePrivateProfileString(u"GoogleMap", u"Enable", u"1", settings);
+    return playing;
+}
+
+// ffplay's CPU seconds from its picture running to the end of the recording; negative on failure.
+// `renderer`: SDL's render driver, empty for its default.
+double FfplayMinute(gtktest::ViewerSession& session, const std::string& file, const char* renderer)
+{
+    // The player takes this process's environment under the session's own.
+    if (renderer)
+        setenv("SDL_RENDER_DRIVER", renderer, 1);
     const std::unique_ptr<gtktest::ChildProcess> player =
         session.StartOnDisplay("ffplay", {"-autoexit", "-an", "-loglevel", "error", file});
+    unsetenv("SDL_RENDER_DRIVER");
     const auto window = session.Screen().WaitForWindow(
         player->Pid(),
         [](const gtktest::TopWindow& w) { return w.rect.Width() >= kWidth && w.rect.Height() >= kHeight; },
@@ -110,6 +169,8 @@ void BM_MinuteOfPlaybackCpu(benchmark::State& state)
         state.SkipWithError("Xvfb is not installed or did not start");
         return;
     }
+    testsupport::TileServer tiles;
+    session.UseMapServer(tiles.UrlTemplate(), tiles.ProbeUrl());
     std::string error;
     const std::string card = session.MakeCard(1, kSeconds, kSize, &error);
     const std::string file = session.Folder() + "/minute.avi";
@@ -120,18 +181,31 @@ void BM_MinuteOfPlaybackCpu(benchmark::State& state)
         return;
     }
     Sides sides;
+    Resident withMap;
+    Resident withoutMap;
     for (auto _ : state) {
-        sides.viewer = ViewerMinute(session, card);
-        sides.ffplay = FfplayMinute(session, file);
-        if (sides.viewer < 0 || sides.ffplay <= 0) {
+        sides.viewer = ViewerMinute(session, card, &withMap);
+        sides.ffplay = FfplayMinute(session, file, nullptr);
+        sides.ffplaySoftware = FfplayMinute(session, file, "software");
+        if (sides.viewer < 0 || sides.ffplay <= 0 || sides.ffplaySoftware <= 0) {
             state.SkipWithError(sides.viewer < 0 ? "the viewer did not play its minute"
                                                  : "ffplay did not play its minute");
+            return;
+        }
+        if (!ViewerWithoutMap(session, card, &withoutMap)) {
+            state.SkipWithError("the viewer without its map did not play");
             return;
         }
     }
     state.counters["viewer_cpu_s"] = sides.viewer;
     state.counters["ffplay_cpu_s"] = sides.ffplay;
     state.counters["ratio"] = sides.viewer / sides.ffplay;
+    state.counters["ffplay_software_cpu_s"] = sides.ffplaySoftware;
+    state.counters["ratio_software"] = sides.viewer / sides.ffplaySoftware;
+    state.counters["viewer_rss_mib"] = withMap.viewer;
+    state.counters["viewer_tree_rss_mib"] = withMap.tree;
+    state.counters["viewer_rss_no_map_mib"] = withoutMap.viewer;
+    state.counters["viewer_tree_rss_no_map_mib"] = withoutMap.tree;
 }
 BENCHMARK(BM_MinuteOfPlaybackCpu)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -29,12 +29,23 @@ Size ScreenSize()
     return {platform::GetSystemMetrics(platform::SM_CXSCREEN), platform::GetSystemMetrics(platform::SM_CYSCREEN)};
 }
 
+// The frame's bytes: the player's buffer they came in may be reused before the frame is
+// presented or painted again.
+std::shared_ptr<const std::vector<uint8_t>> CopyOfBytes(const _frame_t& record)
+{
+    if (!record.fdata || record.fsize <= 0)
+        return nullptr;
+    return std::make_shared<const std::vector<uint8_t>>(record.fdata, record.fdata + record.fsize);
+}
+
 }  // namespace
 
 CVideoCtx::CVideoCtx(WZCtrl& controller) : m_controller(controller) {}
 
 CVideoCtx::~CVideoCtx()
 {
+    // The present thread uses everything below; it ends first.
+    m_presenter.Stop();
     CVideoCtx::Stop(platform::kInfinite);
     m_lpDDS7.Release();
     ReleaseAll();
@@ -43,6 +54,7 @@ CVideoCtx::~CVideoCtx()
 
 int CVideoCtx::Stop(uint32_t milliseconds)
 {
+    m_presenter.Finish();
     m_running = 0;
     return CMyThread::Stop(milliseconds);
 }
@@ -90,6 +102,7 @@ void CVideoCtx::FreeConversion()
 bool CVideoCtx::OpenCodec(int32_t codecId, const char* findFailed, const char* openFailed)
 {
     FreeConversion();
+    std::lock_guard<std::mutex> decoding(m_decodeLock);
     m_decoderOpen = false;
     m_codecId = codecId;
     AVCodecContext* context = m_decoder.Init(codecId);
@@ -118,34 +131,83 @@ bool CVideoCtx::Init_FFM_Codec(int32_t codecId)
                      "CVideoCtx::Init_FFM_Codec avcodec_open() Failed...\n");
 }
 
-void CVideoCtx::KeepFrame(const _frame_t& record)
+void CVideoCtx::KeepFrame(const _frame_t& record, std::shared_ptr<const std::vector<uint8_t>> bytes)
 {
-    const bool same =
-        m_lastData && record.fdata == m_lastData->data() && static_cast<size_t>(record.fsize) == m_lastData->size();
-    if (!same) {
-        if (record.fdata && record.fsize > 0)
-            m_lastData = std::make_shared<const std::vector<uint8_t>>(record.fdata, record.fdata + record.fsize);
-        else
-            m_lastData.reset();
-    }
+    m_lastData = std::move(bytes);
     m_lastFrame = record;
     m_lastFrame.fdata = m_lastData ? const_cast<uint8_t*>(m_lastData->data()) : nullptr;
     m_lastFrame.fsize = m_lastData ? static_cast<int32_t>(m_lastData->size()) : 0;
 }
 
+bool CVideoCtx::NeedsReopen(const _frame_t& record)
+{
+    std::lock_guard<std::mutex> decoding(m_decodeLock);
+    return record.fnumber == 0 && (record.freopen > 0 || record.ftype != m_codecId);
+}
+
+std::shared_ptr<AVFrame> CVideoCtx::DecodeFrame(const _frame_t& record)
+{
+    if (!record.fdata || record.fsize <= 0)
+        return nullptr;
+    std::lock_guard<std::mutex> decoding(m_decodeLock);
+    AVPacket* packet = m_decoder.GetPacket();
+    packet->data = record.fdata;
+    packet->size = record.fsize;
+    AVFrame* decoded = m_decoder.Decode(packet);
+    packet->data = nullptr;
+    packet->size = 0;
+    if (!decoded)
+        return nullptr;
+    // The picture is taken from the decoder, which fills a new one with the next frame.
+    std::shared_ptr<AVFrame> picture(av_frame_alloc(), [](AVFrame* frame) { av_frame_free(&frame); });
+    if (!picture)
+        return nullptr;
+    av_frame_move_ref(picture.get(), decoded);
+    return picture;
+}
+
 int CVideoCtx::ShowFrame(const _frame_t& record)
 {
+    m_presenter.Finish();
     std::lock_guard<platform::CriticalSection> guard(*this);
-    if (record.fnumber == 0 && (record.freopen > 0 || record.ftype != m_codecId))
+    if (NeedsReopen(record))
         Init_FFM_Codec(record.ftype);
-    KeepFrame(record);
+    // A repaint shows the kept frame again from the bytes already kept.
+    const bool kept =
+        m_lastData && record.fdata == m_lastData->data() && static_cast<size_t>(record.fsize) == m_lastData->size();
+    std::shared_ptr<const std::vector<uint8_t>> bytes = kept ? m_lastData : CopyOfBytes(record);
+    const std::shared_ptr<AVFrame> decoded = DecodeFrame(record);
+    return PresentDecoded(record, std::move(bytes), decoded.get());
+}
+
+int CVideoCtx::QueueFrame(const _frame_t& record)
+{
+    if (NeedsReopen(record)) {
+        m_presenter.Finish();
+        std::lock_guard<platform::CriticalSection> guard(*this);
+        Init_FFM_Codec(record.ftype);
+    }
+    std::shared_ptr<const std::vector<uint8_t>> bytes = CopyOfBytes(record);
+    std::shared_ptr<AVFrame> decoded = DecodeFrame(record);
+    const int dropped = decoded ? 0 : 1;
+    m_presenter.Hand([this, record, bytes = std::move(bytes), decoded = std::move(decoded)]() mutable {
+        std::lock_guard<platform::CriticalSection> guard(*this);
+        PresentDecoded(record, std::move(bytes), decoded.get());
+    });
+    return dropped;
+}
+
+int CVideoCtx::PresentDecoded(const _frame_t& record, std::shared_ptr<const std::vector<uint8_t>> bytes,
+                              AVFrame* decoded)
+{
+    KeepFrame(record, std::move(bytes));
     m_controller.PostMessage(WM_WZ_PLAY_TIME, record.fnumber);
     const int channel = ChannelIndex();
     if (m_controller.SnapShotPending(channel))
         m_controller.RebuildCounter() = 2;
     int width = 0;
     int height = 0;
-    if (!ProcMJPEGVop2(m_lastFrame, &width, &height))
+    if (!ProcMJPEGVop2(m_lastFrame, decoded, &width, &height))
         return 1;
     if (m_controller.RebuildCounter() > 0)
         --m_controller.RebuildCounter();
@@ -160,19 +222,9 @@ bool CVideoCtx::PresentPicture()
     return Present(m_lpDDS7, m_controller.Ratio(), &m_scaled, m_resolution, m_controller.Channel());
 }
 
-bool CVideoCtx::ProcMJPEGVop2(const _frame_t& record, int* width, int* height)
+bool CVideoCtx::ProcMJPEGVop2(const _frame_t& record, AVFrame* decoded, int* width, int* height)
 {
     m_controller.PostGpsData(record);
-
-    AVFrame* decoded = nullptr;
-    if (record.fdata && record.fsize > 0) {
-        AVPacket* packet = m_decoder.GetPacket();
-        packet->data = record.fdata;
-        packet->size = record.fsize;
-        decoded = m_decoder.Decode(packet);
-        packet->data = nullptr;
-        packet->size = 0;
-    }
     SetRotation(m_controller.Rotation());
     const uint8_t ratio = m_controller.Ratio();
     const bool ratioChanged = ratio != m_lastRatio;
@@ -321,7 +373,8 @@ void CVideoCtx::PaintOsd(const _frame_t& record, int width, int height)
 void CVideoCtx::Refresh()
 {
     std::unique_lock<platform::CriticalSection> guard(*this, std::try_to_lock);
-    if (!guard.owns_lock())
+    // The frame on its way presents itself.
+    if (!guard.owns_lock() || m_presenter.Busy())
         return;
     if (HaveFrame()) {
         Rect window;
@@ -349,6 +402,7 @@ void CVideoCtx::Refresh()
 
 bool CVideoCtx::DrawOsdNow()
 {
+    m_presenter.Finish();
     std::lock_guard<platform::CriticalSection> guard(*this);
     if (!HaveFrame() || !m_decoderOpen)
         return false;
@@ -358,6 +412,7 @@ bool CVideoCtx::DrawOsdNow()
 
 void CVideoCtx::ForgetFrame()
 {
+    m_presenter.Finish();
     std::lock_guard<platform::CriticalSection> guard(*this);
     m_lastFrame.fsize = 0;
     m_lastFrame.fdata = nullptr;

@@ -5,6 +5,7 @@
 #include "output/CDDS7Ctx.h"
 #include "output/CDDraw7Ctx.h"
 #include "recording/FrameRecord.h"
+#include "output/PresentThread.h"
 #include "output/ResolutionCode.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/gfx/Geometry.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -29,11 +31,16 @@ struct SwsContext;
 // into pictures in the channel's display window. For each frame it posts the play time and the
 // GPS sample to the viewer, decodes the frame, burns the time stamp into half-height pictures,
 // converts and scales the picture straight into its picture surface, lets the controller paint
-// its texts on it, and presents it. All of it runs on the caller's thread: the context has no
-// thread of its own, and starting it only marks it running.
+// its texts on it, and presents it. ShowFrame does all of it on the caller's thread. The
+// player's path, QueueFrame, decodes on the caller's thread (the one decoding thread) and hands
+// the rest to the context's present thread, so that the next frame decodes while the last one
+// is scaled, painted and presented; frames are presented in the order queued, each once, and
+// whatever waits on the picture (a repaint, immediate texts, forgetting the frame, stopping)
+// first lets the frame in flight be presented.
 //
-// The context's own lock (the CriticalSection base) serialises frames, repaints and immediate
-// texts; a repaint that finds it held is skipped, so a frame in progress is never waited for.
+// The context's own lock (the CriticalSection base) serialises presenting, repaints and
+// immediate texts; a repaint that finds it held, or a frame on its way, is skipped, so a frame
+// in progress is never waited for. The decoder has a lock of its own, taken after the context's.
 class CVideoCtx : public CMyThread, public CDDraw7Ctx, public platform::CriticalSection {
 public:
     explicit CVideoCtx(WZCtrl& controller);
@@ -49,6 +56,14 @@ public:
     bool Init(platform::HWND window);
     // 0 when the frame was presented, 1 when it was dropped.
     int ShowFrame(const _frame_t& record);
+    // Decodes the frame and hands it to the present thread; returns once it is handed, after
+    // the frame before has been presented. 0 when the frame decoded, 1 when it is dropped (its
+    // play time and GPS sample are still told, in order).
+    int QueueFrame(const _frame_t& record);
+    // Returns once the frames queued have been presented.
+    void FinishFrames() { m_presenter.Finish(); }
+    // The threads presenting queued frames: 1 once a frame was queued, else 0.
+    int PresentThreads() { return m_presenter.Threads(); }
     // Paints the last picture again; skipped while a frame is in progress.
     void Refresh();
     // Paints the controller's texts (and takes a pending snapshot) on the current picture; false
@@ -71,13 +86,19 @@ private:
     bool OpenDecoder();
     bool Init_FFM_Codec(int32_t codecId);
     bool Init_FFM_Buf(const AVFrame& decoded);
-    bool ProcMJPEGVop2(const _frame_t& record, int* width, int* height);
+    bool NeedsReopen(const _frame_t& record);
+    // The frame's picture, owned by the caller; null when it does not decode.
+    std::shared_ptr<AVFrame> DecodeFrame(const _frame_t& record);
+    // The frame's notices, then its picture (null when it did not decode) scaled, painted and
+    // presented; as ShowFrame. Under the context's lock.
+    int PresentDecoded(const _frame_t& record, std::shared_ptr<const std::vector<uint8_t>> bytes, AVFrame* decoded);
+    bool ProcMJPEGVop2(const _frame_t& record, AVFrame* decoded, int* width, int* height);
     void DrawTimeStamp(AVFrame& decoded, int64_t seconds);
     void ApplyColourValues();
     void PaintOsd(const _frame_t& record, int width, int height);
     bool PresentPicture();
     bool HaveFrame() const { return m_lastFrame.fsize != 0 && m_lastData; }
-    void KeepFrame(const _frame_t& record);
+    void KeepFrame(const _frame_t& record, std::shared_ptr<const std::vector<uint8_t>> bytes);
     void FreeConversion();
 
     WZCtrl& m_controller;
@@ -87,6 +108,8 @@ private:
     int32_t m_surfaceHeight = 720;
     CDDS7Ctx m_lpDDS7;
     uint8_t m_resolution = kResOther;
+    // The decoder, m_codecId and m_decoderOpen change under both locks and are read under either.
+    std::mutex m_decodeLock;
     FFDecoder m_decoder;
     bool m_decoderOpen = false;
     // The size of the scaled picture at the surface's top left, which the conversion writes.
@@ -107,4 +130,5 @@ private:
     int32_t m_savedHeight = 0;
     int m_savedFormat = -1;
     uint8_t m_lastRatio = 1;
+    PresentThread m_presenter{"wz-present"};
 };

@@ -97,6 +97,8 @@ private:
     void OnPositionChanged(int32_t frame);
     void OnTotalFrames(int32_t frames);
     void StopSound();
+    // Returns once the frames handed to the video output have been presented.
+    void FinishFrames();
     bool Post(uint32_t message, intptr_t value);
     void TakeChannelOutputs();
     // Opens list entries first .. first + count - 1 in turn in the auxiliary codec and hands

@@ -32,7 +32,10 @@ int MediaPlayCtrl::OnEvent(int32_t type, void* argument)
     case kPlayEventOpened: OnRecordingOpened(static_cast<MediaDecoderInstance*>(argument)); break;
     case kPlayEventClosed: OnRecordingClosed(); break;
     case kPlayEventPaused:
-    case kPlayEventStopped: StopSound(); break;
+    case kPlayEventStopped:
+        FinishFrames();
+        StopSound();
+        break;
     case kPlayEventListEnd: OnListEnd(); break;
     case kPlayEventPosition: OnPositionChanged(PointedValue(argument)); break;
     case kPlayEventTotalFrames: OnTotalFrames(PointedValue(argument)); break;
@@ -50,6 +53,12 @@ int MediaPlayCtrl::OnEvent(int32_t type, void* argument)
 bool MediaPlayCtrl::Post(uint32_t message, intptr_t value)
 {
     return m_controller && m_controller->PostMessage(message, static_cast<platform::LPARAM>(value));
+}
+
+void MediaPlayCtrl::FinishFrames()
+{
+    if (m_videoCtx)
+        m_videoCtx->FinishFrames();
 }
 
 void MediaPlayCtrl::StopSound()
@@ -119,6 +128,7 @@ void MediaPlayCtrl::OnListEnd()
         // way to the output is let through before the end is told.
         while ((m_videoQueue && m_videoQueue->GetCount() > 0) || (m_audioQueue && m_audioQueue->GetCount() > 0))
             platform::SleepMs(kListEndPollMs);
+        FinishFrames();
         Post(WM_WZ_PLAY_STOPPED, 0);
     }
     StopSound();
@@ -134,6 +144,8 @@ void MediaPlayCtrl::OnPositionChanged(int32_t frame)
         if (!m_gps.empty())
             m_gpsCursor = GpsCursorAt(m_gps, frame);
     }
+    // The frame before the seek tells its time before the one reached does, not after.
+    FinishFrames();
     Post(WM_WZ_PLAY_TIME, frame);
     LibPlayerAudio().Stop();
 }

@@ -48,9 +48,10 @@ int MediaPlayCtrl::OnVideoFrame(video_buf_t* frame)
         }
         m_lastFrame = frame->frameNumber;
     }
-    // A frame that does not fit the staging area is not shown.
+    // A frame that does not fit the staging area is not shown. The output presents the frame
+    // on its own thread while the engine reads and decodes the next one.
     if (m_videoCtx && copy)
-        m_videoCtx->ShowFrame(record);
+        m_videoCtx->QueueFrame(record);
     return 0;
 }
 

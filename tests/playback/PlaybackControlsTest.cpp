@@ -180,9 +180,12 @@ TEST_F(PlaybackControls, AWidePictureFillsThePaneWidthCentred)
 {
     LoadRecordings({1}, 1280, 720);
     PumpUntilNotice(WM_WZ_PLAY_TIME, 2000);
+    const int column = 480;  // a colour bar from top to bottom
+    // The play time is told as the picture is handed to the output, which presents it a moment
+    // later on its own thread.
+    PumpUntil([&] { return !NearBlack(PanePng().At(column, 300)); }, 2000);
     // 1280 x 720 in 800 x 600 keeps its aspect: 800 x 450, rows 75 to 524.
     const platform::PixelBuffer pane = PanePng();
-    const int column = 480;  // a colour bar from top to bottom
     EXPECT_TRUE(NearBlack(pane.At(column, 74)));
     EXPECT_FALSE(NearBlack(pane.At(column, 75)));
     EXPECT_FALSE(NearBlack(pane.At(column, 524)));

@@ -189,7 +189,8 @@ RawDevice::RawDevice(int fd, DriveInfo drive, bool isVolume, uint64_t base, uint
 
 RawDevice::~RawDevice()
 {
-    ::fsync(m_fd);
+    if (m_written)
+        ::fsync(m_fd);
     ::close(m_fd);
 }
 
@@ -271,6 +272,7 @@ int64_t RawDevice::Write(const void* buffer, uint32_t bytes)
         return -1;
     }
     uint32_t done = 0;
+    m_written = true;
     while (done < bytes) {
         const int injected = WriteFaultInjection::BeforeWrite();
         if (injected)

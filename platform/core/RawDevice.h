@@ -69,6 +69,10 @@ private:
     uint64_t m_size = 0;
     uint64_t m_pointer = 0;
     bool m_readOnly = false;
+    // Whether a write went to the device through this handle: only then has the close
+    // anything of ours to flush. A card read through many short-lived handles would otherwise
+    // flush the whole drive at every close.
+    bool m_written = false;
 };
 
 // The byte offset and length of the first volume of a card laid out in an image: the first

@@ -26,7 +26,8 @@ void* DiskFileIO::Open(const char16_t* path, const char16_t* mode)
     // Files written go out in large pieces; a file only read keeps the small buffer, as its
     // reader jumps about and would read a large one afresh after every move.
     if (m_stream && std::u16string_view(mode).find_first_of(u"wa+") != std::u16string_view::npos) {
-        m_buffer = std::make_unique<char[]>(kWriteBufferBytes);
+        // Left unfilled: the stream writes it before it reads any of it.
+        m_buffer.reset(new char[kWriteBufferBytes]);
         std::setvbuf(m_stream, m_buffer.get(), _IOFBF, kWriteBufferBytes);
     }
     return m_stream;

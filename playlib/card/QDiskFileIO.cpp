@@ -128,6 +128,37 @@ void QDiskFileIO::SetWindow(uint64_t start, uint32_t length)
     m_windowLength = length;
     m_position = 0;
     m_cachedSector = -1;
+    m_aheadLength = 0;
+}
+
+void QDiskFileIO::SetReadAhead(uint32_t bytes)
+{
+    m_readAhead = static_cast<uint32_t>((uint64_t{bytes} + kSector - 1) / kSector * kSector);
+    m_aheadLength = 0;
+    if (m_ahead.size() < m_readAhead || m_readAhead == 0)
+        m_ahead = m_readAhead ? platform::PageBuffer(m_readAhead) : platform::PageBuffer();
+}
+
+bool QDiskFileIO::AheadHolds(uint64_t address, uint32_t count) const
+{
+    return m_aheadLength > 0 && address >= m_aheadStart && address - m_aheadStart + count <= m_aheadLength;
+}
+
+bool QDiskFileIO::ReadAhead(uint64_t address, void* buffer, uint32_t count)
+{
+    if (!AheadHolds(address, count)) {
+        const uint64_t sector = address - address % kSector;
+        // The block ends at the file's end, brought up to its sector.
+        const uint64_t fileEnd = (m_windowStart + m_windowLength + kSector - 1) / kSector * kSector;
+        const uint32_t length = static_cast<uint32_t>(std::min<uint64_t>(m_readAhead, fileEnd - sector));
+        m_aheadLength = 0;
+        if (!m_ahead || address + count > sector + length || !ReadSectors(sector, m_ahead.data(), length))
+            return false;
+        m_aheadStart = sector;
+        m_aheadLength = length;
+    }
+    std::memcpy(buffer, m_ahead.data() + (address - m_aheadStart), count);
+    return true;
 }
 
 bool QDiskFileIO::SeekAligned(int64_t offset, int moveMethod)
@@ -169,6 +200,10 @@ int32_t QDiskFileIO::Read(void* buffer, int32_t count)
     const uint64_t remainder = address % kSector;
     const uint64_t sector = address - remainder;
 
+    if (m_readAhead > 0 && ReadAhead(address, buffer, wanted)) {
+        m_position += wanted;
+        return static_cast<int32_t>(wanted);
+    }
     if (m_cachedSector >= 0 && sector >= static_cast<uint64_t>(m_cachedSector) &&
         sector + remainder + wanted <= static_cast<uint64_t>(m_cachedSector) + kSector) {
         std::memcpy(buffer, m_cache.data() + (sector - static_cast<uint64_t>(m_cachedSector)) + remainder, wanted);
@@ -222,6 +257,7 @@ int32_t QDiskFileIO::Write(const void* buffer, int32_t count)
     if (m_cachedSector >= 0 && static_cast<uint64_t>(m_cachedSector) >= address &&
         static_cast<uint64_t>(m_cachedSector) < address + static_cast<uint64_t>(count))
         m_cachedSector = -1;
+    m_aheadLength = 0;
     if (!SeekDevice(static_cast<int64_t>(address), kSeekFromBegin) ||
         !WriteDevice(buffer, static_cast<uint32_t>(count), CardWritePurpose::RecordingData))
         return -1;
@@ -258,6 +294,7 @@ int32_t QDiskFileIO::Close()
     m_position = 0;
     m_cachedSector = -1;
     m_block = platform::PageBuffer();
+    m_aheadLength = 0;
     return flushed ? 0 : -1;
 }
 

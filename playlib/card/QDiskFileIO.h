@@ -71,12 +71,23 @@ public:
     // How many times the file went to the device for data; the sector cache saves the rest.
     uint64_t DeviceReads() const { return m_deviceReads; }
 
+    // For a reader that walks the file from its start to its end (the backup): a read that
+    // misses takes this many bytes from the device at once (never past the file's end), and
+    // the reads after it are served from them, so that no sector is read twice and many
+    // chunks cost one device read. 0, the default, reads only the sectors a read needs, as a
+    // reader that jumps about wants.
+    void SetReadAhead(uint32_t bytes);
+
 private:
     QDiskSystem& Card();
     bool ReadSectors(uint64_t address, void* buffer, uint32_t count);
     // Keeps the last of the sectors read at address as the cached sector: a reader walking a
     // recording reads the next chunk's header from the sector where the last chunk ended.
     void KeepLastSector(const uint8_t* sectors, uint64_t address, uint64_t span);
+    // Copies [address, address + count) from the read-ahead block, filling the block first
+    // when it does not hold them; false when the bytes could not be had that way.
+    bool ReadAhead(uint64_t address, void* buffer, uint32_t count);
+    bool AheadHolds(uint64_t address, uint32_t count) const;
 
     QDiskSystem* m_card;
     std::mutex m_deviceLock;
@@ -90,4 +101,8 @@ private:
     // Reads that start or end inside a sector go through this block, kept for the next one.
     platform::PageBuffer m_block;
     uint64_t m_deviceReads = 0;
+    uint32_t m_readAhead = 0;
+    platform::PageBuffer m_ahead;
+    uint64_t m_aheadStart = 0;   // device address of the block's first byte
+    uint32_t m_aheadLength = 0;  // bytes the block holds; 0: none
 };

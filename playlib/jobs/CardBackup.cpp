@@ -7,6 +7,7 @@
 
 #include "recording/AVIDec.h"
 #include "recording/ImaAdpcm.h"
+#include "recording/MediaBuffers.h"
 #include "card/QDiskSystem.h"
 #include "recording/WZAVICodec.h"
 #include "recording/WZCardAVICodec.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr uint32_t kSoundChunkBytes = 8192;
 constexpr uint32_t kPcmSecondBytes = 32320;
 constexpr int32_t kBackupSampleRate = 16160;
+// The card is read in pieces this large: a few hundred chunks of a recording per device read,
+// while the piece still fits the processor's cache for the copy out of it.
+constexpr uint32_t kCardReadAhead = 256 * 1024;
 
 uint32_t DecodedBytes(uint32_t adpcmBytes)
 {
@@ -43,6 +47,7 @@ CardBackup::~CardBackup()
     if (m_output && m_output->AVIEnc::IsOpen())
         DiscardFile();
     ClearRecorderData();
+    DeleteChunk(m_chunk);
 }
 
 void CardBackup::ClearRecorderData()
@@ -62,10 +67,12 @@ GroupJobResult CardBackup::Run(const std::vector<DirFileEntry>& list, GroupJobRa
     int part = 0;
     m_recordingsInFile = kRecordingsPerBackupFile;
     bool stopped = false;
+    // One codec reads the recordings one after the other, each from its start to its end.
+    WZCardAVICodec recording(&m_card);
+    recording.SetReadAhead(kCardReadAhead);
     for (int i = range.first; i < range.first + range.count && !stopped; ++i) {
         if (i < 0 || static_cast<size_t>(i) >= list.size())
             continue;
-        WZCardAVICodec recording(&m_card);
         const std::u16string name = CardRecordingName(list[static_cast<size_t>(i)]);
         if (recording.AVIDec::Open(name.c_str(), true) != 0) {
             LibTrace("CSourceBoxCtx:: media_codec %d == NULL\n", i);
@@ -163,7 +170,6 @@ void CardBackup::AppendRecorderData(WZCardAVICodec& recording)
 GroupJobResult CardBackup::CopyRecording(WZCardAVICodec& recording, bool* stopped)
 {
     const std::vector<AviIndexEntry>& index = recording.GetContext()->index;
-    chunk_buf_t* chunk = nullptr;
     GroupJobResult result = GroupJobResult::Done;
     for (size_t i = 0; i < index.size() && result == GroupJobResult::Done; ++i) {
         if (!m_callbacks.Running()) {
@@ -172,7 +178,8 @@ GroupJobResult CardBackup::CopyRecording(WZCardAVICodec& recording, bool* stoppe
             *stopped = true;
             break;
         }
-        if (!recording.ReadChunkDataByIndex(&chunk, static_cast<int32_t>(i))) {
+        const chunk_buf_t* chunk = recording.ReadChunkDataByIndex(&m_chunk, static_cast<int32_t>(i));
+        if (!chunk) {
             LibTrace("CSourceBoxCtx::FATSaveByGroup2 - ReadChunkDataByIndex == NULL \n");
             continue;
         }
@@ -193,7 +200,6 @@ GroupJobResult CardBackup::CopyRecording(WZCardAVICodec& recording, bool* stoppe
             LibTrace("FATSaveByGroup -data error index %u \n", m_framesInFile);
         }
     }
-    recording.FreeChunk(chunk);
     return result;
 }
 
@@ -226,8 +232,10 @@ GroupJobResult CardBackup::WriteFrame(const chunk_buf_t& chunk)
 // second of sound becomes one second of silence.
 bool CardBackup::CopyAudio(const uint8_t* data, uint32_t length)
 {
+    // Every byte of the second is either decoded or set to silence below, so the buffer is
+    // only sized, not cleared.
     const uint32_t decoded = DecodedBytes(length);
-    m_pcm.assign(std::max(decoded, kPcmSecondBytes), 0);
+    m_pcm.resize(std::max(decoded, kPcmSecondBytes));
     const int produced = length <= kSoundChunkBytes
                              ? DecodeAdpcmAudio(data, m_pcm.data(), static_cast<int>(length), kAdpcmBlockAlign)
                              : 0;

@@ -66,4 +66,6 @@ private:
     int32_t m_iqLength = 0;
     uint8_t m_iqHeader[kIqHeaderSize] = {};
     std::vector<uint8_t> m_pcm;
+    // The chunk read last; its buffer serves every recording of the run.
+    chunk_buf_t* m_chunk = nullptr;
 };

@@ -15,6 +15,10 @@ public:
     explicit WZCardAVICodec(QDiskSystem* card = nullptr);
     ~WZCardAVICodec() override;
 
+    // The recordings this codec opens are read from start to end in pieces of this many bytes
+    // (QDiskFileIO::SetReadAhead).
+    void SetReadAhead(uint32_t bytes) { m_readFile.SetReadAhead(bytes); }
+
 private:
     QDiskFileIO m_readFile;
     QDiskFileIO m_writeFile;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <numeric>
@@ -173,6 +174,52 @@ TEST_F(CardFileTest, WritesWholeSectorsAtTheFilePosition)
         EXPECT_EQ(file.Write(sector.data(), c.count), -1) << c.position << " " << c.count;
     }
     EXPECT_EQ(card.Read(kSecondFile + kFileLength, 512), std::vector<uint8_t>(512, 0xEE));
+}
+
+TEST_F(CardFileTest, ReadAheadWalksTheFileInFewDeviceReadsAndNeverPastItsEnd)
+{
+    constexpr uint32_t kAhead = 16 * 1024;
+    file.SetReadAhead(kAhead);
+    // A reader walking chunk by chunk: a header, then data of a length that is no whole number
+    // of sectors.
+    const uint64_t before = file.DeviceReads();
+    int reads = 0;
+    for (int64_t at = 0; at < kFileLength; ++reads) {
+        const int32_t count = reads % 2 == 0 ? 8 : 700 + reads;
+        std::vector<uint8_t> buffer(static_cast<size_t>(count), 0);
+        file.Seek(at, kFileSeekSet);
+        const int32_t got = file.Read(buffer.data(), count);
+        ASSERT_EQ(got, static_cast<int32_t>(std::min<int64_t>(count, kFileLength - at))) << at;
+        for (int32_t i = 0; i < got; ++i)
+            ASSERT_EQ(buffer[static_cast<size_t>(i)], PatternAt(static_cast<uint64_t>(at + i))) << at << "+" << i;
+        at += got;
+    }
+    EXPECT_GT(reads, 100);
+    EXPECT_LE(file.DeviceReads() - before, kFileLength / kAhead + 4) << "one device read serves many chunks";
+
+    // The last piece stops at the file's end: nothing of what follows it on the card.
+    std::vector<uint8_t> tail(4096, 0);
+    file.Seek(kFileLength - 10, kFileSeekSet);
+    EXPECT_EQ(file.Read(tail.data(), 4096), 10);
+    EXPECT_EQ(tail[9], PatternAt(kFileLength - 1));
+    EXPECT_EQ(tail[10], 0);
+
+    // A write through the file is what the next read sees, not the piece read before it.
+    uint8_t byte = 0;
+    file.Seek(2048, kFileSeekSet);
+    ASSERT_EQ(file.Read(&byte, 1), 1);
+    const std::vector<uint8_t> sector(512, 0x5A);
+    ASSERT_TRUE(file.SeekAligned(2048, 0));
+    ASSERT_EQ(file.Write(sector.data(), 512), 512);
+    file.Seek(2049, kFileSeekSet);
+    ASSERT_EQ(file.Read(&byte, 1), 1);
+    EXPECT_EQ(byte, 0x5A);
+
+    // A read larger than the piece goes to the device as before.
+    std::vector<uint8_t> large(kAhead + 1000, 0);
+    file.Seek(3, kFileSeekSet);
+    ASSERT_EQ(file.Read(large.data(), static_cast<int32_t>(large.size())), static_cast<int32_t>(large.size()));
+    EXPECT_EQ(large.back(), PatternAt(3 + large.size() - 1));
 }
 
 TEST_F(CardFileTest, FailedCacheRefillGoesToTheDeviceAgain)

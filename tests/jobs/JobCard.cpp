@@ -66,9 +66,9 @@ uint32_t RoundUp(uint32_t bytes)
 
 }  // namespace
 
-std::vector<uint8_t> FrameBytes(int seed, int n)
+std::vector<uint8_t> FrameBytes(int seed, int n, size_t firstFrameBytes)
 {
-    std::vector<uint8_t> bytes(200 + static_cast<size_t>(n) * 7, 0);
+    std::vector<uint8_t> bytes(firstFrameBytes + static_cast<size_t>(n) * 7, 0);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(seed * 31 + n * 3 + i);
     return bytes;
@@ -142,12 +142,12 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
     for (int second = 0; second < shape.seconds; ++second) {
         const int recorded = shape.recordedPerSecond ? shape.recordedPerSecond : shape.framesPerSecond;
         for (int i = 0; i < recorded; ++i, ++n) {
-            chunk(kFcc00dc, FrameBytes(k, n));
+            chunk(kFcc00dc, FrameBytes(k, n, shape.frameBytes));
         }
         chunk(kFcc01wb, std::vector<uint8_t>(shape.audioBytes, static_cast<uint8_t>(0x11 * (second + 1))));
     }
     for (int i = 0; i < shape.trailingFrames; ++i, ++n)
-        chunk(kFcc00dc, FrameBytes(k, n));
+        chunk(kFcc00dc, FrameBytes(k, n, shape.frameBytes));
     const uint32_t chunksEnd = 512 + static_cast<uint32_t>(movie.size());
     // The movie list ends 8 bytes into the sector after the chunks, where "idx1" begins.
     laid.movieLength = chunksEnd - kCardAviMovieListOffset;

@@ -23,6 +23,8 @@ struct RecordingShape {
     int recordedPerSecond = 0;
     bool indexed = true;
     uint32_t audioBytes = 8192;
+    // Bytes of the first video frame; each frame after it is 7 bytes longer.
+    size_t frameBytes = 200;
     uint32_t gsensorAddress = 0;  // 0: the default block address
 };
 
@@ -33,7 +35,7 @@ struct LaidRecording {
 };
 
 // Bytes of video frame n of a recording: its size and a pattern that names the frame.
-std::vector<uint8_t> FrameBytes(int seed, int n);
+std::vector<uint8_t> FrameBytes(int seed, int n, size_t firstFrameBytes = 200);
 constexpr int kGpsRecordsPerRecording = 2;
 
 // A formatted card image with recordings laid on PICT0001 onward.

@@ -151,4 +151,55 @@ TEST_F(DlgFontResizerTest, ASecondRunRestoresTheFirstDialog)
     EXPECT_FALSE(resizer.Restore());
 }
 
+// A damaged template may ask for a dialog or a control tens of thousands of pixels across, or a
+// font of thousands of points: the windows' pixels for that cannot be had. Such a layout is
+// refused before anything changes.
+TEST_F(DlgFontResizerTest, ALayoutPastAnyScreenIsRefusedAndChangesNothing)
+{
+    constexpr int kDamaged = 963;
+    struct Case {
+        const char* what;
+        int16_t dialogWidth;
+        int16_t controlHeight;
+        uint16_t points;
+    };
+    const Case cases[] = {
+        {"a dialog 32767 units wide", 32767, 12, 9},
+        {"a control 32767 units tall", 200, 32767, 9},
+        {"a font of 2000 points", 200, 12, 2000},
+        {"a font of a negated 2000 points", 200, 12, static_cast<uint16_t>(0x10000 - 2000)},
+    };
+    const HWND dialog = MakeDialog(kNinePoint);
+    ASSERT_TRUE(dialog);
+    for (const Case& c : cases) {
+        DialogTemplate damaged;
+        damaged.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
+        damaged.cx = c.dialogWidth;
+        damaged.cy = 100;
+        damaged.hasFont = true;
+        damaged.font.pointSize = c.points;
+        damaged.font.face = u"MS Shell Dlg";
+        DialogItemTemplate control = Control(10, 7, 7);
+        control.cy = c.controlHeight;
+        damaged.items = {control};
+        RegisterResource(ResourceKind::Dialog, kDamaged, WriteDialogTemplate(damaged));
+        Rect before;
+        GetWindowRect(dialog, &before);
+        const int fontBefore = FontHeightOf(dialog);
+        const Rect controlBefore = PlaceOf(dialog, 10);
+
+        CDlgFontResizer resizer;
+        EXPECT_FALSE(resizer.SetFont(nullptr, dialog, kDamaged, 96.0)) << c.what;
+        Rect after;
+        GetWindowRect(dialog, &after);
+        EXPECT_EQ(after, before) << c.what;
+        EXPECT_EQ(FontHeightOf(dialog), fontBefore) << c.what;
+        EXPECT_EQ(PlaceOf(dialog, 10), controlBefore) << c.what;
+        EXPECT_FALSE(resizer.Restore()) << c.what;
+    }
+    // The same template within bounds is laid out as before.
+    CDlgFontResizer resizer;
+    EXPECT_TRUE(resizer.SetFont(nullptr, dialog, kNinePoint, 96.0));
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/Window.h"
 
+#include <memory>
+
 using namespace platform;
 
 namespace {
@@ -21,6 +23,11 @@ constexpr char16_t kAlphabet[] = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRS
 constexpr int kHalfAlphabet = 26;
 constexpr double kXUnit = 0.25;
 constexpr double kYUnit = 0.125;
+// The largest font and window side a layout may ask for. A damaged template can ask for a font
+// of thousands of points or a dialog of 32767 units, whose window pixels could not be had; the
+// viewer's own templates stay far below both.
+constexpr int kMaxFontPixels = 256;
+constexpr int kMaxSidePixels = 4096;
 
 int ToPixels(int value, int baseUnit, double unit)
 {
@@ -28,13 +35,43 @@ int ToPixels(int value, int baseUnit, double unit)
 }
 
 // The horizontal unit from the width of both alphabets, the vertical one from the text height.
-Size BaseUnitsOf(HWND dialog, HFONT font)
+Size BaseUnitsOf(HWND dialog, const std::shared_ptr<Font>& font)
 {
     WindowDC dc(dialog);
-    dc.Dc().SelectFont(FontFromHandle(font));
+    dc.Dc().SelectFont(font);
     const int height = dc.Dc().GetTextMetrics().height;
     const int width = dc.Dc().GetTextExtent(kAlphabet).cx;
     return {(width / kHalfAlphabet + 1) / 2, height};
+}
+
+bool FontWithinBounds(const LogFont& font)
+{
+    return font.height >= -kMaxFontPixels && font.height <= kMaxFontPixels;
+}
+
+bool SideWithinBounds(int value, int baseUnit, double unit)
+{
+    const int pixels = ToPixels(value, baseUnit, unit);
+    return pixels >= -kMaxSidePixels && pixels <= kMaxSidePixels;
+}
+
+bool SizeWithinBounds(int16_t cx, int16_t cy, Size baseUnits)
+{
+    return SideWithinBounds(cx, baseUnits.cx, kXUnit) && SideWithinBounds(cy, baseUnits.cy, kYUnit);
+}
+
+// Whether the dialog and every control the layout moves come out within the bounds.
+bool LayoutWithinBounds(const DialogTemplate& dialog, Size baseUnits)
+{
+    if (!SizeWithinBounds(dialog.cx, dialog.cy, baseUnits))
+        return false;
+    if (!dialog.extended)
+        return true;
+    for (const DialogItemTemplate& item : dialog.items) {
+        if (!SizeWithinBounds(item.cx, item.cy, baseUnits))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -70,12 +107,19 @@ bool CDlgFontResizer::SetFont(const void*, HWND dialog, int templateId, double p
     DialogTemplate parsed;
     if (!IsWindow(dialog) || bytes.Empty() || !ParseDialogTemplate(bytes.data, bytes.size, &parsed))
         return false;
+    const LogFont dialogFont = TemplateFontAt(parsed, pixelsPerInch, kDialogRounding);
+    const LogFont controlFont = TemplateFontAt(parsed, pixelsPerInch, kControlRounding);
+    if (!FontWithinBounds(dialogFont) || !FontWithinBounds(controlFont))
+        return false;
+    const std::shared_ptr<Font> font = Font::Create(dialogFont);
+    const Size baseUnits = BaseUnitsOf(dialog, font);
+    if (!LayoutWithinBounds(parsed, baseUnits))
+        return false;
     m_dialog = dialog;
-    m_dialogFont = MakeFontHandle(Font::Create(TemplateFontAt(parsed, pixelsPerInch, kDialogRounding)));
-    m_controlFont = MakeFontHandle(Font::Create(TemplateFontAt(parsed, pixelsPerInch, kControlRounding)));
+    m_dialogFont = MakeFontHandle(font);
+    m_controlFont = MakeFontHandle(Font::Create(controlFont));
     m_previousFont = reinterpret_cast<HFONT>(SendMessage(dialog, WM_GETFONT, 0, 0));
     SendMessage(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(m_dialogFont), 1);
-    const Size baseUnits = BaseUnitsOf(dialog, m_dialogFont);
     LayOutDialog(parsed, baseUnits);
     // Plain templates give only their font: their controls are left where they are.
     if (parsed.extended)

@@ -22,8 +22,10 @@ public:
 
     // `instance` names the module of the template; the program keeps one resource registry, so
     // the template is found by its id alone. Restores a dialog still attached first. False when
-    // the template is missing or damaged. A control missing from the dialog (or out of the
-    // template's order) stops the layout there; the controls before it stay placed.
+    // the template is missing or damaged, or asks for a font taller than 256 pixels or a dialog or
+    // control side longer than 4096 pixels at that density (nothing changes then). A control
+    // missing from the dialog (or out of the template's order) stops the layout there; the
+    // controls before it stay placed.
     bool SetFont(const void* instance, platform::HWND dialog, int templateId, double pixelsPerInch);
     // True when the resizer was attached and let go of its fonts.
     bool Restore();

@@ -172,5 +172,33 @@ TEST_F(JourneyBackupTest, ThreeRecordingsTickedInTheBackupDialogBecomeAviFilesTh
     EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
 }
 
+// The group list keeps no place on the screen; it holds the keyboard's focus when the window
+// opens, where a person ticks its rows with Space and moves down with the arrow key.
+TEST_F(JourneyBackupTest, TwoGroupsTickedInTheGroupListBackUpStraightAwayOneFilePerGroup)
+{
+    ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
+                                     << session.Viewer()->Output();
+    std::this_thread::sleep_for(kSettle);
+    session.Screen().TypeKey("space");
+    session.Screen().TypeKey("Down");
+    session.Screen().TypeKey("space");
+    std::this_thread::sleep_for(kSettle);
+    Click(layout->ButtonCentre(CWZPLAYDlg::kSaveButton));
+    const auto folderChooser = WaitForOtherWindow(kFolderChooserTitle);
+    ASSERT_TRUE(folderChooser) << "no folder chooser; the viewer said:\n" << session.Viewer()->Output();
+    std::this_thread::sleep_for(kSettle);
+    session.Screen().TypeKey("Return");
+
+    std::vector<std::string> files;
+    const bool saved = WaitFor([&] {
+        files = AviFilesIn(backups);
+        return files.size() == 2 && ProbeVideo(files[0]).frames == kLocked * kFramesPerRecording &&
+               ProbeVideo(files[1]).frames == (kCardRecordings - kLocked) * kFramesPerRecording;
+    });
+    Keep(Shot(), "journey-backup-groups.png");
+    ASSERT_TRUE(saved) << files.size() << " files in " << backups << "; the viewer said:\n"
+                       << session.Viewer()->Output();
+}
+
 }  // namespace
 }  // namespace gtktest

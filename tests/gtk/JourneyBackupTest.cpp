@@ -198,6 +198,9 @@ TEST_F(JourneyBackupTest, TwoGroupsTickedInTheGroupListBackUpStraightAwayOneFile
     Keep(Shot(), "journey-backup-groups.png");
     ASSERT_TRUE(saved) << files.size() << " files in " << backups << "; the viewer said:\n"
                        << session.Viewer()->Output();
+    // Straight away: the backup dialog, where recordings are picked one by one, never showed.
+    const std::vector<TopWindow> shown = session.Screen().WindowsOf(session.Viewer()->Pid());
+    EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [](const TopWindow& w) { return w.title == kBackupTitle; }));
 }
 
 }  // namespace

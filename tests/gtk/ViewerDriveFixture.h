@@ -38,13 +38,14 @@ protected:
         if (!session.DisplayReady())
             GTEST_SKIP() << "Xvfb is not installed or did not start";
         std::string error;
-        const std::string card = session.MakeCard(cardRecordings, cardSeconds, "", &error);
+        card = session.MakeCard(cardRecordings, cardSeconds, "", &error);
         ASSERT_FALSE(card.empty()) << error;
-        session.StartViewer(card);
+        session.StartViewer(card, startArguments);
         const Rect size = ViewerLayout::ClientSize();
         const auto window = session.WaitForMainWindow(size.Width(), size.Height(), kStartLimit);
         ASSERT_TRUE(window) << "no main window; the viewer said:\n" << session.Viewer()->Output();
         client = window->rect;
+        mainWindow = window->id;
         layout = std::make_unique<ViewerLayout>(client);
     }
 
@@ -106,6 +107,11 @@ protected:
     // The card the viewer starts on; a test's constructor may ask for another.
     int cardRecordings = kRecordings;
     int cardSeconds = kSeconds;
+    // More of the viewer's command line, after the card's.
+    std::vector<std::string> startArguments;
+    // The card image the viewer started on.
+    std::string card;
+    unsigned long mainWindow = 0;
     Rect client;
     std::unique_ptr<ViewerLayout> layout;
 };

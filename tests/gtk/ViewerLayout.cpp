@@ -17,6 +17,10 @@ constexpr int kHeadingHeight = 21;
 constexpr int kRowHeight = 24;
 // A row the grid shows empty for every card of the tests (they hold at most six recordings).
 constexpr int kEmptyRow = 8;
+// Half the height of the band of a row whose texts are looked for, and the share of it that
+// texts cover at the least (a row with a date and a time in it has far more).
+constexpr int kRowTextHalf = 5;
+constexpr double kRowTextInk = 0.01;
 constexpr int kGridId = 1033;
 constexpr int kInfoPanelId = 1160;
 constexpr int kMapId = 1161;
@@ -74,6 +78,15 @@ bool ViewerLayout::ShowsListedRows(const platform::PixelBuffer& clientShot) cons
     if (!clientShot.Contains(right - 1, empty))
         return false;
     return MainColourOfLine(clientShot, firstRow, left, right) != MainColourOfLine(clientShot, empty, left, right);
+}
+
+bool ViewerLayout::ShowsRow(const platform::PixelBuffer& clientShot, int row) const
+{
+    const int line = GridRowMiddle(row) - m_client.top;
+    // The cells' part of the row, clear of the grid's border and its scroll bar.
+    const int left = m_grid.left - m_client.left + kRowTextHalf;
+    const platform::Rect band{left, line - kRowTextHalf, left + m_grid.Width() * 2 / 3, line + kRowTextHalf};
+    return InkShare(clientShot, band) > kRowTextInk;
 }
 
 platform::Point ViewerLayout::ButtonCentre(int id) const

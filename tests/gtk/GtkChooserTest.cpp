@@ -57,4 +57,28 @@ TEST_F(GtkChooserTest, SaveChooserStartsWhereAskedAndAnswersTheTypedName)
     EXPECT_EQ(result.fileName, u"trip");
 }
 
+// A person may type a folder before the name in the name box: the chooser answers the file in
+// that folder, and the name alone as the name typed (as a window layer that builds a path of its
+// own from the folder and the name needs it).
+TEST_F(GtkChooserTest, SaveChooserAnswersTheNameAloneWhenAFolderIsTypedBeforeIt)
+{
+    testsupport::TempDir start, elsewhere;
+    FileChooserRequest request;
+    request.save = true;
+    request.filters = ParseFilterString(u"Files(*.jpg)|*.jpg||");
+    request.initialFolder = std::u16string(start.Path().begin(), start.Path().end());
+    request.initialName = u"001-002-000150.jpg";
+    const std::string typed = elsewhere.Path() + "/001-002-000150.jpg";
+
+    gtktest::KeyboardPerson person(
+        [](GtkWidget* w) { return GTK_IS_FILE_CHOOSER_DIALOG(w); },
+        [&typed](GtkWidget* dialog) { gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), typed.c_str()); },
+        "Return", GTK_RESPONSE_CANCEL);
+    FileChooserResult result;
+    ASSERT_TRUE(ChooseFile(request, &result));
+    EXPECT_TRUE(person.Answered());
+    EXPECT_EQ(result.path, std::u16string(typed.begin(), typed.end()));
+    EXPECT_EQ(result.fileName, u"001-002-000150.jpg");
+}
+
 }  // namespace

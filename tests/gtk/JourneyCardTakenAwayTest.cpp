@@ -7,8 +7,6 @@ namespace gtktest {
 namespace {
 
 constexpr int kPlayButton = 1002;
-constexpr double kMoving = 0.05;
-constexpr double kStill = 0.002;
 // Long enough for several probes of the library's card monitor.
 constexpr auto kQuietWatch = 4s;
 
@@ -24,7 +22,7 @@ protected:
     {
         Click(Point{layout->Grid().left + layout->Grid().Width() / 3, layout->GridRowMiddle(1)});
         Click(layout->ButtonCentre(kPlayButton));
-        EXPECT_GT(VideoChange(), kMoving) << "the picture does not move while playing";
+        EXPECT_TRUE(WaitForVideo(Motion::Moving)) << "the picture does not move while playing";
         Keep(Shot(), shotName);
     }
 };
@@ -46,7 +44,7 @@ TEST_F(JourneyCardTakenAway, TheCardGoesWhilePlayingTheSourceClosesWithoutAMessa
     Keep(screen.Shot(screen.Bounds()), "journey-card-gone.png");
     ASSERT_TRUE(closed) << "the card's recordings are still listed; the viewer said:\n" << session.Viewer()->Output();
     EXPECT_FALSE(anotherWindow) << "a window came up: " << Titles(screen.WindowsOf(pid));
-    EXPECT_LT(VideoChange(), kStill) << "the picture still moves with the card gone";
+    EXPECT_TRUE(WaitForVideo(Motion::Still)) << "the picture still moves with the card gone";
     ASSERT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
 
     // The window goes on: the folder dropped on it lists and plays.

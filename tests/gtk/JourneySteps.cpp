@@ -44,12 +44,4 @@ std::string Titles(const std::vector<TopWindow>& windows)
     return titles;
 }
 
-void TypeText(XScreen& screen, const std::string& text)
-{
-    for (const char c : text) {
-        const char key[] = {c, '\0'};
-        screen.TypeKey(key);
-    }
-}
-
 }  // namespace gtktest

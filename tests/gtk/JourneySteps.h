@@ -12,7 +12,7 @@
 namespace gtktest {
 
 // The steps a journey through the real viewer repeats: waiting for what the screen should come
-// to show, typing as a person, and naming what is shown when a step fails.
+// to show, and naming what is shown when a step fails.
 
 // Polls `done` until it holds or the time is up; whether it held.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
@@ -25,8 +25,5 @@ bool ShowsTitle(XScreen& screen, pid_t pid, const std::string& title);
 
 // The titles of the windows, quoted, for a failure's message.
 std::string Titles(const std::vector<TopWindow>& windows);
-
-// Types lower-case letters and digits key by key into the window that has the keyboard.
-void TypeText(XScreen& screen, const std::string& text);
 
 }  // namespace gtktest

@@ -117,9 +117,9 @@ TEST_F(JourneyToolBox, APasswordSetInTheToolBoxOpensTheCardAndAFormattedCardList
 
     // The card has no password: the new one and its confirmation, then Enter.
     Click(ruler->Centre(ToolBoxRuler::NewPassword()));
-    TypeText(Screen(), kPassword);
+    Screen().TypeText(kPassword);
     Click(ruler->Centre(ToolBoxRuler::Confirmation()));
-    TypeText(Screen(), kPassword);
+    Screen().TypeText(kPassword);
     EXPECT_TRUE(WaitUntil([&] { return SameText(*ruler); }, kStartLimit)) << "the confirmation is not all typed";
     Keep(Shot(), "journey-toolbox.png");
     Screen().TypeKey("Return");
@@ -140,7 +140,7 @@ TEST_F(JourneyToolBox, APasswordSetInTheToolBoxOpensTheCardAndAFormattedCardList
     const auto asked = WaitForTitle(Screen(), Pid(), kPasswordTitle, kStartLimit);
     ASSERT_TRUE(asked) << "no password prompt: " << Titles(Screen().WindowsOf(Pid()));
     Keep(Screen().Shot(asked->rect), "journey-toolbox-password.png");
-    TypeText(Screen(), kPassword);
+    Screen().TypeText(kPassword);
     Screen().TypeKey("Return");
     ASSERT_TRUE(WaitUntilGone(asked->id));
     ASSERT_TRUE(WaitUntil([&] { return layout->ShowsRow(Shot(), 1); }, kStartLimit))

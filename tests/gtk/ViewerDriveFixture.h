@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 #include <memory>
 #include <thread>
 
@@ -28,6 +32,10 @@ constexpr auto kStartLimit = 30s;
 constexpr auto kSettle = 700ms;
 constexpr auto kWatch = 500ms;
 constexpr int kDragSteps = 20;
+// A playing picture changes at least this share of the video between two looks.
+constexpr double kVideoMoving = 0.05;
+// A paused picture changes at most this share (the on-video label may blink).
+constexpr double kVideoStill = 0.002;
 
 // The real viewer on a virtual display of its own, started on a fresh card image of a few
 // recordings, with its main window found and its parts placed.
@@ -38,9 +46,9 @@ protected:
         if (!session.DisplayReady())
             GTEST_SKIP() << "Xvfb is not installed or did not start";
         std::string error;
-        card = session.MakeCard(cardRecordings, cardSeconds, "", &error);
+        card = session.MakeCard(cardRecordings, cardSeconds, cardOptions, &error);
         ASSERT_FALSE(card.empty()) << error;
-        session.StartViewer(card, startArguments);
+        session.StartViewer(card);
         const Rect size = ViewerLayout::ClientSize();
         const auto window = session.WaitForMainWindow(size.Width(), size.Height(), kStartLimit);
         ASSERT_TRUE(window) << "no main window; the viewer said:\n" << session.Viewer()->Output();
@@ -97,6 +105,63 @@ protected:
             }
         return count ? sum / count : -1;
     }
+    // Polls the condition until it holds or the start limit passes.
+    static bool WaitFor(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    bool WaitForShot(const std::function<bool(const PixelBuffer&)>& condition)
+    {
+        return WaitFor([&] { return condition(Shot()); });
+    }
+    enum class Motion { Moving, Still };
+    // Waits until the video moves (playing) or stands (paused, the last frame drawn).
+    bool WaitForVideo(Motion motion)
+    {
+        return WaitFor(
+            [&] { return motion == Motion::Moving ? VideoChange() > kVideoMoving : VideoChange() < kVideoStill; });
+    }
+    // Drags the position slider's thumb to the given share of the slider's width.
+    void DragThumbTo(int numerator, int denominator)
+    {
+        const Rect slider = layout->PositionSlider();
+        const int line = (slider.top + slider.bottom) / 2;
+        const int from = client.left + ThumbMiddle(Shot());
+        const int to = slider.left + slider.Width() * numerator / denominator;
+        session.Screen().Drag(Point{from, line}, Point{to, line}, kDragSteps);
+        std::this_thread::sleep_for(kSettle);
+    }
+    // A window of the viewer's other than its main window, once it shows.
+    std::optional<TopWindow> WaitForOtherWindow(const std::string& title = {})
+    {
+        return session.Screen().WaitForWindow(
+            session.Viewer()->Pid(),
+            [&](const TopWindow& w) {
+                return w.id != mainWindow && (title.empty() || w.title == title) && w.rect.Width() > 0;
+            },
+            kStartLimit);
+    }
+    // Puts the text before the name a save chooser proposes, as a person types a folder there.
+    void TypeIntoChooser(const std::string& text)
+    {
+        session.Screen().TypeKey("Home");
+        session.Screen().TypeText(text);
+        std::this_thread::sleep_for(kSettle);
+    }
+    // The one file a folder holds; empty while it holds none or several.
+    static std::string OnlyFileIn(const std::string& folder)
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files.push_back(entry.path().string());
+        return files.size() == 1 ? files.front() : std::string();
+    }
     void Keep(const PixelBuffer& shot, const std::string& name)
     {
         std::filesystem::create_directories(SHOTS_DIR);
@@ -107,12 +172,10 @@ protected:
     // The card the viewer starts on; a test's constructor may ask for another.
     int cardRecordings = kRecordings;
     int cardSeconds = kSeconds;
-    // More of the viewer's command line, after the card's.
-    std::vector<std::string> startArguments;
-    // The card image the viewer started on.
+    std::string cardOptions;
     std::string card;
-    unsigned long mainWindow = 0;
     Rect client;
+    unsigned long mainWindow = 0;
     std::unique_ptr<ViewerLayout> layout;
 };
 

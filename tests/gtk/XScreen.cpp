@@ -3,9 +3,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <map>
 #include <thread>
 
 namespace gtktest {
@@ -198,6 +201,28 @@ void XScreen::TypeKey(const char* keyName)
     XTestFakeKeyEvent(m_display, code, True, CurrentTime);
     XTestFakeKeyEvent(m_display, code, False, CurrentTime);
     XSync(m_display, False);
+}
+
+void XScreen::TypeText(const std::string& text)
+{
+    static const std::map<char, const char*> kPunctuation{{'/', "slash"},      {'-', "minus"}, {'.', "period"},
+                                                          {'_', "underscore"}, {' ', "space"}, {':', "colon"}};
+    const KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+    for (const char c : text) {
+        const auto named = kPunctuation.find(c);
+        const std::string name = named != kPunctuation.end() ? named->second : std::string(1, c);
+        const KeySym sym = XStringToKeysym(name.c_str());
+        const KeyCode code = XKeysymToKeycode(m_display, sym);
+        // The key's own symbol without Shift is its first; any other needs Shift.
+        const bool shifted = XkbKeycodeToKeysym(m_display, code, 0, 0) != sym;
+        if (shifted)
+            XTestFakeKeyEvent(m_display, shift, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        if (shifted)
+            XTestFakeKeyEvent(m_display, shift, False, CurrentTime);
+        XSync(m_display, False);
+    }
 }
 
 void XScreen::AskToClose(unsigned long window)

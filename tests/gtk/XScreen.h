@@ -49,6 +49,9 @@ public:
     // Presses the first button at `from`, moves to `to` in `steps` steps and lets go.
     void Drag(platform::Point from, platform::Point to, int steps);
     void TypeKey(const char* keyName);
+    // Types the text key by key, with Shift held for the characters that need it (letters,
+    // digits and the punctuation of file paths).
+    void TypeText(const std::string& text);
     // Asks the window manager to close the window, as the close button of a window's frame does
     // (the window is sent WM_DELETE_WINDOW).
     void AskToClose(unsigned long window);

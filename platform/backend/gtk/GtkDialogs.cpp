@@ -174,7 +174,11 @@ bool GtkBackend::ChooseFileAndName(const FileChooserRequest& request, FileChoose
         }
         if (request.save && !request.selectFolder)
             if (gchar* typed = gtk_file_chooser_get_current_name(files)) {
-                result->fileName = ToUtf16(typed);
+                // The name box also takes a folder typed before the name; the name is what
+                // follows the last separator, as the chosen path ends.
+                gchar* name = g_path_get_basename(typed);
+                result->fileName = ToUtf16(name);
+                g_free(name);
                 g_free(typed);
             }
     }

@@ -15,8 +15,6 @@ constexpr int kButtonHeight = 32;
 constexpr int kGridBorder = 1;
 constexpr int kHeadingHeight = 21;
 constexpr int kRowHeight = 24;
-// A row the grid shows empty for every card of the tests (they hold at most six recordings).
-constexpr int kEmptyRow = 8;
 // Half the height of the band of a row whose texts are looked for, and the share of it that
 // texts cover at the least (a row with a date and a time in it has far more).
 constexpr int kRowTextHalf = 5;
@@ -71,13 +69,7 @@ int ViewerLayout::GridRowMiddle(int row) const
 
 bool ViewerLayout::ShowsListedRows(const platform::PixelBuffer& clientShot) const
 {
-    const int left = m_grid.left - m_client.left;
-    const int right = m_grid.right - m_client.left;
-    const int firstRow = GridRowMiddle(1) - m_client.top;
-    const int empty = GridRowMiddle(kEmptyRow) - m_client.top;
-    if (!clientShot.Contains(right - 1, empty))
-        return false;
-    return MainColourOfLine(clientShot, firstRow, left, right) != MainColourOfLine(clientShot, empty, left, right);
+    return ShowsRow(clientShot, 1);
 }
 
 bool ViewerLayout::ShowsRow(const platform::PixelBuffer& clientShot, int row) const

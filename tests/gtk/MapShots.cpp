@@ -1,6 +1,7 @@
 #include "MapShots.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace gtktest {
@@ -30,7 +31,44 @@ bool InRange(uint32_t pixel, int shift, int low)
     return value >= low && value < low + kTileSpread;
 }
 
+// The map counts as showing its tiles when this much of it is tile-coloured.
+constexpr double kTilesShown = 0.3;
+// Enough pixels of a line's own colour (the middle of a smoothed line a few pixels wide) or of
+// the marker's dot to tell them from the smoothed edges of other things.
+constexpr int kLinePixels = 8;
+constexpr int kDotPixels = 5;
+// The viewer shows its map page at this zoom, markers included.
+constexpr double kMapZoom = 0.65;
+// How far (pixels) the marker's dot may stand from where the map's middle puts it.
+constexpr int kCentred = 4;
+
+// The group's tracks: red at half opacity over a light tile.
+int FaintRedPixels(const platform::PixelBuffer& map)
+{
+    int count = 0;
+    for (uint32_t pixel : map.pixels) {
+        const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        count += r > 200 && g > 100 && r - g > 60 && r - b > 60 ? 1 : 0;
+    }
+    return count;
+}
+
 }  // namespace
+
+bool ShowsTracksAndMarker(const platform::PixelBuffer& map)
+{
+    return TileShare(map) > kTilesShown && FaintRedPixels(map) > kLinePixels &&
+           FindColour(map, kRemainingRed).count > kLinePixels &&
+           FindColour(map, kPositionDot, kExactly).count > kDotPixels;
+}
+
+bool MarkerCentred(const platform::PixelBuffer& map)
+{
+    const ColourSpot dot = FindColour(map, kPositionDot, kExactly);
+    return dot.count > kDotPixels && std::abs(dot.centre.x - map.width / 2) <= kCentred &&
+           std::abs(dot.centre.y - (map.height / 2 - static_cast<int>(std::lround(kDotAboveTip * kMapZoom)))) <=
+               kCentred;
+}
 
 double TileShare(const platform::PixelBuffer& shot)
 {

@@ -32,4 +32,10 @@ ColourSpot FindColour(const platform::PixelBuffer& shot, uint32_t colour, int to
 // unsaturated; never the page's white background): how much of the map shows tiles.
 double TileShare(const platform::PixelBuffer& shot);
 
+// Whether a shot of the map shows tiles, the group's track (red at half opacity), the current
+// recording's track ahead of the vehicle in red, and the position marker.
+bool ShowsTracksAndMarker(const platform::PixelBuffer& map);
+// Whether the marker's dot stands where the map centred on the played position puts it.
+bool MarkerCentred(const platform::PixelBuffer& map);
+
 }  // namespace gtktest

@@ -17,16 +17,6 @@ namespace {
 // move visibly on the map while the test watches.
 constexpr int kRouteRecordings = 3;
 constexpr int kRouteSeconds = 30;
-// The map counts as showing its tiles when this much of it is tile-coloured.
-constexpr double kTilesShown = 0.3;
-// Enough pixels of a line's own colour (the middle of a smoothed line a few pixels wide) or of
-// the marker's dot to tell them from the smoothed edges of other things.
-constexpr int kLinePixels = 8;
-constexpr int kDotPixels = 5;
-// The viewer shows its map page at this zoom, markers included.
-constexpr double kMapZoom = 0.65;
-// How far (pixels) the marker's dot may stand from where the map's middle puts it.
-constexpr int kCentred = 4;
 // How many more travelled (blue) pixels show once the vehicle has moved on: some seconds of
 // driving at the map's scale.
 constexpr int kTravelledMore = 8;
@@ -64,32 +54,6 @@ protected:
         return false;
     }
 
-    // The group's tracks: red at half opacity over a light tile.
-    static int FaintRedPixels(const PixelBuffer& map)
-    {
-        int count = 0;
-        for (uint32_t pixel : map.pixels) {
-            const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-            count += r > 200 && g > 100 && r - g > 60 && r - b > 60 ? 1 : 0;
-        }
-        return count;
-    }
-    // Tiles, the group's track, the current recording's track ahead of the vehicle in red, and
-    // the position marker.
-    static bool ShowsTracksAndMarker(const PixelBuffer& map)
-    {
-        return TileShare(map) > kTilesShown && FaintRedPixels(map) > kLinePixels &&
-               FindColour(map, kRemainingRed).count > kLinePixels &&
-               FindColour(map, kPositionDot, kExactly).count > kDotPixels;
-    }
-    // The marker's dot stands where the map centred on the played position puts it.
-    static bool MarkerCentred(const PixelBuffer& map)
-    {
-        const ColourSpot dot = FindColour(map, kPositionDot, kExactly);
-        return dot.count > kDotPixels && std::abs(dot.centre.x - map.width / 2) <= kCentred &&
-               std::abs(dot.centre.y - (map.height / 2 - static_cast<int>(std::lround(kDotAboveTip * kMapZoom)))) <=
-                   kCentred;
-    }
     // Whether the map's place shows the offline picture (wherever the placeholder puts it).
     static bool ShowsOfflinePicture(const PixelBuffer& map)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JourneySteps.h"
 #include "ScreenChecks.h"
 #include "ViewerLayout.h"
 #include "ViewerSession.h"
@@ -106,16 +107,7 @@ protected:
         return count ? sum / count : -1;
     }
     // Polls the condition until it holds or the start limit passes.
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (condition())
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
+    static bool WaitFor(const std::function<bool()>& condition) { return WaitUntil(condition, kStartLimit); }
     bool WaitForShot(const std::function<bool(const PixelBuffer&)>& condition)
     {
         return WaitFor([&] { return condition(Shot()); });

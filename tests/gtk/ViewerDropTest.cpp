@@ -1,3 +1,4 @@
+#include "JourneySteps.h"
 #include "ScreenChecks.h"
 #include "ViewerLayout.h"
 #include "ViewerSession.h"
@@ -34,14 +35,6 @@ int StackPlace(const std::vector<TopWindow>& windows, const std::function<bool(c
         if (which(windows[i]))
             return static_cast<int>(i);
     return -1;
-}
-
-std::string Titles(const std::vector<TopWindow>& windows)
-{
-    std::string titles;
-    for (const TopWindow& window : windows)
-        titles += "\"" + window.title + "\" ";
-    return titles;
 }
 
 // Three hundred recordings dropped on the real viewer from outside, as from a file manager: the

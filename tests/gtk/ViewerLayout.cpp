@@ -15,8 +15,10 @@ constexpr int kButtonHeight = 32;
 constexpr int kGridBorder = 1;
 constexpr int kHeadingHeight = 21;
 constexpr int kRowHeight = 24;
-// A row the grid shows empty for every card of the tests (they hold at most six recordings).
-constexpr int kEmptyRow = 8;
+// Half the height of the band of a row whose texts are looked for, and the share of it that
+// texts cover at the least (a row with a date and a time in it has far more).
+constexpr int kRowTextHalf = 5;
+constexpr double kRowTextInk = 0.01;
 constexpr int kGridId = 1033;
 constexpr int kInfoPanelId = 1160;
 constexpr int kMapId = 1161;
@@ -67,13 +69,16 @@ int ViewerLayout::GridRowMiddle(int row) const
 
 bool ViewerLayout::ShowsListedRows(const platform::PixelBuffer& clientShot) const
 {
-    const int left = m_grid.left - m_client.left;
-    const int right = m_grid.right - m_client.left;
-    const int firstRow = GridRowMiddle(1) - m_client.top;
-    const int empty = GridRowMiddle(kEmptyRow) - m_client.top;
-    if (!clientShot.Contains(right - 1, empty))
-        return false;
-    return MainColourOfLine(clientShot, firstRow, left, right) != MainColourOfLine(clientShot, empty, left, right);
+    return ShowsRow(clientShot, 1);
+}
+
+bool ViewerLayout::ShowsRow(const platform::PixelBuffer& clientShot, int row) const
+{
+    const int line = GridRowMiddle(row) - m_client.top;
+    // The cells' part of the row, clear of the grid's border and its scroll bar.
+    const int left = m_grid.left - m_client.left + kRowTextHalf;
+    const platform::Rect band{left, line - kRowTextHalf, left + m_grid.Width() * 2 / 3, line + kRowTextHalf};
+    return InkShare(clientShot, band) > kRowTextInk;
 }
 
 platform::Point ViewerLayout::ButtonCentre(int id) const

@@ -24,9 +24,10 @@ public:
     // The middle line of a recording's row of the grid (1 for the first), on the screen.
     int GridRowMiddle(int row) const;
     // Whether a shot of the window's client area shows recordings listed in the grid: the first
-    // row is not the colour of the grid's empty part below the rows (for cards of up to six
-    // recordings, which leave the eighth row empty).
+    // row shows a recording's texts. An empty grid is as white as the rows are.
     bool ShowsListedRows(const platform::PixelBuffer& clientShot) const;
+    // Whether that row (1 for the first) shows a recording's texts; an empty row is blank.
+    bool ShowsRow(const platform::PixelBuffer& clientShot, int row) const;
     // The middle of a button of the window, by its control id; the window's left top corner when
     // the window has no such button.
     platform::Point ButtonCentre(int id) const;

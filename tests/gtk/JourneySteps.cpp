@@ -1,0 +1,47 @@
+#include "JourneySteps.h"
+
+#include <thread>
+
+namespace gtktest {
+
+namespace {
+
+constexpr auto kPoll = std::chrono::milliseconds(50);
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kPoll);
+    }
+    return true;
+}
+
+std::optional<TopWindow> WaitForTitle(XScreen& screen, pid_t pid, const std::string& title,
+                                      std::chrono::milliseconds limit)
+{
+    return screen.WaitForWindow(
+        pid, [&title](const TopWindow& window) { return window.title == title; }, limit);
+}
+
+bool ShowsTitle(XScreen& screen, pid_t pid, const std::string& title)
+{
+    for (const TopWindow& window : screen.WindowsOf(pid))
+        if (window.title == title)
+            return true;
+    return false;
+}
+
+std::string Titles(const std::vector<TopWindow>& windows)
+{
+    std::string titles;
+    for (const TopWindow& window : windows)
+        titles += "\"" + window.title + "\" ";
+    return titles;
+}
+
+}  // namespace gtktest

@@ -179,16 +179,13 @@ bool CardRecorderData::CheckIndex(uint32_t totalFrames, uint16_t* sizeMiB)
         LibTrace("WZCardAVICodec::ReadHeaderData - index of %u bytes runs past the file \n", indexLength);
         return false;
     }
-    const int64_t wanted = (static_cast<int64_t>(indexLength) / 512 + 1) * 512;
-    const int32_t readLength = static_cast<int32_t>(std::min<int64_t>(wanted, fileSize - sector));
-    uint8_t* bytes = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(readLength)));
-    if (!bytes || !ReadAt(*m_read, sector, bytes, readLength)) {
-        std::free(bytes);
-        return false;
-    }
-    auto entry = [bytes](uint32_t k) {
-        AviIndexEntry e;
-        std::memcpy(&e, bytes + 16 + 16 * static_cast<size_t>(k), sizeof(e));
+    // Only three entries are looked at: each is read on its own, so that a damaged header
+    // claiming an index of hundreds of megabytes costs three small reads, not the whole index.
+    bool readFailed = false;
+    auto entry = [this, indexStart, &readFailed](uint32_t k) {
+        AviIndexEntry e{};
+        if (!ReadAt(*m_read, indexStart + static_cast<int64_t>(sizeof(AviIndexEntry)) * k, &e, sizeof(e)))
+            readFailed = true;
         return e;
     };
     // The recording's size from the end of its second-to-last indexed chunk.
@@ -205,8 +202,7 @@ bool CardRecorderData::CheckIndex(uint32_t totalFrames, uint16_t* sizeMiB)
         if (!ReadAt(*m_read, kCardAviMovieTypeOffset + static_cast<int64_t>(e.offset), &id, sizeof(id)) || id != e.id)
             ++mismatches;
     }
-    std::free(bytes);
-    return mismatches < 2;
+    return !readFailed && mismatches < 2;
 }
 
 uint8_t* CardRecorderData::ReadHeaderData(int32_t* length)

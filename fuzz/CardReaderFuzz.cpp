@@ -36,7 +36,7 @@ constexpr char16_t kPassword[] = u"1234";
 // card's presence); here it ends at once, so that no probe runs beside the reading.
 class CardReader : public QDiskSystem {
 protected:
-    void ThreadBody(GinThread<QDiskSystem>*) override {}
+    void WatchCard() override {}
 };
 
 // Reads the card with the steps that Init takes in mode 1, on a reader that watches the card's

@@ -39,7 +39,7 @@ constexpr char16_t kRecording[] = u"PICT0001";
 // The card monitor reads nothing of the input; here it ends at once (see CardReaderFuzz).
 class CardReader : public QDiskSystem {
 protected:
-    void ThreadBody(GinThread<QDiskSystem>*) override {}
+    void WatchCard() override {}
 };
 
 uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at)

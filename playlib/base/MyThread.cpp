@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "base/LibTrace.h"
+#include "base/NamedThread.h"
 #include "platform/core/Event.h"
 #include "platform/core/Tick.h"
 
-CMyThread::CMyThread() = default;
+CMyThread::CMyThread(const char* name) : m_name(name) {}
 
 CMyThread::~CMyThread()
 {
@@ -31,7 +32,10 @@ bool CMyThread::Start()
     m_running = 1;
     Abandon();
     auto thread = std::make_unique<platform::Thread>();
-    if (!thread->Start([this] { return Run(); }))
+    if (!thread->Start([this] {
+            NameThisThread(m_name);
+            return Run();
+        }))
         return false;
     m_thread = std::move(thread);
     return true;

@@ -8,10 +8,10 @@
 #include "platform/core/Thread.h"
 
 // A simple thread base: Run is the body and polls m_running; Stop clears it and waits a
-// bounded time.
+// bounded time. The thread carries the name given, as the system shows it.
 class CMyThread {
 public:
-    CMyThread();
+    explicit CMyThread(const char* name);
     // Derived classes stop their thread in their own destructor; should one still run here,
     // the destructor waits for it rather than free what it uses.
     virtual ~CMyThread();
@@ -37,6 +37,7 @@ protected:
 private:
     void Abandon();
 
+    const char* const m_name;
     std::unique_ptr<platform::Thread> m_thread;
     std::vector<std::unique_ptr<platform::Thread>> m_abandoned;
 };

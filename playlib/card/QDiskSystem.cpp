@@ -48,7 +48,7 @@ QDiskSystem::QDiskSystem() : QDiskFileIO(this)
 QDiskSystem::~QDiskSystem()
 {
     Release();
-    StopThread();
+    m_monitor.Stop();
     CloseDevice();
 }
 
@@ -153,7 +153,7 @@ int QDiskSystem::Init(char16_t driveLetter, int mode)
     // The previous card's listing must never open windows on this drive.
     m_fileEntries.clear();
     if (mode != 1) {
-        StartThread();
+        m_monitor.Start();
         return kDiskInitOk;
     }
     CloseDevice();
@@ -188,7 +188,7 @@ int QDiskSystem::Init(char16_t driveLetter, int mode)
         CloseCard();
         return code;
     }
-    StartThread();
+    m_monitor.Start();
     return kDiskInitOk;
 }
 
@@ -208,7 +208,7 @@ void QDiskSystem::Release()
         std::lock_guard<std::mutex> guard(m_areasLock);
         m_areas.reset();
     }
-    StopThread();
+    m_monitor.Stop();
 }
 
 bool QDiskSystem::ReadSector(uint64_t address, uint8_t* sector)
@@ -387,17 +387,17 @@ void QDiskSystem::CloseEntry(QDiskFileIO* file)
         m_ioList.end());
 }
 
-void QDiskSystem::ThreadBody(GinThread<QDiskSystem>*)
+void QDiskSystem::WatchCard()
 {
     QDiskFileIO probe(this);
     platform::PageBuffer sector(platform::kSectorSize);
     uint32_t sleeps = 0;
-    while (!StopRequested()) {
+    while (!m_monitor.StopRequested()) {
         // cppcheck-suppress knownConditionTrueFalse ; the stop is asked for on another thread
-        for (uint32_t slept = 0; slept < kMonitorSleepMs && !StopRequested(); slept += kMonitorStepMs)
+        for (uint32_t slept = 0; slept < kMonitorSleepMs && !m_monitor.StopRequested(); slept += kMonitorStepMs)
             platform::SleepMs(kMonitorStepMs);
         // cppcheck-suppress knownConditionTrueFalse ; the stop is asked for on another thread
-        if (StopRequested() || ++sleeps % kMonitorProbeEvery != 0)
+        if (m_monitor.StopRequested() || ++sleeps % kMonitorProbeEvery != 0)
             continue;
         const int32_t drive = m_physicalDrive.load();
         if (drive == -1)

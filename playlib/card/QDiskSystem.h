@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "card/QDiskFileIO.h"
-#include "base/GinThread.h"
+#include "base/NamedThread.h"
 #include "card/CardLayout.h"
 #include "card/CardLayoutCheck.h"
 
@@ -34,8 +34,8 @@ int DiskInitCodeOf(CardLayoutFault fault);
 // The library's view of the one recorder card that is open: it finds the card's physical
 // drive from its letter, checks the recorder's layout, lists the root directory with the
 // lock bytes, serves listed files as card files, watches for the card's removal on its
-// monitor thread, and lists the segments of the card's GPS log.
-class QDiskSystem : public QDiskFileIO, public GinThread<QDiskSystem> {
+// monitor thread ("wz-card-watch"), and lists the segments of the card's GPS log.
+class QDiskSystem : public QDiskFileIO {
 public:
     using DiskChangeCallback = void (*)(int);
 
@@ -79,8 +79,13 @@ public:
     // no card is open.
     std::optional<CardAreas> CheckedAreas() const;
 
+    // Whether the card monitor runs.
+    bool MonitorAlive() const { return m_monitor.IsAlive(); }
+
 protected:
-    void ThreadBody(GinThread<QDiskSystem>* base) override;
+    // The card monitor's body: probes the card now and then until it is gone or the monitor is
+    // stopped.
+    virtual void WatchCard();
 
 private:
     bool LookUpDrive(char16_t letter);
@@ -105,6 +110,8 @@ private:
     std::mutex m_ioListLock;
     std::vector<IO_LIST> m_ioList;
     std::atomic<DiskChangeCallback> m_diskChangeCallback{nullptr};
+    // Last, so that it ends before anything it uses goes.
+    NamedThread m_monitor{"wz-card-watch", [this] { WatchCard(); }};
 };
 
 // The library's one card reader, alive as long as the library is loaded.

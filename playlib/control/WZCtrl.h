@@ -1,7 +1,10 @@
 #pragma once
 
 #include "card/CDiskSystem.h"
+#include "jobs/GroupJobHost.h"
 #include "jobs/SourceBoxCtx.h"
+#include "output/VideoOutputHost.h"
+#include "player/PlayerHost.h"
 #include "recording/FrameRecord.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/ui/UiTypes.h"
@@ -45,7 +48,7 @@ struct SnapshotRequest {
 // notice) and taker of snapshots. Its settings are written by the caller's thread and read by
 // the player's and the video output's threads, so each is atomic or kept under a lock. The
 // output chain is made by Init on the caller's thread before the player that uses it.
-class WZCtrl {
+class WZCtrl : public VideoOutputHost, public PlayerHost, public GroupJobHost {
 public:
     static constexpr int kChannels = 2;
     // The size of the speed label and the caller's text, in tenths of a point.
@@ -77,16 +80,16 @@ public:
     platform::HWND MessageWnd() const { return m_messageWnd.load(); }
     intptr_t MessageWndValue() const { return m_messageWndValue.load(); }
     void SetDisplayWnd(platform::HWND channel0, platform::HWND channel1);
-    platform::HWND DisplayWnd(int channel) const;
+    platform::HWND DisplayWnd(int channel) const override;
 
     // Notifications to the notification window, WPARAM = this controller. Post returns whether
     // the message was queued.
-    bool PostMessage(uint32_t message, platform::LPARAM lParam);
-    platform::LRESULT SendMessage(uint32_t message, platform::LPARAM lParam);
+    bool PostMessage(uint32_t message, platform::LPARAM lParam) override;
+    platform::LRESULT SendMessage(uint32_t message, platform::LPARAM lParam) override;
     // WM_WZ_GPS_DATA for a frame with GPS state 1 (the fix's values) or 2 (valid 0, the frame
     // number only); nothing for state 0. The record is the receiver's once posted; when the post
     // fails it is freed here. Returns whether a record was posted.
-    bool PostGpsData(const _frame_t& frame);
+    bool PostGpsData(const _frame_t& frame) override;
 
     // Makes what is missing of both channels' output chains, channel 0 first: the pacer, the
     // video and audio frame buffers, then the video output bound to the channel's display
@@ -95,10 +98,10 @@ public:
     bool Init();
     // A channel's parts; null before Init made them or for a channel outside 0..1.
     CFpsCtrl* Pacer(int channel) const;
-    CVideoCtx* VideoCtx(int channel) const;
+    CVideoCtx* VideoCtx(int channel) const override;
     CAudioCtx* AudioCtx(int channel) const;
-    CVBuffer2* VideoQueue(int channel) const;
-    CABuffer2* AudioQueue(int channel) const;
+    CVBuffer2* VideoQueue(int channel) const override;
+    CABuffer2* AudioQueue(int channel) const override;
 
     // Ends the running group job: the worker is stopped (waiting for its thread up to ten
     // seconds) and its drive closed, so that it takes the next job; the channels' frame
@@ -114,7 +117,7 @@ public:
     // A backup by time, which no job performs: once started, the worker reports WM_WZ_JOB_ERROR.
     // False for a null or empty path and when the worker does not start.
     bool BackupByTime(const char16_t* path);
-    int32_t BackupOption() const { return m_backupOption.load(); }
+    int32_t BackupOption() const override { return m_backupOption.load(); }
     // The GPS-log segments the GPS-log export writes; false while the worker holds a job.
     bool SetGpsLogList(std::vector<GPSLOG_LIST> segments);
     CSourceBoxCtx& Worker() { return m_worker; }
@@ -136,33 +139,33 @@ public:
     void SetVolume(int channel, int32_t hundredthsOfDb);
     int32_t Volume(int channel) const;
     void SetChannel(int32_t mode);
-    int32_t Channel() const { return m_channelMode.load(); }
+    int32_t Channel() const override { return m_channelMode.load(); }
     void SetColor(int32_t brightness, int32_t contrast, int32_t saturation);
-    int32_t Brightness() const { return m_brightness.load(); }
-    int32_t Contrast() const { return m_contrast.load(); }
-    int32_t Saturation() const { return m_saturation.load(); }
+    int32_t Brightness() const override { return m_brightness.load(); }
+    int32_t Contrast() const override { return m_contrast.load(); }
+    int32_t Saturation() const override { return m_saturation.load(); }
     void SetRotation(uint8_t rotation) { m_rotation = rotation; }
-    uint8_t Rotation() const { return m_rotation.load(); }
+    uint8_t Rotation() const override { return m_rotation.load(); }
     void SetRatio(uint8_t ratio) { m_ratio = ratio; }
-    uint8_t Ratio() const { return m_ratio.load(); }
+    uint8_t Ratio() const override { return m_ratio.load(); }
     void SetDisplay(uint8_t enabled) { m_display = enabled; }
-    uint8_t Display() const { return m_display.load(); }
+    uint8_t Display() const override { return m_display.load(); }
     void SetSpeedLabel(int32_t value) { m_speedLabel = value; }
     // The caller's audio switch and the value beside it; the player does not read them.
     void EnableAudio(int32_t value1, int32_t value2);
-    int32_t SpeedLabel() const { return m_speedLabel.load(); }
+    int32_t SpeedLabel() const override { return m_speedLabel.load(); }
 
     // Picture sizes, written by the video output for every picture.
-    void SetDecodedSize(int32_t width, int32_t height);
-    void SetScaledSize(int32_t width, int32_t height);
-    int32_t DecodedWidth() const { return m_decodedWidth.load(); }
+    void SetDecodedSize(int32_t width, int32_t height) override;
+    void SetScaledSize(int32_t width, int32_t height) override;
+    int32_t DecodedWidth() const override { return m_decodedWidth.load(); }
     int32_t DecodedHeight() const { return m_decodedHeight.load(); }
     int32_t ScaledWidth() const { return m_scaledWidth.load(); }
     int32_t ScaledHeight() const { return m_scaledHeight.load(); }
     // The part of the decoded picture that is presented.
-    platform::Rect GetVideoRect() const;
+    platform::Rect GetVideoRect() const override;
     // Counted down by the video output around a snapshot to rebuild its conversion.
-    std::atomic<int32_t>& RebuildCounter() { return m_rebuildCounter; }
+    std::atomic<int32_t>& RebuildCounter() override { return m_rebuildCounter; }
 
     // The caller's on-screen text of channel 0; the text's first `length` characters are copied
     // (up to its end when it is shorter, nothing for a null text).
@@ -174,15 +177,15 @@ public:
     // otherwise the request is stored and pending on both channels, each video output paints
     // its texts at once (taking the snapshot of the picture it shows), and 1.
     int32_t RequestSnapShot(int32_t notice, int32_t value, uint32_t colour, const char16_t* path);
-    bool SnapShotPending(int channel) const;
-    void ClearSnapShotNotice();
+    bool SnapShotPending(int channel) const override;
+    void ClearSnapShotNotice() override;
     bool NoticeShown() const { return m_noticeShown.load(); }
 
     // Paints the on-screen texts on the channel's picture surface, taking a pending snapshot of
     // the frame first. Width and height are the decoded picture's; the device context's state
     // is left as it was.
     void OnDrawOsd(int channel, platform::DeviceContext& dc, const _frame_t& frame, int32_t speedLabel, int32_t width,
-                   int32_t height);
+                   int32_t height) override;
     // Writes the frame as a JPEG file named for the pending request, with an EXIF GPS block
     // when the frame carries a fix, and stores the name under which it was written; 1 written,
     // 0 failed (no file is left behind).

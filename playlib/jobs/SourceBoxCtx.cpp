@@ -14,7 +14,7 @@
 #include "jobs/HostRecordingJobs.h"
 #include "jobs/KmlByGpsLog.h"
 #include "jobs/KmlByGroup.h"
-#include "control/WZCtrl.h"
+#include "jobs/GroupJobHost.h"
 #include "base/WzNotifications.h"
 #include "platform/core/Event.h"
 #include "platform/ui/MessageBox.h"
@@ -63,7 +63,7 @@ private:
 
 }  // namespace
 
-CSourceBoxCtx::CSourceBoxCtx(WZCtrl* owner, QDiskSystem& card)
+CSourceBoxCtx::CSourceBoxCtx(GroupJobHost* owner, QDiskSystem& card)
     : CSourceCtx(owner), m_card(card), m_workBuffer(new uint8_t[kWorkBufferSize])
 {
 }

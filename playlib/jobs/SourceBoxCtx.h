@@ -36,7 +36,7 @@ public:
     static constexpr size_t kWorkBufferSize = 2359296;
     static constexpr size_t kMaxEncodedFrame = 2359288;
 
-    CSourceBoxCtx(WZCtrl* owner, QDiskSystem& card);
+    CSourceBoxCtx(GroupJobHost* owner, QDiskSystem& card);
     ~CSourceBoxCtx() override;
 
     // Stores the job; false (nothing changes) while a thread is held or for a negative count.

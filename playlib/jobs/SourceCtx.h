@@ -2,14 +2,14 @@
 
 #include "base/MyThread.h"
 
-class WZCtrl;
+class GroupJobHost;
 
 // The thread base of a controller's worker: a thread with a running flag, and the controller
 // through which the worker reports.
 class CSourceCtx : public CMyThread {
 public:
-    explicit CSourceCtx(WZCtrl* owner) : m_owner(owner) {}
+    explicit CSourceCtx(GroupJobHost* owner) : CMyThread("wz-group-job"), m_owner(owner) {}
 
 protected:
-    WZCtrl* m_owner;
+    GroupJobHost* m_owner;
 };

@@ -3,7 +3,7 @@
 #include "base/LibTrace.h"
 #include "platform/core/Event.h"
 
-CAudioCtx::CAudioCtx(WZCtrl* controller) : m_controller(controller) {}
+CAudioCtx::CAudioCtx(WZCtrl* controller) : CMyThread("wz-audio"), m_controller(controller) {}
 
 CAudioCtx::~CAudioCtx()
 {

@@ -7,7 +7,6 @@
 #include "output/PictureFit.h"
 #include "picture/PictureStamp.h"
 #include "output/PresentGeometry.h"
-#include "control/WZCtrl.h"
 #include "base/WzNotifications.h"
 #include "platform/core/Event.h"
 #include "platform/ui/Backend.h"
@@ -40,7 +39,7 @@ std::shared_ptr<const std::vector<uint8_t>> CopyOfBytes(const _frame_t& record)
 
 }  // namespace
 
-CVideoCtx::CVideoCtx(WZCtrl& controller) : m_controller(controller) {}
+CVideoCtx::CVideoCtx(VideoOutputHost& controller) : CMyThread("wz-video"), m_controller(controller) {}
 
 CVideoCtx::~CVideoCtx()
 {

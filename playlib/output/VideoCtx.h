@@ -7,6 +7,7 @@
 #include "recording/FrameRecord.h"
 #include "output/PresentThread.h"
 #include "output/ResolutionCode.h"
+#include "output/VideoOutputHost.h"
 #include "platform/core/CriticalSection.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/UiTypes.h"
@@ -24,7 +25,6 @@ extern "C" {
 
 class CFpsCtrl;
 class CVBuffer2;
-class WZCtrl;
 struct SwsContext;
 
 // The video output of one of the controller's channels: it turns the player's frame records
@@ -43,7 +43,7 @@ struct SwsContext;
 // in progress is never waited for. The decoder has a lock of its own, taken after the context's.
 class CVideoCtx : public CMyThread, public CDDraw7Ctx, public platform::CriticalSection {
 public:
-    explicit CVideoCtx(WZCtrl& controller);
+    explicit CVideoCtx(VideoOutputHost& controller);
     ~CVideoCtx() override;
 
     int Stop(uint32_t milliseconds) override;
@@ -101,7 +101,7 @@ private:
     void KeepFrame(const _frame_t& record, std::shared_ptr<const std::vector<uint8_t>> bytes);
     void FreeConversion();
 
-    WZCtrl& m_controller;
+    VideoOutputHost& m_controller;
     CFpsCtrl* m_pacer = nullptr;
     CVBuffer2* m_videoBuffer = nullptr;
     int32_t m_surfaceWidth = 1280;

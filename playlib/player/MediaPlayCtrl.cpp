@@ -1,9 +1,8 @@
 #include "player/MediaPlayCtrl.h"
 
 #include "output/LibPlayerAudio.h"
-#include "control/WZCtrl.h"
 
-MediaPlayCtrl::MediaPlayCtrl(WZCtrl* controller) : m_controller(controller), m_list(*this)
+MediaPlayCtrl::MediaPlayCtrl(PlayerHost* controller) : m_controller(controller), m_list(*this)
 {
     m_recorderData = m_list.CurrentRecorderData();
     PlayCtrl::BindDecoders(m_list.CurrentDecoder(), m_list.NextDecoder());

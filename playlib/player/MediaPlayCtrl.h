@@ -9,6 +9,7 @@
 #include "recording/IqRecord.h"
 #include "recording/MediaRecordList.h"
 #include "player/PlayCtrl.h"
+#include "player/PlayerHost.h"
 #include "recording/PlayListEngine.h"
 #include "player/StagingArea.h"
 #include "player/UserDataMarkQueue.h"
@@ -18,7 +19,6 @@
 class CABuffer2;
 class CVBuffer2;
 class CVideoCtx;
-class WZCtrl;
 
 // The library's one player: the engine (PlayCtrl) playing the recordings of its record list.
 // It shows each frame through the controller's channel-0 video output with its wall-clock time
@@ -39,12 +39,12 @@ public:
 
     // controller: the global controller, whose channel 0 shows the frames and through which
     // the notifications go; null plays without output or notifications.
-    explicit MediaPlayCtrl(WZCtrl* controller);
+    explicit MediaPlayCtrl(PlayerHost* controller);
     ~MediaPlayCtrl() override;
     MediaPlayCtrl(const MediaPlayCtrl&) = delete;
     MediaPlayCtrl& operator=(const MediaPlayCtrl&) = delete;
 
-    WZCtrl* Controller() const { return m_controller; }
+    PlayerHost* Controller() const { return m_controller; }
     MediaRecordList& RecordList() { return m_list; }
 
     // Source mode (1 host files, 2 the card) and the loads, as the record list has them.
@@ -110,7 +110,7 @@ private:
     int LoadGSensorBlock();
     void ReadRecordingHeader();
 
-    WZCtrl* const m_controller;
+    PlayerHost* const m_controller;
     MediaRecordList m_list;
     WZCodecInstance* m_recorderData = nullptr;  // of the recording now playing
 

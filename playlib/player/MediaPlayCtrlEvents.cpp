@@ -11,7 +11,6 @@
 #include "card/RecordStart.h"
 #include "output/LibPlayerAudio.h"
 #include "output/VideoCtx.h"
-#include "control/WZCtrl.h"
 #include "base/WzNotifications.h"
 #include "platform/core/Tick.h"
 

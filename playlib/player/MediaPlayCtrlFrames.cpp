@@ -5,7 +5,6 @@
 #include "recording/GpsSamples.h"
 #include "output/LibPlayerAudio.h"
 #include "output/VideoCtx.h"
-#include "control/WZCtrl.h"
 #include "base/WzNotifications.h"
 
 namespace {

@@ -55,7 +55,7 @@ void PlayCtrl::PauseFor(int64_t milliseconds)
     std::unique_lock<std::mutex> lock(m_waitLock);
     m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] {
         return m_playState.load() != kPlayStatePlaying || m_seekPending.load() != 0 || m_speedChanged.load() != 0 ||
-               GinThread<PlayCtrl>::StopRequested();
+               m_playThread.StopRequested();
     });
 }
 
@@ -63,14 +63,14 @@ void PlayCtrl::StopPlaying()
 {
     if (m_playState.load() == kPlayStatePlaying)
         Stop();
-    if (GinThread<PlayCtrl>::IsAlive()) {
+    if (m_playThread.IsAlive()) {
         // Still running with nothing open: it must end before the decoders change.
         m_playState = kPlayStateStopped;
         Notify();
-        GinThread<PlayCtrl>::StopThread();
+        m_playThread.Stop();
     }
     // The preloader works on the spare decoder, which the caller is about to close or reopen.
-    GinThread<int>::StopThread();
+    m_preloadThread.Stop();
 }
 
 void PlayCtrl::ShowNextFrame(MediaDecoderInstance* decoder)
@@ -204,11 +204,11 @@ int PlayCtrl::Play()
     if (m_playState.load() == kPlayStatePlaying)
         return 0;
     // A play-mode thread that reached the end of the list may still be showing the first frame.
-    GinThread<PlayCtrl>::StopThread();
+    m_playThread.Stop();
     MediaDecoderInstance* current = m_current.load();
     current->SeekVideoAligned(current->GetCurrentFrame());
     m_playState = kPlayStatePlaying;
-    GinThread<PlayCtrl>::StartThread();
+    m_playThread.Start();
     return 0;
 }
 
@@ -218,7 +218,7 @@ int PlayCtrl::Pause()
         return 1;
     m_playState = kPlayStatePaused;
     Notify();
-    GinThread<PlayCtrl>::StopThread();
+    m_playThread.Stop();
     return 0;
 }
 
@@ -230,8 +230,8 @@ int PlayCtrl::Stop()
     if (state == kPlayStatePlaying) {
         m_playState = kPlayStateStopped;
         Notify();
-        GinThread<PlayCtrl>::StopThread();
-        GinThread<int>::StopThread();
+        m_playThread.Stop();
+        m_preloadThread.Stop();
     } else if (state == kPlayStatePaused) {
         m_playState = kPlayStateStopped;
         OnEvent(kPlayEventStopped, nullptr);
@@ -300,19 +300,4 @@ int PlayCtrl::SetRecurrent(int first, int last)
     m_repeatLast = last;
     m_repeat = true;
     return 1;
-}
-
-void PlayCtrl::ThreadBody(GinThread<PlayCtrl>*)
-{
-    ProcessBufferMode();
-}
-
-void PlayCtrl::ThreadBody(GinThread<int>*)
-{
-    PreloadNext();
-}
-
-void PlayCtrl::ThreadBody(GinThread<char>*)
-{
-    ReadAhead();
 }

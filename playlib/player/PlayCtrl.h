@@ -11,7 +11,7 @@
 #include "recording/MediaBuffers.h"
 #include "recording/MediaDecoderInstance.h"
 #include "base/GinMutex.h"
-#include "base/GinThread.h"
+#include "base/NamedThread.h"
 #include "recording/ListFileInfo.h"
 
 // Play states.
@@ -57,10 +57,11 @@ double SpeedFactor(int32_t speedIndex);
 // shows the frames and plays the sound through OnVideoFrame and OnAudioFrame, and learns of
 // changes through OnEvent.
 //
-// Three threads: the play-mode thread takes frames from the rings at their time, the reader
-// thread reads frames ahead into the rings, the preloader opens the next list entry.
-// Owners call CloseAll in their own destructor, so that no thread calls into them after it.
-class PlayCtrl : public GinThread<PlayCtrl>, public GinThread<int>, public GinThread<char> {
+// Three threads: the play-mode thread ("wz-play") takes frames from the rings at their time, the
+// reader thread ("wz-reader") reads frames ahead into the rings, the preloader ("wz-preload")
+// opens the next list entry. Owners call CloseAll in their own destructor, so that no thread
+// calls into them after it.
+class PlayCtrl {
 public:
     static constexpr int32_t kVideoRingRecords = 1500;
     static constexpr int32_t kAudioRingRecords = 50;
@@ -72,7 +73,9 @@ public:
     static constexpr size_t kAudioHeadroom = 0x2F0C0;
 
     PlayCtrl();
-    ~PlayCtrl() override;
+    virtual ~PlayCtrl();
+    PlayCtrl(const PlayCtrl&) = delete;
+    PlayCtrl& operator=(const PlayCtrl&) = delete;
 
     void BindDecoders(MediaDecoderInstance* decoder0, MediaDecoderInstance* decoder1);
     void CloseAll();
@@ -102,10 +105,8 @@ protected:
     // played; other = not taken now.
     virtual int OnAudioFrame(audio_buf_t* chunk, int32_t* latencyMs) = 0;
     virtual int OnEvent(int32_t type, void* argument) = 0;
-
-    void ThreadBody(GinThread<PlayCtrl>* base) override;
-    void ThreadBody(GinThread<int>* base) override;
-    void ThreadBody(GinThread<char>* base) override;
+    // Whether the play-mode thread still runs.
+    bool PlayThreadAlive() const { return m_playThread.IsAlive(); }
 
 private:
     // Controls.
@@ -121,6 +122,45 @@ private:
     void ReadAhead();
     void PreloadNext();
     void ChangeToNextFile();
+
+    // The play-mode thread's steps.
+    struct PlayPass;
+    enum class PlayStep { Continue, Restart, Reinit, End };
+    bool PlayStopAsked() const;
+    bool TakeFrame(PlayPass& pass, int32_t drop);
+    void ResetClockTo(const PlayPass& pass);
+    bool RestartReader(PlayPass& pass);
+    void BeginRecordingPlay(PlayPass& pass);
+    PlayStep PlayOneFrame(PlayPass& pass);
+    PlayStep Seek(PlayPass& pass);
+    PlayStep ChangePlaySpeed(PlayPass& pass);
+    void FeedSound(PlayPass& pass);
+    void OfferSoundInStep(PlayPass& pass, audio_buf_t& offer);
+    void FollowSoundClock(const PlayPass& pass, int32_t latency);
+    void OfferNextRecordingSound(PlayPass& pass, audio_buf_t& offer);
+    void PaceFrame(PlayPass& pass);
+    void ShowFrame(PlayPass& pass);
+    void EndPlaying();
+    void ShowFirstFrame();
+
+    // The reader thread's steps.
+    struct ReadPass;
+    bool ReaderStopAsked() const;
+    bool ReadRecording(ReadPass& pass);
+    bool BeginRecordingPace(ReadPass& pass);
+    void ReadStep(ReadPass& pass);
+    void FollowReaderSpeed(ReadPass& pass);
+    void ReadSoundChunk(ReadPass& pass);
+    void ReadVideoFrame(ReadPass& pass);
+    void MeasureConsumerRate(ReadPass& pass, double factor);
+    void PushReadFrame(ReadPass& pass);
+    void TakeFileSwitch(ReadPass& pass);
+    void PlanPassOver(ReadPass& pass, double factor);
+    bool FinishFileSwitch(ReadPass& pass);
+    bool TakeNextRecording(ReadPass& pass);
+    bool TakePreloaded(ReadPass& pass);
+    bool PassOverFailedEntry();
+    void EndReading();
 
     // Rings.
     int PushVideo(const video_buf_t& frame, int32_t* dropped);
@@ -194,4 +234,9 @@ private:
     int32_t m_readerListIndex = 0;  // the reader thread's own
     std::mutex m_waitLock;
     std::condition_variable m_wake;
+
+    // Last, so that they end before anything they use goes.
+    NamedThread m_playThread{"wz-play", [this] { ProcessBufferMode(); }};
+    NamedThread m_readerThread{"wz-reader", [this] { ReadAhead(); }};
+    NamedThread m_preloadThread{"wz-preload", [this] { PreloadNext(); }};
 };

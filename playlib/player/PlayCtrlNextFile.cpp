@@ -4,7 +4,7 @@
 // reader can go on into it without a gap.
 void PlayCtrl::PreloadNext()
 {
-    auto stopAsked = [this] { return GinThread<int>::StopRequested(); };
+    auto stopAsked = [this] { return m_preloadThread.StopRequested(); };
     const uint64_t until = GinTickNs() + 500ull * 1000000;
     WaitUntil([&] { return stopAsked() || GinTickNs() >= until; });
     if (stopAsked())

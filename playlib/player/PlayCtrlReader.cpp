@@ -3,11 +3,17 @@
 
 #include "base/LibTrace.h"
 #include "player/PlayCtrl.h"
+#include "player/ReadPass.h"
 #include "platform/core/Tick.h"
 
 namespace {
 
-constexpr int kRateHistory = 20;
+// How long the consumer's rate is measured before the pacing follows it, in play milliseconds.
+constexpr int64_t kRateMeasureMs = 1000;
+// Below this many seconds of frames in the rings, the pacing lets the reader catch up.
+constexpr int32_t kLowRingSeconds = 8;
+constexpr int32_t kLowRingPenalty = 10;
+constexpr int32_t kLowestRate = 10;
 
 // Whether a frame or chunk of up to headroom bytes may be read at the write position without
 // reaching the data the consumer has not taken yet.
@@ -16,261 +22,338 @@ bool AreaHasRoom(size_t read, size_t write, size_t headroom)
     return read <= write || read - write > headroom;
 }
 
+int32_t FramesPerPlaySecond(int32_t rate, int32_t speed)
+{
+    return std::max(1, static_cast<int32_t>(rate / SpeedFactor(std::max(speed, kNormalSpeedIndex))));
+}
+
 }  // namespace
+
+bool PlayCtrl::ReaderStopAsked() const
+{
+    return m_readerThread.StopRequested();
+}
 
 // Reads frames and audio chunks ahead into the rings, passing over frames when the consumer
 // or a fast speed needs it, and goes on into the next recording of the list once the
 // preloader has opened it.
 void PlayCtrl::ReadAhead()
 {
-    auto stopAsked = [this] { return GinThread<char>::StopRequested(); };
-    MediaDecoderInstance* decoder = m_readerDecoder.load();
-    if (!decoder) {
+    ReadPass pass;
+    pass.decoder = m_readerDecoder.load();
+    if (!pass.decoder) {
         m_readerState = 2;
         return;
     }
     ResetRings();
     m_readerListIndex = m_listIndex.load();
-    const bool list = m_sourceKind.load() == kSourceList;
-    if (list) {
+    pass.list = m_sourceKind.load() == kSourceList;
+    if (pass.list) {
         m_preloadStatus = 1;
-        GinThread<int>::StartThreadNoWait();
+        m_preloadThread.StartNoWait();
     }
+    for (bool more = true; more;) {
+        more =
+            ReadRecording(pass) && FinishFileSwitch(pass) && !ReaderStopAsked() && pass.list && TakeNextRecording(pass);
+    }
+    EndReading();
+}
 
-    int32_t lastF = -1, lastWidth = -1, lastHeight = -1;
-    int32_t F = 0, E = 1, H = 0;
-    int32_t history[kRateHistory] = {};
-    bool switchPending = false;
+// Reads one recording to the end of both streams; false for a recording without a frame rate.
+bool PlayCtrl::ReadRecording(ReadPass& pass)
+{
+    if (!BeginRecordingPace(pass))
+        return false;
+    while (!ReaderStopAsked() && !(pass.videoEnded && pass.audioEnded))
+        ReadStep(pass);
+    return true;
+}
 
+bool PlayCtrl::BeginRecordingPace(ReadPass& pass)
+{
+    pass.videoEnded = pass.audioEnded = false;
+    pass.skip = pass.dropped = 0;
+    const video_format_t* videoFormat = pass.decoder->GetVideoFormat();
+    pass.rate = pass.decoder->GetFramesPerSecond();
+    if (!videoFormat || pass.rate < 1) {
+        LibTrace("PlayCtrl::ReadAhead - recording without a frame rate passed over \n");
+        return false;
+    }
+    pass.speed = m_speedIndex.load();
+    if (pass.rate != pass.lastRate || videoFormat->width != pass.lastWidth || videoFormat->height != pass.lastHeight) {
+        pass.lastRate = pass.rate;
+        pass.lastWidth = videoFormat->width;
+        pass.lastHeight = videoFormat->height;
+        pass.framesPerSecond = FramesPerPlaySecond(pass.rate, pass.speed);
+        std::fill(std::begin(pass.history), std::end(pass.history), pass.rate);
+        pass.fastPassOver = 0;
+    }
+    pass.slowRead = pass.fastEvery = pass.countdown = 0;
+    pass.measureStart = GinTickNs();
+    pass.historyPos = 0;
+    pass.lastRead = pass.measuredFrom = 0;
+    pass.unmeasured = true;
+    pass.audioPending = pass.videoPending = false;
+    pass.chunk = audio_buf_t{};
+    pass.frame = video_buf_t{};
+    return true;
+}
+
+// One turn of the reader: a chunk and a frame read and handed to the rings, the pacing brought
+// up to date.
+void PlayCtrl::ReadStep(ReadPass& pass)
+{
+    FollowReaderSpeed(pass);
+    const double factor = SpeedFactor(pass.speed);
+    ReadSoundChunk(pass);
+    ReadVideoFrame(pass);
+    pass.skip = 0;
+    if (pass.audioPending && PushAudio(pass.chunk) == 0)
+        pass.audioPending = false;
+    MeasureConsumerRate(pass, factor);
+    PushReadFrame(pass);
+    m_readerState = 1;
+    TakeFileSwitch(pass);
+    PlanPassOver(pass, factor);
+}
+
+void PlayCtrl::FollowReaderSpeed(ReadPass& pass)
+{
+    if (m_speedIndex.load() == pass.speed)
+        return;
+    pass.speed = m_speedIndex.load();
+    pass.framesPerSecond = FramesPerPlaySecond(pass.rate, pass.speed);
+    pass.measureStart = GinTickNs();
+    pass.unmeasured = true;
+    pass.fastPassOver = 0;
+}
+
+void PlayCtrl::ReadSoundChunk(ReadPass& pass)
+{
+    if (pass.audioPending || pass.audioEnded || !AreaHasRoom(m_audioRead.load(), m_audioWrite.load(), kAudioHeadroom))
+        return;
+    uint8_t* at = m_audioArea.get() + m_audioWrite.load();
+    audio_buf_t* got = nullptr;
+    // A chunk too large for the headroom is refused by the decoder and passed over; a second
+    // read tells it from the end of the sound.
+    for (int attempt = 0; attempt < 2 && !got; ++attempt) {
+        pass.chunk = audio_buf_t{};
+        pass.chunk.data = at;
+        pass.chunk.capacity = static_cast<uint32_t>(kAudioHeadroom);
+        m_decoderLock.Lock();
+        got = pass.decoder->ReadAudioFrameInto(&pass.chunk);
+        m_decoderLock.Unlock();
+    }
+    if (!got) {
+        pass.audioEnded = true;
+        return;
+    }
+    size_t write = static_cast<size_t>(pass.chunk.data - m_audioArea.get()) + pass.chunk.size +
+                   static_cast<size_t>(std::max(pass.chunk.userDataSize, 0));
+    if (write + kAudioHeadroom >= kAudioAreaBytes) {
+        WaitUntil([&] { return m_audioRead.load() > kAudioHeadroom || ReaderStopAsked(); },
+                  std::chrono::milliseconds(1));
+        write = 0;
+    }
+    m_audioWrite = write;
+    pass.chunk.listIndex = m_readerListIndex;
+    pass.chunk.source = pass.decoder;
+    pass.audioPending = true;
+}
+
+void PlayCtrl::ReadVideoFrame(ReadPass& pass)
+{
+    if (pass.videoPending || pass.videoEnded || !AreaHasRoom(m_videoRead.load(), m_videoWrite.load(), kVideoHeadroom))
+        return;
+    pass.frame = video_buf_t{};
+    pass.frame.data = m_videoArea.get() + m_videoWrite.load();
+    pass.frame.capacity = static_cast<uint32_t>(kVideoHeadroom);
+    m_decoderLock.Lock();
+    const int32_t before = pass.decoder->GetCurrentFrame();
+    video_buf_t* got = pass.decoder->ReadVideoFrameInto(&pass.frame, pass.skip);
+    const int32_t after = pass.decoder->GetCurrentFrame();
+    m_decoderLock.Unlock();
+    if (!got) {
+        if (after > before) {
+            // The decoder passed over a frame too large for the headroom.
+            LibTrace("PlayCtrl::ReadAhead - frame %d dropped: larger than %u bytes \n", after - 1,
+                     static_cast<unsigned>(kVideoHeadroom));
+        } else {
+            pass.videoEnded = true;
+        }
+        return;
+    }
+    pass.lastRead = pass.frame.frameNumber;
+    if (pass.measuredFrom == 0)
+        pass.measuredFrom = pass.lastRead;
+    size_t write = static_cast<size_t>(pass.frame.data - m_videoArea.get()) + pass.frame.size;
+    if (write + kVideoHeadroom >= kVideoAreaBytes) {
+        WaitUntil([&] { return m_videoRead.load() > kVideoHeadroom || ReaderStopAsked(); },
+                  std::chrono::milliseconds(1));
+        write = 0;
+    }
+    m_videoWrite = write;
+    pass.frame.listIndex = m_readerListIndex;
+    pass.frame.source = pass.decoder;
+    pass.videoPending = true;
+}
+
+// Each second of flowing play, the frames the consumer took are counted: when it falls behind
+// the recording's rate, reads pass over frames so that the picture keeps its time.
+void PlayCtrl::MeasureConsumerRate(ReadPass& pass, double factor)
+{
+    const uint64_t now = GinTickNs();
+    m_videoLock.Lock();
+    const bool flow = m_flow;
+    m_videoLock.Unlock();
+    if (!flow) {
+        pass.measureStart = now;
+        pass.measuredFrom = pass.lastRead;
+    }
+    const int64_t elapsed = static_cast<int64_t>((now - pass.measureStart) / factor / 1000000.0);
+    if (elapsed <= kRateMeasureMs)
+        return;
+    pass.history[pass.historyPos] =
+        static_cast<int32_t>((pass.lastRead - pass.measuredFrom) / (static_cast<double>(elapsed) / 1000.0));
+    pass.historyPos = (pass.historyPos + 1) % ReadPass::kRateHistory;
+    int32_t average = std::accumulate(std::begin(pass.history), std::end(pass.history), 0) / ReadPass::kRateHistory;
+    const int32_t secondsAhead = VideoCount() / pass.framesPerSecond;
+    if (secondsAhead < kLowRingSeconds)
+        average += secondsAhead - kLowRingPenalty;
+    average = std::max(average, kLowestRate);
+    pass.slowRead = 0;
+    pass.fastEvery = 0;
+    if (average < pass.rate / 2)
+        pass.slowRead = pass.rate / average + 1;
+    else if (average < pass.rate)
+        pass.fastEvery = pass.rate / (pass.rate - average);
+    pass.countdown = pass.fastEvery;
+    pass.measureStart = now;
+    pass.measuredFrom = pass.lastRead;
+    pass.unmeasured = false;
+}
+
+void PlayCtrl::PushReadFrame(ReadPass& pass)
+{
+    if (!pass.videoPending || PushVideo(pass.frame, &pass.dropped) != 0)
+        return;
+    if (pass.speed > kNormalSpeedIndex && pass.fastEvery > 0) {
+        if (--pass.countdown <= 0) {
+            pass.skip = 1;
+            pass.countdown = pass.fastEvery;
+        }
+    } else if (pass.slowRead > 0) {
+        pass.skip = pass.slowRead;
+    }
+    pass.videoPending = false;
+}
+
+// The play-mode thread changed to the recording the reader went on into: the preloader opens
+// the one after it.
+void PlayCtrl::TakeFileSwitch(ReadPass& pass)
+{
+    if (m_fileSwitched.load() == 0)
+        return;
+    if (pass.list) {
+        m_preloadStatus = 1;
+        m_preloadThread.Start();
+    }
+    m_fileSwitched = 0;
+    pass.switchPending = false;
+}
+
+void PlayCtrl::PlanPassOver(ReadPass& pass, double factor)
+{
+    pass.skip += pass.slowRead;
+    if (VideoCount() > pass.framesPerSecond) {
+        // More than a second ahead: read on, but give the consumer the processor.
+        platform::SleepMs(1);
+    } else {
+        if (!pass.unmeasured && pass.fastPassOver == 0)
+            pass.fastPassOver = pass.speed > kNormalSpeedIndex ? static_cast<int32_t>(1 / factor) - 1 : 0;
+        pass.skip += pass.dropped;
+        pass.dropped = 0;
+    }
+    pass.skip += pass.fastPassOver;
+}
+
+// Waits for the play-mode thread to change to the recording the reader went on into; false when
+// the reader is asked to stop meanwhile.
+bool PlayCtrl::FinishFileSwitch(ReadPass& pass)
+{
+    if (!pass.switchPending)
+        return true;
+    WaitUntil([&] { return m_fileSwitched.load() != 0 || ReaderStopAsked(); });
+    if (ReaderStopAsked())
+        return false;
+    m_fileSwitched = 0;
+    m_preloadStatus = 1;
+    m_preloadThread.Start();
+    pass.switchPending = false;
+    return true;
+}
+
+// Both streams ended: goes on into the next recording once the preloader has it, passing over
+// entries that fail to open; false at the end of the list.
+bool PlayCtrl::TakeNextRecording(ReadPass& pass)
+{
     for (;;) {
-        // One recording.
-        bool videoEnded = false, audioEnded = false;
-        int32_t skip = 0, dropped = 0;
-        const video_format_t* videoFormat = decoder->GetVideoFormat();
-        F = decoder->GetFramesPerSecond();
-        if (!videoFormat || F < 1) {
-            LibTrace("PlayCtrl::ReadAhead - recording without a frame rate passed over \n");
-            break;
-        }
-        int32_t speed = m_speedIndex.load();
-        if (F != lastF || videoFormat->width != lastWidth || videoFormat->height != lastHeight) {
-            lastF = F;
-            lastWidth = videoFormat->width;
-            lastHeight = videoFormat->height;
-            E = std::max(1, static_cast<int32_t>(F / SpeedFactor(std::max(speed, kNormalSpeedIndex))));
-            std::fill(std::begin(history), std::end(history), F);
-            H = 0;
-        }
-        int32_t J = 0, K = 0;
-        uint64_t measureStart = GinTickNs();
-        int32_t historyPos = 0;
-        int32_t countdown = K;
-        int32_t P = 0, Q = 0;
-        bool unmeasured = true;
-        bool audioPending = false, videoPending = false;
-        audio_buf_t chunk{};
-        video_buf_t frame{};
-
-        while (!stopAsked() && !(videoEnded && audioEnded)) {
-            if (m_speedIndex.load() != speed) {
-                speed = m_speedIndex.load();
-                E = std::max(1, static_cast<int32_t>(F / SpeedFactor(std::max(speed, kNormalSpeedIndex))));
-                measureStart = GinTickNs();
-                unmeasured = true;
-                H = 0;
-            }
-            const double factor = SpeedFactor(speed);
-
-            if (!audioPending && !audioEnded && AreaHasRoom(m_audioRead.load(), m_audioWrite.load(), kAudioHeadroom)) {
-                uint8_t* at = m_audioArea.get() + m_audioWrite.load();
-                audio_buf_t* got = nullptr;
-                // A chunk too large for the headroom is refused by the decoder and passed
-                // over; a second read tells it from the end of the sound.
-                for (int attempt = 0; attempt < 2 && !got; ++attempt) {
-                    chunk = audio_buf_t{};
-                    chunk.data = at;
-                    chunk.capacity = static_cast<uint32_t>(kAudioHeadroom);
-                    m_decoderLock.Lock();
-                    got = decoder->ReadAudioFrameInto(&chunk);
-                    m_decoderLock.Unlock();
-                }
-                if (got) {
-                    size_t write = static_cast<size_t>(chunk.data - m_audioArea.get()) + chunk.size +
-                                   static_cast<size_t>(std::max(chunk.userDataSize, 0));
-                    if (write + kAudioHeadroom >= kAudioAreaBytes) {
-                        WaitUntil([&] { return m_audioRead.load() > kAudioHeadroom || stopAsked(); },
-                                  std::chrono::milliseconds(1));
-                        write = 0;
-                    }
-                    m_audioWrite = write;
-                    chunk.listIndex = m_readerListIndex;
-                    chunk.source = decoder;
-                    audioPending = true;
-                } else {
-                    audioEnded = true;
-                }
-            }
-
-            if (!videoPending && !videoEnded && AreaHasRoom(m_videoRead.load(), m_videoWrite.load(), kVideoHeadroom)) {
-                frame = video_buf_t{};
-                frame.data = m_videoArea.get() + m_videoWrite.load();
-                frame.capacity = static_cast<uint32_t>(kVideoHeadroom);
-                m_decoderLock.Lock();
-                const int32_t before = decoder->GetCurrentFrame();
-                video_buf_t* got = decoder->ReadVideoFrameInto(&frame, skip);
-                const int32_t after = decoder->GetCurrentFrame();
-                m_decoderLock.Unlock();
-                if (got) {
-                    P = frame.frameNumber;
-                    if (Q == 0)
-                        Q = P;
-                    size_t write = static_cast<size_t>(frame.data - m_videoArea.get()) + frame.size;
-                    if (write + kVideoHeadroom >= kVideoAreaBytes) {
-                        WaitUntil([&] { return m_videoRead.load() > kVideoHeadroom || stopAsked(); },
-                                  std::chrono::milliseconds(1));
-                        write = 0;
-                    }
-                    m_videoWrite = write;
-                    frame.listIndex = m_readerListIndex;
-                    frame.source = decoder;
-                    videoPending = true;
-                } else if (after > before) {
-                    // The decoder passed over a frame too large for the headroom.
-                    LibTrace("PlayCtrl::ReadAhead - frame %d dropped: larger than %u bytes \n", after - 1,
-                             static_cast<unsigned>(kVideoHeadroom));
-                } else {
-                    videoEnded = true;
-                }
-            }
-
-            skip = 0;
-            if (audioPending && PushAudio(chunk) == 0)
-                audioPending = false;
-
-            const uint64_t now = GinTickNs();
-            m_videoLock.Lock();
-            const bool flow = m_flow;
-            m_videoLock.Unlock();
-            if (!flow) {
-                measureStart = now;
-                Q = P;
-            }
-            const int64_t elapsed = static_cast<int64_t>((now - measureStart) / factor / 1000000.0);
-            if (elapsed > 1000) {
-                history[historyPos] = static_cast<int32_t>((P - Q) / (static_cast<double>(elapsed) / 1000.0));
-                historyPos = (historyPos + 1) % kRateHistory;
-                int32_t avg = std::accumulate(std::begin(history), std::end(history), 0) / kRateHistory;
-                const int32_t s = VideoCount() / E;
-                if (s < 8)
-                    avg += s - 10;
-                avg = std::max(avg, 10);
-                J = 0;
-                K = 0;
-                if (avg < F / 2)
-                    J = F / avg + 1;
-                else if (avg < F)
-                    K = F / (F - avg);
-                countdown = K;
-                measureStart = now;
-                Q = P;
-                unmeasured = false;
-            }
-
-            if (videoPending && PushVideo(frame, &dropped) == 0) {
-                if (speed > kNormalSpeedIndex && K > 0) {
-                    if (--countdown <= 0) {
-                        skip = 1;
-                        countdown = K;
-                    }
-                } else if (J > 0) {
-                    skip = J;
-                }
-                videoPending = false;
-            }
-
-            m_readerState = 1;
-            if (m_fileSwitched.load() != 0) {
-                if (list) {
-                    m_preloadStatus = 1;
-                    GinThread<int>::StartThread();
-                }
-                m_fileSwitched = 0;
-                switchPending = false;
-            }
-
-            skip += J;
-            if (VideoCount() > E) {
-                // More than a second ahead: read on, but give the consumer the processor.
-                platform::SleepMs(1);
-            } else {
-                if (!unmeasured && H == 0)
-                    H = speed > kNormalSpeedIndex ? static_cast<int32_t>(1 / factor) - 1 : 0;
-                skip += dropped;
-                dropped = 0;
-            }
-            skip += H;
-        }
-
-        if (switchPending) {
-            WaitUntil([&] { return m_fileSwitched.load() != 0 || stopAsked(); });
-            if (stopAsked())
-                break;
-            m_fileSwitched = 0;
-            m_preloadStatus = 1;
-            GinThread<int>::StartThread();
-            switchPending = false;
-        }
-        if (stopAsked() || !list)
-            break;
-
-        // Both streams ended: go on into the next recording once the preloader has it.
-        bool next = false;
-        for (;;) {
-            WaitUntil([&] { return m_preloadStatus.load() <= 0 || stopAsked(); });
-            if (stopAsked())
-                break;
-            if (m_preloadStatus.load() == 0) {
-                m_preloadStatus = -1;
-                const int32_t spare = 1 - m_currentSlot.load();
-                if (m_slots[spare]->GetTotalFrames() <= 0)
-                    break;
-                switchPending = true;
-                decoder = m_slots[spare];
-                m_readerDecoder = decoder;
-                m_readerListIndex = m_slotListIndex[spare].load();
-                next = true;
-                break;
-            }
-            // The entry after the current one failed to open: skip it.
-            const int32_t last = static_cast<int32_t>(ListSize()) - 1;
-            int32_t index = m_listIndex.load();
-            if (m_repeat.load()) {
-                if (m_repeatFirst.load() == m_repeatLast.load())
-                    break;
-                WaitUntil([&] { return RingsEmpty() || stopAsked(); }, std::chrono::milliseconds(1));
-                index = index < m_repeatLast.load() ? index + 1 : m_repeatFirst.load();
-            } else {
-                if (index >= last)
-                    break;
-                WaitUntil([&] { return RingsEmpty() || stopAsked(); }, std::chrono::milliseconds(1));
-                ++index;
-            }
-            if (stopAsked())
-                break;
-            m_listIndex = index;
-            int zero = 0;
-            OnEvent(kPlayEventTotalFrames, &zero);
-            OnEvent(kPlayEventListIndex, &index);
-            m_preloadStatus = 1;
-            GinThread<int>::StartThread();
-        }
-        if (!next)
-            break;
+        WaitUntil([&] { return m_preloadStatus.load() <= 0 || ReaderStopAsked(); });
+        if (ReaderStopAsked())
+            return false;
+        if (m_preloadStatus.load() == 0)
+            return TakePreloaded(pass);
+        if (!PassOverFailedEntry())
+            return false;
     }
+}
 
-    WaitUntil([&] { return RingsEmpty() || stopAsked(); }, std::chrono::milliseconds(1));
-    if (m_preloadStatus.load() != 0 && GinThread<int>::IsAlive())
-        GinThread<int>::StopThread();
+bool PlayCtrl::TakePreloaded(ReadPass& pass)
+{
+    m_preloadStatus = -1;
+    const int32_t spare = 1 - m_currentSlot.load();
+    if (m_slots[spare]->GetTotalFrames() <= 0)
+        return false;
+    pass.switchPending = true;
+    pass.decoder = m_slots[spare];
+    m_readerDecoder = pass.decoder;
+    m_readerListIndex = m_slotListIndex[spare].load();
+    return true;
+}
+
+// The entry after the current one failed to open: once the rings are played out, the list
+// moves on to the entry after it and the preloader tries that one.
+bool PlayCtrl::PassOverFailedEntry()
+{
+    const int32_t last = static_cast<int32_t>(ListSize()) - 1;
+    int32_t index = m_listIndex.load();
+    if (m_repeat.load()) {
+        if (m_repeatFirst.load() == m_repeatLast.load())
+            return false;
+        WaitUntil([&] { return RingsEmpty() || ReaderStopAsked(); }, std::chrono::milliseconds(1));
+        index = index < m_repeatLast.load() ? index + 1 : m_repeatFirst.load();
+    } else {
+        if (index >= last)
+            return false;
+        WaitUntil([&] { return RingsEmpty() || ReaderStopAsked(); }, std::chrono::milliseconds(1));
+        ++index;
+    }
+    if (ReaderStopAsked())
+        return false;
+    m_listIndex = index;
+    int zero = 0;
+    OnEvent(kPlayEventTotalFrames, &zero);
+    OnEvent(kPlayEventListIndex, &index);
+    m_preloadStatus = 1;
+    m_preloadThread.Start();
+    return true;
+}
+
+void PlayCtrl::EndReading()
+{
+    WaitUntil([&] { return RingsEmpty() || ReaderStopAsked(); }, std::chrono::milliseconds(1));
+    if (m_preloadStatus.load() != 0 && m_preloadThread.IsAlive())
+        m_preloadThread.Stop();
     m_preloadStatus = -1;
     m_readerState = 2;
     Notify();

@@ -223,7 +223,7 @@ TEST_F(CardReaderTest, ReleaseClosesOpenFilesAndForgetsTheCard)
     disk.Release();
     EXPECT_FALSE(disk.IsInit());
     EXPECT_EQ(disk.GetPhysicalID(), -1);
-    EXPECT_FALSE(disk.IsAlive());
+    EXPECT_FALSE(disk.MonitorAlive());
     EXPECT_EQ(disk.OpenFileCount(), 0u);
     EXPECT_FALSE(first.IsOpen());
     char byte;
@@ -248,14 +248,14 @@ TEST_F(CardReaderTest, WatchingModeReadsNothingOfTheCard)
     cardtest::SparseCardImage other(4096);  // nothing a reader could accept
     EXPECT_EQ(disk.Init(static_cast<char16_t>(other.Letter()), 0), kDiskInitOk);
     EXPECT_TRUE(disk.IsInit());
-    EXPECT_TRUE(disk.IsAlive());
+    EXPECT_TRUE(disk.MonitorAlive());
     EXPECT_EQ(disk.GetPhysicalID(), other.PhysicalNumber());
     // The first card's recordings are gone with it: none opens on the watched drive.
     EXPECT_TRUE(disk.GetFileEntryList().empty());
     QDiskFileIO file(&disk);
     EXPECT_EQ(file.Open(u"PICT0001", u"wb"), nullptr);
     disk.Release();
-    EXPECT_FALSE(disk.IsAlive());
+    EXPECT_FALSE(disk.MonitorAlive());
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "RecordingPlayer.h"
 #include "SizedFrameDecoder.h"
 #include "platform/core/Text.h"
+#include "platform/core/Tick.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,6 +24,23 @@ constexpr int kFps = 20;
 bool IsEvent(const Handed& h, int32_t type)
 {
     return h.kind == Handed::Event && h.number == type;
+}
+
+// The names of this process's threads, as top -H shows them.
+std::vector<std::string> ThreadNames()
+{
+    std::vector<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+bool HasThread(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 class PlayCtrlTest : public ::testing::Test {
@@ -119,6 +139,30 @@ TEST_F(PlayCtrlTest, PlaysAgainRightAfterTheEnd)
     ASSERT_EQ(m_player.Play(), 0);
     EXPECT_TRUE(m_player.WaitFor([](const Handed& h) { return h.kind == Handed::Video && h.number == kFps - 1; }));
     EXPECT_TRUE(m_player.WaitForEvent(kPlayEventListEnd));
+}
+
+TEST_F(PlayCtrlTest, ItsThreadsCarryTheirNamesWhileTheyRun)
+{
+    const ListFileInfo first = Write("a.avi", 2);
+    const ListFileInfo second = Write("b.avi", 1);
+    m_player.SetPlayList({first, second});
+    ASSERT_EQ(m_player.SeekList(0), 0);
+    ASSERT_EQ(m_player.Play(), 0);
+    ASSERT_TRUE(m_player.WaitFor([](const Handed& h) { return h.kind == Handed::Video && h.number == 1; }));
+    const std::vector<std::string> playing = ThreadNames();
+    EXPECT_TRUE(HasThread(playing, "wz-play"));
+    EXPECT_TRUE(HasThread(playing, "wz-reader"));
+    ASSERT_EQ(m_player.Stop(), 0);
+    ASSERT_TRUE(m_player.WaitIdle());
+    // A thread whose body returned leaves the list a moment later.
+    auto anyLeft = [] {
+        const std::vector<std::string> names = ThreadNames();
+        return HasThread(names, "wz-play") || HasThread(names, "wz-reader") || HasThread(names, "wz-preload");
+    };
+    const int64_t until = NowMs() + 5000;
+    while (anyLeft() && NowMs() < until)
+        platform::SleepMs(5);
+    EXPECT_FALSE(anyLeft());
 }
 
 TEST_F(PlayCtrlTest, PauseAndStopReturnPromptlyAndResumeWhereItPaused)

@@ -114,7 +114,7 @@ bool RecordingPlayer::WaitForEvent(int32_t type, int64_t timeoutMs)
 bool RecordingPlayer::WaitIdle(int64_t timeoutMs)
 {
     const int64_t until = NowMs() + timeoutMs;
-    while (GinThread<PlayCtrl>::IsAlive()) {
+    while (PlayThreadAlive()) {
         if (NowMs() > until)
             return false;
         platform::SleepMs(5);

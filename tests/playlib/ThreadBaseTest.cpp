@@ -1,40 +1,47 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <pthread.h>
+#include <string>
 
 #include "base/GinMutex.h"
-#include "base/GinThread.h"
+#include "base/NamedThread.h"
 #include "base/MyThread.h"
 #include "platform/core/Event.h"
 #include "platform/core/Tick.h"
 
 namespace {
 
-// One object with two threads, told apart by the base they run on.
-class TwoThreads : public GinThread<TwoThreads>, public GinThread<int> {
+// One object with two threads, each with its name and its body.
+class TwoThreads {
 public:
-    ~TwoThreads() override
+    ~TwoThreads()
     {
-        GinThread<TwoThreads>::StopThread();
-        GinThread<int>::StopThread();
+        main.Stop();
+        side.Stop();
     }
     std::atomic<int> mainLoops{0};
     std::atomic<int> sideRuns{0};
-
-protected:
-    void ThreadBody(GinThread<TwoThreads>* base) override
-    {
-        while (!base->StopRequested()) {
-            ++mainLoops;
-            platform::SleepMs(1);
-        }
-    }
-    void ThreadBody(GinThread<int>*) override { ++sideRuns; }
+    NamedThread main{"test-main", [this] {
+                         while (!main.StopRequested()) {
+                             ++mainLoops;
+                             platform::SleepMs(1);
+                         }
+                     }};
+    NamedThread side{"test-side", [this] { ++sideRuns; }};
 };
+
+// The name the system shows for the calling thread.
+std::string ThisThreadName()
+{
+    char name[32] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return name;
+}
 
 class Worker : public CMyThread {
 public:
-    explicit Worker(bool obeysStop) : m_obeysStop(obeysStop) {}
+    explicit Worker(bool obeysStop) : CMyThread("test-worker"), m_obeysStop(obeysStop) {}
     ~Worker() override
     {
         release.Set();
@@ -58,39 +65,74 @@ private:
 
 }  // namespace
 
-TEST(GinThread, StartsStopsAndRestartsEachBaseOnItsOwn)
+TEST(NamedThread, StartsStopsAndRestartsEachThreadOnItsOwn)
 {
     TwoThreads object;
-    EXPECT_EQ(object.GinThread<TwoThreads>::RunState(), 0);
-    ASSERT_TRUE(object.GinThread<TwoThreads>::StartThread());
-    EXPECT_TRUE(object.GinThread<TwoThreads>::IsAlive());
-    EXPECT_NE(object.GinThread<TwoThreads>::RunState(), 0);
-    // A second start on a running base starts nothing new.
-    EXPECT_TRUE(object.GinThread<TwoThreads>::StartThread());
+    EXPECT_EQ(object.main.RunState(), 0);
+    ASSERT_TRUE(object.main.Start());
+    EXPECT_TRUE(object.main.IsAlive());
+    EXPECT_NE(object.main.RunState(), 0);
+    // A second start of a running thread starts nothing new.
+    EXPECT_TRUE(object.main.Start());
 
-    ASSERT_TRUE(object.GinThread<int>::StartThread());
-    while (object.GinThread<int>::IsAlive())
+    ASSERT_TRUE(object.side.Start());
+    while (object.side.IsAlive())
         platform::SleepMs(1);
-    EXPECT_EQ(object.GinThread<int>::RunState(), 2);
+    EXPECT_EQ(object.side.RunState(), 2);
     EXPECT_EQ(object.sideRuns.load(), 1);
-    // A stop of a base whose body has returned comes back at once; a new start runs it again.
-    object.GinThread<int>::StopThread();
-    ASSERT_TRUE(object.GinThread<int>::StartThread());
-    object.GinThread<int>::StopThread();
+    // A stop of a thread whose body has returned comes back at once; a new start runs it again.
+    object.side.Stop();
+    ASSERT_TRUE(object.side.Start());
+    object.side.Stop();
     EXPECT_EQ(object.sideRuns.load(), 2);
 
-    object.GinThread<TwoThreads>::StopThread();
-    EXPECT_FALSE(object.GinThread<TwoThreads>::IsAlive());
-    EXPECT_EQ(object.GinThread<TwoThreads>::RunState(), 2);
+    object.main.Stop();
+    EXPECT_FALSE(object.main.IsAlive());
+    EXPECT_EQ(object.main.RunState(), 2);
     EXPECT_GT(object.mainLoops.load(), 0);
 }
 
-TEST(GinThread, StopRightAfterANoWaitStartWaitsForTheBody)
+TEST(NamedThread, StopRightAfterANoWaitStartWaitsForTheBody)
 {
     TwoThreads object;
-    ASSERT_TRUE(object.GinThread<TwoThreads>::StartThreadNoWait());
-    object.GinThread<TwoThreads>::StopThread();
-    EXPECT_FALSE(object.GinThread<TwoThreads>::IsAlive());
+    ASSERT_TRUE(object.main.StartNoWait());
+    object.main.Stop();
+    EXPECT_FALSE(object.main.IsAlive());
+}
+
+TEST(NamedThread, TheSystemShowsEachThreadByItsName)
+{
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    // The system keeps 15 characters of a name.
+    const Case cases[] = {{"wz-reader", "wz-reader"}, {"a-name-longer-than-fifteen", "a-name-longer-t"}};
+    for (const Case& c : cases) {
+        std::string seen;
+        NamedThread thread(c.name, [&seen] { seen = ThisThreadName(); });
+        ASSERT_TRUE(thread.Start());
+        thread.Stop();
+        EXPECT_EQ(seen, c.shown);
+        EXPECT_STREQ(thread.Name(), c.name);
+    }
+    std::string seen;
+    class Named : public CMyThread {
+    public:
+        explicit Named(std::string& seen) : CMyThread("wz-group-job"), m_seen(seen) {}
+        ~Named() override { Stop(platform::kInfinite); }
+        uint32_t Run() override
+        {
+            m_seen = ThisThreadName();
+            return 0;
+        }
+
+    private:
+        std::string& m_seen;
+    } worker(seen);
+    ASSERT_TRUE(worker.Start());
+    worker.Stop(platform::kInfinite);
+    EXPECT_EQ(seen, "wz-group-job");
 }
 
 TEST(CMyThread, StopEndsAThreadThatPollsTheRunningFlag)

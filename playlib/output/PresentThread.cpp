@@ -6,7 +6,7 @@
 
 #include "platform/core/Event.h"
 
-PresentThread::PresentThread(const char* name) : m_name(name) {}
+PresentThread::PresentThread(const char* name, size_t waiting) : m_name(name), m_waiting(waiting > 0 ? waiting : 1) {}
 
 PresentThread::~PresentThread()
 {
@@ -15,29 +15,24 @@ PresentThread::~PresentThread()
 
 void PresentThread::WaitIdle(std::unique_lock<std::mutex>& held)
 {
-    m_changed.wait(held, [this] { return !m_busy; });
+    m_changed.wait(held, [this] { return m_jobs.empty() && !m_running; });
 }
 
 void PresentThread::Hand(Job job)
 {
     std::unique_lock<std::mutex> held(m_lock);
-    WaitIdle(held);
-    if (m_stopping) {
+    m_changed.wait(held, [this] { return m_jobs.size() < m_waiting || m_stopping; });
+    if (!m_started && !m_stopping)
+        m_started = m_thread.Start([this] { return Loop(); });
+    if (m_stopping || !m_started) {
+        // Stopped, or without a thread of its own: the job runs on the caller's thread, after
+        // the ones handed before it.
+        WaitIdle(held);
         held.unlock();
         job();
         return;
     }
-    if (!m_started) {
-        m_started = m_thread.Start([this] { return Loop(); });
-        if (!m_started) {
-            // Without a thread of its own the job still runs, on the caller's.
-            held.unlock();
-            job();
-            return;
-        }
-    }
-    m_job = std::move(job);
-    m_busy = true;
+    m_jobs.push_back(std::move(job));
     m_changed.notify_all();
 }
 
@@ -50,7 +45,7 @@ void PresentThread::Finish()
 bool PresentThread::Busy()
 {
     std::lock_guard<std::mutex> held(m_lock);
-    return m_busy;
+    return !m_jobs.empty() || m_running;
 }
 
 int PresentThread::Threads()
@@ -76,17 +71,19 @@ uint32_t PresentThread::Loop()
     pthread_setname_np(pthread_self(), m_name);
     std::unique_lock<std::mutex> held(m_lock);
     for (;;) {
-        m_changed.wait(held, [this] { return m_busy || m_stopping; });
-        if (!m_busy)
+        m_changed.wait(held, [this] { return !m_jobs.empty() || m_stopping; });
+        if (m_jobs.empty())
             return 0;
-        Job job = std::move(m_job);
-        m_job = nullptr;
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        m_running = true;
+        m_changed.notify_all();
         held.unlock();
         job();
         // The job's captures are released before the owner learns it finished.
         job = nullptr;
         held.lock();
-        m_busy = false;
+        m_running = false;
         m_changed.notify_all();
     }
 }

@@ -33,10 +33,10 @@ struct SwsContext;
 // converts and scales the picture straight into its picture surface, lets the controller paint
 // its texts on it, and presents it. ShowFrame does all of it on the caller's thread. The
 // player's path, QueueFrame, decodes on the caller's thread (the one decoding thread) and hands
-// the rest to the context's present thread, so that the next frame decodes while the last one
+// the rest to the context's present thread, so that the next frames decode while the last one
 // is scaled, painted and presented; frames are presented in the order queued, each once, and
-// whatever waits on the picture (a repaint, immediate texts, forgetting the frame, stopping)
-// first lets the frame in flight be presented.
+// whatever waits on the picture (immediate texts, forgetting the frame, stopping) first lets
+// the frames in flight be presented.
 //
 // The context's own lock (the CriticalSection base) serialises presenting, repaints and
 // immediate texts; a repaint that finds it held, or a frame on its way, is skipped, so a frame
@@ -56,9 +56,9 @@ public:
     bool Init(platform::HWND window);
     // 0 when the frame was presented, 1 when it was dropped.
     int ShowFrame(const _frame_t& record);
-    // Decodes the frame and hands it to the present thread; returns once it is handed, after
-    // the frame before has been presented. 0 when the frame decoded, 1 when it is dropped (its
-    // play time and GPS sample are still told, in order).
+    // Decodes the frame and hands it to the present thread; returns once it is handed, which
+    // waits while kPicturesWaiting frames wait there. 0 when the frame decoded, 1 when it is
+    // dropped (its play time and GPS sample are still told, in order).
     int QueueFrame(const _frame_t& record);
     // Returns once the frames queued have been presented.
     void FinishFrames() { m_presenter.Finish(); }
@@ -130,5 +130,8 @@ private:
     int32_t m_savedHeight = 0;
     int m_savedFormat = -1;
     uint8_t m_lastRatio = 1;
-    PresentThread m_presenter{"wz-present"};
+    // Decoded pictures waiting for the present thread besides the one it presents: enough to
+    // ride out a moment either thread is held up, few enough to keep memory and delay small.
+    static constexpr size_t kPicturesWaiting = 2;
+    PresentThread m_presenter{"wz-present", kPicturesWaiting};
 };

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr size_t kWaiting = 2;
+
 // What the jobs did, in the order they did it, from whichever thread ran them.
 class Journal {
 public:
@@ -30,7 +32,7 @@ private:
 
 TEST(PresentThread, RunsTheJobsOneAtATimeInTheOrderHandedOnAThreadOfItsOwn)
 {
-    PresentThread presenter("test-present");
+    PresentThread presenter("test-present", kWaiting);
     EXPECT_EQ(presenter.Threads(), 0) << "no thread before the first job";
     Journal journal;
     std::vector<std::thread::id> ranOn;
@@ -59,9 +61,9 @@ TEST(PresentThread, RunsTheJobsOneAtATimeInTheOrderHandedOnAThreadOfItsOwn)
     }
 }
 
-TEST(PresentThread, HandingWaitsForTheJobBeforeAndFinishWaitsForTheLast)
+TEST(PresentThread, AJobHandedWhileAnotherRunsRunsAfterItAndFinishWaitsForTheLast)
 {
-    PresentThread presenter("test-present");
+    PresentThread presenter("test-present", kWaiting);
     std::promise<void> firstRuns;
     std::promise<void> letFirstEnd;
     std::shared_future<void> gate = letFirstEnd.get_future().share();
@@ -86,7 +88,7 @@ TEST(PresentThread, StoppingRunsTheJobStillHandedAndLaterJobsOnTheCaller)
     Journal journal;
     std::thread::id lateRanOn;
     {
-        PresentThread presenter("test-present");
+        PresentThread presenter("test-present", kWaiting);
         presenter.Hand([&] { journal.Add(1); });
         presenter.Stop();
         EXPECT_EQ(journal.Entries(), (std::vector<int>{1}));
@@ -97,7 +99,7 @@ TEST(PresentThread, StoppingRunsTheJobStillHandedAndLaterJobsOnTheCaller)
         EXPECT_EQ(journal.Entries(), (std::vector<int>{1, 2}));
         EXPECT_EQ(lateRanOn, std::this_thread::get_id());
         // Destroyed with a job handed: the job runs before the thread ends.
-        PresentThread other("test-present");
+        PresentThread other("test-present", kWaiting);
         other.Hand([&] { journal.Add(3); });
     }
     EXPECT_EQ(journal.Entries(), (std::vector<int>{1, 2, 3}));

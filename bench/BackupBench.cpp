@@ -6,6 +6,14 @@
 //
 // The card is a 4 GiB sparse image made once per run by `ondra-card make` and filled by
 // `ondra-card record` with 14 recordings of 640 x 480 at 30 frames per second.
+//
+// Where the backup's time goes (perf, 14 recordings, 31.5 MiB): about three fifths in the
+// kernel's writes of the output into the page cache (1 MiB at a time, some 37 writes), an
+// eighth in truncating the file of the round before, a sixth in reading the card (256 KiB
+// pieces, about 280 reads: the movie data once, and up to a piece past each recording's last
+// chunk), and the rest in decoding the sound to PCM and copying chunks out of the pieces read.
+// The card is not flushed after reading. cp pays for the same writes and truncation, and reads
+// inside the kernel.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

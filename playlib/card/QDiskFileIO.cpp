@@ -129,6 +129,7 @@ void QDiskFileIO::SetWindow(uint64_t start, uint32_t length)
     m_position = 0;
     m_cachedSector = -1;
     m_aheadLength = 0;
+    m_lastReadEnd = UINT64_MAX;
 }
 
 void QDiskFileIO::SetReadAhead(uint32_t bytes)
@@ -144,9 +145,17 @@ bool QDiskFileIO::AheadHolds(uint64_t address, uint32_t count) const
     return m_aheadLength > 0 && address >= m_aheadStart && address - m_aheadStart + count <= m_aheadLength;
 }
 
+bool QDiskFileIO::ContinuesWalk(uint64_t address) const
+{
+    return address == m_lastReadEnd ||
+           (m_aheadLength > 0 && address >= m_aheadStart && address <= m_aheadStart + m_aheadLength + kSector);
+}
+
 bool QDiskFileIO::ReadAhead(uint64_t address, void* buffer, uint32_t count)
 {
     if (!AheadHolds(address, count)) {
+        if (!ContinuesWalk(address))
+            return false;
         const uint64_t sector = address - address % kSector;
         // The block ends at the file's end, brought up to its sector.
         const uint64_t fileEnd = (m_windowStart + m_windowLength + kSector - 1) / kSector * kSector;
@@ -202,6 +211,7 @@ int32_t QDiskFileIO::Read(void* buffer, int32_t count)
 
     if (m_readAhead > 0 && ReadAhead(address, buffer, wanted)) {
         m_position += wanted;
+        m_lastReadEnd = address + wanted;
         return static_cast<int32_t>(wanted);
     }
     if (m_cachedSector >= 0 && sector >= static_cast<uint64_t>(m_cachedSector) &&
@@ -234,6 +244,7 @@ int32_t QDiskFileIO::Read(void* buffer, int32_t count)
         }
     }
     m_position += wanted;
+    m_lastReadEnd = address + wanted;
     return static_cast<int32_t>(wanted);
 }
 

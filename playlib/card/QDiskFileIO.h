@@ -88,6 +88,10 @@ private:
     // when it does not hold them; false when the bytes could not be had that way.
     bool ReadAhead(uint64_t address, void* buffer, uint32_t count);
     bool AheadHolds(uint64_t address, uint32_t count) const;
+    // Whether a read at address carries on a walk through the file: it starts where the last
+    // read ended, or inside or right behind the piece read last. A read after a jump (the
+    // reader's look at the file's headers and index) takes only the sectors it needs.
+    bool ContinuesWalk(uint64_t address) const;
 
     QDiskSystem* m_card;
     std::mutex m_deviceLock;
@@ -103,6 +107,7 @@ private:
     uint64_t m_deviceReads = 0;
     uint32_t m_readAhead = 0;
     platform::PageBuffer m_ahead;
-    uint64_t m_aheadStart = 0;   // device address of the block's first byte
-    uint32_t m_aheadLength = 0;  // bytes the block holds; 0: none
+    uint64_t m_aheadStart = 0;            // device address of the block's first byte
+    uint32_t m_aheadLength = 0;           // bytes the block holds; 0: none
+    uint64_t m_lastReadEnd = UINT64_MAX;  // device address after the last read
 };

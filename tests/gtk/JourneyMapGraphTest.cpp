@@ -1,3 +1,4 @@
+#include "GraphShots.h"
 #include "MapShots.h"
 #include "ViewerDriveFixture.h"
 
@@ -14,10 +15,6 @@ namespace {
 // Two recordings along one route, long enough for the vehicle to move on the map while watched.
 constexpr int kRouteRecordings = 2;
 constexpr int kRouteSeconds = 20;
-// The graph lies under the position slider, as wide as it and this high; its cursor is a yellow
-// line across it.
-constexpr int kGraphHeight = 64;
-constexpr uint32_t kCursor = 0xFFFF00;
 // The map's event pins, by their heads' colours: impacts, manual lock, emergency, speed over,
 // parking, drive assistance.
 constexpr std::array<uint32_t, 7> kEventPins{0xE02020, 0xF08A10, 0xF5D615, 0x8030C0, 0x2060E0, 0xE0259A, 0x2E9E3E};
@@ -36,7 +33,6 @@ constexpr int kZoomPresses = 3;
 constexpr auto kDisplayCycle = 2500ms;
 // An event marker is a line down the graph: more than half of a column's pixels off the
 // graph's ground; the cursor lands on one within a few pixels (a fifth of a second).
-constexpr uint32_t kGraphGround = 0x141428;
 constexpr int kOnMarker = 6;
 
 class JourneyMapGraphTest : public ViewerDrive {
@@ -49,11 +45,7 @@ protected:
     }
 
     PixelBuffer MapOf(const PixelBuffer& shot) const { return Cut(shot, InShot(layout->Map())); }
-    Rect Graph() const
-    {
-        const Rect slider = InShot(layout->PositionSlider());
-        return Rect{slider.left, slider.bottom, slider.right, slider.bottom + kGraphHeight};
-    }
+    Rect Graph() const { return GraphUnder(InShot(layout->PositionSlider())); }
     // The graph's column with the most cursor pixels; -1 without a cursor.
     int CursorX(const PixelBuffer& shot) const
     {

@@ -1,3 +1,4 @@
+#include "GraphShots.h"
 #include "ViewerDriveFixture.h"
 
 #include "WZPLAYDlg.h"
@@ -5,22 +6,11 @@
 namespace gtktest {
 namespace {
 
-// The graph lies under the position slider, as wide as it and this high.
-constexpr int kGraphHeight = 64;
-// Shot pixels are 0xRRGGBB: the Z trace's light blue, the cursor's yellow, the graph's ground.
-constexpr uint32_t kZTrace = 0x8080FF;
-constexpr uint32_t kCursor = 0xFFFF00;
-constexpr uint32_t kGraphGround = 0x141428;
-
 // The real viewer playing a card whose recordings carry G-sensor jolts and the recorder's tags:
 // the graph under the video shows their traces, the cursor and the markers.
 class ViewerGSensorTest : public ViewerDrive {
 protected:
-    Rect Graph() const
-    {
-        const Rect slider = InShot(layout->PositionSlider());
-        return Rect{slider.left, slider.bottom, slider.right, slider.bottom + kGraphHeight};
-    }
+    Rect Graph() const { return GraphUnder(InShot(layout->PositionSlider())); }
     static int Count(const PixelBuffer& shot, const Rect& area, uint32_t colour)
     {
         int count = 0;

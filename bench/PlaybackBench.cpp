@@ -78,8 +78,9 @@ struct Player {
         platform::DestroyWindow(pane);
     }
 
-    // Opens the file, hands the player the opening as its engine does, then every video frame
-    // as the reader gives it; the frames handed, -1 when the file does not open.
+    // Opens the file, hands the player the opening and the start of play as its engine does,
+    // then every video frame as the reader gives it; the frames handed, -1 when the file does
+    // not open.
     int Play(const std::u16string& path)
     {
         WZAVICodec codec;
@@ -87,6 +88,7 @@ struct Player {
         if (decoder.Open(path.c_str(), true) != 0)
             return -1;
         player->OnEvent(kPlayEventOpened, &decoder);
+        player->OnEvent(kPlayEventStarted, nullptr);
         int shown = 0;
         video_buf_t* frame = nullptr;
         while (decoder.NextVideoFrame(&frame)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -119,6 +120,9 @@ private:
     CVBuffer2* m_videoQueue = nullptr;
     CABuffer2* m_audioQueue = nullptr;
 
+    // Between the play-mode thread's start and its end: frames are presented on the video
+    // output's own thread while the next ones decode.
+    std::atomic<bool> m_playing{false};
     std::mutex m_videoFrameLock;
     _frame_t m_videoRecord{};
     StagingArea m_videoStaging{kVideoStagingWrap};

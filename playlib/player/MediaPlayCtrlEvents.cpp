@@ -30,8 +30,10 @@ int MediaPlayCtrl::OnEvent(int32_t type, void* argument)
     switch (type) {
     case kPlayEventOpened: OnRecordingOpened(static_cast<MediaDecoderInstance*>(argument)); break;
     case kPlayEventClosed: OnRecordingClosed(); break;
+    case kPlayEventStarted: m_playing = true; break;
     case kPlayEventPaused:
     case kPlayEventStopped:
+        m_playing = false;
         FinishFrames();
         StopSound();
         break;
@@ -122,6 +124,7 @@ void MediaPlayCtrl::OnRecordingClosed()
 
 void MediaPlayCtrl::OnListEnd()
 {
+    m_playing = false;
     if (m_controller) {
         // Nothing is queued in the channel's buffers by this player, but a frame still on its
         // way to the output is let through before the end is told.

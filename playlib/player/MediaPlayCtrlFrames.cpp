@@ -49,8 +49,13 @@ int MediaPlayCtrl::OnVideoFrame(video_buf_t* frame)
     }
     // A frame that does not fit the staging area is not shown. The output presents the frame
     // on its own thread while the engine reads and decodes the next one.
-    if (m_videoCtx && copy)
+    if (m_videoCtx && copy) {
         m_videoCtx->QueueFrame(record);
+        // A frame shown outside playback (a seek or a step while paused, the first frame of a
+        // recording opened or stopped) is on the screen when the control that showed it returns.
+        if (!m_playing.load())
+            m_videoCtx->FinishFrames();
+    }
     return 0;
 }
 

@@ -11,8 +11,7 @@
 //
 // The viewer plays with its map shown, served by a loopback tile server, as a person online
 // sees it. Its resident memory is taken some seconds into playback, of the viewer alone and
-// with the processes below it (the map's web view runs in WebKit's helpers); then once more
-// with the map switched off in the settings, so that no web view is made.
+// with the processes below it (the map's web view runs in WebKit's helpers).
 
 #include "ChildProcess.h"
 #include "support/ProcessMemory.h"
@@ -27,9 +26,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
-
-#include "platform/core/IniFile.h"
-#include "platform/core/Text.h"
 
 namespace {
 
@@ -121,21 +117,6 @@ double ViewerMinute(gtktest::ViewerSession& session, const std::string& card, Re
     return start < 0 || end < 0 ? -1 : end - start;
 }
 
-// The viewer's memory some seconds into playback with its map switched off; false on failure.
-bool ViewerWithoutMap(gtktest::ViewerSession& session, const std::string& card, Resident* memory)
-{
-    const std::u16string settings = platform::ToUtf16(session.SettingsFile());
-    platform::WritePrivateProfileString(u"GoogleMap", u"Enable", u"0", settings);
-    const bool playing = StartPlaying(session, card);
-    if (playing) {
-        std::this_thread::sleep_for(kMemorySettle);
-        *memory = ResidentOf(session.Viewer()->Pid());
-    }
-    session.StopViewer();
-    platform::WritePrivateProfileString(u"GoogleMap", u"Enable", u"1", settings);
-    return playing;
-}
-
 // ffplay's CPU seconds from its picture running to the end of the recording; negative on failure.
 // `renderer`: SDL's render driver, empty for its default.
 double FfplayMinute(gtktest::ViewerSession& session, const std::string& file, const char* renderer)
@@ -181,19 +162,14 @@ void BM_MinuteOfPlaybackCpu(benchmark::State& state)
         return;
     }
     Sides sides;
-    Resident withMap;
-    Resident withoutMap;
+    Resident memory;
     for (auto _ : state) {
-        sides.viewer = ViewerMinute(session, card, &withMap);
+        sides.viewer = ViewerMinute(session, card, &memory);
         sides.ffplay = FfplayMinute(session, file, nullptr);
         sides.ffplaySoftware = FfplayMinute(session, file, "software");
         if (sides.viewer < 0 || sides.ffplay <= 0 || sides.ffplaySoftware <= 0) {
             state.SkipWithError(sides.viewer < 0 ? "the viewer did not play its minute"
                                                  : "ffplay did not play its minute");
-            return;
-        }
-        if (!ViewerWithoutMap(session, card, &withoutMap)) {
-            state.SkipWithError("the viewer without its map did not play");
             return;
         }
     }
@@ -202,10 +178,10 @@ void BM_MinuteOfPlaybackCpu(benchmark::State& state)
     state.counters["ratio"] = sides.viewer / sides.ffplay;
     state.counters["ffplay_software_cpu_s"] = sides.ffplaySoftware;
     state.counters["ratio_software"] = sides.viewer / sides.ffplaySoftware;
-    state.counters["viewer_rss_mib"] = withMap.viewer;
-    state.counters["viewer_tree_rss_mib"] = withMap.tree;
-    state.counters["viewer_rss_no_map_mib"] = withoutMap.viewer;
-    state.counters["viewer_tree_rss_no_map_mib"] = withoutMap.tree;
+    // The map's web view runs in processes of its own below the viewer: the viewer's own
+    // figure is its memory without the web view, the tree's with it.
+    state.counters["viewer_rss_mib"] = memory.viewer;
+    state.counters["viewer_tree_rss_mib"] = memory.tree;
 }
 BENCHMARK(BM_MinuteOfPlaybackCpu)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -16,7 +16,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -77,92 +80,99 @@ bool WaitForListedGrid(gtktest::ViewerSession& session, const platform::Rect& cl
     return false;
 }
 
-void BM_ViewerStartToListedGrid(benchmark::State& state)
+// Times each start of the benchmark: `startAndWait(session, card, start)` starts a program and
+// returns once its screen shows what is waited for, false when it did not show it in time
+// (`failure` is then the benchmark's error); `stop(session)` ends it, untimed.
+template <typename StartAndWait, typename Stop>
+void TimeStarts(benchmark::State& state, const char* failure, StartAndWait startAndWait, Stop stop)
 {
     std::string card;
     std::string error;
-    Session* const sample = SampleSession(&card, &error);
-    if (!sample) {
+    Session* const session = SampleSession(&card, &error);
+    if (!session) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Session& session = *sample;
-    const platform::Rect size = gtktest::ViewerLayout::ClientSize();
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        session.StartViewer(card);
-        const auto window = session.WaitForMainWindow(size.Width(), size.Height(), kStartLimit);
-        if (!window || !WaitForListedGrid(session, window->rect, start + kStartLimit)) {
-            state.SkipWithError("the main window with the listed grid did not appear");
+        if (!startAndWait(*session, card, start)) {
+            state.SkipWithError(failure);
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        session.StopViewer();
+        stop(*session);
     }
+}
+
+// Starts the viewer on the card and waits for its main window to show `shown`.
+template <typename Shown>
+bool StartViewerUntil(Session& session, const std::string& card, const std::vector<std::string>& arguments, Shown shown)
+{
+    const platform::Rect size = gtktest::ViewerLayout::ClientSize();
+    session.StartViewer(card, arguments);
+    const auto window = session.WaitForMainWindow(size.Width(), size.Height(), kStartLimit);
+    return window && shown(window->rect);
+}
+
+void StopViewer(Session& session)
+{
+    session.StopViewer();
+}
+
+void BM_ViewerStartToListedGrid(benchmark::State& state)
+{
+    TimeStarts(
+        state, "the main window with the listed grid did not appear",
+        [](Session& session, const std::string& card, Clock::time_point start) {
+            return StartViewerUntil(session, card, {}, [&](const platform::Rect& client) {
+                return WaitForListedGrid(session, client, start + kStartLimit);
+            });
+        },
+        StopViewer);
 }
 BENCHMARK(BM_ViewerStartToListedGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ViewerStartToFirstFrame(benchmark::State& state)
 {
-    std::string card;
-    std::string error;
-    Session* const sample = SampleSession(&card, &error);
-    if (!sample) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    Session& session = *sample;
-    const platform::Rect size = gtktest::ViewerLayout::ClientSize();
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        session.StartViewer(card, {"--play"});
-        const auto window = session.WaitForMainWindow(size.Width(), size.Height(), kStartLimit);
-        if (!window || !WaitForPicture(session, gtktest::ViewerLayout(window->rect).Video(), start + kStartLimit)) {
-            state.SkipWithError("the viewer's first frame did not appear");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        session.StopViewer();
-    }
+    TimeStarts(
+        state, "the viewer's first frame did not appear",
+        [](Session& session, const std::string& card, Clock::time_point start) {
+            return StartViewerUntil(session, card, {"--play"}, [&](const platform::Rect& client) {
+                return WaitForPicture(session, gtktest::ViewerLayout(client).Video(), start + kStartLimit);
+            });
+        },
+        StopViewer);
 }
 BENCHMARK(BM_ViewerStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FfplayStartToFirstFrame(benchmark::State& state)
 {
-    std::string card;
-    std::string error;
-    Session* const sample = SampleSession(&card, &error);
-    if (!sample) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     if (!gtktest::ProgramExists("ffplay")) {
         state.SkipWithError("ffplay is not installed (Debian package ffmpeg)");
         return;
     }
-    Session& session = *sample;
-    const std::string file = session.Folder() + "/first.avi";
-    if (!session.RunTool("ondra-rec", "make " + file + " --seconds " + std::to_string(kSeconds), &error)) {
+    std::string card;
+    std::string error;
+    Session* const sample = SampleSession(&card, &error);
+    const std::string file = sample ? sample->Folder() + "/first.avi" : std::string();
+    if (sample && !sample->RunTool("ondra-rec", "make " + file + " --seconds " + std::to_string(kSeconds), &error)) {
         state.SkipWithError(("the recording cannot be made: " + error).c_str());
         return;
     }
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        std::unique_ptr<gtktest::ChildProcess> player =
-            session.StartOnDisplay("ffplay", {"-an", "-loglevel", "error", file});
-        const auto window = session.Screen().WaitForWindow(
-            player->Pid(),
-            [](const gtktest::TopWindow& w) {
-                return w.rect.Width() >= kSmallestPlayerWindow && w.rect.Height() >= kSmallestPlayerWindow;
-            },
-            kStartLimit);
-        if (!window || !WaitForPicture(session, window->rect, start + kStartLimit)) {
-            state.SkipWithError("ffplay's first frame did not appear");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        player.reset();
-    }
+    std::unique_ptr<gtktest::ChildProcess> player;
+    TimeStarts(
+        state, "ffplay's first frame did not appear",
+        [&](Session& session, const std::string&, Clock::time_point start) {
+            player = session.StartOnDisplay("ffplay", {"-an", "-loglevel", "error", file});
+            const auto window = session.Screen().WaitForWindow(
+                player->Pid(),
+                [](const gtktest::TopWindow& w) {
+                    return w.rect.Width() >= kSmallestPlayerWindow && w.rect.Height() >= kSmallestPlayerWindow;
+                },
+                kStartLimit);
+            return window && WaitForPicture(session, window->rect, start + kStartLimit);
+        },
+        [&player](Session&) { player.reset(); });
 }
 BENCHMARK(BM_FfplayStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,9 +1,8 @@
 #include "output/PresentThread.h"
 
-#include <pthread.h>
-
 #include <utility>
 
+#include "base/NamedThread.h"
 #include "platform/core/Event.h"
 
 PresentThread::PresentThread(const char* name, size_t waiting) : m_name(name), m_waiting(waiting > 0 ? waiting : 1) {}
@@ -68,7 +67,7 @@ void PresentThread::Stop()
 
 uint32_t PresentThread::Loop()
 {
-    pthread_setname_np(pthread_self(), m_name);
+    NameThisThread(m_name);
     std::unique_lock<std::mutex> held(m_lock);
     for (;;) {
         m_changed.wait(held, [this] { return !m_jobs.empty() || m_stopping; });

@@ -19,6 +19,7 @@ constexpr int kRouteSeconds = 20;
 // parking, drive assistance.
 constexpr std::array<uint32_t, 7> kEventPins{0xE02020, 0xF08A10, 0xF5D615, 0x8030C0, 0x2060E0, 0xE0259A, 0x2E9E3E};
 constexpr int kPinPixels = 20;
+constexpr int kPinWidth = 24;
 // The cursor and the slider's thumb stand at the same share of their widths, within this.
 constexpr double kSameShare = 0.05;
 // Pixels the cursor moves while the test watches a playing recording.
@@ -98,13 +99,20 @@ protected:
         return columns;
     }
     // The event pin nearest the map's right edge (the latest on a route that runs east), in
-    // screen coordinates; nothing when the map shows none.
+    // screen coordinates; nothing when the map shows none. Two events of one kind show two pins
+    // of one colour: the head is looked for within a pin's width of that colour's rightmost
+    // pixel, so that the point clicked lies on the pin and not between the two.
     std::optional<Point> EventPin(const PixelBuffer& shot) const
     {
         const PixelBuffer map = MapOf(shot);
         std::optional<Point> found;
         for (uint32_t pin : kEventPins) {
-            const ColourSpot spot = FindColour(map, pin, kExactly);
+            const int right = RightmostColumnOf(map, pin, kExactly);
+            if (right < 0)
+                continue;
+            const int left = std::max(0, right + 1 - kPinWidth);
+            ColourSpot spot = FindColour(Cut(map, Rect{left, 0, right + 1, map.height}), pin, kExactly);
+            spot.centre.x += left;
             if (spot.count > kPinPixels && (!found || spot.centre.x > found->x))
                 found = spot.centre;
         }

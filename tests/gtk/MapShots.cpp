@@ -100,4 +100,13 @@ ColourSpot FindColour(const platform::PixelBuffer& shot, uint32_t colour, int to
     return spot;
 }
 
+int RightmostColumnOf(const platform::PixelBuffer& shot, uint32_t colour, int tolerance)
+{
+    for (int x = shot.width - 1; x >= 0; --x)
+        for (int y = 0; y < shot.height; ++y)
+            if (Near(shot.At(x, y), colour, tolerance))
+                return x;
+    return -1;
+}
+
 }  // namespace gtktest

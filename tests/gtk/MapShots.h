@@ -27,6 +27,8 @@ struct ColourSpot {
 // Close enough to tell a picture's own colour from the smoothed edges around it.
 constexpr int kExactly = 6;
 ColourSpot FindColour(const platform::PixelBuffer& shot, uint32_t colour, int tolerance = 24);
+// The rightmost column of the shot holding the colour (within the tolerance); -1 when none does.
+int RightmostColumnOf(const platform::PixelBuffer& shot, uint32_t colour, int tolerance);
 
 // The share (0..1) of the shot's pixels in the loopback tile server's fill colours (light,
 // unsaturated; never the page's white background): how much of the map shows tiles.

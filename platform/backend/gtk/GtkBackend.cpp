@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
@@ -43,8 +44,15 @@ bool IsPopupKind(HWND hwnd)
 
 std::unique_ptr<GtkBackend> GtkBackend::Create(int* argc, char*** argv)
 {
+    // Nothing here draws with OpenGL (the web view draws without its compositor), and opening
+    // the display would otherwise load and set up the GL drivers first, a fifth of the start-up.
+    // Whoever set the variable themselves keeps their choice.
+    setenv("GDK_GL", "disable", 0);
     if (!gtk_init_check(argc, argv))
         return nullptr;
+    // Fontconfig reads its whole configuration before the first text can be measured: asking
+    // for the font map now lets pango do that on its own thread while the program loads the rest.
+    pango_cairo_font_map_get_default();
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return nullptr;

@@ -7,6 +7,7 @@
 #include "ViewerApp.h"
 #include "ondra_viewer_dialog_templates.h"
 
+#include "platform/av/SoundDevice.h"
 #include "platform/backend/BackendChoice.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/core/DriveTable.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
                              "none that opens); --headless runs it without one\n");
         return kExitCannotStart;
     }
+    // The sound output is looked for while the library loads and the window is built.
+    platform::OpenSoundDeviceEarly();
     for (const std::string& image : line.cardImages)
         platform::DriveTable::Instance().RegisterImage(image);
     for (const std::string& image : line.readOnlyCardImages)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <mutex>
 
 namespace platform {
@@ -20,15 +21,8 @@ void SayPlayingInSilence()
     std::call_once(said, [] { std::fputs("no sound output found: playing without sound\n", stderr); });
 }
 
-}  // namespace
-
-std::shared_ptr<SoundDevice> OpenSoundDevice()
+std::shared_ptr<SoundDevice> OpenNow()
 {
-    static std::mutex mutex;
-    static std::weak_ptr<SoundDevice> current;
-    std::lock_guard<std::mutex> guard(mutex);
-    if (auto device = current.lock())
-        return device;
     const char* choice = std::getenv("ONDRA_AUDIO");
     std::shared_ptr<SoundDevice> device;
     const bool nullAskedFor = choice && std::strcmp(choice, "null") == 0;
@@ -39,8 +33,42 @@ std::shared_ptr<SoundDevice> OpenSoundDevice()
             SayPlayingInSilence();
         device = std::make_shared<NullSoundDevice>();
     }
-    current = device;
     return device;
+}
+
+// The device the callers share, and the one being opened early until a caller takes it.
+struct SharedDevice {
+    std::mutex mutex;
+    std::weak_ptr<SoundDevice> current;
+    std::future<std::shared_ptr<SoundDevice>> early;
+};
+
+SharedDevice& TheDevice()
+{
+    static SharedDevice shared;
+    return shared;
+}
+
+}  // namespace
+
+std::shared_ptr<SoundDevice> OpenSoundDevice()
+{
+    SharedDevice& shared = TheDevice();
+    std::lock_guard<std::mutex> guard(shared.mutex);
+    if (auto device = shared.current.lock())
+        return device;
+    std::shared_ptr<SoundDevice> device = shared.early.valid() ? shared.early.get() : OpenNow();
+    shared.current = device;
+    return device;
+}
+
+void OpenSoundDeviceEarly()
+{
+    SharedDevice& shared = TheDevice();
+    std::lock_guard<std::mutex> guard(shared.mutex);
+    if (!shared.current.expired() || shared.early.valid())
+        return;
+    shared.early = std::async(std::launch::async, &OpenNow);
 }
 
 SoundResult CheckBufferRequest(const PcmFormat& format, uint32_t bytes)

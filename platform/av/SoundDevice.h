@@ -24,6 +24,12 @@ public:
 // share it; it closes when the last holder lets go.
 std::shared_ptr<SoundDevice> OpenSoundDevice();
 
+// Starts opening the process's sound device on a thread of its own, so that a program can go on
+// building its window meanwhile: finding the device (or finding that there is none) can take a
+// good part of a second. The next OpenSoundDevice() takes the device so opened, waiting for it
+// if it is not open yet. Does nothing while a device is open or being opened.
+void OpenSoundDeviceEarly();
+
 // Checks what every device asks of a new buffer; Ok when the buffer may be made.
 SoundResult CheckBufferRequest(const PcmFormat& format, uint32_t bytes);
 

@@ -68,6 +68,21 @@ TEST(SdlSoundDeviceTest, TheProcessFallsBackToTheNullDeviceWhereNoOutputOpens)
     EXPECT_TRUE(device->IsNull());
 }
 
+// The device opened while the program builds its window is the one the player is handed, and
+// no second device is opened beside it while it is held.
+TEST(SdlSoundDeviceTest, TheDeviceOpenedEarlyIsTheOneHandedOutNext)
+{
+    AudioDriverGuard guard("dummy");
+    if (!platform::SdlSoundDevice::Open())
+        GTEST_SKIP() << "SDL has no dummy audio driver";
+    platform::OpenSoundDeviceEarly();
+    const auto device = platform::OpenSoundDevice();
+    ASSERT_TRUE(device);
+    EXPECT_FALSE(device->IsNull());
+    platform::OpenSoundDeviceEarly();
+    EXPECT_EQ(platform::OpenSoundDevice(), device);
+}
+
 // SDL's disk driver writes what the output plays into a file, at the output's pace: there the
 // conversion from the buffer's rate and channels and the volume can be checked sample by
 // sample.

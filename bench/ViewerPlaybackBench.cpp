@@ -10,8 +10,8 @@
 // viewer does: `ratio_software` is the viewer's CPU over that one's (the target: at most 0.8).
 //
 // The viewer plays with its map shown, served by a loopback tile server, as a person online
-// sees it. Its resident memory is taken some seconds into playback, of the viewer alone and
-// with the processes below it (the map's web view runs in WebKit's helpers).
+// sees it. Its resident memory is taken some seconds into playback, once the map's web view
+// runs (in WebKit's helper processes), of the viewer alone and with the processes below it.
 
 #include "ChildProcess.h"
 #include "support/ProcessMemory.h"
@@ -41,6 +41,9 @@ constexpr char kSize[] = "--size 1280x720";
 constexpr auto kMinute = std::chrono::seconds(kSeconds);
 // Memory is taken this long into playback, when the start-up's buffers have settled.
 constexpr auto kMemorySettle = 10s;
+// The web view's helpers: its web process and its network process.
+constexpr size_t kWebViewHelpers = 2;
+constexpr auto kHelperPoll = 200ms;
 constexpr auto kStartLimit = 60s;
 constexpr auto kEndLimit = 3min;
 constexpr auto kPictureGap = 300ms;
@@ -108,10 +111,15 @@ double ViewerMinute(gtktest::ViewerSession& session, const std::string& card, Re
     if (!StartPlaying(session, card))
         return -1;
     const pid_t pid = session.Viewer()->Pid();
+    const Clock::time_point started = Clock::now();
     const double start = gtktest::ProcessCpuSeconds(pid);
     std::this_thread::sleep_for(kMemorySettle);
+    // The map's web view starts its helper processes when the map first loads: the memory is
+    // taken once they run, so that the tree's figure holds them.
+    while (ProcessesBelow(pid).size() < kWebViewHelpers && Clock::now() < started + kMinute)
+        std::this_thread::sleep_for(kHelperPoll);
     *memory = ResidentOf(pid);
-    std::this_thread::sleep_for(kMinute - kMemorySettle);
+    std::this_thread::sleep_until(started + kMinute);
     const double end = gtktest::ProcessCpuSeconds(pid);
     session.StopViewer();
     return start < 0 || end < 0 ? -1 : end - start;

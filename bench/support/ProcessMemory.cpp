@@ -52,7 +52,7 @@ double ResidentMiB(pid_t pid)
     return 0;
 }
 
-double TreeResidentMiB(pid_t pid)
+std::vector<pid_t> ProcessesBelow(pid_t pid)
 {
     const std::map<pid_t, pid_t> parents = Parents();
     std::vector<pid_t> tree{pid};
@@ -61,8 +61,14 @@ double TreeResidentMiB(pid_t pid)
         for (const auto& [child, parent] : parents)
             if (parent == tree[at])
                 tree.push_back(child);
-    double total = 0;
-    for (pid_t member : tree)
+    tree.erase(tree.begin());
+    return tree;
+}
+
+double TreeResidentMiB(pid_t pid)
+{
+    double total = ResidentMiB(pid);
+    for (pid_t member : ProcessesBelow(pid))
         total += ResidentMiB(member);
     return total;
 }

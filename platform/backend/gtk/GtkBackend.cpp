@@ -229,6 +229,12 @@ void GtkBackend::Unmake(GtkTopLevel* top)
             gtk_container_remove(GTK_CONTAINER(top->overlay), GTK_WIDGET(child->data));
     g_list_free(children);
     gtk_widget_destroy(top->window);
+    FlushToScreen();
+}
+
+void GtkBackend::FlushToScreen()
+{
+    gdk_display_flush(gdk_display_get_default());
 }
 
 void GtkBackend::Apply(HWND hwnd)
@@ -260,11 +266,13 @@ void GtkBackend::Apply(HWND hwnd)
         top->shown = true;
         ApplyCursor();
         ApplyGrab();
+        FlushToScreen();
     } else if (!visible && top->shown) {
         gtk_widget_hide(top->window);
         top->shown = false;
         top->frames = 0;
         ApplyGrab();
+        FlushToScreen();
     }
 }
 

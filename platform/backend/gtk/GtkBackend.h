@@ -80,6 +80,11 @@ private:
     GtkTopLevel* Make(HWND hwnd);
     // Destroys the window's GTK window, keeping what others laid over it.
     static void Unmake(GtkTopLevel* top);
+    // Sends what GDK holds for the display now. A window shown, hidden or destroyed changes the
+    // screen only when GDK's connection is flushed, which otherwise waits for the next drawing
+    // or for GDK to have read every event the server sent: a box answered could stay on the
+    // screen, dead, for as long as nothing else happened.
+    static void FlushToScreen();
     GtkWindow* ParentFor(HWND owner) const;
     // On the UI thread: shows the current pointer shape over every window of ours.
     void ApplyCursor();

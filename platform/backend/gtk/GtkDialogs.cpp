@@ -87,6 +87,7 @@ int GtkBackend::ShowMessageBox(const MessageBoxRequest& request)
     gtk_widget_show_all(dialog);
     const int response = WaitForAnswer(G_OBJECT(dialog));
     gtk_widget_destroy(dialog);
+    FlushToScreen();
     if (response > 0)
         return response;
     // Closed without a button (Escape, or the window closed): Cancel where there is one, as
@@ -183,6 +184,7 @@ bool GtkBackend::ChooseFileAndName(const FileChooserRequest& request, FileChoose
             }
     }
     g_object_unref(chooser);
+    FlushToScreen();
     return chosen;
 }
 

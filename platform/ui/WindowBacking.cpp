@@ -12,17 +12,25 @@ void WindowBacking::Resize(Size window, const Rect& client)
 {
     auto lock = Lock();
     m_client = client;
-    const int width = std::max(window.cx, 0);
-    const int height = std::max(window.cy, 0);
-    if (width == m_pixels.width && height == m_pixels.height)
+    const Size size{std::max(window.cx, 0), std::max(window.cy, 0)};
+    if (size == m_size)
         return;
-    PixelBuffer resized(width, height);
-    const int keepW = std::min(width, m_pixels.width);
+    m_size = size;
+    m_kept = {std::min(m_kept.cx, size.cx), std::min(m_kept.cy, size.cy)};
+}
+
+void WindowBacking::Realize()
+{
+    if (m_pixels.width == m_size.cx && m_pixels.height == m_size.cy && m_kept == m_size)
+        return;
+    PixelBuffer resized(m_size.cx, m_size.cy);
+    const int keepW = std::min(m_kept.cx, m_pixels.width);
     // A side of 0 keeps no pixels (and an empty buffer has no rows to copy from).
-    const int keepH = keepW > 0 ? std::min(height, m_pixels.height) : 0;
+    const int keepH = keepW > 0 ? std::min(m_kept.cy, m_pixels.height) : 0;
     for (int y = 0; y < keepH; ++y)
         std::memcpy(resized.Row(y), m_pixels.Row(y), static_cast<size_t>(keepW) * sizeof(uint32_t));
     m_pixels = std::move(resized);
+    m_kept = m_size;
 }
 
 }  // namespace platform

@@ -24,15 +24,27 @@ public:
     std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock<std::recursive_mutex>(m_lock); }
     // Under the lock: the pixels (their size is the window's size) and where the client area
     // lies in them.
-    PixelBuffer& Pixels() { return m_pixels; }
+    PixelBuffer& Pixels()
+    {
+        Realize();
+        return m_pixels;
+    }
     Rect ClientArea() const { return m_client; }
 
     // Follows the window's size; the pixels are kept where both sizes overlap. Takes the lock.
+    // The pixels are made anew only when next touched: a window laid out through several sizes
+    // before it is drawn (or never drawn) costs no pixels for the sizes it passed through.
     void Resize(Size window, const Rect& client);
 
 private:
+    // Gives the pixels the window's size, keeping what every size since they were made held.
+    void Realize();
+
     std::recursive_mutex m_lock;
     PixelBuffer m_pixels;
+    Size m_size;
+    // The part of the pixels that every size the window took since they were made covers.
+    Size m_kept;
     Rect m_client;
 };
 

@@ -5,6 +5,9 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/WindowBacking.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace platform;
 using uitest::WindowTest;
 
@@ -201,6 +204,45 @@ TEST_F(WindowTreeTest, BackingFollowsTheWindowSizeAndComposesChildren)
     EXPECT_EQ(GetWindowBacking(child), nullptr);
     auto lock = childBacking->Lock();
     EXPECT_EQ(childBacking->Pixels().width, 10);
+}
+
+// A window may pass through several sizes before it is drawn again: what stays of its picture
+// is what every one of those sizes covered, the rest is black.
+TEST(WindowBackingTest, SizesPassedThroughBeforeTheNextDrawingKeepOnlyWhatEachCovered)
+{
+    struct Case {
+        const char* name;
+        std::vector<Size> sizes;
+        Size kept;
+    };
+    const std::vector<Case> cases = {
+        {"the same size", {{6, 4}}, {6, 4}},
+        {"wider and lower", {{8, 3}}, {6, 3}},
+        {"smaller then back", {{3, 2}, {6, 4}}, {3, 2}},
+        {"one side at a time", {{6, 1}, {2, 4}, {8, 5}}, {2, 1}},
+        {"through nothing", {{0, 0}, {6, 4}}, {0, 0}},
+    };
+    const uint32_t red = ColorRefToPixel(Rgb(255, 0, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowBacking backing;
+        backing.Resize({6, 4}, Rect{0, 0, 6, 4});
+        {
+            auto lock = backing.Lock();
+            PixelBuffer& pixels = backing.Pixels();
+            std::fill(pixels.pixels.begin(), pixels.pixels.end(), red);
+        }
+        for (const Size& size : c.sizes)
+            backing.Resize(size, Rect{0, 0, size.cx, size.cy});
+        auto lock = backing.Lock();
+        const PixelBuffer& pixels = backing.Pixels();
+        const Size last = c.sizes.back();
+        ASSERT_EQ(pixels.width, last.cx);
+        ASSERT_EQ(pixels.height, last.cy);
+        for (int y = 0; y < last.cy; ++y)
+            for (int x = 0; x < last.cx; ++x)
+                EXPECT_EQ(pixels.At(x, y), x < c.kept.cx && y < c.kept.cy ? red : 0u) << x << "," << y;
+    }
 }
 
 }  // namespace

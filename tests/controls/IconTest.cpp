@@ -60,6 +60,10 @@ std::vector<uint8_t> PngIconFile(int size)
 
 void Put32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
 {
+    if (at + 4 > bytes.size()) {
+        ADD_FAILURE() << "no room for 4 bytes at " << at << " in " << bytes.size();
+        return;
+    }
     for (int i = 0; i < 4; ++i)
         bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }

@@ -71,6 +71,9 @@ protected:
         WaitUntil(
             [&] {
                 for (const auto& entry : std::filesystem::directory_iterator(csvFolder)) {
+                    // The file is written under a passing name and then renamed to its own.
+                    if (entry.path().extension() != ".csv")
+                        continue;
                     std::ifstream in(entry.path(), std::ios::binary);
                     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                     if (Lines(text).size() >= lines) {

@@ -162,7 +162,7 @@ TEST_F(JourneySnapshotTest, TheSnapshotOfTheSteppedFrameHoldsItsPictureAndItsGps
     std::string saved;
     testsupport::ExifContents exif;
     const bool written = WaitFor([&] {
-        saved = OnlyFileIn(folder);
+        saved = OnlyFileIn(folder, ".jpg");
         exif = testsupport::ExifReader::Read(ReadBytes(saved));
         return !saved.empty() && exif.gps.count(2) && exif.gps.count(4);
     });

@@ -146,12 +146,14 @@ protected:
         session.Screen().TypeText(text);
         std::this_thread::sleep_for(kSettle);
     }
-    // The one file a folder holds; empty while it holds none or several.
-    static std::string OnlyFileIn(const std::string& folder)
+    // The one file with the extension (".jpg") a folder holds; empty while it holds none or
+    // several. A file the viewer writes passes through another name until it is whole.
+    static std::string OnlyFileIn(const std::string& folder, const std::string& extension)
     {
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            files.push_back(entry.path().string());
+            if (entry.path().extension() == extension)
+                files.push_back(entry.path().string());
         return files.size() == 1 ? files.front() : std::string();
     }
     void Keep(const PixelBuffer& shot, const std::string& name)

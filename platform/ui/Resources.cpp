@@ -12,10 +12,16 @@ namespace platform {
 
 namespace {
 
+// A registered resource: its bytes, and the copy holding them unless the program carries them.
+struct Entry {
+    ResourceBytes bytes;
+    std::shared_ptr<const std::vector<uint8_t>> copy;
+};
+
 struct ResourceTable {
     std::mutex lock;
     // Replaced entries are kept, so that bytes handed out earlier stay valid.
-    std::map<std::pair<ResourceKind, int>, std::vector<std::shared_ptr<std::vector<uint8_t>>>> entries;
+    std::map<std::pair<ResourceKind, int>, std::vector<Entry>> entries;
 };
 
 ResourceTable& Table()
@@ -24,13 +30,24 @@ ResourceTable& Table()
     return *table;
 }
 
+void Register(ResourceKind kind, int id, Entry entry)
+{
+    auto& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.entries[{kind, id}].push_back(std::move(entry));
+}
+
 }  // namespace
 
 void RegisterResource(ResourceKind kind, int id, std::vector<uint8_t> bytes)
 {
-    auto& table = Table();
-    std::lock_guard<std::mutex> guard(table.lock);
-    table.entries[{kind, id}].push_back(std::make_shared<std::vector<uint8_t>>(std::move(bytes)));
+    auto copy = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    Register(kind, id, Entry{{copy->data(), copy->size()}, copy});
+}
+
+void RegisterProgramResource(ResourceKind kind, int id, const uint8_t* data, size_t size)
+{
+    Register(kind, id, Entry{{data, size}, nullptr});
 }
 
 ResourceBytes FindResource(ResourceKind kind, int id)
@@ -40,8 +57,7 @@ ResourceBytes FindResource(ResourceKind kind, int id)
     auto it = table.entries.find({kind, id});
     if (it == table.entries.end() || it->second.empty())
         return {};
-    const auto& latest = *it->second.back();
-    return {latest.data(), latest.size()};
+    return it->second.back().bytes;
 }
 
 bool HasResource(ResourceKind kind, int id)

@@ -24,6 +24,9 @@ struct ResourceBytes {
 // start-up and tests theirs; registering again under a kind and id replaces the earlier bytes
 // (which stay readable for those who hold them until the process ends).
 void RegisterResource(ResourceKind kind, int id, std::vector<uint8_t> bytes);
+// Registers bytes that stay where they are as long as the process (data the program carries),
+// without copying them.
+void RegisterProgramResource(ResourceKind kind, int id, const uint8_t* data, size_t size);
 ResourceBytes FindResource(ResourceKind kind, int id);
 bool HasResource(ResourceKind kind, int id);
 

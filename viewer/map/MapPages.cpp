@@ -21,8 +21,8 @@ const platform::EmbeddedFile* FindFile(std::string_view path)
 void RegisterPage(int id, std::string_view path)
 {
     const auto* file = FindFile(path);
-    platform::RegisterResource(platform::ResourceKind::Html, id,
-                               std::vector<uint8_t>(file->bytes.begin(), file->bytes.end()));
+    platform::RegisterProgramResource(platform::ResourceKind::Html, id,
+                                      reinterpret_cast<const uint8_t*>(file->bytes.data()), file->bytes.size());
 }
 
 std::string AdapterScript(std::string_view adapter, const MapTileSource& tiles)

@@ -6,9 +6,8 @@ namespace cardtool {
 
 void RegisterFormatTemplate()
 {
-    platform::RegisterResource(
-        platform::ResourceKind::Raw, kFormatTemplateId,
-        std::vector<uint8_t>(kFirstVolumeTemplate, kFirstVolumeTemplate + kFirstVolumeTemplateSize));
+    platform::RegisterProgramResource(platform::ResourceKind::Raw, kFormatTemplateId, kFirstVolumeTemplate,
+                                      kFirstVolumeTemplateSize);
 }
 
 platform::ResourceBytes LoadFormatTemplate()

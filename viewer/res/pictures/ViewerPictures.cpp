@@ -11,7 +11,7 @@ bool RegisterViewerPictures()
     const PictureBytes pack = ViewerPicturePack();
     return ReadPicturePack(pack.data, pack.size, [](const PackEntry& entry) {
         const auto kind = entry.kind == PackKind::Icon ? platform::ResourceKind::Icon : platform::ResourceKind::Bitmap;
-        platform::RegisterResource(kind, entry.id, std::vector<uint8_t>(entry.data, entry.data + entry.size));
+        platform::RegisterProgramResource(kind, entry.id, entry.data, entry.size);
     });
 }
 

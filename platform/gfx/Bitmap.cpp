@@ -59,8 +59,10 @@ std::shared_ptr<Bitmap> Allocate(int width, int height, bool monochrome)
 std::shared_ptr<Bitmap> Bitmap::CreateColor(int width, int height, uint32_t fillColorRef)
 {
     auto bitmap = Allocate(width, height, false);
-    if (bitmap)
-        std::fill(bitmap->m_pixels.pixels.begin(), bitmap->m_pixels.pixels.end(), ColorRefToPixel(fillColorRef));
+    // The pixels start black: only another colour is filled in.
+    const uint32_t fill = ColorRefToPixel(fillColorRef);
+    if (bitmap && fill != 0)
+        std::fill(bitmap->m_pixels.pixels.begin(), bitmap->m_pixels.pixels.end(), fill);
     return bitmap;
 }
 

@@ -164,6 +164,8 @@ gboolean OnFocusIn(GtkWidget*, GdkEventFocus*, gpointer data)
 }
 
 // Files dragged in from other programs arrive as a URI list.
+constexpr char kUriListTarget[] = "text/uri-list";
+
 void OnDragData(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData* data, guint, guint, gpointer top)
 {
     std::vector<std::u16string> paths;
@@ -182,8 +184,10 @@ void OnDragData(GtkWidget*, GdkDragContext*, gint x, gint y, GtkSelectionData* d
 
 void ConnectInput(GtkTopLevel* top)
 {
-    gtk_drag_dest_set(top->area, GTK_DEST_DEFAULT_ALL, nullptr, 0, GDK_ACTION_COPY);
-    gtk_drag_dest_add_uri_targets(top->area);
+    // The URI list is named here: GTK's own URI targets would first ask the desktop's file
+    // portal over D-Bus, a wait on every start, for senders in a sandbox.
+    static GtkTargetEntry uriList[] = {{const_cast<gchar*>(kUriListTarget), 0, 0}};
+    gtk_drag_dest_set(top->area, GTK_DEST_DEFAULT_ALL, uriList, 1, GDK_ACTION_COPY);
     g_signal_connect(top->area, "drag-data-received", G_CALLBACK(OnDragData), top);
 
     gtk_widget_add_events(top->window, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |

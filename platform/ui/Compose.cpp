@@ -48,7 +48,7 @@ void CollectLayers(const WindowData& window, Point origin, const Region& clip, s
 
 }  // namespace
 
-bool ComposeWindow(HWND hwnd, PixelBuffer* out)
+bool ComposeWindow(HWND hwnd, PixelBuffer* out, const Rect* area)
 {
     std::vector<Layer> layers;
     {
@@ -56,8 +56,11 @@ bool ComposeWindow(HWND hwnd, PixelBuffer* out)
         const WindowData* window = Find(hwnd);
         if (!window || !out)
             return false;
-        out->Resize(window->rect.Width(), window->rect.Height());
-        CollectLayers(*window, {0, 0}, Region(Rect{0, 0, out->width, out->height}), &layers);
+        // The window's own pixels cover all of it: the picture needs no clearing first.
+        if (out->width != window->rect.Width() || out->height != window->rect.Height())
+            out->Resize(window->rect.Width(), window->rect.Height());
+        const Rect whole{0, 0, out->width, out->height};
+        CollectLayers(*window, {0, 0}, Region(area ? area->Intersect(whole) : whole), &layers);
     }
     for (const Layer& layer : layers) {
         auto lock = layer.backing->Lock();

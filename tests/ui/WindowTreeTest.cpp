@@ -206,6 +206,31 @@ TEST_F(WindowTreeTest, BackingFollowsTheWindowSizeAndComposesChildren)
     EXPECT_EQ(childBacking->Pixels().width, 10);
 }
 
+// A backend redrawing a part of a window composes that part alone: the rest of its picture
+// keeps what it showed, and what changed inside the part shows.
+TEST_F(WindowTreeTest, ComposingAnAreaRedrawsOnlyThatArea)
+{
+    HWND top = Make(nullptr, {0, 0, 40, 30});
+    HWND child = Make(top, {10, 10, 20, 20});
+    const auto paint = [](HWND h, const Rect& rect, uint32_t colour) {
+        WindowDC dc(h);
+        dc.Dc().FillSolidRect(rect, colour);
+    };
+    paint(top, {0, 0, 40, 30}, Rgb(255, 0, 0));
+    paint(child, {0, 0, 10, 10}, Rgb(0, 0, 255));
+    PixelBuffer picture;
+    ASSERT_TRUE(ComposeWindow(top, &picture));
+
+    paint(top, {0, 0, 40, 30}, Rgb(0, 255, 0));
+    paint(child, {0, 0, 10, 10}, Rgb(255, 255, 0));
+    const Rect area{0, 0, 15, 15};
+    ASSERT_TRUE(ComposeWindow(top, &picture, &area));
+    EXPECT_EQ(picture.At(5, 5), ColorRefToPixel(Rgb(0, 255, 0)));      // the window, inside
+    EXPECT_EQ(picture.At(12, 12), ColorRefToPixel(Rgb(255, 255, 0)));  // the child, inside
+    EXPECT_EQ(picture.At(17, 17), ColorRefToPixel(Rgb(0, 0, 255)));    // the child, outside
+    EXPECT_EQ(picture.At(30, 25), ColorRefToPixel(Rgb(255, 0, 0)));    // the window, outside
+}
+
 // A window may pass through several sizes before it is drawn again: what stays of its picture
 // is what every one of those sizes covered, the rest is black.
 TEST(WindowBackingTest, SizesPassedThroughBeforeTheNextDrawingKeepOnlyWhatEachCovered)

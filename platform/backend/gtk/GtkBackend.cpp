@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -306,7 +307,12 @@ gboolean GtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
 {
     auto* top = static_cast<GtkTopLevel*>(data);
     PixelBuffer& picture = top->picture;
-    if (!ComposeWindow(top->hwnd, &picture) || picture.pixels.empty())
+    // Only what GTK redraws is composed again: a playing video changes its own part alone.
+    double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    const Rect area{static_cast<int>(std::floor(clipLeft)), static_cast<int>(std::floor(clipTop)),
+                    static_cast<int>(std::ceil(clipRight)), static_cast<int>(std::ceil(clipBottom))};
+    if (!ComposeWindow(top->hwnd, &picture, &area) || picture.pixels.empty())
         return TRUE;
     // Cairo's RGB24 is our pixel layout: 0x00RRGGBB in native order, four bytes a pixel.
     cairo_surface_t* surface =

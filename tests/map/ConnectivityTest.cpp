@@ -40,6 +40,17 @@ TEST(ConnectivityTest, FlagFollowsTheServerGoingAndComingBack)
     ASSERT_TRUE(Eventually([&] { return monitor.Connected(); }));
 }
 
+// The first probe goes out when the monitor starts, not a period later: with a period of an
+// hour the flag is set all the same.
+TEST(ConnectivityTest, TheFirstProbeGoesOutAtOnce)
+{
+    testsupport::TileServer server;
+    constexpr uint32_t kHour = 3600 * 1000;
+    CInetConnectionAsync monitor(server.ProbeUrl(), kHour);
+    ASSERT_TRUE(monitor.Started());
+    EXPECT_TRUE(Eventually([&] { return monitor.Connected(); }));
+}
+
 TEST(ConnectivityTest, AServerThatNeverAnswersIsNotReachableAndDoesNotHoldTheClose)
 {
     testsupport::TileServer listener(testsupport::TileServer::Answers::ByTest);

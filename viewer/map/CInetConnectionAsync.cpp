@@ -1,6 +1,7 @@
 #include "CInetConnectionAsync.h"
 
-CInetConnectionAsync::CInetConnectionAsync(std::string probeUrl) : m_probeUrl(std::move(probeUrl))
+CInetConnectionAsync::CInetConnectionAsync(std::string probeUrl, uint32_t periodMs)
+    : m_probeUrl(std::move(probeUrl)), m_periodMs(periodMs)
 {
     m_thread.Start([this] { return Monitor(); });
 }
@@ -14,7 +15,8 @@ CInetConnectionAsync::~CInetConnectionAsync()
 
 uint32_t CInetConnectionAsync::Monitor()
 {
-    while (m_stop.Wait(kPeriodMs) == platform::kWaitTimeout)
+    do
         m_connected = m_client.Get(m_probeUrl, 0).has_value();
+    while (m_stop.Wait(m_periodMs) == platform::kWaitTimeout);
     return 0;
 }

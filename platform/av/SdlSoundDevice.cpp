@@ -38,6 +38,11 @@ std::shared_ptr<SdlSoundDevice> SdlSoundDevice::Open()
     return device;
 }
 
+void SdlSoundDevice::ForgetThreadData()
+{
+    SDL_TLSCleanup();
+}
+
 SdlSoundDevice::~SdlSoundDevice()
 {
     SDL_CloseAudioDevice(m_id);

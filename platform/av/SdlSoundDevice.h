@@ -18,6 +18,9 @@ class SdlSoundDevice : public SoundDevice, public std::enable_shared_from_this<S
 public:
     // None when SDL finds no output that opens.
     static std::shared_ptr<SdlSoundDevice> Open();
+    // SDL keeps data of its own (its error text) for every thread that calls it: a thread that
+    // opened the device and ends lets that go first.
+    static void ForgetThreadData();
     ~SdlSoundDevice() override;
 
     std::unique_ptr<SoundBuffer> CreateBuffer(const PcmFormat& format, uint32_t bytes, SoundResult* result) override;

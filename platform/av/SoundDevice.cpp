@@ -68,7 +68,11 @@ void OpenSoundDeviceEarly()
     std::lock_guard<std::mutex> guard(shared.mutex);
     if (!shared.current.expired() || shared.early.valid())
         return;
-    shared.early = std::async(std::launch::async, &OpenNow);
+    shared.early = std::async(std::launch::async, [] {
+        std::shared_ptr<SoundDevice> device = OpenNow();
+        SdlSoundDevice::ForgetThreadData();
+        return device;
+    });
 }
 
 SoundResult CheckBufferRequest(const PcmFormat& format, uint32_t bytes)

@@ -101,7 +101,8 @@ TEST_F(MainWindowDriveTest, ADroppedFolderIsListedAndAGridClickMakesThatRecordin
 // the step timer's id and period (one frame period fast, six slow) and the button's look.
 TEST_F(MainWindowDriveTest, PlayButtonsSetTheLabelTimersAndLookOnARecording)
 {
-    CWZPLAYDlg& window = WindowWithDroppedFolder({Vga(4, 30)});
+    // Long enough that the fast presses, slow on a loaded machine, end before the recording does.
+    CWZPLAYDlg& window = WindowWithDroppedFolder({Vga(20, 30)});
     ASSERT_EQ(window.Lists().LastRecord(), 0);
     constexpr uint32_t kFrame = 1000 / 30;
 

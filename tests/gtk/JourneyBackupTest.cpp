@@ -4,10 +4,10 @@
 
 #include "platform/core/IniFile.h"
 #include "platform/core/Text.h"
+#include "support/ToolRun.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,14 +56,9 @@ Probe ProbeVideo(const std::string& file)
     const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
                                 "stream=codec_type,nb_read_frames:format=duration -of default=noprint_wrappers=1 \"" +
                                 file + "\" 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return probe;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        probe.output.append(buffer, got);
-    const bool exited = pclose(pipe) == 0;
+    const testsupport::ToolRun run = testsupport::RunCommandLine(command);
+    probe.output = run.output;
+    const bool exited = run.status == 0;
     const size_t frames = probe.output.find("nb_read_frames=");
     const size_t duration = probe.output.find("duration=");
     probe.ok = exited && probe.output.find("codec_type=video") != std::string::npos && frames != std::string::npos &&

@@ -2,8 +2,8 @@
 
 #include "platform/core/IniFile.h"
 #include "platform/core/Text.h"
+#include "support/ToolRun.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace gtktest {
@@ -37,18 +37,9 @@ ViewerSession::~ViewerSession()
 
 bool ViewerSession::RunTool(const std::string& tool, const std::string& arguments, std::string* output) const
 {
-    output->clear();
-    const std::string command = m_binDir + "/" + tool + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        *output = tool + " cannot be started";
-        return false;
-    }
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output->append(buffer, got);
-    return pclose(pipe) == 0;
+    const testsupport::ToolRun run = testsupport::RunCommandLine(m_binDir + "/" + tool + " " + arguments + " 2>&1");
+    *output = run.output;
+    return run.status == 0;
 }
 
 std::string ViewerSession::MakeCard(int count, int seconds, const std::string& recordOptions, std::string* error)

@@ -3,7 +3,7 @@
 #include "platform/backend/gtk/GtkBackend.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Window.h"
-#include "platform/web/GtkWebView.h"
+#include "platform/web/WebKitModule.h"
 
 namespace platform::web {
 
@@ -16,7 +16,7 @@ std::unique_ptr<WebView> WebView::Create(HWND host)
 {
     if (!Available() || !IsWindow(host))
         return nullptr;
-    return std::make_unique<GtkWebView>(GetBackend(), host);
+    return CreateModuleWebView(host);
 }
 
 }  // namespace platform::web

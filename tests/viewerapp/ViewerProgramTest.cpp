@@ -86,6 +86,8 @@ TEST(ViewerProgram, StartsWithTheLibraryItCarriesAndEndsCleanly)
     const std::string maps = MapsOnceTheLibraryIsMapped(viewer.Pid());
     EXPECT_NE(maps.find("/memfd:WZPlayLib"), std::string::npos) << maps;
     EXPECT_EQ(maps.find("libWZPlayLib.so"), std::string::npos) << maps;
+    // WebKit comes with the first web view, which a start without a map never makes.
+    EXPECT_EQ(maps.find("libwebkit2gtk"), std::string::npos) << maps;
     EXPECT_EQ(viewer.Wait(), 0);
     EXPECT_EQ(ReadAll(dir.File("stderr")).find("Pavoviewer"), std::string::npos) << "no message box";
 }

@@ -1,0 +1,9 @@
+#include "platform/ui/Backend.h"
+#include "platform/web/GtkWebView.h"
+#include "platform/web/WebKitModule.h"
+
+// What the web view module offers the library that loads it.
+extern "C" __attribute__((visibility("default"))) platform::web::WebView* ondra_webkit_create_view(platform::HWND host)
+{
+    return new platform::web::GtkWebView(platform::GetBackend(), host);
+}

@@ -1,0 +1,52 @@
+#include "platform/web/WebKitModule.h"
+
+#include "platform/core/Trace.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+#include <string>
+
+namespace platform::web {
+
+namespace {
+
+// The module lies beside the library that holds this code.
+std::string ModulePath()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&CreateModuleWebView), &info) || !info.dli_fname)
+        return kWebKitModuleName;
+    const std::string self = info.dli_fname;
+    const size_t slash = self.rfind('/');
+    return slash == std::string::npos ? kWebKitModuleName : self.substr(0, slash + 1) + kWebKitModuleName;
+}
+
+// Loaded once and kept for the process's life: WebKit's threads outlive any one view.
+CreateWebViewEntry* ModuleEntry()
+{
+    static CreateWebViewEntry* entry = nullptr;
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        const std::string path = ModulePath();
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!module) {
+            Trace("the web view cannot be made: %s", dlerror());
+            return;
+        }
+        entry = reinterpret_cast<CreateWebViewEntry*>(dlsym(module, kCreateWebViewEntryName));
+        if (!entry)
+            Trace("the web view cannot be made: %s has no %s", path.c_str(), kCreateWebViewEntryName);
+    });
+    return entry;
+}
+
+}  // namespace
+
+std::unique_ptr<WebView> CreateModuleWebView(HWND host)
+{
+    CreateWebViewEntry* const create = ModuleEntry();
+    return std::unique_ptr<WebView>(create ? create(host) : nullptr);
+}
+
+}  // namespace platform::web

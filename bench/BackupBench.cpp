@@ -7,13 +7,15 @@
 // The card is a 4 GiB sparse image made once per run by `ondra-card make` and filled by
 // `ondra-card record` with 14 recordings of 640 x 480 at 30 frames per second.
 //
-// Where the backup's time goes (perf, 14 recordings, 31.5 MiB): about three fifths in the
-// kernel's writes of the output into the page cache (1 MiB at a time, some 37 writes), an
-// eighth in truncating the file of the round before, a sixth in reading the card (256 KiB
-// pieces, about 280 reads: the movie data once, and up to a piece past each recording's last
-// chunk), and the rest in decoding the sound to PCM and copying chunks out of the pieces read.
-// The card is not flushed after reading. cp pays for the same writes and truncation, and reads
-// inside the kernel.
+// Where the backup's time goes (perf, 14 recordings, 31.5 MiB): about a quarter each in the
+// kernel's writes of the output into the page cache (1 MiB at a time, some 37 writes) and in
+// reading the card (256 KiB pieces, about 150 reads: the movie data once, and up to a piece past
+// each recording's last chunk), a tenth in copying chunks out of the pieces read into the
+// write buffer, a tenth in opening, truncating and closing the file of the round before, and
+// the rest in decoding the sound to PCM. The card is not flushed after reading, and the write
+// buffer is kept from one file for the next. cp pays for the same writes and truncation, and
+// reads inside the kernel. The ratio is taken over 24 rounds, each side in turn, so that one
+// round slowed by the kernel's writeback does not decide it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -113,7 +115,7 @@ void BM_BackupRatio(benchmark::State& state)
     state.counters["cp_mib_s"] = bytes / sides.wall[1] / (1 << 20);
     state.counters["ratio"] = sides.Ratio();
 }
-BENCHMARK(BM_BackupRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+BENCHMARK(BM_BackupRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(24);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "card/WriteBufferStore.h"
 #include "platform/core/File.h"
 #include "platform/core/SystemError.h"
 
@@ -27,8 +28,8 @@ void* DiskFileIO::Open(const char16_t* path, const char16_t* mode)
     // reader jumps about and would read a large one afresh after every move.
     if (m_stream && std::u16string_view(mode).find_first_of(u"wa+") != std::u16string_view::npos) {
         // Left unfilled: the stream writes it before it reads any of it.
-        m_buffer.reset(new char[kWriteBufferBytes]);
-        std::setvbuf(m_stream, m_buffer.get(), _IOFBF, kWriteBufferBytes);
+        m_buffer = WriteBufferStore::Take();
+        std::setvbuf(m_stream, m_buffer.get(), _IOFBF, WriteBufferStore::kBufferBytes);
     }
     return m_stream;
 }
@@ -168,7 +169,8 @@ int32_t DiskFileIO::Close()
         const int flushError = errno;
         const bool closed = std::fclose(m_stream) == 0;
         m_stream = nullptr;
-        m_buffer.reset();
+        if (m_buffer)
+            WriteBufferStore::GiveBack(std::move(m_buffer));
         if (!flushed || !closed) {
             ReportWriteFailure(flushed ? errno : flushError);
             result = EOF;

@@ -71,7 +71,6 @@ private:
     };
 
     enum class Transfer { None, Read, Write };
-    static constexpr size_t kWriteBufferBytes = 1 << 20;
 
     // Makes the stream ready to read after a write; false with LastError set when the written
     // bytes could not go to the file.

@@ -19,20 +19,34 @@ constexpr int kImaStepSize[] = {
     9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 static_assert(sizeof kImaStepSize / sizeof kImaStepSize[0] == kImaMaxStepIndex + 1);
 
+// The difference a step size gives for the three magnitude bits of a nibble, summed from the
+// step's shifts as the scheme defines it. The decoder looks it up rather than branching on each
+// bit: a recording's nibbles follow no pattern that the processor could predict.
+struct ImaStepDiffTable {
+    int diff[kImaMaxStepIndex + 1][8];
+};
+
+constexpr ImaStepDiffTable MakeImaStepDiffTable()
+{
+    ImaStepDiffTable table{};
+    for (int index = 0; index <= kImaMaxStepIndex; ++index) {
+        const int step = kImaStepSize[index];
+        for (unsigned bits = 0; bits < 8; ++bits)
+            table.diff[index][bits] =
+                (step >> 3) + (bits & 4 ? step : 0) + (bits & 2 ? step >> 1 : 0) + (bits & 1 ? step >> 2 : 0);
+    }
+    return table;
+}
+
+inline constexpr ImaStepDiffTable kImaStepDiff = MakeImaStepDiffTable();
+
 struct ImaAdpcmState {
     int predictor;  // -32768..32767
     int index;      // 0..kImaMaxStepIndex
 
     int16_t Decode(unsigned nibble)
     {
-        const int step = kImaStepSize[index];
-        int diff = step >> 3;
-        if (nibble & 4)
-            diff += step;
-        if (nibble & 2)
-            diff += step >> 1;
-        if (nibble & 1)
-            diff += step >> 2;
+        const int diff = kImaStepDiff.diff[index][nibble & 7];
         predictor = std::clamp(nibble & 8 ? predictor - diff : predictor + diff, -32768, 32767);
         index = std::clamp(index + kImaIndexAdjust[nibble], 0, kImaMaxStepIndex);
         return static_cast<int16_t>(predictor);

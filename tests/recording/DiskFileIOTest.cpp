@@ -310,3 +310,36 @@ TEST_F(DiskFileIOTest, EncryptRegionEnciphersTheFileInPlace)
     EXPECT_EQ(file.GetWindow1(), nullptr);
     EXPECT_EQ(ReadWhole(m_path), expected);
 }
+
+// Written files go out through large buffers that are kept from one file for the next: files
+// written side by side, and then one after the other, each get only their own bytes.
+TEST_F(DiskFileIOTest, FilesWrittenAtOnceOrInTurnEachGetTheirOwnBytes)
+{
+    constexpr int kPieces = 300;
+    constexpr int kPieceBytes = 4096;
+    const auto pattern = [](int file, int piece) {
+        return std::vector<uint8_t>(kPieceBytes, static_cast<uint8_t>(file * 31 + piece));
+    };
+    const auto expected = [&](int file) {
+        std::vector<uint8_t> bytes;
+        for (int piece = 0; piece < kPieces; ++piece) {
+            const std::vector<uint8_t> part = pattern(file, piece);
+            bytes.insert(bytes.end(), part.begin(), part.end());
+        }
+        return bytes;
+    };
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        const std::string paths[] = {m_dir.File("a.avi"), m_dir.File("b.avi")};
+        DiskFileIO files[2];
+        for (int file = 0; file < 2; ++file)
+            ASSERT_NE(files[file].Open(Wide(paths[file]).c_str(), u"wb"), nullptr);
+        for (int piece = 0; piece < kPieces; ++piece)
+            for (int file = 0; file < 2; ++file)
+                ASSERT_EQ(files[file].Write(pattern(file, piece).data(), kPieceBytes), kPieceBytes);
+        for (int file = 0; file < 2; ++file) {
+            EXPECT_EQ(files[file].Close(), 0);
+            EXPECT_EQ(ReadWhole(paths[file]), expected(file)) << paths[file];
+        }
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -17,9 +18,7 @@ std::string ModulePath()
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&CreateModuleWebView), &info) || !info.dli_fname)
         return kWebKitModuleName;
-    const std::string self = info.dli_fname;
-    const size_t slash = self.rfind('/');
-    return slash == std::string::npos ? kWebKitModuleName : self.substr(0, slash + 1) + kWebKitModuleName;
+    return std::filesystem::path(info.dli_fname).replace_filename(kWebKitModuleName).string();
 }
 
 // Loaded once and kept for the process's life: WebKit's threads outlive any one view.

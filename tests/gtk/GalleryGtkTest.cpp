@@ -144,18 +144,28 @@ TEST_F(GalleryGtkTest, TheDialogOnTheDisplayIsItsHeadlessPicture)
     ClientToScreen(m_dialog, &origin);
     Rect window;
     GetWindowRect(m_dialog, &window);
-    PixelBuffer composed;
-    ASSERT_TRUE(ComposeWindow(m_dialog, &composed));
-    const PixelBuffer shown = Screen({origin.x, origin.y, origin.x + client.Width(), origin.y + client.Height()});
-    ASSERT_EQ(shown.width, client.Width());
+    // The display catches up with the last drawing in its own time: wait until it shows the
+    // headless picture, and name the differing pixels when it never does.
     std::vector<std::string> differing;
-    for (int y = 0; y < client.Height(); ++y)
-        for (int x = 0; x < client.Width(); ++x) {
-            const uint32_t headless = composed.At(origin.x - window.left + x, origin.y - window.top + y) & 0xFFFFFF;
-            if ((shown.At(x, y) & 0xFFFFFF) != headless)
-                differing.push_back(std::to_string(x) + "," + std::to_string(y));
-        }
-    EXPECT_TRUE(differing.empty()) << differing.size() << " pixels differ, the first at " << differing.front();
+    const auto displayShowsThePicture = [&] {
+        differing.clear();
+        PixelBuffer composed;
+        if (!ComposeWindow(m_dialog, &composed))
+            return false;
+        const PixelBuffer shown = Screen({origin.x, origin.y, origin.x + client.Width(), origin.y + client.Height()});
+        if (shown.width != client.Width())
+            return false;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x) {
+                const uint32_t headless = composed.At(origin.x - window.left + x, origin.y - window.top + y) & 0xFFFFFF;
+                if ((shown.At(x, y) & 0xFFFFFF) != headless)
+                    differing.push_back(std::to_string(x) + "," + std::to_string(y));
+            }
+        return differing.empty();
+    };
+    EXPECT_TRUE(Run(displayShowsThePicture, 10000));
+    EXPECT_TRUE(differing.empty()) << differing.size() << " pixels differ, the first at "
+                                   << (differing.empty() ? std::string() : differing.front());
 
     // The picture for people: the name field selected, the speed list and the tooltip open.
     SetDialogFocus(m_dialog, Item(gallery::kNameEdit));

@@ -139,19 +139,28 @@ TEST_F(SkinnedDialogGtkTest, TheDialogOnTheDisplayIsItsHeadlessPicture)
     gtktest::MovePointer(790, 590);
     Settle();
     const Rect window = WindowRect();
-    PixelBuffer composed;
-    ASSERT_TRUE(ComposeWindow(dialog.Handle(), &composed));
     Region outline;
     ASSERT_NE(GetWindowRgn(dialog.Handle(), &outline), REGION_ERROR);
-    const PixelBuffer shown = Screen(window);
-    ASSERT_EQ(shown.width, composed.width);
+    // The display catches up with the last drawing in its own time: wait until it shows the
+    // headless picture, and name the first differing pixel when it never does.
     int differing = 0;
     std::string first;
-    for (int y = 0; y < composed.height; ++y)
-        for (int x = 0; x < composed.width; ++x)
-            if (outline.Contains(x, y) && (shown.At(x, y) & 0xFFFFFF) != (composed.At(x, y) & 0xFFFFFF) &&
-                differing++ == 0)
-                first = std::to_string(x) + "," + std::to_string(y);
+    const auto displayShowsThePicture = [&] {
+        differing = 0;
+        PixelBuffer composed;
+        if (!ComposeWindow(dialog.Handle(), &composed))
+            return false;
+        const PixelBuffer shown = Screen(window);
+        if (shown.width != composed.width)
+            return false;
+        for (int y = 0; y < composed.height; ++y)
+            for (int x = 0; x < composed.width; ++x)
+                if (outline.Contains(x, y) && (shown.At(x, y) & 0xFFFFFF) != (composed.At(x, y) & 0xFFFFFF) &&
+                    differing++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y);
+        return differing == 0;
+    };
+    EXPECT_TRUE(Run(displayShowsThePicture, 10000));
     EXPECT_EQ(differing, 0) << "the first at " << first;
 
     const Rect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

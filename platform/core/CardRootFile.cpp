@@ -81,6 +81,30 @@ std::unique_ptr<RawDevice> OpenCheckedCard(const DriveInfo& drive, CardAreas& ar
     return card;
 }
 
+// The file written when the card passes the layout check and its first volume the writer's own;
+// `fault` names what a refused card has damaged.
+bool WriteCheckedRootFile(char letter, const std::string& name, const uint8_t* data, size_t size,
+                          CardLayoutFault& fault)
+{
+    const auto drive = DriveTable::Instance().ByLetter(letter);
+    if (!drive) {
+        SetLastError(kErrorPathNotFound);
+        return false;
+    }
+    CardAreas areas;
+    const auto card = OpenCheckedCard(*drive, areas, fault);
+    if (!card)
+        return false;
+    if (!drive->mountPoint.empty())
+        return WriteHostFile(drive->mountPoint + "/" + name, data, size);
+    const auto root = FatRootDirectory::Open(*card, areas.firstVolume.begin);
+    if (root && root->WriteFile(name, data, size, areas))
+        return true;
+    if (LastError() == kErrorDiskCorrupt)
+        fault = CardLayoutFault::FileTable;
+    return false;
+}
+
 }  // namespace
 
 bool ReadCardRootFile(char letter, const std::string& name, std::vector<uint8_t>& data)
@@ -102,25 +126,7 @@ bool ReadCardRootFile(char letter, const std::string& name, std::vector<uint8_t>
 bool WriteCardRootFile(char letter, const std::string& name, const uint8_t* data, size_t size, CardLayoutFault* fault)
 {
     CardLayoutFault found = CardLayoutFault::None;
-    const bool written = [&] {
-        const auto drive = DriveTable::Instance().ByLetter(letter);
-        if (!drive) {
-            SetLastError(kErrorPathNotFound);
-            return false;
-        }
-        CardAreas areas;
-        const auto card = OpenCheckedCard(*drive, areas, found);
-        if (!card)
-            return false;
-        if (!drive->mountPoint.empty())
-            return WriteHostFile(drive->mountPoint + "/" + name, data, size);
-        const auto root = FatRootDirectory::Open(*card, areas.firstVolume.begin);
-        if (root && root->WriteFile(name, data, size, areas))
-            return true;
-        if (LastError() == kErrorDiskCorrupt)
-            found = CardLayoutFault::FileTable;
-        return false;
-    }();
+    const bool written = WriteCheckedRootFile(letter, name, data, size, found);
     if (fault)
         *fault = found;
     return written;

@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/core/CardRegions.h"
 #include "platform/core/DriveTable.h"
 #include "platform/core/FatRootDirectory.h"
 #include "platform/core/RawDevice.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/SystemError.h"
+#include "platform/core/Trace.h"
 
 namespace platform {
 
@@ -53,6 +55,56 @@ bool WriteHostFile(const std::string& path, const uint8_t* data, size_t size)
     return true;
 }
 
+// The card's drive, opened for writing, when its layout passes the check; null with LastError
+// set otherwise, `fault` naming what is damaged.
+std::unique_ptr<RawDevice> OpenCheckedCard(const DriveInfo& drive, CardAreas& areas, CardLayoutFault& fault)
+{
+    auto card = RawDevice::OpenPhysical(drive.physicalNumber, RawDevice::kRead | RawDevice::kWrite);
+    if (!card)
+        return nullptr;
+    if (card->IsReadOnly()) {
+        SetLastError(kErrorWriteProtect);
+        return nullptr;
+    }
+    RawDevice& device = *card;
+    const auto read = [&device](uint64_t address, uint8_t* sector) {
+        return device.SetPointer(address) &&
+               device.Read(sector, kCardSectorSize) == static_cast<int64_t>(kCardSectorSize);
+    };
+    fault = CheckCardLayout(read, card->Size(), &areas);
+    if (fault != CardLayoutFault::None) {
+        Trace("WriteCardRootFile - the card in drive %c is refused: its %s is damaged\n", drive.letter,
+              CardLayoutFaultName(fault));
+        SetLastError(kErrorDiskCorrupt);
+        return nullptr;
+    }
+    return card;
+}
+
+// The file written when the card passes the layout check and its first volume the writer's own;
+// `fault` names what a refused card has damaged.
+bool WriteCheckedRootFile(char letter, const std::string& name, const uint8_t* data, size_t size,
+                          CardLayoutFault& fault)
+{
+    const auto drive = DriveTable::Instance().ByLetter(letter);
+    if (!drive) {
+        SetLastError(kErrorPathNotFound);
+        return false;
+    }
+    CardAreas areas;
+    const auto card = OpenCheckedCard(*drive, areas, fault);
+    if (!card)
+        return false;
+    if (!drive->mountPoint.empty())
+        return WriteHostFile(drive->mountPoint + "/" + name, data, size);
+    const auto root = FatRootDirectory::Open(*card, areas.firstVolume.begin);
+    if (root && root->WriteFile(name, data, size, areas))
+        return true;
+    if (LastError() == kErrorDiskCorrupt)
+        fault = CardLayoutFault::FileTable;
+    return false;
+}
+
 }  // namespace
 
 bool ReadCardRootFile(char letter, const std::string& name, std::vector<uint8_t>& data)
@@ -71,20 +123,13 @@ bool ReadCardRootFile(char letter, const std::string& name, std::vector<uint8_t>
     return root && root->ReadFile(name, data);
 }
 
-bool WriteCardRootFile(char letter, const std::string& name, const uint8_t* data, size_t size)
+bool WriteCardRootFile(char letter, const std::string& name, const uint8_t* data, size_t size, CardLayoutFault* fault)
 {
-    const auto drive = DriveTable::Instance().ByLetter(letter);
-    if (!drive) {
-        SetLastError(kErrorPathNotFound);
-        return false;
-    }
-    if (!drive->mountPoint.empty())
-        return WriteHostFile(drive->mountPoint + "/" + name, data, size);
-    const auto volume = RawDevice::OpenVolume(letter, RawDevice::kRead | RawDevice::kWrite);
-    if (!volume)
-        return false;
-    const auto root = FatRootDirectory::Open(*volume);
-    return root && root->WriteFile(name, data, size);
+    CardLayoutFault found = CardLayoutFault::None;
+    const bool written = WriteCheckedRootFile(letter, name, data, size, found);
+    if (fault)
+        *fault = found;
+    return written;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/core/CardWriteGuard.h"
 #include "platform/core/FatRecords.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/SystemError.h"
@@ -17,6 +18,8 @@ constexpr size_t kEntrySize = 32;
 constexpr size_t kLongNameUnits = 13;
 constexpr size_t kMaxLongName = 255;
 constexpr size_t kShortNameBytes = 11;  // the name and extension fields of an entry
+constexpr uint32_t kFat12EndOfChain = 0xFF8;
+constexpr uint32_t kFat16EndOfChain = 0xFFF8;
 
 char AsciiUpper(char c)
 {
@@ -154,16 +157,19 @@ bool ReadAt(RawDevice& volume, uint64_t address, uint8_t* buffer, uint32_t bytes
 
 }  // namespace
 
-FatRootDirectory::FatRootDirectory(RawDevice& volume) : m_volume(volume) {}
+FatRootDirectory::FatRootDirectory(RawDevice& device, uint64_t volumeStart)
+    : m_device(device), m_volumeStart(volumeStart)
+{
+}
 
-std::unique_ptr<FatRootDirectory> FatRootDirectory::Open(RawDevice& volume)
+std::unique_ptr<FatRootDirectory> FatRootDirectory::Open(RawDevice& device, uint64_t volumeStart)
 {
     PageBuffer sector(kSectorSize);
     if (!sector) {
         SetLastError(kErrorNotEnoughMemory);
         return nullptr;
     }
-    if (!ReadAt(volume, 0, sector.data(), kSectorSize))
+    if (volumeStart >= device.Size() || !ReadAt(device, volumeStart, sector.data(), kSectorSize))
         return nullptr;
     Fat16BootSector boot;
     std::memcpy(&boot, sector.data(), sizeof boot);
@@ -176,7 +182,7 @@ std::unique_ptr<FatRootDirectory> FatRootDirectory::Open(RawDevice& volume)
         SetLastError(kErrorUnrecognizedVolume);
         return nullptr;
     }
-    std::unique_ptr<FatRootDirectory> dir(new FatRootDirectory(volume));
+    std::unique_ptr<FatRootDirectory> dir(new FatRootDirectory(device, volumeStart));
     dir->m_sectorsPerCluster = spc;
     dir->m_reservedSectors = bpb.reservedSectors;
     dir->m_fatCount = bpb.fatCount;
@@ -187,7 +193,7 @@ std::unique_ptr<FatRootDirectory> FatRootDirectory::Open(RawDevice& volume)
     // The declared size may exceed what the device holds (a truncated image); the clusters
     // that can be used are those both the device and the FAT hold.
     uint64_t total = bpb.totalSectors16 ? bpb.totalSectors16 : bpb.totalSectors32;
-    total = std::min<uint64_t>(total, volume.Size() / kSectorSize);
+    total = std::min<uint64_t>(total, (device.Size() - volumeStart) / kSectorSize);
     if (total <= dir->m_dataStart) {
         SetLastError(kErrorUnrecognizedVolume);
         return nullptr;
@@ -207,9 +213,9 @@ std::unique_ptr<FatRootDirectory> FatRootDirectory::Open(RawDevice& volume)
 
     dir->m_fat.resize(fatBytes);
     dir->m_root.resize(static_cast<size_t>(dir->m_rootSectors) * kSectorSize);
-    if (!ReadAt(volume, static_cast<uint64_t>(dir->m_reservedSectors) * kSectorSize, dir->m_fat.data(),
+    if (!ReadAt(device, volumeStart + uint64_t{dir->m_reservedSectors} * kSectorSize, dir->m_fat.data(),
                 static_cast<uint32_t>(dir->m_fat.size())) ||
-        !ReadAt(volume, static_cast<uint64_t>(dir->m_dataStart - dir->m_rootSectors) * kSectorSize, dir->m_root.data(),
+        !ReadAt(device, volumeStart + uint64_t{dir->m_dataStart - dir->m_rootSectors} * kSectorSize, dir->m_root.data(),
                 static_cast<uint32_t>(dir->m_root.size())))
         return nullptr;
     return dir;
@@ -327,8 +333,9 @@ void FatRootDirectory::FatSet(std::vector<uint8_t>& fat, uint32_t cluster, uint3
 
 uint64_t FatRootDirectory::ClusterAddress(uint32_t cluster) const
 {
-    return (static_cast<uint64_t>(m_dataStart) + static_cast<uint64_t>(cluster - 2) * m_sectorsPerCluster) *
-           kSectorSize;
+    return m_volumeStart +
+           (static_cast<uint64_t>(m_dataStart) + static_cast<uint64_t>(cluster - 2) * m_sectorsPerCluster) *
+               kSectorSize;
 }
 
 bool FatRootDirectory::ReadFile(const std::string& name, std::vector<uint8_t>& data)
@@ -354,7 +361,7 @@ bool FatRootDirectory::ReadFile(const std::string& name, std::vector<uint8_t>& d
         }
         const uint32_t chunk = static_cast<uint32_t>(std::min<uint64_t>(remaining, clusterBytes));
         const uint32_t sectorBytes = (chunk + kSectorSize - 1) / kSectorSize * kSectorSize;
-        if (!ReadAt(m_volume, ClusterAddress(cluster), buffer.data(), sectorBytes)) {
+        if (!ReadAt(m_device, ClusterAddress(cluster), buffer.data(), sectorBytes)) {
             data.clear();
             return false;
         }
@@ -367,18 +374,112 @@ bool FatRootDirectory::ReadFile(const std::string& name, std::vector<uint8_t>& d
     return true;
 }
 
-bool FatRootDirectory::WriteSectors(uint64_t address, const uint8_t* data, size_t bytes)
+uint32_t FatRootDirectory::UsableEnd(const CardAreas& areas) const
 {
-    if (!m_volume.SetPointer(address))
-        return false;
-    return m_volume.Write(data, static_cast<uint32_t>(bytes)) == static_cast<int64_t>(bytes);
+    if (areas.firstVolume.begin != m_volumeStart || areas.firstVolume.end <= ClusterAddress(2))
+        return 0;
+    const uint64_t clusterBytes = uint64_t{m_sectorsPerCluster} * kSectorSize;
+    const uint64_t inside = (areas.firstVolume.end - ClusterAddress(2)) / clusterBytes;
+    return static_cast<uint32_t>(std::min<uint64_t>(inside, m_clusterCount) + 2);
 }
 
-bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, size_t size)
+bool FatRootDirectory::IsEndOfChain(uint32_t value) const
+{
+    return value >= (m_fat12 ? kFat12EndOfChain : kFat16EndOfChain);
+}
+
+bool FatRootDirectory::ChainsSound(uint32_t usableEnd) const
+{
+    for (uint32_t cluster = usableEnd; cluster < m_clusterCount + 2; ++cluster)
+        if (FatGet(m_fat, cluster) != 0)
+            return false;
+    const uint64_t clusterBytes = uint64_t{m_sectorsPerCluster} * kSectorSize;
+    std::vector<bool> owned(usableEnd, false);
+    for (size_t slot = 0; slot < m_root.size() / kEntrySize; ++slot) {
+        FatDirEntry entry;
+        std::memcpy(&entry, m_root.data() + slot * kEntrySize, sizeof entry);
+        const uint8_t mark = static_cast<uint8_t>(entry.name[0]);
+        if (mark == kFatEntryEnd)
+            break;
+        if (mark == kFatEntryDeleted || (entry.attributes & 0x3F) == kFatAttrLongName ||
+            (entry.attributes & kFatAttrVolumeLabel))
+            continue;
+        const bool file = (entry.attributes & kFatAttrDirectory) == 0;
+        uint64_t needed = file ? (uint64_t{entry.fileLength} + clusterBytes - 1) / clusterBytes : 0;
+        uint32_t cluster = entry.firstClusterLow;
+        if (cluster == 0) {
+            if (needed > 0)
+                return false;
+            continue;
+        }
+        while (true) {
+            if (cluster < 2 || cluster >= usableEnd || owned[cluster])
+                return false;
+            owned[cluster] = true;
+            needed -= needed > 0 ? 1 : 0;
+            const uint32_t next = FatGet(m_fat, cluster);
+            if (IsEndOfChain(next))
+                break;
+            cluster = next;
+        }
+        if (needed > 0)
+            return false;
+    }
+    return true;
+}
+
+void FatRootDirectory::PlanData(const std::vector<uint32_t>& clusters, const uint8_t* data, size_t size,
+                                std::vector<uint8_t>& tail, std::vector<Transfer>& plan) const
+{
+    // Clusters that follow one another on the volume go down in one transfer; the file's last
+    // part sector goes down padded with zeros.
+    const size_t clusterBytes = size_t{m_sectorsPerCluster} * kSectorSize;
+    for (size_t i = 0; i < clusters.size();) {
+        size_t end = i + 1;
+        while (end < clusters.size() && clusters[end] == clusters[end - 1] + 1)
+            ++end;
+        const size_t offset = i * clusterBytes;
+        const size_t bytes = std::min<size_t>(size - offset, (end - i) * clusterBytes);
+        const size_t whole = bytes / kSectorSize * kSectorSize;
+        const uint64_t address = ClusterAddress(clusters[i]);
+        if (whole > 0)
+            plan.push_back({address, data + offset, whole});
+        if (whole < bytes) {
+            tail.assign(kSectorSize, 0);
+            std::memcpy(tail.data(), data + offset + whole, bytes - whole);
+            plan.push_back({address + whole, tail.data(), kSectorSize});
+        }
+        i = end;
+    }
+}
+
+bool FatRootDirectory::WritePlan(const std::vector<Transfer>& plan, const CardAreas& areas)
+{
+    for (const Transfer& transfer : plan)
+        if (!CardWriteAllowed(&areas, CardWritePurpose::RootFile, transfer.address, transfer.bytes)) {
+            SetLastError(kErrorDiskCorrupt);
+            return false;
+        }
+    for (const Transfer& transfer : plan)
+        if (!m_device.SetPointer(transfer.address) ||
+            !GuardedCardWrite(m_device, &areas, CardWritePurpose::RootFile, transfer.data,
+                              static_cast<uint32_t>(transfer.bytes)))
+            return false;
+    return m_device.Flush();
+}
+
+bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, size_t size, const CardAreas& areas)
 {
     const std::u16string units = ToUtf16(name);
     if (!IsValidLongName(name, units) || size > 0xFFFFFFFFu) {
         SetLastError(kErrorInvalidParameter);
+        return false;
+    }
+    // Clusters past the card's first volume, and those another entry owns, are never taken or
+    // freed: a volume whose chains reach them is damaged, and nothing of it is changed.
+    const uint32_t usableEnd = UsableEnd(areas);
+    if (usableEnd == 0 || !ChainsSound(usableEnd)) {
+        SetLastError(kErrorDiskCorrupt);
         return false;
     }
     std::vector<uint8_t> fat = m_fat;
@@ -389,7 +490,7 @@ bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, s
     const Entry* old = Find(before, name);
     if (old) {
         uint32_t cluster = old->file.firstCluster;
-        for (uint32_t steps = 0; cluster >= 2 && cluster < m_clusterCount + 2 && steps < m_clusterCount; ++steps) {
+        while (cluster >= 2 && cluster < usableEnd) {
             const uint32_t next = FatGet(fat, cluster);
             FatSet(fat, cluster, 0);
             cluster = next;
@@ -443,11 +544,11 @@ bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, s
         return false;
     }
 
-    // Clusters: the first free ones, chained in order.
+    // Clusters: the first free ones inside the card's first volume, chained in order.
     const uint32_t clusterBytes = m_sectorsPerCluster * kSectorSize;
     const uint64_t clustersNeeded = (size + clusterBytes - 1) / clusterBytes;
     std::vector<uint32_t> clusters;
-    for (uint32_t c = 2; c < m_clusterCount + 2 && clusters.size() < clustersNeeded; ++c)
+    for (uint32_t c = 2; c < usableEnd && clusters.size() < clustersNeeded; ++c)
         if (FatGet(fat, c) == 0)
             clusters.push_back(c);
     if (clusters.size() < clustersNeeded) {
@@ -490,34 +591,16 @@ bool FatRootDirectory::WriteFile(const std::string& name, const uint8_t* data, s
         root[after * kEntrySize] = kFatEntryEnd;
 
     // Data first, then the FATs, then the directory: an interrupted write leaves at worst
-    // clusters marked used that no entry names.
-    // Clusters that follow one another on the volume go down in one transfer; the file's last
-    // part sector goes down padded with zeros.
-    for (size_t i = 0; i < clusters.size();) {
-        size_t end = i + 1;
-        while (end < clusters.size() && clusters[end] == clusters[end - 1] + 1)
-            ++end;
-        const size_t offset = i * clusterBytes;
-        const size_t bytes = std::min<size_t>(size - offset, (end - i) * clusterBytes);
-        const size_t whole = bytes / kSectorSize * kSectorSize;
-        const uint64_t address = ClusterAddress(clusters[i]);
-        if (whole > 0 && !WriteSectors(address, data + offset, whole))
-            return false;
-        if (whole < bytes) {
-            uint8_t last[kSectorSize] = {};
-            std::memcpy(last, data + offset + whole, bytes - whole);
-            if (!WriteSectors(address + whole, last, kSectorSize))
-                return false;
-        }
-        i = end;
-    }
+    // clusters marked used that no entry names. The guard sees the whole plan before any of it
+    // goes down.
+    std::vector<Transfer> plan;
+    std::vector<uint8_t> tail;
+    PlanData(clusters, data, size, tail, plan);
     for (uint32_t copy = 0; copy < m_fatCount; ++copy)
-        if (!WriteSectors((static_cast<uint64_t>(m_reservedSectors) + copy * m_fatSectors) * kSectorSize, fat.data(),
-                          fat.size()))
-            return false;
-    if (!WriteSectors(static_cast<uint64_t>(m_dataStart - m_rootSectors) * kSectorSize, root.data(), root.size()))
-        return false;
-    if (!m_volume.Flush())
+        plan.push_back({m_volumeStart + (uint64_t{m_reservedSectors} + uint64_t{copy} * m_fatSectors) * kSectorSize,
+                        fat.data(), fat.size()});
+    plan.push_back({m_volumeStart + uint64_t{m_dataStart - m_rootSectors} * kSectorSize, root.data(), root.size()});
+    if (!WritePlan(plan, areas))
         return false;
     m_fat = std::move(fat);
     m_root = std::move(root);

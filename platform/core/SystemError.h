@@ -34,6 +34,7 @@ enum SystemError : uint32_t {
     kErrorDeviceNotConnected = 1167,
     kErrorUnrecognizedVolume = 1005,
     kErrorFileCorrupt = 1392,
+    kErrorDiskCorrupt = 1393,  // the card's structures are damaged: it is refused and not written
 };
 
 // The calling thread's last error, as set by the platform operation that failed last.

@@ -10,29 +10,39 @@
 #include <cstdint>
 
 #include "base/WZPlayLib.h"
+#include "platform/core/CardRegions.h"
+#include "platform/core/CardWriteGuard.h"
 #include "platform/core/FatRecords.h"
 
 // ---- Regions of an initialised card (byte addresses from the start of the physical drive) ----
 
-constexpr uint32_t kCardSectorSize = 512;
-// The first volume (a small FAT16 volume) starts at sector 0 and ends at the first firmware slot.
-constexpr uint64_t kFirmwareSlotA = 0x7800000;
-constexpr uint64_t kFirmwareSlotALength = 5u << 20;
-constexpr uint64_t kFirmwareSlotB = 0x7D00000;
-constexpr uint64_t kFirmwareSlotBLength = 3u << 20;
-// The recorder's FAT32 data partition; the partition table of sector 0 is never consulted.
-constexpr uint64_t VBR_START_ADDR = 0x8000000;
-constexpr uint32_t kVbrStartSector = 0x40000;
+// The regions the card-write guard knows.
+using platform::kCardSectorSize;
+using platform::kFirmwareSlotA;
+using platform::kFirmwareSlotALength;
+using platform::kFirmwareSlotB;
+using platform::kFirmwareSlotBLength;
+using platform::kVbrStartSector;
+using platform::VBR_START_ADDR;
 // Cards of this many sectors or fewer (2 GiB) are too small for the recorder's layout.
 constexpr uint64_t kMinCardSectors = 0x400000;
 
+// The checked layout of a card and the one guard that every write to it goes through.
+using platform::CardAreas;
+using platform::CardByteRange;
+using platform::CardLayoutFault;
+using platform::CardLayoutFaultName;
+using platform::CardSectorReader;
+using platform::CardWriteAllowed;
+using platform::CardWritePurpose;
+using platform::CheckCardLayout;
+using platform::GuardedCardWrite;
+
 // ---- Boot sectors ----
 
-constexpr uint8_t kBootSignature0 = 0x55;
-constexpr uint8_t kBootSignature1 = 0xAA;
-// Sector 0 is a master boot record (the first volume then starts at sector 1) when its
-// 32-bit word here is 0; otherwise it is the first volume's own boot sector.
-constexpr size_t kMbrProbeOffset = 32;
+using platform::kBootSignature0;
+using platform::kBootSignature1;
+using platform::kMbrProbeOffset;
 
 // The generic FAT records.
 using platform::Fat16BootSector;
@@ -45,27 +55,17 @@ using platform::FatDirEntry;
 constexpr char kRecorderLabelPrefix[] = "VADO";  // first volume label of a recorder card
 constexpr char kRecorderFsType[] = "VADO    ";   // data partition type text written by the format
 constexpr char kPlainFat32FsType[] = "FAT32   ";
-constexpr char kRecorderFsTypeShort[] = "VADO ";  // also accepted at byte 82
-constexpr char kRecorderFsTypeOld[] = "WZFAT";    // also accepted at byte 82
 
-// The kind of a boot sector, as the card reader records it.
-enum class FatKind : char {
-    Unknown = '0',
-    Fat12or16 = '1',
-    Fat32 = '3',  // includes the recorder's "VADO " and "WZFAT" texts on the data partition
-};
-
-// Whether the sector ends with 0x55 0xAA.
-bool HasBootSignature(const uint8_t* sector);
-// Kind of the first volume's boot sector: "FAT12"/"FAT16" at 54, else "FAT32" at 82.
-FatKind FirstVolumeKind(const uint8_t* sector);
-// Kind of the data partition's boot sector: as above, with "VADO " and "WZFAT" also at 82.
-FatKind DataPartitionKind(const uint8_t* sector);
+using platform::DataPartitionKind;
+using platform::FatKind;
+using platform::FirstVolumeKind;
+using platform::HasBootSignature;
+using platform::kRecorderFsTypeOld;
+using platform::kRecorderFsTypeShort;
 // Whether a first volume boot sector of that kind carries a label beginning "VADO".
 bool HasRecorderLabel(const uint8_t* sector, FatKind kind);
 
-// The largest FAT size (sectors) the data partition may declare; above it there is no data area.
-constexpr uint32_t kMaxCardFat32Size = 0xFFFFF;
+using platform::kMaxCardFat32Size;
 // Offset in bytes of `CardDataArea` from VBR_START_ADDR: (reserved + FATs x FAT size) x 512,
 // or 0 when the data partition's boot sector gives no usable data area (unknown kind, not 512
 // bytes per sector, FAT size above the limit).
@@ -73,19 +73,14 @@ uint64_t CardDataAreaOffset(const uint8_t* dataBootSector);
 
 // ---- The data area (cluster 2 onward of the data partition) ----
 
-constexpr uint32_t kCardClusterSize = 32768;  // 64 sectors; the reader relies on it
-constexpr uint32_t kCardSectorsPerCluster = kCardClusterSize / kCardSectorSize;
-constexpr uint32_t kCardRootEntries = 256;
-constexpr uint32_t kCardRootDirBytes = kCardRootEntries * 32;
-constexpr uint32_t kCardLockMapOffset = 0x2000;  // from CardDataArea
-constexpr uint32_t kCardMarkOffset = 0x2200;
-constexpr uint32_t kCardSettingOffset = 0x2400;
-
-// Byte address of cluster c, given the address of CardDataArea (cluster 2).
-constexpr uint64_t CardClusterAddress(uint64_t dataArea, uint32_t cluster)
-{
-    return dataArea + static_cast<uint64_t>(cluster - 2) * kCardClusterSize;
-}
+using platform::CardClusterAddress;
+using platform::kCardClusterSize;
+using platform::kCardLockMapOffset;
+using platform::kCardMarkOffset;
+using platform::kCardRootDirBytes;
+using platform::kCardRootEntries;
+using platform::kCardSectorsPerCluster;
+using platform::kCardSettingOffset;
 
 // Directory entry attributes and first bytes as the recorder's directory uses them.
 constexpr uint8_t kAttrVolumeLabel = platform::kFatAttrVolumeLabel;
@@ -100,11 +95,11 @@ constexpr char kRecordingNameFormat[] = "PICT%04d";
 constexpr char kRecordingExtension[] = "AVI";
 constexpr uint32_t kRecordingFileLength = 0x8000000;
 constexpr uint32_t kRecordingClusters = kRecordingFileLength / kCardClusterSize;  // 4096
-constexpr uint32_t kFirstRecordingCluster = 3;
+using platform::kFirstRecordingCluster;
 // The root directory holds 256 entries before the lock map; no more recordings fit.
 constexpr uint32_t kMaxRecordings = kCardRootEntries;
 
-constexpr uint32_t kFat32EntriesPerSector = kCardSectorSize / 4;
+using platform::kFat32EntriesPerSector;
 constexpr uint32_t kFat32EndOfChain = 0x0FFFFFFF;
 constexpr uint32_t kFat32MediaEntry = 0x0FFFFFF8;
 
@@ -143,14 +138,8 @@ struct CardLockMap {
 static_assert(sizeof(CardLockMap) == 512, "lock map sector");
 constexpr uint8_t kLockBits = 0x02 | 0x08;
 
-struct CardMarkSector {
-    char magic[2];                  // "WZ"
-    uint32_t dataPartitionSectors;  // card's total sectors - 0x40000
-    uint8_t signature[2];           // 0xAA 0x55
-    uint8_t zero[504];
-};
-static_assert(sizeof(CardMarkSector) == 512, "mark sector");
-constexpr char kCardMarkMagic[] = "WZ";
+using platform::CardMarkSector;
+using platform::kCardMarkMagic;
 
 // The recorder's settings. Every writer reads the sector, changes its own bytes and writes
 // the whole sector back; bytes 49-511 are never touched.

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "card/FileIOInstance.h"
-#include "card/CardWriteGuard.h"
+#include "card/CardLayout.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/RawDevice.h"
 

@@ -8,7 +8,6 @@
 #include "card/QDiskFileIO.h"
 #include "base/NamedThread.h"
 #include "card/CardLayout.h"
-#include "card/CardLayoutCheck.h"
 
 // One card file that is open, with the mode it was opened in ('r' or 'w').
 struct IO_LIST {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "card/CardWriteGuard.h"
+#include "card/CardLayout.h"
 #include "platform/core/RawDevice.h"
 
 // Move methods for SeekDevice.

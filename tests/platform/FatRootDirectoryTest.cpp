@@ -112,6 +112,14 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
     return bytes;
 }
 
+// The whole test volume as the first volume a checked card gives its root files.
+platform::CardAreas WholeVolume(const VolumeShape& shape)
+{
+    platform::CardAreas areas;
+    areas.firstVolume = {0, uint64_t{shape.totalSectors} * 512};
+    return areas;
+}
+
 class FatRootDirectoryTest : public ::testing::TestWithParam<VolumeShape> {};
 
 TEST_P(FatRootDirectoryTest, WrittenFilesListAndReadBackAfterReopening)
@@ -133,7 +141,8 @@ TEST_P(FatRootDirectoryTest, WrittenFilesListAndReadBackAfterReopening)
         auto root = FatRootDirectory::Open(*device);
         ASSERT_TRUE(root);
         for (const File& file : files)
-            ASSERT_TRUE(root->WriteFile(file.name, file.bytes.data(), file.bytes.size())) << file.name;
+            ASSERT_TRUE(root->WriteFile(file.name, file.bytes.data(), file.bytes.size(), WholeVolume(GetParam())))
+                << file.name;
     }
     auto device = volume.Open(RawDevice::kRead);
     auto root = FatRootDirectory::Open(*device);
@@ -172,10 +181,10 @@ TEST_P(FatRootDirectoryTest, ReplacingAFileFreesItsClustersAndKeepsOneEntry)
     const size_t big = static_cast<size_t>(GetParam().totalSectors - 200) * 512;
     for (uint8_t round = 0; round < 3; ++round) {
         const auto bytes = Pattern(big, round);
-        ASSERT_TRUE(root->WriteFile("OndraViewer", bytes.data(), bytes.size())) << int(round);
+        ASSERT_TRUE(root->WriteFile("OndraViewer", bytes.data(), bytes.size(), WholeVolume(GetParam()))) << int(round);
     }
     const auto small = Pattern(10, 9);
-    ASSERT_TRUE(root->WriteFile("ondraviewer", small.data(), small.size()));
+    ASSERT_TRUE(root->WriteFile("ondraviewer", small.data(), small.size(), WholeVolume(GetParam())));
     const auto listed = root->List();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].name, "ondraviewer");
@@ -191,13 +200,14 @@ TEST_P(FatRootDirectoryTest, AFileLargerThanTheVolumeIsRefusedAndChangesNothing)
     auto root = FatRootDirectory::Open(*device);
     ASSERT_TRUE(root);
     const auto kept = Pattern(700, 5);
-    ASSERT_TRUE(root->WriteFile("KEPT.BIN", kept.data(), kept.size()));
+    ASSERT_TRUE(root->WriteFile("KEPT.BIN", kept.data(), kept.size(), WholeVolume(GetParam())));
     const auto before = ReadAt(volume.Path(), 0, GetParam().totalSectors * 512u);
 
     const auto huge = Pattern(static_cast<size_t>(GetParam().totalSectors) * 512, 6);
-    EXPECT_FALSE(root->WriteFile("HUGE.BIN", huge.data(), huge.size()));
+    EXPECT_FALSE(root->WriteFile("HUGE.BIN", huge.data(), huge.size(), WholeVolume(GetParam())));
     EXPECT_EQ(platform::LastError(), platform::kErrorDiskFull);
-    EXPECT_FALSE(root->WriteFile("KEPT.BIN", huge.data(), huge.size())) << "replacing does not drop the old file";
+    EXPECT_FALSE(root->WriteFile("KEPT.BIN", huge.data(), huge.size(), WholeVolume(GetParam())))
+        << "replacing does not drop the old file";
     EXPECT_EQ(ReadAt(volume.Path(), 0, GetParam().totalSectors * 512u), before);
     std::vector<uint8_t> read;
     ASSERT_TRUE(root->ReadFile("KEPT.BIN", read));
@@ -212,11 +222,11 @@ TEST_P(FatRootDirectoryTest, AFullRootDirectoryRefusesNewNames)
     ASSERT_TRUE(root);
     for (int i = 0; i < GetParam().rootEntries; ++i) {
         const std::string name = "F" + std::to_string(i);
-        ASSERT_TRUE(root->WriteFile(name, nullptr, 0)) << name;
+        ASSERT_TRUE(root->WriteFile(name, nullptr, 0, WholeVolume(GetParam()))) << name;
     }
-    EXPECT_FALSE(root->WriteFile("ONEMORE", nullptr, 0));
+    EXPECT_FALSE(root->WriteFile("ONEMORE", nullptr, 0, WholeVolume(GetParam())));
     EXPECT_EQ(platform::LastError(), platform::kErrorDiskFull);
-    EXPECT_FALSE(root->WriteFile("a long name needing slots", nullptr, 0));
+    EXPECT_FALSE(root->WriteFile("a long name needing slots", nullptr, 0, WholeVolume(GetParam())));
 }
 
 TEST_P(FatRootDirectoryTest, NamesFatCannotHoldAreRefused)
@@ -227,7 +237,7 @@ TEST_P(FatRootDirectoryTest, NamesFatCannotHoldAreRefused)
     ASSERT_TRUE(root);
     for (const std::string& name :
          std::vector<std::string>{"", "a/b", "a\\b", "x:y", "what?", "trailing.", std::string(256, 'n')}) {
-        EXPECT_FALSE(root->WriteFile(name, nullptr, 0)) << name;
+        EXPECT_FALSE(root->WriteFile(name, nullptr, 0, WholeVolume(GetParam()))) << name;
         EXPECT_EQ(platform::LastError(), platform::kErrorInvalidParameter) << name;
     }
     EXPECT_TRUE(root->List().empty());
@@ -241,9 +251,9 @@ TEST_P(FatRootDirectoryTest, DamagedChainsAndEntriesFailTheReadCleanly)
         auto root = FatRootDirectory::Open(*device);
         ASSERT_TRUE(root);
         const auto bytes = Pattern(5000, 7);
-        ASSERT_TRUE(root->WriteFile("LOOP.BIN", bytes.data(), bytes.size()));
-        ASSERT_TRUE(root->WriteFile("PAST.BIN", bytes.data(), bytes.size()));
-        ASSERT_TRUE(root->WriteFile("HUGE.BIN", bytes.data(), bytes.size()));
+        ASSERT_TRUE(root->WriteFile("LOOP.BIN", bytes.data(), bytes.size(), WholeVolume(GetParam())));
+        ASSERT_TRUE(root->WriteFile("PAST.BIN", bytes.data(), bytes.size(), WholeVolume(GetParam())));
+        ASSERT_TRUE(root->WriteFile("HUGE.BIN", bytes.data(), bytes.size(), WholeVolume(GetParam())));
     }
     const bool fat12 = GetParam().fsType[4] == '2';
     // LOOP.BIN starts at cluster 2: make cluster 2 point to itself in the first FAT.
@@ -287,7 +297,7 @@ TEST_P(FatRootDirectoryTest, LeftoversAfterTheEndMarkStayHidden)
     auto root = FatRootDirectory::Open(*device);
     ASSERT_TRUE(root);
     EXPECT_TRUE(root->List().empty());
-    ASSERT_TRUE(root->WriteFile("NEW.BIN", nullptr, 0));
+    ASSERT_TRUE(root->WriteFile("NEW.BIN", nullptr, 0, WholeVolume(GetParam())));
     const auto listed = root->List();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].name, "NEW.BIN");
@@ -317,7 +327,7 @@ TEST_P(FatRootDirectoryTest, ALongNameStaysWithItsShortEntryOnlyWhileTheWholeSho
             auto device = volume.Open();
             auto root = FatRootDirectory::Open(*device);
             ASSERT_TRUE(root);
-            ASSERT_TRUE(root->WriteFile(longName, nullptr, 0));
+            ASSERT_TRUE(root->WriteFile(longName, nullptr, 0, WholeVolume(GetParam())));
         }
         auto rootDir = ReadAt(volume.Path(), volume.RootOffset(), 4 * 32);
         size_t shortSlot = 0;
@@ -337,6 +347,128 @@ TEST_P(FatRootDirectoryTest, ALongNameStaysWithItsShortEntryOnlyWhileTheWholeSho
         ASSERT_EQ(listed.size(), 1u) << change.what;
         EXPECT_EQ(listed[0].name == longName, change.keepsLongName) << change.what << ": " << listed[0].name;
     }
+}
+
+// The writer takes clusters only inside the first volume the card gives its root files, and
+// changes nothing of a volume whose chains leave it, meet or fall short: every such write is
+// refused before a byte goes down.
+TEST_P(FatRootDirectoryTest, WritesStayInsideTheAreaAndAVolumeWithBrokenChainsIsRefusedWhole)
+{
+    const VolumeShape& shape = GetParam();
+    const bool fat12 = shape.fsType[4] == '2';
+    const uint64_t clusterBytes = shape.sectorsPerCluster * 512u;
+    const uint64_t dataStart = (1 + 2u * shape.fatSectors + shape.rootEntries * 32u / 512) * 512;
+    // The area ends eight clusters into the data: the volume's clusters 2 to 9.
+    platform::CardAreas areas;
+    areas.firstVolume = {0, dataStart + 8 * clusterBytes};
+    const auto setFat = [&](FatVolume& volume, uint32_t cluster, uint32_t value) {
+        for (int copy = 0; copy < 2; ++copy) {
+            const uint64_t at = volume.FatOffset(copy) + (fat12 ? cluster + cluster / 2 : cluster * 2);
+            auto bytes = ReadAt(volume.Path(), at, 2);
+            if (!fat12) {
+                bytes = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+            } else if (cluster & 1) {
+                bytes[0] = static_cast<uint8_t>((bytes[0] & 0x0F) | ((value & 0x0F) << 4));
+                bytes[1] = static_cast<uint8_t>(value >> 4);
+            } else {
+                bytes[0] = static_cast<uint8_t>(value);
+                bytes[1] = static_cast<uint8_t>((bytes[1] & 0xF0) | ((value >> 8) & 0x0F));
+            }
+            WriteAt(volume.Path(), at, bytes);
+        }
+    };
+    const auto setEntry = [](FatVolume& volume, int slot, uint16_t cluster, uint32_t length) {
+        auto entry = ReadAt(volume.Path(), volume.RootOffset() + slot * 32u, 32);
+        entry[26] = static_cast<uint8_t>(cluster);
+        entry[27] = static_cast<uint8_t>(cluster >> 8);
+        std::memcpy(entry.data() + 28, &length, 4);
+        WriteAt(volume.Path(), volume.RootOffset() + slot * 32u, entry);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(FatVolume&)> damage;  // after KEEP.BIN (clusters 2-3) and VICTIM.BIN (4-5)
+        uint32_t error;
+    };
+    const uint32_t end = fat12 ? 0xFFF : 0xFFFF;
+    const Case cases[] = {
+        {"sound: the new file fits in clusters 6 to 9", [](FatVolume&) {}, platform::kErrorNone},
+        {"full: the clusters past the area stay unused",
+         [&](FatVolume& volume) {
+             // KEEP.BIN grows over clusters 6 to 9: replacing VICTIM.BIN frees only two.
+             setFat(volume, 3, 6);
+             for (uint32_t c = 6; c <= 9; ++c)
+                 setFat(volume, c, c < 9 ? c + 1 : end);
+             setEntry(volume, 0, 2, static_cast<uint32_t>(6 * clusterBytes));
+         },
+         platform::kErrorDiskFull},
+        {"a cluster past the area in use", [&](FatVolume& volume) { setFat(volume, 12, end); },
+         platform::kErrorDiskCorrupt},
+        {"a chain running out of the area",
+         [&](FatVolume& volume) {
+             setFat(volume, 5, 10);
+             setFat(volume, 10, end);
+         },
+         platform::kErrorDiskCorrupt},
+        {"the new file's old entry inside another chain", [&](FatVolume& volume) { setEntry(volume, 1, 3, 60); },
+         platform::kErrorDiskCorrupt},
+        {"two chains joining", [&](FatVolume& volume) { setFat(volume, 5, 2); }, platform::kErrorDiskCorrupt},
+        {"a chain shorter than its file",
+         [&](FatVolume& volume) { setEntry(volume, 1, 4, static_cast<uint32_t>(3 * clusterBytes)); },
+         platform::kErrorDiskCorrupt},
+        {"a chain ending in a free cluster", [&](FatVolume& volume) { setFat(volume, 4, 0); },
+         platform::kErrorDiskCorrupt},
+        {"a file without clusters", [&](FatVolume& volume) { setEntry(volume, 1, 0, 10); },
+         platform::kErrorDiskCorrupt},
+    };
+    for (const Case& c : cases) {
+        FatVolume volume(shape);
+        {
+            auto device = volume.Open();
+            auto root = FatRootDirectory::Open(*device);
+            ASSERT_TRUE(root);
+            const auto two = Pattern(2 * clusterBytes, 1);
+            ASSERT_TRUE(root->WriteFile("KEEP.BIN", two.data(), two.size(), areas));
+            ASSERT_TRUE(root->WriteFile("VICTIM.BIN", two.data(), two.size(), areas));
+        }
+        c.damage(volume);
+        const auto before = ReadAt(volume.Path(), 0, shape.totalSectors * 512u);
+        auto device = volume.Open();
+        auto root = FatRootDirectory::Open(*device);
+        ASSERT_TRUE(root) << c.what;
+        const auto bytes = Pattern(4 * clusterBytes, 9);
+        const bool written = root->WriteFile("VICTIM.BIN", bytes.data(), bytes.size(), areas);
+        EXPECT_EQ(written, c.error == platform::kErrorNone) << c.what;
+        if (!written) {
+            EXPECT_EQ(platform::LastError(), c.error) << c.what;
+            EXPECT_EQ(ReadAt(volume.Path(), 0, shape.totalSectors * 512u), before) << c.what;
+            continue;
+        }
+        std::vector<uint8_t> read;
+        ASSERT_TRUE(root->ReadFile("VICTIM.BIN", read));
+        EXPECT_EQ(read, bytes);
+        ASSERT_TRUE(root->ReadFile("KEEP.BIN", read));
+        EXPECT_EQ(read, Pattern(2 * clusterBytes, 1));
+        EXPECT_EQ(ReadAt(volume.Path(), areas.firstVolume.end, shape.totalSectors * 512u - areas.firstVolume.end),
+                  before.size() > areas.firstVolume.end
+                      ? std::vector<uint8_t>(before.begin() + static_cast<std::ptrdiff_t>(areas.firstVolume.end),
+                                             before.end())
+                      : std::vector<uint8_t>());
+    }
+}
+
+// An area that does not begin where the volume does is no first volume of this card.
+TEST_P(FatRootDirectoryTest, AnAreaElsewhereThanTheVolumeTakesNoWrite)
+{
+    FatVolume volume(GetParam());
+    platform::CardAreas areas = WholeVolume(GetParam());
+    areas.firstVolume.begin = 512;
+    auto device = volume.Open();
+    auto root = FatRootDirectory::Open(*device);
+    ASSERT_TRUE(root);
+    const auto before = ReadAt(volume.Path(), 0, GetParam().totalSectors * 512u);
+    EXPECT_FALSE(root->WriteFile("A.BIN", nullptr, 0, areas));
+    EXPECT_EQ(platform::LastError(), platform::kErrorDiskCorrupt);
+    EXPECT_EQ(ReadAt(volume.Path(), 0, GetParam().totalSectors * 512u), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FatRootDirectoryTest, ::testing::ValuesIn(kShapes),
@@ -384,16 +516,30 @@ TEST(FatRootDirectoryOpen, RefusesVolumesItCannotUse)
     }
 }
 
-TEST(CardRootFile, UnmountedImagesGoThroughTheRootDirectory)
+// A plain FAT volume is no recorder card: its files are read, but the card-write guard refuses to
+// write it.
+TEST(CardRootFile, AVolumeThatIsNoRecorderCardIsReadButNotWritten)
 {
     FatVolume volume(kShapes[1], "card.img");
     const auto bytes = Pattern(4321, 8);
-    ASSERT_TRUE(platform::WriteCardRootFile(volume.Letter(), "Default_Folder.ini", bytes.data(), bytes.size()));
+    {
+        auto device = volume.Open();
+        auto root = FatRootDirectory::Open(*device);
+        ASSERT_TRUE(root);
+        ASSERT_TRUE(root->WriteFile("Default_Folder.ini", bytes.data(), bytes.size(), WholeVolume(kShapes[1])));
+    }
     std::vector<uint8_t> read;
     ASSERT_TRUE(platform::ReadCardRootFile(volume.Letter(), "Default_Folder.ini", read));
     EXPECT_EQ(read, bytes);
     EXPECT_FALSE(platform::ReadCardRootFile(volume.Letter(), "pvx1100.qmz", read));
     EXPECT_EQ(platform::LastError(), platform::kErrorFileNotFound);
+
+    const auto before = ReadAt(volume.Path(), 0, kShapes[1].totalSectors * 512u);
+    platform::CardLayoutFault fault = platform::CardLayoutFault::None;
+    EXPECT_FALSE(platform::WriteCardRootFile(volume.Letter(), "pvx1100.qmz", bytes.data(), 60, &fault));
+    EXPECT_EQ(platform::LastError(), platform::kErrorDiskCorrupt);
+    EXPECT_NE(fault, platform::CardLayoutFault::None);
+    EXPECT_EQ(ReadAt(volume.Path(), 0, kShapes[1].totalSectors * 512u), before);
 }
 
 }  // namespace

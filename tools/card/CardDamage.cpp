@@ -2,7 +2,6 @@
 
 #include "CardMessages.h"
 #include "card/CardLayout.h"
-#include "card/CardLayoutCheck.h"
 #include "platform/core/RawDevice.h"
 
 std::string CardDamageMessage(const platform::DriveInfo& drive)

@@ -26,6 +26,18 @@ using namespace platform;
 
 namespace {
 
+// The message naming the part of a card the card-write guard found damaged.
+uint32_t DamagedCardMessage(CardLayoutFault fault)
+{
+    switch (fault) {
+    case CardLayoutFault::PartitionTable: return dialogstrings::devicesettings::kDamagedPartitionTable;
+    case CardLayoutFault::BootSector: return dialogstrings::devicesettings::kDamagedBootSector;
+    case CardLayoutFault::FileTable:
+    case CardLayoutFault::None: break;
+    }
+    return dialogstrings::devicesettings::kDamagedFileTable;
+}
+
 enum TabPage : int { kDriveRecorderPage, kViewSettingPage, kOthersPage, kPageCount };
 
 // The device-setting combos and their two choices each; the first is chosen at the start.
@@ -254,8 +266,14 @@ bool CFormatDlg::SaveSettingFile()
         return false;
     }
     const std::vector<uint8_t> file = SettingFileContents(BuildSettingFile());
-    if (!WriteCardRootFile(static_cast<char>(root.front()), ToUtf8(kSettingFileName), file.data(), file.size())) {
-        m_app.DoMessageBoxId(dialogstrings::devicesettings::kCardLocked, MB_ICONEXCLAMATION);
+    CardLayoutFault fault = CardLayoutFault::None;
+    if (!WriteCardRootFile(static_cast<char>(root.front()), ToUtf8(kSettingFileName), file.data(), file.size(),
+                           &fault)) {
+        if (fault != CardLayoutFault::None)
+            m_app.DoMessageBox(NameDrive(m_app.LoadLangString(DamagedCardMessage(fault)), root.front()),
+                               MB_ICONEXCLAMATION);
+        else
+            m_app.DoMessageBoxId(dialogstrings::devicesettings::kCardLocked, MB_ICONEXCLAMATION);
         return false;
     }
     m_app.DoMessageBoxId(dialogstrings::devicesettings::kDeviceSettingDone, MB_ICONEXCLAMATION);

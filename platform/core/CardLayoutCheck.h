@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace platform {
+
 // What of the card is damaged, in the order the reader meets it.
 enum class CardLayoutFault {
     None,
@@ -29,7 +31,8 @@ struct CardByteRange {
 
 struct CardAreas {
     uint64_t deviceBytes = 0;
-    CardByteRange fileTable;  // root directory, 256 entries
+    CardByteRange firstVolume;  // from its boot sector to the first firmware slot
+    CardByteRange fileTable;    // root directory, 256 entries
     CardByteRange lockMap;
     CardByteRange markSector;
     CardByteRange settingSector;
@@ -49,3 +52,5 @@ CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceByt
 
 // A short English name of the damaged part, for traces and the command-line tools.
 const char* CardLayoutFaultName(CardLayoutFault fault);
+
+}  // namespace platform

@@ -1,9 +1,12 @@
-#include "card/CardLayoutCheck.h"
+#include "platform/core/CardLayoutCheck.h"
 
 #include <array>
 #include <cstring>
 
-#include "card/CardLayout.h"
+#include "platform/core/CardRegions.h"
+#include "platform/core/FatRecords.h"
+
+namespace platform {
 
 namespace {
 
@@ -154,10 +157,11 @@ CardByteRange Span(uint64_t begin, uint64_t length)
     return {begin, begin + length};
 }
 
-CardAreas AreasOf(const DataPartition& partition, uint64_t deviceBytes)
+CardAreas AreasOf(uint64_t firstVolume, const DataPartition& partition, uint64_t deviceBytes)
 {
     CardAreas areas;
     areas.deviceBytes = deviceBytes;
+    areas.firstVolume = {firstVolume * kSector, kFirmwareSlotA};
     areas.fileTable = Span(partition.dataArea, kCardRootDirBytes);
     areas.lockMap = Span(partition.dataArea + kCardLockMapOffset, kCardSectorSize);
     areas.markSector = Span(partition.dataArea + kCardMarkOffset, kCardSectorSize);
@@ -192,7 +196,7 @@ CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceByt
         return CardLayoutFault::BootSector;
     if (!read(partition.dataArea + kCardMarkOffset, sector.data()) || !MarkSound(sector.data(), deviceSectors))
         return CardLayoutFault::FileTable;
-    *areas = AreasOf(partition, deviceSectors * kSector);
+    *areas = AreasOf(firstVolume, partition, deviceSectors * kSector);
     return CardLayoutFault::None;
 }
 
@@ -206,3 +210,5 @@ const char* CardLayoutFaultName(CardLayoutFault fault)
     }
     return "none";
 }
+
+}  // namespace platform

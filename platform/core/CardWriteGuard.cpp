@@ -1,7 +1,9 @@
-#include "card/CardWriteGuard.h"
+#include "platform/core/CardWriteGuard.h"
 
-#include "base/LibTrace.h"
 #include "platform/core/SystemError.h"
+#include "platform/core/Trace.h"
+
+namespace platform {
 
 bool CardWriteAllowed(const CardAreas* areas, CardWritePurpose purpose, uint64_t address, uint64_t bytes)
 {
@@ -18,20 +20,23 @@ bool CardWriteAllowed(const CardAreas* areas, CardWritePurpose purpose, uint64_t
     case CardWritePurpose::RecordingData: return areas->recordingData.Holds(address, bytes);
     case CardWritePurpose::SpeedTest:
         return areas->speedTest.Holds(address, bytes) || areas->firstSector.Holds(address, bytes);
+    case CardWritePurpose::RootFile: return areas->firstVolume.Holds(address, bytes);
     case CardWritePurpose::Format: break;
     }
     return false;
 }
 
-bool GuardedCardWrite(platform::RawDevice& device, const CardAreas* areas, CardWritePurpose purpose, const void* buffer,
+bool GuardedCardWrite(RawDevice& device, const CardAreas* areas, CardWritePurpose purpose, const void* buffer,
                       uint32_t bytes)
 {
     const uint64_t address = device.Pointer();
     if (!CardWriteAllowed(areas, purpose, address, bytes)) {
-        LibTrace("GuardedCardWrite - %u bytes at %llx refused: outside the card's area for purpose %d\n", bytes,
-                 static_cast<unsigned long long>(address), static_cast<int>(purpose));
-        platform::SetLastError(platform::kErrorWriteFault);
+        Trace("GuardedCardWrite - %u bytes at %llx refused: outside the card's area for purpose %d\n", bytes,
+              static_cast<unsigned long long>(address), static_cast<int>(purpose));
+        SetLastError(kErrorWriteFault);
         return false;
     }
     return device.Write(buffer, bytes) == static_cast<int64_t>(bytes);
 }
+
+}  // namespace platform

@@ -1,5 +1,7 @@
 #include "card/CardGeometry.h"
 
+#include "card/CardLayout.h"
+
 namespace {
 
 struct GeometryRow {
@@ -34,4 +36,16 @@ uint32_t FatReservedSectors(uint32_t sectorsPerCluster, uint32_t fatSectors)
     if (fatSectors + 7 < 2 * sectorsPerCluster)
         reserved += sectorsPerCluster;
     return reserved;
+}
+
+bool PlanFat32Volume(uint64_t sectors, uint32_t sectorsPerCluster, uint32_t fatCount, Fat32VolumePlan& plan)
+{
+    if (!LookupCardGeometry(sectors, plan.geometry))
+        return false;
+    const CardGeometry& geometry = plan.geometry;
+    plan.totalSectors = static_cast<uint32_t>(geometry.cylinders) * geometry.heads * geometry.sectorsPerTrack;
+    plan.fatSize = (plan.totalSectors / sectorsPerCluster) / kFat32EntriesPerSector + 1;
+    plan.reservedSectors = FatReservedSectors(sectorsPerCluster, fatCount * plan.fatSize);
+    plan.dataStart = plan.reservedSectors + fatCount * plan.fatSize;
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/core/CardGeometry.h"
 #include "platform/core/CardRegions.h"
 #include "platform/core/FatRecords.h"
 
@@ -110,8 +111,20 @@ struct DataPartition {
     uint64_t clustersEnd = 0;  // byte address after the last cluster the partition and its FAT hold
 };
 
+// The format puts the data area where the data partition's size, the card's less the first
+// 128 MiB, puts it. A boot sector that places it anywhere else, however consistent in itself,
+// does not describe this card, and the file table and mark sector it points to are not the
+// card's.
+bool DataAreaWhereTheFormatPutsIt(uint64_t dataStart, uint64_t deviceSectors)
+{
+    Fat32VolumePlan plan;
+    return PlanFat32Volume(deviceSectors - kVbrStartSector, kCardSectorsPerCluster, kCardFatCount, plan) &&
+           dataStart == plan.dataStart;
+}
+
 // The recorder's FAT32 data partition: legal fields, the FAT covering its clusters, the
-// partition on the device and the file table's cluster inside it.
+// partition on the device, its data area where the format puts it and the file table's
+// cluster inside it.
 bool DataPartitionSound(const uint8_t* sector, uint64_t deviceSectors, DataPartition* partition)
 {
     if (deviceSectors <= kVbrStartSector || !HasBootSignature(sector) || DataPartitionKind(sector) != FatKind::Fat32)
@@ -130,7 +143,8 @@ bool DataPartitionSound(const uint8_t* sector, uint64_t deviceSectors, DataParti
     const uint64_t total = bpb.totalSectors32;
     // cppcheck-suppress redundantAssignment ; cppcheck 2.10 takes the uint64_t{...} widening for an assignment
     const uint64_t dataStart = bpb.reservedSectors + uint64_t{bpb.fatCount} * boot.fatSize32;
-    if (total > deviceSectors - kVbrStartSector || total < dataStart + kCardSectorsPerCluster)
+    if (total > deviceSectors - kVbrStartSector || total < dataStart + kCardSectorsPerCluster ||
+        !DataAreaWhereTheFormatPutsIt(dataStart, deviceSectors))
         return false;
     const uint64_t clusters = (total - dataStart) / kCardSectorsPerCluster;
     const uint64_t fatEntries = uint64_t{boot.fatSize32} * kFat32EntriesPerSector;

@@ -50,6 +50,7 @@ constexpr uint32_t kMaxCardFat32Size = 0xFFFFF;
 
 constexpr uint32_t kCardClusterSize = 32768;  // 64 sectors; the reader relies on it
 constexpr uint32_t kCardSectorsPerCluster = kCardClusterSize / kCardSectorSize;
+constexpr uint32_t kCardFatCount = 1;  // the format gives the data partition one FAT
 constexpr uint32_t kCardRootEntries = 256;
 constexpr uint32_t kCardRootDirBytes = kCardRootEntries * 32;
 constexpr uint32_t kCardLockMapOffset = 0x2000;  // from CardDataArea

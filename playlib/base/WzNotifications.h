@@ -40,3 +40,9 @@ constexpr intptr_t kWzJobErrorValue = -9;
 // The value it carries when a job that writes to the card was refused because the open card
 // may only be read; nothing was written.
 constexpr intptr_t kWzJobReadOnlyValue = -11;
+// The values it carries when a job that writes to the card found the card damaged and wrote
+// nothing, by the damaged part: the partition table, a boot sector, or the file table (its
+// entries leave the recordings' clusters or share them).
+constexpr intptr_t kWzJobDamagedPartitionTable = -13;
+constexpr intptr_t kWzJobDamagedBootSector = -14;
+constexpr intptr_t kWzJobDamagedFileTable = -15;

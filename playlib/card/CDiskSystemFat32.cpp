@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "card/CDiskSystem.h"
-#include "card/CardGeometry.h"
+#include "platform/core/CardGeometry.h"
 #include "base/LibTrace.h"
 #include "card/CardLayout.h"
 #include "platform/core/PageBuffer.h"
+
+using platform::CardGeometry;
+using platform::Fat32VolumePlan;
+using platform::PlanFat32Volume;
 
 namespace {
 
@@ -32,20 +36,19 @@ bool CDiskSystem::FormatFat32(uint64_t sectorCount, int kind, ProgressCallback c
         volumeStart = static_cast<uint64_t>(kVbrStartSector) * kCardSectorSize;
         sectorCount -= kVbrStartSector;
     }
-    CardGeometry geometry;
-    if (!LookupCardGeometry(sectorCount, geometry))
+    const uint32_t spc = kind == kRecorderVolume ? kCardSectorsPerCluster : 8;
+    const uint32_t fatCount = kind == kRecorderVolume ? kCardFatCount : 2;
+    Fat32VolumePlan plan;
+    if (!PlanFat32Volume(sectorCount, spc, fatCount, plan))
         return false;
+    const CardGeometry& geometry = plan.geometry;
     m_heads = geometry.heads;
     m_sectorsPerTrack = geometry.sectorsPerTrack;
     m_cylinders = geometry.cylinders;
-    // Whole cylinders only.
-    const uint32_t total = static_cast<uint32_t>(geometry.cylinders) * geometry.heads * geometry.sectorsPerTrack;
-
-    const uint32_t spc = kind == kRecorderVolume ? kCardSectorsPerCluster : 8;
-    const uint32_t fatCount = kind == kRecorderVolume ? 1 : 2;
-    const uint32_t fatSize = (total / spc) / kFat32EntriesPerSector + 1;
-    const uint32_t reserved = FatReservedSectors(spc, fatCount * fatSize);
-    m_dataStart = reserved + fatCount * fatSize;
+    const uint32_t total = plan.totalSectors;
+    const uint32_t fatSize = plan.fatSize;
+    const uint32_t reserved = plan.reservedSectors;
+    m_dataStart = plan.dataStart;
 
     Fat32BootSector boot{};
     boot.bpb.jump[0] = 0xE9;

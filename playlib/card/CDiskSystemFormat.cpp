@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "card/CDiskSystem.h"
-#include "card/CardGeometry.h"
+#include "platform/core/CardGeometry.h"
 #include "card/TimeZoneHours.h"
 #include "base/LibTrace.h"
 #include "card/CardLayout.h"
@@ -14,6 +14,9 @@
 #include "platform/core/PageBuffer.h"
 #include "platform/core/RawDevice.h"
 #include "platform/core/SystemError.h"
+
+using platform::CardGeometry;
+using platform::LookupCardGeometry;
 
 namespace {
 

@@ -75,6 +75,7 @@ uint64_t CardDataAreaOffset(const uint8_t* dataBootSector);
 
 using platform::CardClusterAddress;
 using platform::kCardClusterSize;
+using platform::kCardFatCount;
 using platform::kCardLockMapOffset;
 using platform::kCardMarkOffset;
 using platform::kCardRootDirBytes;

@@ -1,21 +1,41 @@
 #include "jobs/CardJobDrive.h"
 
+#include <vector>
+
+#include "card/CardFileTableCheck.h"
 #include "card/QDiskSystem.h"
 #include "card/CardLayout.h"
 
 bool CardJobDrive::Open(QDiskSystem& card)
 {
+    m_damage = CardLayoutFault::None;
     if (!card.IsInit() || card.GetPhysicalID() < 0)
         return false;
     if (!IsOpen() && !OpenDevice(card.GetPhysicalID(), kDeviceReadWrite))
         return false;
-    if (CheckLayout() != CardLayoutFault::None || Areas()->fileTable.begin != card.FileEntryTableAddr())
+    m_damage = CheckLayout();
+    if (m_damage != CardLayoutFault::None || Areas()->fileTable.begin != card.FileEntryTableAddr())
+        return false;
+    if (!FileTableSoundOnCard())
         return false;
     if (IsReadOnly())
         return false;
     const platform::DriveInfo& drive = m_hDevice->Drive();
     m_volume = platform::RawDevice::OpenVolume(drive.letter, platform::RawDevice::kRead);
     return m_volume && m_volume->Dismount();
+}
+
+// The file table as it is on the card now, not as the reader listed it.
+bool CardJobDrive::FileTableSoundOnCard()
+{
+    std::vector<uint8_t> directory(kCardRootDirBytes);
+    const uint64_t table = Areas()->fileTable.begin;
+    if (!SeekDevice(static_cast<int64_t>(table), kSeekFromBegin) || !ReadDevice(directory.data(), kCardRootDirBytes))
+        return false;
+    if (FileTableSound(directory.data(), *Areas()))
+        return true;
+    m_damage = CardLayoutFault::FileTable;
+    return false;
 }
 
 bool CardJobDrive::ReadSector(uint64_t address, uint8_t* sector)
@@ -28,4 +48,12 @@ bool CardJobDrive::WriteSector(uint64_t address, const uint8_t* sector, CardWrit
 {
     return address % kCardSectorSize == 0 && SeekDevice(static_cast<int64_t>(address), kSeekFromBegin) &&
            WriteDevice(sector, kCardSectorSize, purpose);
+}
+
+bool OpenDrive(CardJobDrive& drive, QDiskSystem& card, const GroupJobCallbacks& callbacks)
+{
+    if (drive.Open(card))
+        return true;
+    callbacks.Damaged(drive.Damage());
+    return false;
 }

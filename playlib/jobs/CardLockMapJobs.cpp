@@ -45,7 +45,7 @@ GroupJobResult DeleteCardRecordings(QDiskSystem& card, const std::vector<DirFile
     CardJobDrive drive;
     CardLockMap map{};
     const uint64_t mapAddress = card.GetLockMapAddr();
-    if (!drive.Open(card) || !drive.ReadSector(mapAddress, reinterpret_cast<uint8_t*>(&map)))
+    if (!OpenDrive(drive, card, callbacks) || !drive.ReadSector(mapAddress, reinterpret_cast<uint8_t*>(&map)))
         return GroupJobResult::Failed;
     bool ok = true;
     for (int i = range.first; i < range.first + range.count && ok; ++i) {
@@ -81,7 +81,7 @@ GroupJobResult UnlockCardRecordings(QDiskSystem& card, const std::vector<DirFile
     CardJobDrive drive;
     CardLockMap map{};
     const uint64_t mapAddress = card.GetLockMapAddr();
-    if (!drive.Open(card) || !drive.ReadSector(mapAddress, reinterpret_cast<uint8_t*>(&map)))
+    if (!OpenDrive(drive, card, callbacks) || !drive.ReadSector(mapAddress, reinterpret_cast<uint8_t*>(&map)))
         return GroupJobResult::Failed;
     for (int i = range.first; i < range.first + range.count; ++i) {
         if (!callbacks.Running())

@@ -10,7 +10,9 @@ class QDiskSystem;
 
 // Jobs that change card recordings in place, through the card's physical drive with its volume
 // dismounted. Each takes the card reader's recording list and one group of it; indexes outside
-// the list are passed over (the delete and the repair still count them as a step).
+// the list are passed over (the delete and the repair still count them as a step). A card whose
+// layout or file table is damaged (entries leaving the recordings' clusters or sharing them)
+// is refused before anything is written: the job fails and tells the callbacks the part.
 
 // Blanks the first sector (the RIFF header) of each recording and clears its lock byte when it
 // is locked. One progress step per recording blanked or index passed over. Fails when the card

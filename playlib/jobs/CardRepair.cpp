@@ -210,7 +210,7 @@ GroupJobResult RepairCardRecordings(QDiskSystem& card, const std::vector<DirFile
                                     const GroupJobCallbacks& callbacks)
 {
     CardJobDrive drive;
-    if (!drive.Open(card))
+    if (!OpenDrive(drive, card, callbacks))
         return GroupJobResult::Failed;
     bool refused = false;
     for (int i = range.first; i < range.first + range.count; ++i) {

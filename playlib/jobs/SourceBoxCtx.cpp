@@ -173,10 +173,23 @@ uint32_t CSourceBoxCtx::Run()
             m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobReadOnlyValue);
         return 0;
     }
+    m_damage = CardLayoutFault::None;
     if (!RunJob(*list))
-        Post(WM_WZ_JOB_ERROR);
+        PostFailure();
     LibTrace("CSourceBoxCtx: thread quit!\n");
     return 0;
+}
+
+void CSourceBoxCtx::PostFailure()
+{
+    if (!m_owner)
+        return;
+    switch (m_damage) {
+    case CardLayoutFault::PartitionTable: m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobDamagedPartitionTable); break;
+    case CardLayoutFault::BootSector: m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobDamagedBootSector); break;
+    case CardLayoutFault::FileTable: m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobDamagedFileTable); break;
+    case CardLayoutFault::None: Post(WM_WZ_JOB_ERROR); break;
+    }
 }
 
 bool CSourceBoxCtx::WritesToReadOnlyCard(MediaRecordList& list) const
@@ -302,6 +315,10 @@ bool CSourceBoxCtx::WalkGroups(MediaRecordList& list, CardGroupJob cardJob, Host
     if (steps)
         callbacks.progress = [this] { Post(WM_WZ_JOB_PROGRESS); };
     callbacks.running = [this] { return Running(); };
+    callbacks.damaged = [this](CardLayoutFault part) {
+        LibTrace("CSourceBoxCtx: the card's %s is damaged; nothing was written\n", CardLayoutFaultName(part));
+        m_damage = part;
+    };
     std::vector<DirFileEntry> entries;
     std::vector<std::u16string> paths;
     const bool card = list.GetMediaSourceMode() == kSourceCard;

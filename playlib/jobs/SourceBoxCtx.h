@@ -86,6 +86,8 @@ private:
     bool CardEntries(MediaRecordList& list, std::vector<DirFileEntry>* entries);
     MediaRecordList* Records() const;
     void Post(uint32_t message);
+    // The job's failure: the damaged part of the card when a job found one, else the plain failure.
+    void PostFailure();
     bool Running() const { return m_running.load() != 0; }
 
     QDiskSystem& m_card;
@@ -93,6 +95,8 @@ private:
     RecordListSource m_records;
     std::unique_ptr<uint8_t[]> m_workBuffer;
     std::atomic<int32_t> m_jobCode{kNoGroupJob};
+    // What the running job found damaged on the card; the worker's thread alone uses it.
+    CardLayoutFault m_damage = CardLayoutFault::None;
     std::vector<JobGroupRecord> m_groups;
     std::vector<GPSLOG_LIST> m_gpsLog;
     mutable std::mutex m_nameLock;

@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 
 #include "card/CDiskSystem.h"
-#include "card/CardGeometry.h"
+#include "platform/core/CardGeometry.h"
 #include "card/TimeZoneHours.h"
 #include "FirstVolumeTemplate.h"
 #include "card/CardLayout.h"
@@ -17,6 +17,10 @@
 #include "platform/core/FatRootDirectory.h"
 #include "platform/core/File.h"
 #include "platform/core/RawDevice.h"
+
+using platform::CardGeometry;
+using platform::FatReservedSectors;
+using platform::LookupCardGeometry;
 
 namespace {
 

@@ -75,6 +75,21 @@ Damage FirstVolumeOverFirmwareSlots()
         std::memcpy(&s[82], "FAT32   ", 8);
     });
 }
+// The data partition's reserved sectors changed by `sectors`, and the file table with its lock
+// map, mark and settings sectors moved along: a layout consistent in itself, with its data area
+// where the format would not put it on a card of this size.
+Damage DataAreaMovedBy(int sectors)
+{
+    return [sectors](const SparseCardImage& card) {
+        Sector boot = card.Read(kDataPartition, 512);
+        PutLe16(boot, 14, static_cast<uint16_t>(cardtest::kSmallCardReservedSectors + sectors));
+        card.Write(kDataPartition, boot);
+        const uint64_t moved = kSmallCardDataArea + static_cast<int64_t>(sectors) * 512;
+        const Sector table = card.Read(kSmallCardDataArea, kCardSettingOffset + 512);
+        card.Write(kSmallCardDataArea, Sector(table.size(), 0));
+        card.Write(moved, table);
+    };
+}
 // Sector 0 becomes a master boot record with the given entries {first, count}; the first
 // volume moves behind it to sector 1.
 Damage MasterBootRecord(std::vector<std::pair<uint32_t, uint32_t>> entries, uint8_t status = 0)
@@ -96,7 +111,7 @@ Damage MasterBootRecord(std::vector<std::pair<uint32_t, uint32_t>> entries, uint
 }
 
 // The damages of the reproduction and the generated table, on the small card whose
-// data partition is 32,768 sectors with 32 reserved sectors and one FAT of 8.
+// data partition is 32,768 sectors with 123 reserved sectors and one FAT of 5.
 std::vector<DamageCase> SmallCardDamages()
 {
     const uint32_t deviceSectors = static_cast<uint32_t>(cardtest::kSmallCardBytes / 512);
@@ -119,17 +134,20 @@ std::vector<DamageCase> SmallCardDamages()
         {"data partition: 16-bit total sectors", DataBoot([](Sector& s) { PutLe16(s, 19, 1000); }), kDiskInitBadVBR},
         {"data partition: 16-bit FAT size", DataBoot([](Sector& s) { PutLe16(s, 22, 8); }), kDiskInitBadVBR},
         {"data partition: FAT size 0", DataBoot([](Sector& s) { PutLe32(s, 36, 0); }), kDiskInitBadVBR},
-        {"data partition: FAT too small for its clusters", DataBoot([](Sector& s) { PutLe32(s, 36, 1); }),
+        {"data partition: FAT too small for its clusters", DataBoot([](Sector& s) {
+             PutLe16(s, 14, 127);
+             PutLe32(s, 36, 1);
+         }),
          kDiskInitBadVBR},
         {"data partition: root directory not at cluster 2", DataBoot([](Sector& s) { PutLe32(s, 44, 3); }),
          kDiskInitBadVBR},
-        {"data partition: FSInfo beyond the reserved sectors", DataBoot([](Sector& s) { PutLe16(s, 48, 32); }),
+        {"data partition: FSInfo beyond the reserved sectors", DataBoot([](Sector& s) { PutLe16(s, 48, 123); }),
          kDiskInitBadVBR},
         {"data partition: backup boot sector beyond the reserved sectors",
-         DataBoot([](Sector& s) { PutLe16(s, 50, 40); }), kDiskInitBadVBR},
+         DataBoot([](Sector& s) { PutLe16(s, 50, 123); }), kDiskInitBadVBR},
         {"data partition: larger than the device",
          DataBoot([partitionSectors](Sector& s) { PutLe32(s, 32, partitionSectors + 1); }), kDiskInitBadVBR},
-        {"data partition: FATs fill it, no data area", DataBoot([](Sector& s) { PutLe32(s, 32, 40); }),
+        {"data partition: FATs fill it, no data area", DataBoot([](Sector& s) { PutLe32(s, 32, 128); }),
          kDiskInitBadVBR},
         {"data partition: FAT16 kind", DataBoot([](Sector& s) { std::memcpy(&s[54], "FAT16", 5); }), kDiskInitBadVBR},
         {"first volume: 1024 bytes per sector", FirstBoot([](Sector& s) { PutLe16(s, 11, 1024); }), kDiskInitBadVBR},
@@ -152,8 +170,11 @@ std::vector<DamageCase> SmallCardDamages()
          AtSector(kSmallCardDataArea + 0x2200, [](Sector& s) { PutLe32(s, 2, 0x1000); }), kDiskInitNoFileTable},
         {"mark without its signature", AtSector(kSmallCardDataArea + 0x2200, [](Sector& s) { s[7] = 0; }),
          kDiskInitNoFileTable},
-        {"image ending inside the FAT", TruncatedTo(kDataPartition + 36 * 512), kDiskInitBadVBR},
+        {"image ending inside the FAT", TruncatedTo(kDataPartition + 125 * 512), kDiskInitBadVBR},
         {"image ending inside the recordings", TruncatedTo(kSmallCardDataArea + 0x10000), kDiskInitBadVBR},
+        {"data area a cluster behind where the format puts it", DataAreaMovedBy(64), kDiskInitBadVBR},
+        {"data area a cluster before where the format puts it", DataAreaMovedBy(-64), kDiskInitBadVBR},
+        {"data area a sector behind where the format puts it", DataAreaMovedBy(1), kDiskInitBadVBR},
     };
     for (unsigned seed = 1; seed <= 4; ++seed)
         cases.push_back({"data partition: random bytes from byte 12, seed " + std::to_string(seed),
@@ -303,8 +324,8 @@ TEST(CardWriteGuard, EachPurposeWritesOnlyInsideItsArea)
     const uint64_t lockMap = kSmallCardDataArea + kCardLockMapOffset;
     const uint64_t recordings = kSmallCardDataArea + kCardClusterSize;
     const uint64_t end = cardtest::kSmallCardBytes;
-    // 32,768 partition sectors less 40 for the reserved sectors and the FAT, in 64-sector clusters.
-    const uint64_t clustersEnd = kSmallCardDataArea + (32768 - 40) / 64 * uint64_t{kCardClusterSize};
+    // 32,768 partition sectors less 128 for the reserved sectors and the FAT, in 64-sector clusters.
+    const uint64_t clustersEnd = kSmallCardDataArea + (32768 - 128) / 64 * uint64_t{kCardClusterSize};
     using P = CardWritePurpose;
     const struct {
         const char* what;
@@ -331,7 +352,7 @@ TEST(CardWriteGuard, EachPurposeWritesOnlyInsideItsArea)
         {"recording data past the partition's last cluster", P::RecordingData, clustersEnd, 512, false},
         {"recording data in the root cluster", P::RecordingData, recordings - 512, 512, false},
         {"recording data in the settings sector", P::RecordingData, settings, 512, false},
-        {"recording data in the FAT", P::RecordingData, kDataPartition + 32 * 512, 512, false},
+        {"recording data in the FAT", P::RecordingData, kDataPartition + 124 * 512, 512, false},
         {"recording data past the device", P::RecordingData, end, 512, false},
         {"speed test rewriting sector 0", P::SpeedTest, 0, 512, true},
         {"speed test on a card too small for its area", P::SpeedTest, end - 512, 512, false},

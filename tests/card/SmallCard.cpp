@@ -52,11 +52,11 @@ void WriteSmallCard(const SparseCardImage& card, const SmallCard& layout)
     data[0] = 0xE9;
     PutLe16(data, 11, 512);
     data[13] = 64;
-    PutLe16(data, 14, 32);
+    PutLe16(data, 14, kSmallCardReservedSectors);
     data[16] = 1;
     data[21] = 0xF8;
     PutLe32(data, 32, static_cast<uint32_t>(card.Sectors() - kDataPartition / 512));
-    PutLe32(data, 36, 8);
+    PutLe32(data, 36, kSmallCardFatSectors);
     PutLe32(data, 44, 2);
     data[66] = 0x29;
     std::memcpy(data.data() + 71, "NO NAME    VADO    ", 19);

@@ -14,9 +14,10 @@ void PutLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
 std::vector<uint8_t> DirectoryEntry(const char* name, uint8_t attributes, uint32_t cluster, uint32_t length);
 
 // A small recorder card written straight into an image, so that tests can damage any part of
-// it: the first volume's boot sector at sector 0, the recorder's data partition at 128 MiB with
-// one FAT of a few sectors, root entries for short recordings in runs of clusters from 3 and
-// the format's mark sector behind the lock map.
+// it: the first volume's boot sector at sector 0, the recorder's data partition at 128 MiB laid
+// out as the format lays 32,768 sectors (123 reserved sectors and one FAT of 5, the data area
+// at its sector 128), root entries for short recordings in runs of clusters from 3 and the
+// format's mark sector behind the lock map.
 struct SmallCard {
     int recordings = 3;
     uint32_t fileLength = 64 * 1024;
@@ -24,7 +25,9 @@ struct SmallCard {
 };
 constexpr uint64_t kSmallCardBytes = 0x8000000 + 16 * 1024 * 1024;
 constexpr uint64_t kDataPartition = 0x8000000;
-constexpr uint64_t kSmallCardDataArea = kDataPartition + (32 + 8) * 512;
+constexpr uint32_t kSmallCardReservedSectors = 123;
+constexpr uint32_t kSmallCardFatSectors = 5;
+constexpr uint64_t kSmallCardDataArea = kDataPartition + (kSmallCardReservedSectors + kSmallCardFatSectors) * 512;
 
 void WriteSmallCard(const SparseCardImage& card, const SmallCard& layout = SmallCard());
 

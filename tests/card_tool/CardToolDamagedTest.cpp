@@ -24,6 +24,39 @@ void Poke(const std::string& path, std::streamoff at, const std::vector<uint8_t>
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::vector<uint8_t> Peek(const std::string& path, std::streamoff at, size_t count)
+{
+    std::vector<uint8_t> bytes(count);
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(at);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    return bytes;
+}
+
+uint32_t Le(const std::vector<uint8_t>& bytes, size_t at, size_t count)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < count; ++i)
+        value |= uint32_t{bytes[at + i]} << (8 * i);
+    return value;
+}
+
+std::vector<uint8_t> LeBytes(uint32_t value, size_t count)
+{
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < count; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    return bytes;
+}
+
+// The byte address of the card's data area, where its file table starts: behind the data
+// partition's reserved sectors and FATs.
+std::streamoff DataArea(const std::string& card)
+{
+    const std::vector<uint8_t> boot = Peek(card, kDataBootSector, 512);
+    return kDataBootSector + (Le(boot, 14, 2) + std::streamoff{boot[16]} * Le(boot, 36, 4)) * 512;
+}
+
 std::vector<uint8_t> RandomBytes(size_t count)
 {
     std::mt19937 random(12);
@@ -81,4 +114,88 @@ TEST(CardToolDamaged, DamagedCardsAreReportedAndNeverWritten)
         }
         EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
     }
+}
+
+namespace {
+
+// A 4 GiB card from the card tool with three recordings, the first locked.
+std::string RecordedCard(const testsupport::TempDir& dir, const std::string& name)
+{
+    const std::string card = dir.File(name);
+    EXPECT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
+    EXPECT_EQ(RunTool("ondra-card", "record " + card + " --count 3 --lock 1").status, 0);
+    return card;
+}
+
+bool Has(const ToolRun& run, const std::string& part)
+{
+    return run.output.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+// A file table whose entries share clusters: PICT0002's entry made to start at PICT0001's first
+// cluster, or inside it. The card lists as before, with the locked recording, but delete,
+// unlock and repair refuse it as damaged and write nothing, so a job asked to change one
+// recording never erases the locked one the other entry shares.
+TEST(CardToolDamaged, JobsRefuseACrossLinkedFileTable)
+{
+    testsupport::TempDir dir;
+    for (const uint32_t into : {0u, 1u}) {
+        SCOPED_TRACE("PICT0002 starting " + std::to_string(into) + " clusters into PICT0001");
+        const std::string card = RecordedCard(dir, "linked" + std::to_string(into) + ".img");
+        const std::streamoff table = DataArea(card);
+        const std::vector<uint8_t> first = Peek(card, table, 32);
+        const uint32_t cluster = (Le(first, 20, 2) << 16 | Le(first, 26, 2)) + into;
+        Poke(card, table + 32 + 20, LeBytes(cluster >> 16, 2));
+        Poke(card, table + 32 + 26, LeBytes(cluster & 0xFFFF, 2));
+        const std::string before = AllocatedBytes(card);
+
+        for (const std::string job : {"delete", "unlock", "repair"}) {
+            for (const char* index : {" 0", " 1"}) {
+                const ToolRun run = RunTool("ondra-card", job + " " + card + index);
+                EXPECT_EQ(run.status, 1) << job << index << ": " << run.output;
+                EXPECT_TRUE(Has(run, "its file table is damaged; nothing was written to it"))
+                    << job << index << ": " << run.output;
+            }
+        }
+        EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
+        const ToolRun info = RunTool("ondra-card", "info " + card);
+        EXPECT_EQ(info.status, 0) << info.output;
+        EXPECT_TRUE(Has(info, "PICT0001.AVI  locked")) << info.output;
+    }
+}
+
+// A data partition consistent in itself, with one cluster more of reserved sectors and its file
+// table, lock map, mark and settings sectors moved along, is not where the format puts it on a
+// card of this size: the card is damaged, every command says so and none writes.
+TEST(CardToolDamaged, ADataAreaElsewhereThanTheFormatPutsItIsDamaged)
+{
+    testsupport::TempDir dir;
+    const std::string card = RecordedCard(dir, "moved.img");
+    const std::string firmware = dir.File("firmware.bin");
+    {
+        std::string image(700000, '\1');
+        image.replace(0, 6, "WZBOOT");
+        std::ofstream(firmware, std::ios::binary) << image;
+    }
+    const std::streamoff table = DataArea(card);
+    const std::vector<uint8_t> boot = Peek(card, kDataBootSector, 512);
+    const std::vector<uint8_t> area = Peek(card, table, 0x2600);
+    Poke(card, kDataBootSector + 14, LeBytes(Le(boot, 14, 2) + 64, 2));
+    Poke(card, table + 32768, area);
+    const std::string before = AllocatedBytes(card);
+
+    const ToolRun info = RunTool("ondra-card", "info " + card);
+    EXPECT_NE(info.status, 0) << info.output;
+    EXPECT_TRUE(Has(info, "could not be read: its boot sector is damaged")) << info.output;
+    for (const std::string& command :
+         {"timezone " + card + " 9", "passwd " + card + " \"\" secret", "firmware " + card + " " + firmware,
+          "speedtest " + card, "record " + card + " --count 1", "delete " + card + " 0", "unlock " + card + " 0",
+          "repair " + card + " 0"}) {
+        const ToolRun run = RunTool("ondra-card", command);
+        EXPECT_NE(run.status, 0) << command << ": " << run.output;
+        EXPECT_TRUE(Has(run, "is damaged; nothing was written to it")) << command << ": " << run.output;
+    }
+    EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
 }

@@ -40,13 +40,16 @@ protected:
     }
 
     // Opens the ToolBox from the main window's tool button, chooses the drive, presses Format
-    // and answers the question with `answer`; the boxes after it are answered with OK. A
-    // helper window, reached from inside the ToolBox's modal run, does what the person does and
-    // reads the bar on the UI thread while the format runs.
+    // and answers the question with `answer`; the boxes after it are answered with OK, and a
+    // ToolBox that a format gives back is closed. A helper window, reached from inside the
+    // ToolBox's modal run, does what the person does and reads the bar on the UI thread while
+    // the format runs.
     FormatRun FormatFromToolBox(const std::u16string& root, int answer = IDYES)
     {
         FormatRun run;
         HWND bar = nullptr;
+        HWND toolBox = nullptr;
+        bool formatRan = false;
         m_looks = 0;
         // The question takes `answer`; the boxes after it are answered by the helper.
         size_t answered = m_backend->MessageBoxes().size() + 1;
@@ -61,6 +64,7 @@ protected:
                         return true;
                     }
                     run.toolBoxShown = true;
+                    toolBox = box;
                     if (auto* drives = Control::Get<ComboBox>(GetDlgItem(box, CFormatDlg::kDriveCombo)))
                         drives->SetCurSel(drives->FindStringExact(-1, root));
                     bar = GetDlgItem(box, CFormatDlg::kProgress);
@@ -80,6 +84,15 @@ protected:
                     }
                     if (run.positions.empty() || run.positions.back() != progress->GetPos())
                         run.positions.push_back(progress->GetPos());
+                    // The format button is disabled while a format runs; enabled again, the
+                    // ToolBox is given back and the person closes it.
+                    const bool formatEnabled = IsWindowEnabled(GetDlgItem(toolBox, CFormatDlg::kFormatButton));
+                    if (!formatEnabled)
+                        formatRan = true;
+                    else if (formatRan) {
+                        formatRan = false;
+                        PostMessage(toolBox, WM_CLOSE, 0, 0);
+                    }
                     // A box the worker raised stays up, its bar still there to read, until
                     // answered here.
                     if (m_backend->MessageBoxes().size() > answered) {
@@ -208,6 +221,29 @@ TEST_F(ToolBoxFormatTest, DecliningTheQuestionChangesNothing)
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(card.Image().Snapshot(), before);
     EXPECT_TRUE(IsWindowVisible(m_dialog->Handle())) << "the program goes on";
+}
+
+// A card opened for reading only (as with --read-only-card-image): the format says that the card
+// is read-only, as the other tools do, writes nothing and gives the ToolBox back; the program
+// goes on.
+TEST_F(ToolBoxFormatTest, AReadOnlyCardIsToldSoAndTheProgramGoesOn)
+{
+    SparseCardImage card(kFourGiB);
+    ASSERT_TRUE(viewermain::FormatWithCardTool(card));
+    card.RegisterReadOnly(true);
+    const std::string before = card.Snapshot();
+    CreateMainWindow();
+
+    EXPECT_TRUE(FormatFromToolBox(card.Drive()).toolBoxShown);
+
+    EXPECT_EQ(Boxes(), (std::vector<std::pair<std::u16string, uint32_t>>{
+                           {u"Format this SD card?", 0u},
+                           {u"The card is read-only: its recordings can be listed and played, but nothing can be "
+                            u"written to it.",
+                            MB_ICONEXCLAMATION}}));
+    EXPECT_TRUE(IsWindowVisible(m_dialog->Handle())) << "the program goes on";
+    EXPECT_EQ(card.Snapshot(), before);
+    card.RegisterReadOnly(false);
 }
 
 // A write that fails part way: the program still ends, and the card is either refused by the

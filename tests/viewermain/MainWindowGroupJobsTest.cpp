@@ -3,6 +3,8 @@
 
 #include "MainStringIds.h"
 #include "TextProgressCtrl/TextProgressCtrl.h"
+#include "card/CardLayout.h"
+#include "support/AllocatedBytes.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/controls/listview/ListViewControl.h"
@@ -265,6 +267,31 @@ TEST_F(MainWindowGroupJobsTest, AJobOnACardThatCannotBeWrittenKeepsTheLockedMark
     WaitForJobEnd();
     ExpectIdle();
     EXPECT_GE(Messages().size(), 2u) << "the question and why the job did not happen";
+    EXPECT_NE(Label(2).find(Text(MainString::kLockedSuffix)), std::u16string::npos);
+    EXPECT_TRUE(IsLocked(*window.RecordOf(3)));
+}
+
+// The card's file table cross-linked after the window listed it: the second recording's entry
+// starts at the locked third one's first cluster. Deleting the second would erase the locked
+// one: the job refuses the card as damaged, writes nothing and the locked group stays.
+TEST_F(MainWindowGroupJobsTest, ADeleteOnACrossLinkedCardIsRefusedAsDamaged)
+{
+    CWZPLAYDlg& window = OpenThreeGroups();
+    const uint64_t table = VBR_START_ADDR + CardDataAreaOffset(m_card->Read(VBR_START_ADDR, 512).data());
+    const std::vector<uint8_t> third = m_card->Read(table + 64, 32);
+    std::vector<uint8_t> second = m_card->Read(table + 32, 32);
+    for (const size_t clusterByte : {20, 21, 26, 27})
+        second[clusterByte] = third[clusterByte];
+    m_card->Write(table + 32, second);
+    const std::string before = testsupport::AllocatedBytes(m_card->Path());
+
+    Tick({1});
+    Command(CWZPLAYDlg::kToolDelete);
+    WaitForJobEnd();
+    ExpectIdle();
+    const std::u16string drive(1, static_cast<char16_t>(m_card->Letter()));
+    EXPECT_EQ(Messages().back(), u"The card in drive " + drive + u": could not be read: its file table is damaged.");
+    EXPECT_TRUE(testsupport::AllocatedBytes(m_card->Path()) == before) << "the card changed";
     EXPECT_NE(Label(2).find(Text(MainString::kLockedSuffix)), std::u16string::npos);
     EXPECT_TRUE(IsLocked(*window.RecordOf(3)));
 }

@@ -15,6 +15,7 @@
 #include "ProgressBar.h"
 #include "VideoPanes.h"
 #include "base/WzNotifications.h"
+#include "card/CardLayout.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -48,6 +49,18 @@ int ExpectedSteps(const GroupJobRequest& request)
     case GroupJobKind::Repair: return request.count + 1;
     case GroupJobKind::Kml: return 2;
     default: return 0;
+    }
+}
+
+// What the person is told about a job that failed with `code`.
+std::string FailureMessage(platform::LPARAM code)
+{
+    switch (code) {
+    case kWzJobReadOnlyValue: return CardReadOnlyMessage();
+    case kWzJobDamagedPartitionTable: return DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::PartitionTable));
+    case kWzJobDamagedBootSector: return DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::BootSector));
+    case kWzJobDamagedFileTable: return DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::FileTable));
+    default: return kJobFailed;
     }
 }
 
@@ -174,8 +187,8 @@ int RunGroupJob(const GroupJobRequest& request)
     wz.WZ_Stop_IF(session.Controller());
     library->PrintMessageBoxes();
     if (state.failed) {
-        const std::string message = state.code == kWzJobReadOnlyValue ? CardReadOnlyMessage() : kJobFailed;
-        std::fprintf(stderr, "ondra-card: %s (code %ld)\n", message.c_str(), static_cast<long>(state.code));
+        std::fprintf(stderr, "ondra-card: %s (code %ld)\n", FailureMessage(state.code).c_str(),
+                     static_cast<long>(state.code));
         return 1;
     }
     if (request.kind == GroupJobKind::Backup || request.kind == GroupJobKind::Kml ||

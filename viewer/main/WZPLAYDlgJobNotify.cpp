@@ -1,6 +1,8 @@
 #include "WZPLAYDlg.h"
 #include "MainStringIds.h"
 
+#include "PasswordChecks.h"
+
 #include "ColorListCtrl/ColorListCtrl.h"
 #include "TextProgressCtrl/TextProgressCtrl.h"
 #include "ViewerApp.h"
@@ -38,6 +40,18 @@ uint32_t JobErrorString(LPARAM value)
     case kJobErrorNotCard: return MainString::kNotUnlocked;
     case kJobErrorDisplay: return MainString::kInitFailed;
     case kWzJobReadOnlyValue: return MainString::kCardReadOnly;
+    default: return 0;
+    }
+}
+
+// The message naming the part of the card a job found damaged, and so did not write to; 0 for
+// other values.
+uint32_t JobDamageString(LPARAM value)
+{
+    switch (value) {
+    case kWzJobDamagedPartitionTable: return MainString::kDamagedPartitionTable;
+    case kWzJobDamagedBootSector: return MainString::kDamagedBootSector;
+    case kWzJobDamagedFileTable: return MainString::kDamagedFileTable;
     default: return 0;
     }
 }
@@ -184,9 +198,16 @@ void CWZPLAYDlg::ShowKeptRow()
 LRESULT CWZPLAYDlg::OnWzJobError(WPARAM, LPARAM lParam)
 {
     const uint32_t message = JobErrorString(lParam);
-    if (message == 0)
+    const uint32_t damage = JobDamageString(lParam);
+    if (message == 0 && damage == 0)
         return 0;
-    m_app.DoMessageBoxId(message);
+    if (damage != 0) {
+        const std::u16string& drive = m_source.Drive();
+        platform::MessageBox(Handle(), NameDrive(m_app.LoadLangString(damage), drive.empty() ? u' ' : drive[0]),
+                             m_app.LoadLangString(MainString::kWarningCaption), platform::MB_ICONEXCLAMATION);
+    } else {
+        m_app.DoMessageBoxId(message);
+    }
     ResetJobControls();
     m_jobs.End();
     RefreshMapWindow();

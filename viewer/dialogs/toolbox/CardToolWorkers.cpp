@@ -85,6 +85,13 @@ uint32_t FormatCardThread(const ToolJobParam& job)
     const bool formatted =
         job.library->WZ_DoFormat_IF(job.controller, job.drive.c_str(), image.data(),
                                     static_cast<uint32_t>(image.size()), ReportProgress, ProgressUser(job), &error);
+    if (!formatted && error == kCardToolReadOnly) {
+        // Nothing was written: the card is as it was, so the ToolBox and the program go on, as
+        // after any other tool a read-only card refuses.
+        TellId(job, kCardReadOnlyMessage, platform::MB_ICONEXCLAMATION);
+        Finish(job, CFormatDlg::WM_TOOL_FINISHED_ENABLE);
+        return 1;
+    }
     if (formatted) {
         if (!settings.empty())
             platform::WriteCardRootFile(DriveLetter(job), kCardSettingsFile, settings.data(), settings.size());

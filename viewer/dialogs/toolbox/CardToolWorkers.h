@@ -21,7 +21,8 @@ constexpr char kCardSettingsFile[] = "Default_Folder.ini";
 void ReportProgress(uintptr_t user, int32_t percent);
 
 // Formats the card in the recorder's layout, keeping its settings file; 0 when the volume
-// template is missing (the card is then untouched and the ToolBox gets its controls back).
+// template is missing (the card is then untouched and the ToolBox gets its controls back). A
+// card that may only be read is told so and, untouched, leaves the ToolBox open as well.
 uint32_t FormatCardThread(const ToolJobParam& job);
 // Makes the card a plain volume again.
 uint32_t RemoveFormatThread(const ToolJobParam& job);

@@ -1,4 +1,8 @@
-#include "card/CardGeometry.h"
+#include "platform/core/CardGeometry.h"
+
+#include "platform/core/CardRegions.h"
+
+namespace platform {
 
 namespace {
 
@@ -35,3 +39,17 @@ uint32_t FatReservedSectors(uint32_t sectorsPerCluster, uint32_t fatSectors)
         reserved += sectorsPerCluster;
     return reserved;
 }
+
+bool PlanFat32Volume(uint64_t sectors, uint32_t sectorsPerCluster, uint32_t fatCount, Fat32VolumePlan& plan)
+{
+    if (!LookupCardGeometry(sectors, plan.geometry))
+        return false;
+    const CardGeometry& geometry = plan.geometry;
+    plan.totalSectors = static_cast<uint32_t>(geometry.cylinders) * geometry.heads * geometry.sectorsPerTrack;
+    plan.fatSize = (plan.totalSectors / sectorsPerCluster) / kFat32EntriesPerSector + 1;
+    plan.reservedSectors = FatReservedSectors(sectorsPerCluster, fatCount * plan.fatSize);
+    plan.dataStart = plan.reservedSectors + fatCount * plan.fatSize;
+    return true;
+}
+
+}  // namespace platform

@@ -1,7 +1,6 @@
 #include "jobs/CardBackup.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

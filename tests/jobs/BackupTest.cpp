@@ -115,6 +115,11 @@ struct SoundChunkCase {
     bool silent;
 };
 
+void PrintTo(const SoundChunkCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class BackupSoundChunkTest : public BackupTest, public ::testing::WithParamInterface<SoundChunkCase> {};
 
 // Every whole block is decoded, at the recording's rate, however many blocks the chunk holds;

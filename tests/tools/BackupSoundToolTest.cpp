@@ -23,6 +23,11 @@ struct RateCase {
     int soundRate;  // one second per chunk: 4,096 bytes at 8,080 Hz, 8,192 at 16,160 Hz
 };
 
+void PrintTo(const RateCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class BackupSoundToolTest : public ::testing::TestWithParam<RateCase> {
 protected:
     testsupport::TempDir dir;

@@ -27,6 +27,11 @@ struct SoundCase {
     const char* password;
 };
 
+void PrintTo(const SoundCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class BackupSoundTest : public CardWorkerTest, public ::testing::WithParamInterface<SoundCase> {
 protected:
     void SetUp() override

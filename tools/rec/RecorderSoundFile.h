@@ -6,8 +6,9 @@
 // PCM, as its exports carry it; the recorder's files carry IMA ADPCM. This file passes every
 // operation on to the file it wraps and, when the writer puts its audio stream list in place,
 // describes the recorder's sound instead: format tag 17, mono, the recording's samples per
-// second (8,080 as the recorder records), 4 bits per sample in blocks of 256 bytes, the stream's length counted in
-// blocks. Everything else, the protection included, is the writer's own doing.
+// second (8,080 as the recorder records), 4 bits per sample in blocks of 256 bytes, the
+// stream's length counted in blocks. Everything else, the protection included, is the
+// writer's own doing.
 class RecorderSoundFile : public FileIOInstance {
 public:
     RecorderSoundFile(FileIOInstance& file, int sampleRate) : m_file(file), m_sampleRate(sampleRate) {}

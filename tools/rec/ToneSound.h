@@ -5,11 +5,12 @@
 
 #include "AdpcmEncoder.h"
 
-// The sound of a test recording: a steady sine tone, encoded second by second into the
-// recorder's IMA ADPCM chunks. The tone runs on across chunks without a break.
+// The tone every test recording carries.
 constexpr double kToneFrequency = 440.0;
 constexpr int kToneAmplitude = 8000;
 
+// The sound of a test recording: a steady sine tone, encoded second by second into the
+// recorder's IMA ADPCM chunks. The tone runs on across chunks without a break.
 class ToneSound {
 public:
     // sampleRate: whole blocks per second (AdpcmEncoder.h).
@@ -21,7 +22,8 @@ public:
 
     // The tone's sample n from the start of the recording.
     int16_t Sample(int64_t n) const;
-    // The audio chunk of second s: AdpcmBytesPerSecond(sample rate) bytes. Seconds are taken in order.
+    // The audio chunk of second s: AdpcmBytesPerSecond(sample rate) bytes. Seconds are taken
+    // in order.
     std::vector<uint8_t> NextSecond();
 
 private:

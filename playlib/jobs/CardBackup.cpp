@@ -21,10 +21,11 @@
 
 namespace {
 
-// One second of the recorder's sound: 32 ADPCM blocks of 256 bytes give 16,160 samples.
-constexpr uint32_t kSoundChunkBytes = 8192;
-constexpr uint32_t kPcmSecondBytes = 32320;
-constexpr int32_t kBackupSampleRate = 16160;
+// The longest sound chunk the recorder writes: 32 ADPCM blocks of 256 bytes, 16,160 samples.
+constexpr uint32_t kLongestSoundChunk = 8192;
+constexpr uint32_t kLongestSoundChunkPcm = 32320;
+// The recorder's own rate, for a recording whose header does not give one.
+constexpr int32_t kRecorderSampleRate = 8080;
 // The card is read in pieces this large: a few hundred chunks of a recording per device read,
 // while the piece still fits the processor's cache for the copy out of it.
 constexpr uint32_t kCardReadAhead = 256 * 1024;
@@ -32,6 +33,15 @@ constexpr uint32_t kCardReadAhead = 256 * 1024;
 uint32_t DecodedBytes(uint32_t adpcmBytes)
 {
     return adpcmBytes / kAdpcmBlockAlign * (2 * kAdpcmBlockAlign - 7) * 2;
+}
+
+// The samples per second of a recording's sound, as its stream header gives them.
+int32_t SampleRateOf(WZCardAVICodec& recording)
+{
+    const AviWaveFormat* wave = recording.GetWaveFormat();
+    if (!wave || wave->samplesPerSec == 0 || wave->samplesPerSec > static_cast<uint32_t>(INT32_MAX / 2))
+        return kRecorderSampleRate;
+    return static_cast<int32_t>(wave->samplesPerSec);
 }
 
 }  // namespace
@@ -134,7 +144,9 @@ bool CardBackup::OpenFile(WZCardAVICodec& recording, const std::u16string& path)
     m_output = std::make_unique<WZAVICodec>();
     const video_format_t video{kVideoFormatMjpeg, m_encoder.OutputWidth(), m_encoder.OutputHeight(), 0};
     const VideoEncodeParams params{kFccMJPG, kFccMJPG, 3};
-    const audio_format_t audio{kAudioFormat16Mono, kBackupSampleRate};
+    // The file's sound keeps the rate of its first recording's, so that it plays at its speed.
+    m_sampleRate = SampleRateOf(recording);
+    const audio_format_t audio{kAudioFormat16Mono, m_sampleRate};
     const ProtectionRecord* protection = m_protection && m_protection->protect == 1 ? m_protection : nullptr;
     m_path = path;
     if (m_output->AVIEnc::Open(path.c_str(), nullptr, &video, &params, recording.GetFramesPerSecond(), &audio, 0,
@@ -228,26 +240,24 @@ GroupJobResult CardBackup::WriteFrame(const chunk_buf_t& chunk)
     return m_output->WriteVideo(&frame) == 0 ? GroupJobResult::Done : GroupJobResult::WriteFailed;
 }
 
-// The sound is decoded into a buffer as large as the chunk decodes to; a chunk that is not one
-// second of sound becomes one second of silence.
+// Every whole block of the chunk is decoded, however many the chunk holds. Only a chunk that
+// cannot be decoded, too long for the recorder to have written or with a damaged block,
+// becomes silence, as long as it would have played.
 bool CardBackup::CopyAudio(const uint8_t* data, uint32_t length)
 {
-    // Every byte of the second is either decoded or set to silence below, so the buffer is
-    // only sized, not cleared.
     const uint32_t decoded = DecodedBytes(length);
-    m_pcm.resize(std::max(decoded, kPcmSecondBytes));
-    const int produced = length <= kSoundChunkBytes
-                             ? DecodeAdpcmAudio(data, m_pcm.data(), static_cast<int>(length), kAdpcmBlockAlign)
-                             : 0;
-    if (produced != static_cast<int>(kPcmSecondBytes)) {
-        LibTrace("CSourceBoxCtx::FATSaveByGroup2 -audio size != %u  at frame index %u \n", kPcmSecondBytes,
+    m_pcm.resize(decoded);
+    if (length <= kLongestSoundChunk && AdpcmBlocksIntact(data, static_cast<int>(length), kAdpcmBlockAlign)) {
+        DecodeAdpcmAudio(data, m_pcm.data(), static_cast<int>(length), kAdpcmBlockAlign);
+    } else {
+        LibTrace("CSourceBoxCtx::FATSaveByGroup2 -audio size != %u  at frame index %u \n", kLongestSoundChunkPcm,
                  m_framesInFile);
-        std::fill(m_pcm.begin(), m_pcm.begin() + kPcmSecondBytes, 0);
+        std::fill(m_pcm.begin(), m_pcm.end(), 0);
     }
     audio_buf_t chunk{};
     chunk.format = kAudioFormat16Mono;
-    chunk.sampleRate = kBackupSampleRate;
-    chunk.size = static_cast<int32_t>(kPcmSecondBytes);
+    chunk.sampleRate = m_sampleRate;
+    chunk.size = static_cast<int32_t>(decoded);
     chunk.data = m_pcm.data();
     AviUserDataHeader user{};
     std::memcpy(&user, data + length, sizeof(user));

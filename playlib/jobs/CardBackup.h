@@ -21,8 +21,9 @@ struct chunk_buf_t;
 // Copies one group of card recordings into AVI files on the computer, 14 recordings per file,
 // with their GPS, G-sensor and image-quality data and a recorder header at the end of each
 // file. Frames are copied as recorded, except the pictures that BackupPictureEncoder re-encodes
-// (chosen by the first recording of each file); the sound is decoded to 16-bit PCM. A file
-// whose writing failed is removed, so no backup that looks complete is left behind.
+// (chosen by the first recording of each file); the sound is decoded to 16-bit PCM at the rate
+// of the file's first recording. A file whose writing failed is removed, so no backup that
+// looks complete is left behind.
 class CardBackup {
 public:
     // protection: the backup password record, or null for plain files.
@@ -65,6 +66,7 @@ private:
     uint8_t* m_iq = nullptr;
     int32_t m_iqLength = 0;
     uint8_t m_iqHeader[kIqHeaderSize] = {};
+    int32_t m_sampleRate = 0;
     std::vector<uint8_t> m_pcm;
     // The chunk read last; its buffer serves every recording of the run.
     chunk_buf_t* m_chunk = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "recording/AviFormat.h"
+#include "recording/ImaAdpcm.h"
 #include "card/QDiskFileIO.h"
 #include "card/QDiskSystem.h"
 #include "base/LibTrace.h"
@@ -15,10 +16,10 @@
 namespace {
 
 // Header fields the repair rewrites: the video stream's length in frames and the sound's
-// length in ADPCM blocks (32 blocks of 256 bytes per second).
+// length in ADPCM blocks of 256 bytes, counted in whole seconds of the recording's own sound
+// (a sound chunk holds one second: 16 blocks as the recorder records, 32 in its longest).
 constexpr size_t kCardAviVideoLengthOffset = 140;
 constexpr size_t kCardAviSoundBlocksOffset = 408;
-constexpr uint32_t kAdpcmBlocksPerSecond = 32;
 // Below this rate every second holds its frames; above it a second is padded to the rate.
 constexpr uint32_t kPaddedRateAbove = 20;
 
@@ -45,6 +46,7 @@ struct RepairPlan {
     uint32_t gsensorAddress = kCardGsensorBlockDefault;
     uint32_t movieLength = 0;
     uint32_t framesPerSecond = 0;
+    uint32_t soundBlocksPerSecond = 0;  // the whole blocks of the first sound chunk
     uint8_t head[kCardSectorSize] = {};
     std::vector<AviIndexEntry> entries;  // in the order they go into the index sectors
     uint32_t videoFrames = 1;            // one more than the video entries counted
@@ -146,6 +148,8 @@ PlanResult ScanChunks(CardJobDrive& drive, RepairPlan& plan)
             ++plan.videoFrames;
             ++plan.indexed;
         } else {
+            if (plan.soundBlocksPerSecond == 0)
+                plan.soundBlocksPerSecond = length / kAdpcmBlockAlign;
             PadSecond(pending, plan);
             pending.push_back({kFcc01wb, kAviIndexKeyFrame, chunkOffset, length});
             ++plan.indexed;
@@ -196,7 +200,7 @@ PlanResult Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& en
     }
     Put32(plan.head, kCardAviTotalFramesOffset, plan.videoFrames);
     Put32(plan.head, kCardAviVideoLengthOffset, plan.videoFrames);
-    Put32(plan.head, kCardAviSoundBlocksOffset, plan.videoFrames / plan.framesPerSecond * kAdpcmBlocksPerSecond);
+    Put32(plan.head, kCardAviSoundBlocksOffset, plan.videoFrames / plan.framesPerSecond * plan.soundBlocksPerSecond);
     const std::vector<uint8_t> head(plan.head, plan.head + kCardSectorSize);
     if (!WriteAt(drive, plan.fileStart + plan.gsensorAddress, std::vector<uint8_t>(kCardDataBlockSpan, 0)) ||
         !WriteAt(drive, plan.fileStart + indexStart, index) || !WriteAt(drive, plan.fileStart, head))

@@ -37,3 +37,14 @@ int DecodeAdpcmAudio(const void* input, void* output, int length, int blockAlign
     }
     return static_cast<int>(blocks * bytesPerBlock);
 }
+
+bool AdpcmBlocksIntact(const void* input, int length, int blockAlign)
+{
+    if (!input || length <= 0 || blockAlign < 4)
+        return true;
+    const uint8_t* in = static_cast<const uint8_t*>(input);
+    for (int at = 0; at + blockAlign <= length; at += blockAlign)
+        if (in[at + 2] > kImaMaxStepIndex)
+            return false;
+    return true;
+}

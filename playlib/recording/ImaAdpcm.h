@@ -14,3 +14,8 @@ constexpr int kAdpcmBlockAlign = 256;
 // align below 4 cannot hold a block header and decodes nothing. Every block starts the
 // decoder afresh from its header, so calls on different threads never disturb each other.
 int DecodeAdpcmAudio(const void* input, void* output, int length, int blockAlign);
+
+// Whether every whole block of the input has a header the decoder can take: a step index
+// within the step table. A block past it was not written by an IMA ADPCM encoder, so its
+// sound is noise. Bytes after the last whole block are not looked at.
+bool AdpcmBlocksIntact(const void* input, int length, int blockAlign);

@@ -232,6 +232,25 @@ INSTANTIATE_TEST_SUITE_P(
                       OddChunk{"PcmJustOverASecond", kWaveFormatPcm, 16162, ft_imaadpcm, Outcome::Dropped}),
     [](const ::testing::TestParamInfo<OddChunk>& info) { return std::string(info.param.name); });
 
+// The sound plays by the recording's own rate, not by a chunk size: a recording of 16,160 samples
+// per second in 8,192-byte chunks plays each chunk as one second, as the recorder's 4,096-byte
+// chunks play at 8,080.
+TEST_F(MyAudioFeedTest, LongChunksPlayAsOneSecondAtTheirRecordingsRate)
+{
+    constexpr uint32_t kLongSecondBytes = 2 * kSecondBytes;
+    ASSERT_TRUE(audio.Open(kWaveFormatImaAdpcm, 1, 16160, 4));
+    buffer = audio.Buffer();
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(audio.ChunkSize(), kLongSecondBytes);
+    auto first = AdpcmChunk(2 * kAdpcmSecond, 12);
+    auto second = AdpcmChunk(2 * kAdpcmSecond, 13);
+    EXPECT_EQ(Feed(first), 0);
+    EXPECT_EQ(Feed(second), 0);
+    EXPECT_EQ(RingBytes(*buffer, 0, kLongSecondBytes), Decoded(first));
+    EXPECT_EQ(RingBytes(*buffer, kLongSecondBytes, kLongSecondBytes), Decoded(second));
+    EXPECT_EQ(audio.WritePosition(), 2 * kLongSecondBytes);
+}
+
 TEST_F(MyAudioFeedTest, ChunkClaimingTheLargestSizeIsDroppedUnread)
 {
     auto chunk = AdpcmChunk(kAdpcmSecond, 10);

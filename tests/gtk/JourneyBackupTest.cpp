@@ -4,6 +4,7 @@
 
 #include "platform/core/IniFile.h"
 #include "platform/core/Text.h"
+#include "support/BackupSound.h"
 #include "support/ToolRun.h"
 
 #include <algorithm>
@@ -40,6 +41,10 @@ constexpr int kTextHalfHeight = 6;
 constexpr double kRowText = 0.08;
 // A backup's length may differ from its recording's by the last frame's and sound block's span.
 constexpr double kDurationTolerance = 0.1;
+// The recordings' sound: the recorder's rate and the tool's steady tone.
+constexpr int kSoundRate = 8080;
+constexpr double kTone = 440.0;
+constexpr double kToneTolerance = 5.0;
 
 // What ffprobe tells of a file's video stream: whether it read it without an error, and the
 // frames it counted and the container's duration.
@@ -146,6 +151,15 @@ TEST_F(JourneyBackupTest, ThreeRecordingsTickedInTheBackupDialogBecomeAviFilesTh
         EXPECT_TRUE(probe.ok) << file << ": " << probe.output;
         EXPECT_EQ(probe.frames, kFramesPerRecording) << file;
         EXPECT_NEAR(probe.seconds, kCardSeconds, kDurationTolerance) << file;
+    }
+    // Each file plays its recording's tone: FFmpeg gives back the recording's own samples.
+    const testsupport::Sound recorded = testsupport::RecordedSound(session.Folder(), kCardSeconds, kSoundRate);
+    ASSERT_EQ(recorded.samples.size(), static_cast<size_t>(kCardSeconds * kSoundRate)) << recorded.output;
+    for (const std::string& file : files) {
+        const testsupport::Sound sound = testsupport::SoundByFfmpeg(file);
+        EXPECT_EQ(sound.rate, kSoundRate) << file << ": " << sound.output;
+        EXPECT_NEAR(testsupport::ToneFrequency(sound.samples, sound.rate), kTone, kToneTolerance) << file;
+        EXPECT_TRUE(sound.samples == recorded.samples) << file << ": the sound differs from the recording's";
     }
     Keep(Shot(), "journey-backup-done.png");
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "recording/ImaAdpcm.h"
 #include "recording/WZAVICodec.h"
 #include "base/EventCallbacks.h"
 #include "jobs/BackupFileName.h"
@@ -104,25 +105,71 @@ TEST_F(BackupTest, ThirtyRecordingsMakeFilesOfFourteenFourteenAndTwo)
     EXPECT_FALSE(std::filesystem::exists(target + "-3.avi"));
 }
 
-TEST_F(BackupTest, LongSoundChunkBecomesSilenceWithoutOverrunningTheBuffer)
+// How one second's sound chunk of a recording reaches the backup.
+struct SoundChunkCase {
+    const char* what;
+    uint32_t chunkBytes;
+    uint32_t soundRate;
+    bool damaged;  // its second block's step index lies past the step table
+    uint32_t pcmBytes;
+    bool silent;
+};
+
+void PrintTo(const SoundChunkCase& c, std::ostream* out)
 {
+    *out << c.what;
+}
+
+class BackupSoundChunkTest : public BackupTest, public ::testing::WithParamInterface<SoundChunkCase> {};
+
+// Every whole block is decoded, at the recording's rate, however many blocks the chunk holds;
+// only a chunk that cannot be decoded becomes silence, as long as it would have played, and
+// never overruns the buffer it is decoded into.
+TEST_P(BackupSoundChunkTest, EveryWholeBlockIsDecodedAtTheRecordingsRate)
+{
+    const SoundChunkCase& c = GetParam();
     RecordingShape shape;
-    shape.audioBytes = 3 * 8192;
-    s_card->Lay(1, shape);
-    const std::string target = dir.File("loud");
+    shape.audioBytes = c.chunkBytes;
+    shape.soundRate = c.soundRate;
+    const LaidRecording laid = s_card->Lay(1, shape);
+    std::vector<uint8_t> sound = laid.sound[0];
+    if (c.damaged) {
+        sound[kAdpcmBlockAlign + 2] = 89;
+        s_card->Write(laid.soundAt[0] + kAdpcmBlockAlign + 2, {89});
+    }
+    const std::string target = dir.File("sound");
     ASSERT_EQ(Backup(0, 1, target), GroupJobResult::Done);
+
     WZAVICodec reader;
     const std::u16string wide = platform::ToUtf16(target + ".avi");
     ASSERT_EQ(reader.AVIDec::Open(wide.c_str(), true), 0);
+    const AviWaveFormat* wave = reader.GetWaveFormat();
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->formatTag, kWaveFormatPcm);
+    EXPECT_EQ(wave->samplesPerSec, c.soundRate);
     const std::vector<AviIndexEntry>& index = reader.GetContext()->index;
     ASSERT_EQ(index.size(), 6u);
     ASSERT_EQ(index[5].id, kFcc01wb);
     chunk_buf_t* chunk = nullptr;
     ASSERT_NE(reader.ReadChunkDataByIndex(&chunk, 5), nullptr);
-    EXPECT_EQ(chunk->length, 32320u);
-    EXPECT_EQ(std::vector<uint8_t>(chunk->data, chunk->data + chunk->length), std::vector<uint8_t>(32320, 0));
+    const std::vector<uint8_t> written(chunk->data, chunk->data + chunk->length);
     reader.FreeChunk(chunk);
+    std::vector<uint8_t> expected(c.pcmBytes, 0);
+    if (!c.silent)
+        DecodeAdpcmAudio(sound.data(), expected.data(), static_cast<int>(sound.size()), kAdpcmBlockAlign);
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected) << (c.silent ? "silence expected" : "the decoded sound expected");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, BackupSoundChunkTest,
+    ::testing::Values(SoundChunkCase{"RecordersSecond", 4096, 8080, false, 16160, false},
+                      SoundChunkCase{"LongSecond", 8192, 16160, false, 32320, false},
+                      SoundChunkCase{"HalfASecond", 2048, 8080, false, 8080, false},
+                      SoundChunkCase{"BytesAfterTheLastBlockAreLeftOut", 4100, 8080, false, 16160, false},
+                      SoundChunkCase{"LongerThanTheRecorderWrites", 3 * 8192, 8080, false, 96960, true},
+                      SoundChunkCase{"DamagedBlock", 4096, 8080, true, 16160, true}),
+    [](const ::testing::TestParamInfo<SoundChunkCase>& info) { return std::string(info.param.what); });
 
 TEST_F(BackupTest, RepeatedIndexEntriesBecomeDummyFrames)
 {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "recording/ImaAdpcm.h"
 #include "recording/WZAVICodec.h"
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
@@ -25,7 +26,8 @@ void Put16(std::vector<uint8_t>& bytes, size_t at, uint16_t value)
     std::memcpy(bytes.data() + at, &value, 2);
 }
 
-// The stream headers the library's writer makes for the format: the first 320 bytes.
+// The stream headers the library's writer makes for the format, with the sound described as the
+// recorder describes it: the first 320 bytes.
 std::vector<uint8_t> StreamHeaders(const RecordingShape& shape)
 {
     testsupport::TempDir dir;
@@ -34,7 +36,7 @@ std::vector<uint8_t> StreamHeaders(const RecordingShape& shape)
         WZAVICodec writer;
         const video_format_t video{kVideoFormatMjpeg, shape.width, shape.height, 0};
         const VideoEncodeParams params{kFccMJPG, kFccMJPG, 3};
-        const audio_format_t audio{kAudioFormat16Mono, 16160};
+        const audio_format_t audio{kAudioFormat16Mono, static_cast<int32_t>(shape.soundRate)};
         const std::u16string wide = platform::ToUtf16(path);
         EXPECT_EQ(
             writer.AVIEnc::Open(wide.c_str(), nullptr, &video, &params, shape.framesPerSecond, &audio, 0, nullptr), 0);
@@ -43,7 +45,31 @@ std::vector<uint8_t> StreamHeaders(const RecordingShape& shape)
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     bytes.resize(kAviHeaderBytesBoth);
+    AviAudioStreamList sound;
+    const size_t at = sizeof(AviFileHeader) + sizeof(AviVideoStreamList);
+    std::memcpy(&sound, bytes.data() + at, sizeof(sound));
+    const uint32_t blockBytesPerSecond = shape.soundRate / (2 * kAdpcmBlockAlign - 7) * kAdpcmBlockAlign;
+    sound.strh.scale = kAdpcmBlockAlign;
+    sound.strh.rate = blockBytesPerSecond;
+    sound.strh.sampleSize = kAdpcmBlockAlign;
+    sound.strf.formatTag = kWaveFormatImaAdpcm;
+    sound.strf.avgBytesPerSec = blockBytesPerSecond;
+    sound.strf.blockAlign = kAdpcmBlockAlign;
+    sound.strf.bitsPerSample = 4;
+    std::memcpy(bytes.data() + at, &sound, sizeof(sound));
     return bytes;
+}
+
+// A second's sound chunk: a byte pattern of that second, in blocks whose headers hold a step
+// index the decoder takes.
+std::vector<uint8_t> SoundChunk(int second, uint32_t bytes)
+{
+    std::vector<uint8_t> chunk(bytes, static_cast<uint8_t>(0x11 * (second + 1)));
+    for (size_t block = 0; block + kAdpcmBlockAlign <= chunk.size(); block += kAdpcmBlockAlign) {
+        chunk[block + 2] = static_cast<uint8_t>((second * 7 + block / kAdpcmBlockAlign) % 89);
+        chunk[block + 3] = 0;
+    }
+    return chunk;
 }
 
 std::vector<uint8_t> Block(const char* magic, const std::vector<uint16_t>& frames, uint32_t recordSize)
@@ -144,7 +170,9 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
         for (int i = 0; i < recorded; ++i, ++n) {
             chunk(kFcc00dc, FrameBytes(k, n, shape.frameBytes));
         }
-        chunk(kFcc01wb, std::vector<uint8_t>(shape.audioBytes, static_cast<uint8_t>(0x11 * (second + 1))));
+        laid.sound.push_back(SoundChunk(second, shape.audioBytes));
+        laid.soundAt.push_back(laid.fileStart + 512 + movie.size() + 8);
+        chunk(kFcc01wb, laid.sound.back());
     }
     for (int i = 0; i < shape.trailingFrames; ++i, ++n)
         chunk(kFcc00dc, FrameBytes(k, n, shape.frameBytes));

@@ -22,7 +22,10 @@ struct RecordingShape {
     // Video chunks in each second; 0: as many as the frame rate.
     int recordedPerSecond = 0;
     bool indexed = true;
-    uint32_t audioBytes = 8192;
+    // The sound as the recorder records it: IMA ADPCM at 8,080 samples per second, one second
+    // (16 blocks of 256 bytes) per chunk.
+    uint32_t audioBytes = 4096;
+    uint32_t soundRate = 8080;
     // Bytes of the first video frame; each frame after it is 7 bytes longer.
     size_t frameBytes = 200;
     uint32_t gsensorAddress = 0;  // 0: the default block address
@@ -32,6 +35,9 @@ struct RecordingShape {
 struct LaidRecording {
     uint64_t fileStart = 0;
     uint32_t movieLength = 0;
+    // Each second's sound chunk: where its data lies on the card and its bytes.
+    std::vector<uint64_t> soundAt;
+    std::vector<std::vector<uint8_t>> sound;
 };
 
 // Bytes of video frame n of a recording: its size and a pattern that names the frame.

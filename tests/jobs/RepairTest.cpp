@@ -79,9 +79,29 @@ TEST_F(RepairTest, CutOffRecordingReadsToItsLastCompleteFrame)
     const std::vector<uint8_t> head = s_card->Read(laid.fileStart, 512);
     EXPECT_EQ(Get32(head, 48), 8u);
     EXPECT_EQ(Get32(head, 140), 8u);
-    EXPECT_EQ(Get32(head, 408), 8u / 5 * 32);
+    EXPECT_EQ(Get32(head, 408), 8u / 5 * 16) << "whole seconds of 16 blocks, as the recorder records its sound";
     EXPECT_EQ(s_card->Read(laid.fileStart + kCardGsensorBlockDefault, 32768), std::vector<uint8_t>(32768, 0))
         << "the G-sensor block is removed";
+}
+
+TEST_F(RepairTest, TheSoundsLengthCountsTheRecordingsOwnBlocksPerSecond)
+{
+    struct Case {
+        uint32_t chunkBytes;
+        uint32_t soundRate;
+        uint32_t blocks;  // of two seconds
+    };
+    for (const Case& c : {Case{4096, 8080, 32}, Case{8192, 16160, 64}}) {
+        SCOPED_TRACE(c.chunkBytes);
+        RecordingShape shape;
+        shape.indexed = false;
+        shape.seconds = 2;
+        shape.audioBytes = c.chunkBytes;
+        shape.soundRate = c.soundRate;
+        const LaidRecording laid = s_card->Lay(1, shape);
+        ASSERT_EQ(Repair(), GroupJobResult::Done);
+        EXPECT_EQ(Get32(s_card->Read(laid.fileStart, 512), 408), c.blocks);
+    }
 }
 
 TEST_F(RepairTest, ShortSecondsArePaddedToTheFrameRateAboveTwentyOnly)

@@ -37,7 +37,7 @@ TEST(AdpcmEncoder, ToneComesBackAtItsFrequencyThroughTheLibrarysDecoder)
         std::vector<uint8_t> adpcm;
         for (int second = 0; second < 3; ++second) {
             const std::vector<uint8_t> chunk = tone.NextSecond();
-            ASSERT_EQ(chunk.size(), static_cast<size_t>(kAdpcmBytesPerSecond));
+            ASSERT_EQ(chunk.size(), static_cast<size_t>(AdpcmBytesPerSecond(kRecorderSampleRate)));
             adpcm.insert(adpcm.end(), chunk.begin(), chunk.end());
         }
         const std::vector<int16_t> pcm = Decode(adpcm);
@@ -60,7 +60,7 @@ TEST(AdpcmEncoder, BlocksStartOnTheExactSampleWithoutAJump)
     int largestStep = 0;
     for (int n = 1; n < kRecorderSampleRate; ++n)
         largestStep = std::max(largestStep, std::abs(tone.Sample(n) - tone.Sample(n - 1)));
-    for (int b = 0; b < kAdpcmBlocksPerSecond; ++b) {
+    for (int b = 0; b < kRecorderSampleRate / kAdpcmSamplesPerBlock; ++b) {
         SCOPED_TRACE(b);
         const int first = b * kAdpcmSamplesPerBlock;
         EXPECT_EQ(pcm[static_cast<size_t>(first)], tone.Sample(first));

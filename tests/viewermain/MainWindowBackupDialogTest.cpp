@@ -6,6 +6,7 @@
 #include "base/LibTrace.h"
 #include "MainStringIds.h"
 #include "TextProgressCtrl/TextProgressCtrl.h"
+#include "support/BackupSound.h"
 #include "support/FileSizeLimit.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -207,6 +208,45 @@ TEST_F(MainWindowBackupDialogTest, FifteenRecordingsBackUpAsAPartOfFourteenAndAP
     EXPECT_EQ(FramesOf(m_backupFolder + "/20260101_120000-0.avi"), 14 * kSecondsEach * kFps);
     EXPECT_EQ(FramesOf(m_backupFolder + "/20260101_120000-1.avi"), kSecondsEach * kFps);
 }
+
+// Recordings of one sound rate: 8,080 Hz in 4,096-byte chunks as the recorder records (and as
+// the sample card holds them), or 16,160 Hz in 8,192-byte chunks.
+class MainWindowBackupSoundTest : public MainWindowBackupDialogTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainWindowBackupSoundTest, TheBackupPlaysTheRecordingsToneSampleForSample)
+{
+    if (!testsupport::HaveFfmpeg())
+        GTEST_SKIP() << "FFmpeg is missing: the backup's sound cannot be decoded";
+    const int rate = GetParam();
+    std::vector<CardRecordingSpec> recordings = OneGroup(2);
+    for (CardRecordingSpec& recording : recordings)
+        recording.options.soundRate = rate;
+    CWZPLAYDlg& window = OpenCard(recordings);
+    CommandWithDialog(CWZPLAYDlg::kSaveButton, [&](HWND dialog) {
+        ASSERT_EQ(Rows(dialog).GetItemCount(), 2);
+        TickAll(dialog);
+        Press(dialog, CBackUpDlg::kAction);
+    });
+    ASSERT_EQ(window.Jobs().Records().size(), 1u);
+    WaitForJobEnd();
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_EQ(Files(), (std::vector<std::string>{"20260101_120000.avi"}));
+
+    const testsupport::Sound backup = testsupport::SoundByFfmpeg(m_backupFolder + "/20260101_120000.avi");
+    EXPECT_EQ(backup.rate, rate) << backup.output;
+    EXPECT_NEAR(testsupport::ToneFrequency(backup.samples, backup.rate), 440.0, 5.0) << "the recordings' tone";
+    const testsupport::Sound recorded = testsupport::RecordedSound(m_dir.Path(), kSecondsEach, rate);
+    std::vector<int16_t> expected = recorded.samples;
+    expected.insert(expected.end(), recorded.samples.begin(), recorded.samples.end());
+    ASSERT_EQ(backup.samples.size(), expected.size()) << recorded.output;
+    EXPECT_TRUE(backup.samples == expected) << "the backup's sound differs from the recordings'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, MainWindowBackupSoundTest, ::testing::Values(8080, 16160),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 8080 ? std::string("Recorder4096ByteChunks")
+                                                       : std::string("Long8192ByteChunks");
+                         });
 
 TEST_F(MainWindowBackupDialogTest, WithoutAChosenGroupTheDialogSays303AndNothingRuns)
 {

@@ -1,5 +1,5 @@
-// ondra-card record CARD [--count N] [--seconds S] [--lock K] [--size WxH]: test recordings written into the
-// card's preallocated recording files as the recorder writes them.
+// ondra-card record CARD [--count N] [--seconds S] [--lock K] [--size WxH] [--sound-rate HZ]: test
+// recordings written into the card's preallocated recording files as the recorder writes them.
 
 #include <cerrno>
 #include <cstdio>
@@ -37,6 +37,7 @@ struct RecordRequest {
     int lock = 0;
     int width = RecordingOptions().width;
     int height = RecordingOptions().height;
+    int soundRate = RecordingOptions().soundRate;
 };
 
 // A picture size the recording tool accepts.
@@ -48,6 +49,17 @@ bool ParseSize(const std::string& text, RecordRequest* request)
         return false;
     request->width = sized->width;
     request->height = sized->height;
+    return true;
+}
+
+// A sound rate the recording tool accepts.
+bool ParseSoundRate(const std::string& text, RecordRequest* request)
+{
+    std::string error;
+    const std::optional<RecordingOptions> rated = ParseRecordingOptions({"--sound-rate", text}, &error);
+    if (!rated)
+        return false;
+    request->soundRate = rated->soundRate;
     return true;
 }
 
@@ -80,6 +92,8 @@ bool ParseRequest(const std::vector<std::string>& arguments, RecordRequest* requ
             ok = ParseCount(value, 0, static_cast<int>(kMaxRecordings), &request->lock);
         else if (name == "--size")
             ok = ParseSize(value, request);
+        else if (name == "--sound-rate")
+            ok = ParseSoundRate(value, request);
         else {
             std::fprintf(stderr, "ondra-card: unknown option \"%s\"\n", name.c_str());
             return false;
@@ -158,6 +172,7 @@ RecordingOptions OptionsOf(const RecordRequest& request, int k)
     options.vendorId = kRecorderVendor;
     options.width = request.width;
     options.height = request.height;
+    options.soundRate = request.soundRate;
     const int64_t offset = static_cast<int64_t>(k) * request.seconds;
     uint8_t time[6];
     RecorderTimeBytes(kFirstStart, offset, time);

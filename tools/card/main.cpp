@@ -16,7 +16,7 @@ const ToolCommand kCommands[] = {
     {"timezone", "CARD HOURS", 2, RunTimeZone},
     {"firmware", "CARD FILE [--slot MIB]", 2, RunFirmware},
     {"speedtest", "CARD", 1, RunSpeedTest},
-    {"record", "CARD [--count N] [--seconds S] [--lock K] [--size WxH]", 1, RunRecord},
+    {"record", "CARD [--count N] [--seconds S] [--lock K] [--size WxH] [--sound-rate HZ]", 1, RunRecord},
     {"backup", "CARD FIRST COUNT TARGET [--password P --hint H]", 4, RunBackup},
     {"delete", "CARD INDEX", 2, RunDelete},
     {"unlock", "CARD INDEX", 2, RunUnlock},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AdpcmEncoder.h"
 #include "UserDataRecord.h"
 #include "platform/core/Text.h"
 
@@ -238,6 +239,10 @@ std::optional<RecordingOptions> ParseRecordingOptions(const std::vector<std::str
         } else if (name == "--vendor") {
             ok = ParseInt(value, 0, 0xFFFF, &number, 0);
             options.vendorId = static_cast<uint32_t>(number);
+        } else if (name == "--sound-rate") {
+            ok = ParseInt(value, kAdpcmSamplesPerBlock, kLongestSoundRate, &number) &&
+                 number % kAdpcmSamplesPerBlock == 0;
+            options.soundRate = static_cast<int>(number);
         } else if (name == "--gpeak") {
             ok = ParsePeak(value, &options.peaks);
         } else if (name == "--tag") {

@@ -5,12 +5,13 @@
 // The file a test recording is written through. The library's writer describes its sound as
 // PCM, as its exports carry it; the recorder's files carry IMA ADPCM. This file passes every
 // operation on to the file it wraps and, when the writer puts its audio stream list in place,
-// describes the recorder's sound instead: format tag 17, mono, 8,080 samples per second,
-// 4 bits per sample in blocks of 256 bytes, the stream's length counted in blocks. Everything
-// else, the protection included, is the writer's own doing.
+// describes the recorder's sound instead: format tag 17, mono, the recording's samples per
+// second (8,080 as the recorder records), 4 bits per sample in blocks of 256 bytes, the
+// stream's length counted in blocks. Everything else, the protection included, is the
+// writer's own doing.
 class RecorderSoundFile : public FileIOInstance {
 public:
-    explicit RecorderSoundFile(FileIOInstance& file) : m_file(file) {}
+    RecorderSoundFile(FileIOInstance& file, int sampleRate) : m_file(file), m_sampleRate(sampleRate) {}
     virtual ~RecorderSoundFile() = default;
 
     void* Open(const char16_t* path, const char16_t* mode) override { return m_file.Open(path, mode); }
@@ -42,4 +43,5 @@ public:
 
 private:
     FileIOInstance& m_file;
+    int m_sampleRate;
 };

@@ -23,6 +23,7 @@ std::vector<MarkedEvent> EventsOf(const RecordingOptions& options)
 RecordingContent::RecordingContent(const RecordingOptions& options)
     : m_options(options),
       m_picture(options.width, options.height),
+      m_sound(kToneFrequency, kToneAmplitude, options.soundRate),
       m_events(EventsOf(options)),
       m_gps(RouteGpsRecords(options)),
       m_gsensor(GsensorRecords(options, m_events)),

@@ -60,4 +60,7 @@ struct RecordingOptions {
     std::vector<GsensorPeak> peaks;
     std::vector<MarkedEvent> tags;  // no jolt: the G-sensor shows only the peaks asked for
     UserDataSettings userData;
+    // Samples per second of the sound, one second per chunk: 8,080 (4,096-byte chunks) as the
+    // recorder records; a whole number of 505-sample blocks up to 16,160 (8,192-byte chunks).
+    int soundRate = 8080;
 };

@@ -15,7 +15,10 @@ namespace {
 constexpr uint32_t kPlainHeaderVendor = 0;
 
 // The writer's sound format for the IMA ADPCM chunks: RecorderSoundFile describes them.
-constexpr audio_format_t kSoundFormat{kAudioFormat16Mono, kRecorderSampleRate};
+audio_format_t SoundFormatOf(const RecordingOptions& options)
+{
+    return {kAudioFormat16Mono, options.soundRate};
+}
 
 bool WriteMovie(RecordingContent& content, AVIEnc& writer, std::string* error)
 {
@@ -43,8 +46,8 @@ bool WriteMovie(RecordingContent& content, AVIEnc& writer, std::string* error)
         std::vector<uint8_t> sound = content.NextAudioSecond();
         std::vector<uint8_t> user = content.UserDataBlockOf(second);
         audio_buf_t chunk{};
-        chunk.format = kSoundFormat.format;
-        chunk.sampleRate = kSoundFormat.sampleRate;
+        chunk.format = SoundFormatOf(options).format;
+        chunk.sampleRate = options.soundRate;
         chunk.size = static_cast<int32_t>(sound.size());
         chunk.data = sound.data();
         chunk.userData = user.data();
@@ -101,7 +104,7 @@ bool WriteRecording(RecordingContent& content, const std::string& path, bool wit
         return false;
     }
     DiskFileIO disk;
-    RecorderSoundFile file(disk);
+    RecorderSoundFile file(disk, options.soundRate);
     AVIEnc writer(&file);
     ProtectionRecord protection{};
     if (!options.password.empty()) {
@@ -113,7 +116,8 @@ bool WriteRecording(RecordingContent& content, const std::string& path, bool wit
     const video_format_t video{kVideoFormatMjpeg, options.width, options.height, options.width * 3};
     const VideoEncodeParams params{kFccMJPG, kFccMJPG, 3};
     const std::u16string widePath = platform::ToUtf16(path);
-    if (writer.Open(widePath.c_str(), nullptr, &video, &params, options.fps, &kSoundFormat, 0,
+    const audio_format_t sound = SoundFormatOf(options);
+    if (writer.Open(widePath.c_str(), nullptr, &video, &params, options.fps, &sound, 0,
                     options.password.empty() ? nullptr : &protection) != 0) {
         *error = "\"" + path + "\" cannot be created";
         return false;

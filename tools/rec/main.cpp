@@ -10,7 +10,8 @@ namespace {
 const ToolCommand kCommands[] = {
     {"make",
      "OUT.avi [--seconds S] [--fps F] [--size WxH] [--start \"YYYY-MM-DD HH:MM:SS\"] "
-     "[--route LAT,LON,HEADING,KMH] [--password P [--hint H]] [--vendor ID] [--gpeak SECOND,AXIS,RAW]... "
+     "[--route LAT,LON,HEADING,KMH] [--password P [--hint H]] [--vendor ID] [--sound-rate HZ] [--gpeak "
+     "SECOND,AXIS,RAW]... "
      "[--tag SECOND[-LAST],TAG]... [--thresholds X,Y,Z|none] [--z-flipped yes|no]",
      1, RunMake},
     {"info", "FILE [--password P] [--vendor ID]", 1, RunInfo},

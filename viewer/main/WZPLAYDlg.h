@@ -468,6 +468,9 @@ public:
     void OnSelectAll();
     void OnGoogleMap();
     void OnGSensor();
+    // Frees the graph's window from the layout (it keeps its own place) unless it has a sizing
+    // frame, which the layout then places again.
+    void OnGSensorDock();
     void OnViewSize0();
     void OnViewSize1() override;
     void OnViewSize2() override;

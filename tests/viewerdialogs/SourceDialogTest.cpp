@@ -4,12 +4,14 @@
 #include "FirstVolumeTemplate.h"
 #include "PasswordDialog.h"
 #include "SourceDialog.h"
+#include "ViewerPictures.h"
 #include "card/SparseCardImage.h"
 
 #include "platform/controls/ComboBox.h"
 #include "platform/core/IniFile.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/WindowFont.h"
 
 #include <filesystem>
@@ -314,6 +316,36 @@ TEST_F(SourceDialogTest, ThePasswordPromptHandsBackWhatWasTyped)
     Click(dialog, IDOK);
     EXPECT_EQ(dialog.RunModalLoop(), IDOK);
     EXPECT_EQ(dialog.Password(), u"secret-1");
+}
+
+// The prompt shows its padlock at its top left, clear of its text and of the edit.
+TEST_F(SourceDialogTest, ThePasswordPromptShowsItsPadlockBesideItsText)
+{
+    ASSERT_TRUE(pictures::RegisterViewerPictures());
+    PasswordDialog dialog(m_app);
+    Show(dialog);
+    WritePicture(dialog.Handle(), "password_dialog_padlock.png");
+    constexpr int kIconSide = 32;
+    int padlock = 0;
+    {
+        WindowDC dc(dialog.Handle());
+        for (int y = PasswordDialog::kIconTop; y < PasswordDialog::kIconTop + kIconSide; ++y)
+            for (int x = PasswordDialog::kIconLeft; x < PasswordDialog::kIconLeft + kIconSide; ++x) {
+                const uint32_t pixel = dc.Dc().GetPixel(x, y);
+                const int red = static_cast<int>(pixel & 0xFF);
+                const int blue = static_cast<int>((pixel >> 16) & 0xFF);
+                padlock += red - blue > 80 ? 1 : 0;
+            }
+    }
+    EXPECT_GT(padlock, kIconSide * kIconSide / 8) << "the padlock's gold shows";
+    for (const int id : {1175, PasswordDialog::kPasswordEdit}) {
+        Rect control;
+        GetWindowRect(dialog.GetDlgItem(id), &control);
+        MapWindowRect(nullptr, dialog.Handle(), &control);
+        EXPECT_GE(control.left, PasswordDialog::kIconLeft + kIconSide) << id;
+    }
+    Click(dialog, IDCANCEL);
+    EXPECT_EQ(dialog.RunModalLoop(), IDCANCEL);
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include "SourceDialog.h"
 #include "ViewerPictures.h"
 #include "card/SparseCardImage.h"
+#include "support/FatMount.h"
 
 #include "platform/controls/ComboBox.h"
+#include "platform/core/FatAttributes.h"
+#include "platform/core/FatRecords.h"
 #include "platform/core/IniFile.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/MessageBox.h"
@@ -184,6 +187,28 @@ TEST_F(SourceDialogTest, AFolderChosenIsStoredAndHandedBackAsAList)
     ASSERT_EQ(Ended(dialog), IDOK);
     EXPECT_EQ(m_choice.m_cSourceKind, 'L');
     EXPECT_EQ(m_choice.m_vecFiles, std::vector<std::u16string>{stored});
+}
+
+// A viewer run from the card keeps its settings on the card's FAT volume, hidden there once a
+// folder was chosen; elsewhere the file has no attributes to change.
+TEST_F(SourceDialogTest, AFolderChosenOnTheCardsVolumeHidesTheSettingsFile)
+{
+    testsupport::FatMount volume;
+    if (!volume.Mounted())
+        GTEST_SKIP() << "no right to mount a FAT volume here";
+    m_app.m_settingsPath = ToUtf16(volume.File("Default_Folder.ini"));
+    m_backend->SetFileChooserHook([&](const FileChooserRequest&, std::u16string* path) {
+        *path = ToUtf16(volume.Path());
+        return true;
+    });
+    SourceDialog dialog(m_app, Library(), m_choice, &m_choice.m_srcChosen);
+    Show(dialog);
+    Click(dialog, SourceDialog::kBrowseFolder);
+    EXPECT_EQ(GetPrivateProfileString(u"FolderPath", u"Path", nullptr, m_app.m_settingsPath),
+              ToUtf16(volume.Path() + "/"));
+    EXPECT_EQ(GetFatAttributes(m_app.m_settingsPath), kFatAttrHidden);
+    Click(dialog, SourceDialog::kApply);
+    EXPECT_EQ(Ended(dialog), IDOK);
 }
 
 TEST_F(SourceDialogTest, AFileIsHandedBackAsAListOfOneAndAnEmptyFileKeepsTheDialog)

@@ -420,8 +420,9 @@ TEST_F(BackUpDlgTest, TheTickedDaysOfTheGpsLogGoToTheExport)
         }
         ASSERT_EQ(m_host.exports.size(), 1u);
         std::vector<uint32_t> positions;
+        // The records are packed: each field is copied, never bound by reference.
         for (const GPSLOG_LIST& segment : m_host.exports[0])
-            positions.push_back(segment.position);
+            positions.push_back(uint32_t{segment.position});
         EXPECT_EQ(positions, c.positions);
         EXPECT_EQ(m_host.dropped, 0);
     }

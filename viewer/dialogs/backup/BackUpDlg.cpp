@@ -53,10 +53,11 @@ constexpr Column kColumns[] = {{kIdColumn, 96}, {kStartTimeColumn, 150}, {kEndTi
 constexpr Column kDayColumns[] = {{kIdColumn, 96}, {kDateTimeColumn, 150}};
 constexpr uint32_t kDayListExStyle = LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT;
 constexpr int kDayColumn = 1;
+constexpr size_t kDayNumberRoom = 16;
 
 std::u16string DayNumber(size_t index)
 {
-    char text[16];
+    char text[kDayNumberRoom];
     const int length = std::snprintf(text, sizeof text, "%02zu", index + 1);
     return ToUtf16(std::string_view(text, length > 0 ? static_cast<size_t>(length) : 0));
 }

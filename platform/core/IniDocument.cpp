@@ -12,7 +12,8 @@ namespace {
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr size_t kUtf8MarkSize = 3;
 constexpr char kUtf16LeMark[] = "\xFF\xFE";
-constexpr size_t kUtf16LeMarkSize = 2;
+constexpr char kUtf16BeMark[] = "\xFE\xFF";
+constexpr size_t kUtf16MarkSize = 2;
 constexpr char16_t kNewFileLineEnd[] = u"\n";
 
 bool IsBlank(char16_t c)
@@ -43,23 +44,29 @@ bool StartsWith(const std::string& bytes, const char* mark, size_t size)
     return bytes.compare(0, size, mark) == 0;
 }
 
-std::u16string FromUtf16Le(std::string_view bytes)
+// The byte of each 16-bit unit that comes first in the file.
+enum class ByteOrder { LowFirst, HighFirst };
+
+std::u16string DecodeUtf16(std::string_view bytes, ByteOrder order)
 {
+    const size_t low = order == ByteOrder::LowFirst ? 0 : 1;
     std::u16string text;
     text.reserve(bytes.size() / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                             (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i + low]) |
+                                             (static_cast<unsigned char>(bytes[i + 1 - low]) << 8)));
     return text;
 }
 
-std::string ToUtf16Le(std::u16string_view text)
+std::string EncodeUtf16(std::u16string_view text, ByteOrder order)
 {
     std::string bytes;
     bytes.reserve(text.size() * 2);
     for (char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
+        const char low = static_cast<char>(c & 0xFF);
+        const char high = static_cast<char>(c >> 8);
+        bytes.push_back(order == ByteOrder::LowFirst ? low : high);
+        bytes.push_back(order == ByteOrder::LowFirst ? high : low);
     }
     return bytes;
 }
@@ -115,12 +122,13 @@ std::vector<IniDocument::Line> IniDocument::SplitLines(const std::u16string& tex
 IniDocument IniDocument::Parse(const std::string& bytes)
 {
     IniDocument document;
-    if (StartsWith(bytes, kUtf16LeMark, kUtf16LeMarkSize)) {
-        document.m_encoding = Encoding::Utf16Le;
-        const std::string_view units = std::string_view(bytes).substr(kUtf16LeMarkSize);
+    const bool littleEndian = StartsWith(bytes, kUtf16LeMark, kUtf16MarkSize);
+    if (littleEndian || StartsWith(bytes, kUtf16BeMark, kUtf16MarkSize)) {
+        document.m_encoding = littleEndian ? Encoding::Utf16Le : Encoding::Utf16Be;
+        const std::string_view units = std::string_view(bytes).substr(kUtf16MarkSize);
         if (units.size() % 2 != 0)
             document.m_oddByte = units.substr(units.size() - 1);
-        document.m_lines = SplitLines(FromUtf16Le(units));
+        document.m_lines = SplitLines(DecodeUtf16(units, littleEndian ? ByteOrder::LowFirst : ByteOrder::HighFirst));
         return document;
     }
     const bool marked = StartsWith(bytes, kUtf8Mark, kUtf8MarkSize);
@@ -137,7 +145,8 @@ std::string IniDocument::Serialize() const
         text += line.end;
     }
     switch (m_encoding) {
-    case Encoding::Utf16Le: return kUtf16LeMark + ToUtf16Le(text) + m_oddByte;
+    case Encoding::Utf16Le: return kUtf16LeMark + EncodeUtf16(text, ByteOrder::LowFirst) + m_oddByte;
+    case Encoding::Utf16Be: return kUtf16BeMark + EncodeUtf16(text, ByteOrder::HighFirst) + m_oddByte;
     case Encoding::Utf8WithMark: return kUtf8Mark + ToUtf8(text);
     case Encoding::Utf8: break;
     }

@@ -30,7 +30,7 @@ public:
     bool RemoveSection(std::u16string_view section);
 
 private:
-    enum class Encoding { Utf8, Utf8WithMark, Utf16Le };
+    enum class Encoding { Utf8, Utf8WithMark, Utf16Le, Utf16Be };
     enum class LineKind { Section, Entry, Other };
     struct Line {
         LineKind kind = LineKind::Other;

@@ -21,6 +21,16 @@ std::string ModulePath()
     return std::filesystem::path(info.dli_fname).replace_filename(kWebKitModuleName).string();
 }
 
+std::mutex g_errorLock;
+std::string g_error;
+
+void KeepError(std::string error)
+{
+    Trace("the web view cannot be made: %s", error.c_str());
+    const std::lock_guard<std::mutex> hold(g_errorLock);
+    g_error = std::move(error);
+}
+
 // Loaded once and kept for the process's life: WebKit's threads outlive any one view.
 CreateWebViewEntry* ModuleEntry()
 {
@@ -30,12 +40,13 @@ CreateWebViewEntry* ModuleEntry()
         const std::string path = ModulePath();
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!module) {
-            Trace("the web view cannot be made: %s", dlerror());
+            const char* reason = dlerror();
+            KeepError(reason ? reason : path);
             return;
         }
         entry = reinterpret_cast<CreateWebViewEntry*>(dlsym(module, kCreateWebViewEntryName));
         if (!entry)
-            Trace("the web view cannot be made: %s has no %s", path.c_str(), kCreateWebViewEntryName);
+            KeepError(path + " has no " + kCreateWebViewEntryName);
     });
     return entry;
 }
@@ -46,6 +57,12 @@ std::unique_ptr<WebView> CreateModuleWebView(HWND host)
 {
     CreateWebViewEntry* const create = ModuleEntry();
     return std::unique_ptr<WebView>(create ? create(host) : nullptr);
+}
+
+std::string WebKitModuleError()
+{
+    const std::lock_guard<std::mutex> hold(g_errorLock);
+    return g_error;
 }
 
 }  // namespace platform::web

@@ -3,6 +3,7 @@
 #include "platform/web/WebView.h"
 
 #include <memory>
+#include <string>
 
 namespace platform::web {
 
@@ -18,5 +19,8 @@ constexpr char kCreateWebViewEntryName[] = "ondra_webkit_create_view";
 // A web view made by the module; nullptr when the module cannot be loaded (the reason goes to
 // the trace, once).
 std::unique_ptr<WebView> CreateModuleWebView(HWND host);
+// Why the module could not be loaded, as the loader says; empty while none was tried or it
+// loaded.
+std::string WebKitModuleError();
 
 }  // namespace platform::web

@@ -19,4 +19,9 @@ std::unique_ptr<WebView> WebView::Create(HWND host)
     return CreateModuleWebView(host);
 }
 
+std::string WebView::CreateError()
+{
+    return WebKitModuleError();
+}
+
 }  // namespace platform::web

@@ -32,6 +32,9 @@ public:
     // a child window); it follows the window's position, size and visibility. nullptr when not
     // Available(). Created lazily by the caller (on the map dialog's first show).
     static std::unique_ptr<WebView> Create(HWND host);
+    // Why no web view can be made where one is Available(): the loader's words about the web
+    // module or a library it needs; empty when nothing is known to be missing.
+    static std::string CreateError();
     virtual ~WebView() = default;
 
     virtual void SetZoom(double level) = 0;                // map dialog uses 0.65

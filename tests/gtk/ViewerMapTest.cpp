@@ -6,6 +6,7 @@
 
 #include "platform/ui/Resources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -28,6 +29,8 @@ constexpr int kOfflinePicture = 313;
 constexpr Rect kOfflineSign{20, 125, 270, 245};
 // Shares of a picture's pixels that may differ where the screen shows it.
 constexpr double kSamePicture = 0.02;
+// The caption of the viewer's message when the map's web view cannot be made.
+constexpr char kNoWebViewCaption[] = "The map cannot be shown";
 
 // The real viewer playing a card whose recordings carry GPS, its map beside the video fed by a
 // loopback tile server through the settings file, or by none.
@@ -127,6 +130,39 @@ TEST_F(ViewerMapTest, WithoutATileServerTheMapShowsTheOfflinePicture)
     const bool offline = WaitForMap(ShowsOfflinePicture, &shot);
     Keep(shot, "viewer-map-offline.png");
     EXPECT_TRUE(offline) << "the viewer said:\n" << session.Viewer()->Output();
+}
+
+// The viewer's web library in a folder without the WebKit module beside it, found first by the
+// loader: the map cannot make its web view.
+class ViewerMapWithoutWebKitTest : public ViewerMapOnlineTest {
+protected:
+    ViewerMapWithoutWebKitTest()
+    {
+        const std::string libraries = session.Folder() + "/no-webkit";
+        std::filesystem::create_directories(libraries);
+        std::filesystem::copy_file(std::string(ONDRA_BIN_DIR) + "/../lib/libondra_web.so",
+                                   libraries + "/libondra_web.so");
+        session.AddEnvironment("LD_LIBRARY_PATH=" + libraries);
+    }
+};
+
+// Playing a recording with GPS, the viewer tells that the map cannot be shown and why (the module
+// the loader did not find), draws no map, and plays on.
+TEST_F(ViewerMapWithoutWebKitTest, PlayingWithGpsSaysWhyTheMapCannotBeShown)
+{
+    Play();
+    const auto box = WaitForOtherWindow(kNoWebViewCaption);
+    ASSERT_TRUE(box) << "nothing said; the viewer said:\n" << session.Viewer()->Output();
+    Keep(session.Screen().Shot(box->rect), "viewer-map-no-webkit.png");
+    session.Screen().TypeKey("Return");
+    const bool gone = WaitFor([&] {
+        const std::vector<TopWindow> shown = session.Screen().WindowsOf(session.Viewer()->Pid());
+        return std::none_of(shown.begin(), shown.end(),
+                            [](const TopWindow& w) { return w.title == kNoWebViewCaption; });
+    });
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(tiles.TilesServed(), 0) << "no map was drawn";
+    EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
 }
 
 }  // namespace

@@ -89,11 +89,16 @@ void ViewerSession::StartViewer(const std::string& cardImage, const std::vector<
 std::unique_ptr<ChildProcess> ViewerSession::StartOnDisplay(const std::string& program,
                                                             const std::vector<std::string>& arguments)
 {
-    return std::make_unique<ChildProcess>(
-        program, arguments,
-        std::vector<std::string>{"DISPLAY=" + m_display.Name(), "GDK_BACKEND=x11", "LANG=en_US.UTF-8",
-                                 "LC_ALL=en_US.UTF-8", "LANGUAGE=en", "GSETTINGS_BACKEND=memory",
-                                 "HOME=" + m_dir.Path(), "XDG_CONFIG_HOME=" + m_dir.File("config")});
+    std::vector<std::string> environment{"DISPLAY=" + m_display.Name(),
+                                         "GDK_BACKEND=x11",
+                                         "LANG=en_US.UTF-8",
+                                         "LC_ALL=en_US.UTF-8",
+                                         "LANGUAGE=en",
+                                         "GSETTINGS_BACKEND=memory",
+                                         "HOME=" + m_dir.Path(),
+                                         "XDG_CONFIG_HOME=" + m_dir.File("config")};
+    environment.insert(environment.end(), m_environment.begin(), m_environment.end());
+    return std::make_unique<ChildProcess>(program, arguments, environment);
 }
 
 std::optional<TopWindow> ViewerSession::WaitForMainWindow(int minWidth, int minHeight,

@@ -46,6 +46,8 @@ public:
     // this is called, both name a closed loopback port (the map then shows itself offline).
     void UseMapServer(const std::string& tileTemplate, const std::string& probeUrl);
 
+    // One more NAME=value for the programs started on the display from now on.
+    void AddEnvironment(const std::string& entry) { m_environment.push_back(entry); }
     // Starts the viewer with the card image registered and an English user language.
     void StartViewer(const std::string& cardImage, const std::vector<std::string>& moreArguments = {});
     ChildProcess* Viewer() { return m_viewer.get(); }
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<WindowManager> m_manager;
     std::unique_ptr<XScreen> m_screen;
     std::unique_ptr<ChildProcess> m_viewer;
+    std::vector<std::string> m_environment;
     int m_cards = 0;
 };
 

@@ -165,6 +165,17 @@ std::string Utf16Le(const std::u16string& text)
     return bytes;
 }
 
+// As an editor writes "Unicode big endian": its mark, then each unit's high byte first.
+std::string Utf16Be(const std::u16string& text)
+{
+    std::string bytes = "\xFE\xFF";
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<char>(c >> 8));
+        bytes.push_back(static_cast<char>(c & 0xFF));
+    }
+    return bytes;
+}
+
 TEST_F(IniFileTest, AWriteChangesOnlyItsLineAndKeepsEveryOtherByte)
 {
     const KeptBytesCase cases[] = {
@@ -188,6 +199,10 @@ TEST_F(IniFileTest, AWriteChangesOnlyItsLineAndKeepsEveryOtherByte)
          std::string("[A]\nx=\x01\x00\x7F\n[B]\nk=2\n", 18)},
         {"UTF-16 with its mark", Utf16Le(u"; 設定\r\n[GoogleMap]\r\nEnable=1\r\n"), u"GoogleMap", u"Enable", "0",
          Utf16Le(u"; 設定\r\n[GoogleMap]\r\nEnable=0\r\n")},
+        {"big-endian UTF-16 with its mark", Utf16Be(u"; 設定\r\n[System]\r\nLanguageID=1041\r\n"), u"System",
+         u"LanguageID", "1033", Utf16Be(u"; 設定\r\n[System]\r\nLanguageID=1033\r\n")},
+        {"a key added to big-endian UTF-16", Utf16Be(u"[FolderPath]\r\nPath=/tmp/\r\n"), u"FolderPath", u"CsvPath",
+         "/media/日本/", Utf16Be(u"[FolderPath]\r\nPath=/tmp/\r\nCsvPath=/media/日本/\r\n")},
     };
     for (const KeptBytesCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,12 +4,17 @@
 #include "FirstVolumeTemplate.h"
 #include "PasswordDialog.h"
 #include "SourceDialog.h"
+#include "ViewerPictures.h"
 #include "card/SparseCardImage.h"
+#include "support/FatMount.h"
 
 #include "platform/controls/ComboBox.h"
+#include "platform/core/FatAttributes.h"
+#include "platform/core/FatRecords.h"
 #include "platform/core/IniFile.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/WindowFont.h"
 
 #include <filesystem>
@@ -184,6 +189,28 @@ TEST_F(SourceDialogTest, AFolderChosenIsStoredAndHandedBackAsAList)
     EXPECT_EQ(m_choice.m_vecFiles, std::vector<std::u16string>{stored});
 }
 
+// A viewer run from the card keeps its settings on the card's FAT volume, hidden there once a
+// folder was chosen; elsewhere the file has no attributes to change.
+TEST_F(SourceDialogTest, AFolderChosenOnTheCardsVolumeHidesTheSettingsFile)
+{
+    testsupport::FatMount volume;
+    if (!volume.Mounted())
+        GTEST_SKIP() << "no right to mount a FAT volume here";
+    m_app.m_settingsPath = ToUtf16(volume.File("Default_Folder.ini"));
+    m_backend->SetFileChooserHook([&](const FileChooserRequest&, std::u16string* path) {
+        *path = ToUtf16(volume.Path());
+        return true;
+    });
+    SourceDialog dialog(m_app, Library(), m_choice, &m_choice.m_srcChosen);
+    Show(dialog);
+    Click(dialog, SourceDialog::kBrowseFolder);
+    EXPECT_EQ(GetPrivateProfileString(u"FolderPath", u"Path", nullptr, m_app.m_settingsPath),
+              ToUtf16(volume.Path() + "/"));
+    EXPECT_EQ(GetFatAttributes(m_app.m_settingsPath), kFatAttrHidden);
+    Click(dialog, SourceDialog::kApply);
+    EXPECT_EQ(Ended(dialog), IDOK);
+}
+
 TEST_F(SourceDialogTest, AFileIsHandedBackAsAListOfOneAndAnEmptyFileKeepsTheDialog)
 {
     std::u16string answer;
@@ -314,6 +341,36 @@ TEST_F(SourceDialogTest, ThePasswordPromptHandsBackWhatWasTyped)
     Click(dialog, IDOK);
     EXPECT_EQ(dialog.RunModalLoop(), IDOK);
     EXPECT_EQ(dialog.Password(), u"secret-1");
+}
+
+// The prompt shows its padlock at its top left, clear of its text and of the edit.
+TEST_F(SourceDialogTest, ThePasswordPromptShowsItsPadlockBesideItsText)
+{
+    ASSERT_TRUE(pictures::RegisterViewerPictures());
+    PasswordDialog dialog(m_app);
+    Show(dialog);
+    WritePicture(dialog.Handle(), "password_dialog_padlock.png");
+    constexpr int kIconSide = 32;
+    int padlock = 0;
+    {
+        WindowDC dc(dialog.Handle());
+        for (int y = PasswordDialog::kIconTop; y < PasswordDialog::kIconTop + kIconSide; ++y)
+            for (int x = PasswordDialog::kIconLeft; x < PasswordDialog::kIconLeft + kIconSide; ++x) {
+                const uint32_t pixel = dc.Dc().GetPixel(x, y);
+                const int red = static_cast<int>(pixel & 0xFF);
+                const int blue = static_cast<int>((pixel >> 16) & 0xFF);
+                padlock += red - blue > 80 ? 1 : 0;
+            }
+    }
+    EXPECT_GT(padlock, kIconSide * kIconSide / 8) << "the padlock's gold shows";
+    for (const int id : {1175, PasswordDialog::kPasswordEdit}) {
+        Rect control;
+        GetWindowRect(dialog.GetDlgItem(id), &control);
+        MapWindowRect(nullptr, dialog.Handle(), &control);
+        EXPECT_GE(control.left, PasswordDialog::kIconLeft + kIconSide) << id;
+    }
+    Click(dialog, IDCANCEL);
+    EXPECT_EQ(dialog.RunModalLoop(), IDCANCEL);
 }
 
 }  // namespace

@@ -148,5 +148,46 @@ TEST_F(LayoutWindowTest, AFloatingGraphWindowIsDockedUnderTheVideoAndKeptShown)
     EXPECT_EQ(Place(CWZPLAYDlg::kGrid).top, 467) << "the grid below the graph";
 }
 
+// The graph's dock button frees the graph from the layout: it keeps its place when the video
+// changes size, where a laid-out graph follows the video's foot. In the video-only mode the
+// button does nothing.
+TEST_F(LayoutWindowTest, TheGraphDockButtonLetsTheGraphKeepItsPlaceAcrossViewModes)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    const auto graphPlace = [&] {
+        Rect graph;
+        platform::GetWindowRect(window.GSensor().Window(), &graph);
+        platform::MapWindowRect(nullptr, window.Handle(), &graph);
+        return graph;
+    };
+    ASSERT_EQ(window.ViewState().ViewMode(), 2);
+    const Rect laidOut = graphPlace();
+    window.OnViewSizeChange(1);
+    EXPECT_NE(graphPlace().top, laidOut.top) << "a laid-out graph follows the video";
+    window.OnViewSizeChange(2);
+    ASSERT_EQ(graphPlace(), laidOut);
+
+    Command(CWZPLAYDlg::kToolGSensorDock);
+    EXPECT_EQ(graphPlace(), laidOut);
+    window.OnViewSizeChange(1);
+    EXPECT_EQ(graphPlace().left, laidOut.left);
+    EXPECT_EQ(graphPlace().top, laidOut.top) << "the freed graph keeps its place";
+    EXPECT_TRUE(platform::IsWindowVisible(window.GSensor().Window()));
+}
+
+TEST_F(LayoutWindowTest, TheGraphDockButtonDoesNothingInTheVideoOnlyMode)
+{
+    CWZPLAYDlg& window = CreateMainWindow();
+    window.OnViewSizeChange(0);
+    Command(CWZPLAYDlg::kToolGSensorDock);
+    window.OnViewSizeChange(2);
+    const Rect video = Place(CWZPLAYDlg::kVideo1);
+    Rect graph;
+    platform::GetWindowRect(window.GSensor().Window(), &graph);
+    platform::MapWindowRect(nullptr, window.Handle(), &graph);
+    EXPECT_EQ(graph.top, video.bottom + Place(CWZPLAYDlg::kPositionSlider).Height())
+        << "still laid out under the slider";
+}
+
 }  // namespace
 }  // namespace viewermain

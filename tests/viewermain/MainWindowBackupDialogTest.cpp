@@ -385,3 +385,54 @@ TEST_F(MainWindowBackupDialogTest, WhileAJobRunsTheDialogIsRefusedAndTheJobKeeps
     WaitForJobEnd();
     EXPECT_EQ(Files(), (std::vector<std::string>{"20260101_120000-0.avi", "20260101_120000-1.avi"}));
 }
+
+namespace {
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// KML from a card whose recorder keeps a GPS log: the dialog offers the log's days, and the
+// ticked day becomes one KML file in the chosen folder, well-formed, and the same track the card
+// tool writes from the card's log.
+TEST_F(MainWindowBackupDialogTest, KmlFromACardWritesTheTickedDayOfItsGpsLog)
+{
+    viewermain::RecordedCard card(3, 2);
+    ASSERT_TRUE(card.Ok());
+    CWZPLAYDlg& window = CreateMainWindow();
+    ASSERT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindCard);
+    ASSERT_FALSE(window.LoadGpsLogList().empty()) << "the card tool's recorder keeps a GPS log";
+
+    CommandWithDialog(CWZPLAYDlg::kToolKml, [&](HWND dialog) {
+        EXPECT_EQ(GetWindowText(dialog), Text(dialogstrings::backup::kKmlTitle));
+        ASSERT_TRUE(IsWindowVisible(GetDlgItem(dialog, CBackUpDlg::kGpsLogRadio)));
+        CheckDlgButton(dialog, CBackUpDlg::kVideoListRadio, BST_UNCHECKED);
+        CheckDlgButton(dialog, CBackUpDlg::kGpsLogRadio, BST_CHECKED);
+        Press(dialog, CBackUpDlg::kGpsLogRadio);
+        auto& days = *Control::Get<ListViewControl>(GetDlgItem(dialog, CBackUpDlg::kGpsLogList));
+        ASSERT_EQ(days.GetItemCount(), 1) << "the recordings are of one day";
+        days.SetCheck(0, true);
+        Shot(dialog, "backup-dialog-gps-log");
+        Press(dialog, CBackUpDlg::kAction);
+    });
+    EXPECT_TRUE(window.Jobs().Running());
+    WaitForJobEnd();
+    EXPECT_TRUE(Messages().empty());
+    const std::vector<std::string> files = Files();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].rfind("Gps_Log", 0), 0u) << files[0];
+    const std::string written = m_backupFolder + "/" + files[0];
+    const testsupport::ToolRun lint = testsupport::RunCommandLine("xmllint --noout '" + written + "'");
+    EXPECT_EQ(lint.status, 0) << lint.output;
+
+    const std::string byTool = m_dir.File("by-tool");
+    std::filesystem::create_directories(byTool);
+    const testsupport::ToolRun run = testsupport::RunTool("ondra-card", "gpslog " + card.Image().Path() + " " + byTool);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadWhole(written), ReadWhole(byTool + "/" + files[0]));
+    EXPECT_TRUE(IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kOpenButton))) << "the job's end gives the controls back";
+}

@@ -5,6 +5,7 @@
 
 #include "platform/ui/WindowStyles.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,14 +33,28 @@ private:
     std::vector<std::string>& m_scripts;
 };
 
+constexpr char kMissingLibrary[] = "libwebkit2gtk-4.1.so.0: cannot open shared object file";
+
 class MainWindowMapTest : public MainWindowTest {
 protected:
     // The main window over a page of the test's own, with the map server answering.
     CWZPLAYDlg& WindowWithPage()
     {
+        return WindowWith([this](platform::HWND) { return std::make_unique<ScriptLog>(m_scripts); });
+    }
+    // The main window on a display whose web view cannot be made: the web module or a library
+    // it needs is missing.
+    CWZPLAYDlg& WindowWithoutWebView()
+    {
+        return WindowWith([](platform::HWND) { return std::unique_ptr<MapPageHost>(); },
+                          [] { return std::string(kMissingLibrary); });
+    }
+    CWZPLAYDlg& WindowWith(MapPageHostFactory webView, std::function<std::string()> webViewError = nullptr)
+    {
         m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
         MapRuntime runtime;
-        runtime.webView = [this](platform::HWND) { return std::make_unique<ScriptLog>(m_scripts); };
+        runtime.webView = std::move(webView);
+        runtime.webViewError = std::move(webViewError);
         runtime.connected = [] { return true; };
         m_dialog->UseMapRuntime(std::move(runtime));
         EXPECT_TRUE(m_dialog->Create());
@@ -146,6 +161,33 @@ TEST_F(MainWindowMapTest, PlayingARecordingWithGpsMovesTheStateThroughReadyAndRu
     EXPECT_TRUE(std::search(seen.begin(), seen.end(), expected.begin(), expected.end()) != seen.end())
         << "statuses seen: " << seen.size();
     EXPECT_NEAR(state.map_y, RouteOptions{}.latitude, 0.1);
+}
+
+// Where the web view cannot be made, the map's place keeps its picture and the person is told
+// why, once, rather than seeing an empty map window.
+TEST_F(MainWindowMapTest, AWebViewThatCannotBeMadeLeavesThePictureAndSaysWhyOnce)
+{
+    CWZPLAYDlg& window = WindowWithoutWebView();
+    EXPECT_TRUE(m_backend->MessageBoxes().empty()) << "nothing is said before the map is needed";
+    Open(window, {RecordingAt(2, 10, kAt(10)), RecordingAt(2, 10, kAt(11))});
+    auto& map = Facade();
+    EXPECT_TRUE(map.NoRuntime());
+    EXPECT_EQ(map.Window(), nullptr);
+    EXPECT_TRUE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kMapPlaceholder)));
+    const std::vector<platform::ShownMessageBox> boxes = m_backend->MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].request.caption, m_app->LoadLangString(266));
+    EXPECT_EQ(boxes[0].request.text.find(m_app->LoadLangString(267)), 0u);
+    EXPECT_NE(boxes[0].request.text.find(platform::ToUtf16(kMissingLibrary)), std::u16string::npos);
+
+    // The map switched off and on and the next recording: the picture stays, nothing more is said.
+    Command(CWZPLAYDlg::kToolMap);
+    Command(CWZPLAYDlg::kToolMap);
+    window.OnBnClickedNext();
+    Pump();
+    EXPECT_EQ(map.Window(), nullptr);
+    EXPECT_TRUE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kMapPlaceholder)));
+    EXPECT_EQ(m_backend->MessageBoxes().size(), 1u);
 }
 
 }  // namespace

@@ -120,31 +120,29 @@ TEST_F(ViewerStringsTest, SharedIdsWithAnEnglishTextHaveATextInEveryLanguage)
     EXPECT_GT(shared, 100u);  // the English table itself was read
 }
 
-TEST_F(ViewerStringsTest, TablesHoldOnlyIdsEnglishHasExceptTheirOwn)
+TEST_F(ViewerStringsTest, TablesHoldOnlyIdsEnglishHas)
 {
     const std::set<uint32_t> english = IdsOf(kEnglish);
     EXPECT_TRUE(english.count(1032));
     for (uint16_t language : kLanguages) {
         if (language == kEnglish)
             continue;
-        for (uint32_t id : IdsOf(language)) {
-            const bool japaneseOwn = language == kJapanese && (id == 266 || id == 267);
-            EXPECT_TRUE(english.count(id) || japaneseOwn) << "language " << language << ", id " << id;
-        }
+        for (uint32_t id : IdsOf(language))
+            EXPECT_TRUE(english.count(id)) << "language " << language << ", id " << id;
         EXPECT_FALSE(Tables().Find(language, 1032)) << language;  // English only
     }
 }
 
-TEST_F(ViewerStringsTest, JapaneseHasEveryEnglishIdButOneAndTheWebViewTexts)
+// The texts about a map without its web view are this system's, in every language.
+TEST_F(ViewerStringsTest, JapaneseHasEveryEnglishIdButOneAndEveryLanguageTheWebViewTexts)
 {
     for (uint32_t id : IdsOf(kEnglish))
         EXPECT_EQ(Tables().Find(kJapanese, id).has_value(), id != 1032) << id;
     for (uint32_t id : {266u, 267u}) {
-        EXPECT_FALSE(Tables().Load(kJapanese, id).empty()) << id;
         for (uint16_t language : kLanguages) {
-            if (language != kJapanese) {
-                EXPECT_FALSE(Tables().Find(language, id)) << "language " << language << ", id " << id;
-            }
+            const std::u16string text = Tables().Load(language, id);
+            EXPECT_FALSE(text.empty()) << "language " << language << ", id " << id;
+            EXPECT_EQ(text.find(u"WebView2"), std::u16string::npos) << "language " << language << ", id " << id;
         }
     }
 }

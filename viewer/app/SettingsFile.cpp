@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include "platform/core/CurrentDirectory.h"
+#include "platform/core/FatAttributes.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Text.h"
 #include "platform/core/UserLanguage.h"
@@ -59,6 +60,11 @@ std::u16string SettingsFilePath()
         std::filesystem::create_directories(std::filesystem::path(platform::ToUtf8(path)).parent_path(), error);
     }
     return path;
+}
+
+void HideSettingsFile(const std::u16string& settingsPath)
+{
+    platform::SetFatHidden(settingsPath);
 }
 
 uint16_t ReadLanguageId(const std::u16string& settingsPath)

@@ -16,6 +16,11 @@ std::u16string SettingsFilePathFor(const std::u16string& programFolder, bool pro
 // The file of this program; makes the configuration folder when the file has to go there.
 std::u16string SettingsFilePath();
 
+// The folder choices and the map options hide the file after writing it, as the recorder's card
+// (a FAT volume) shows it to its owner; elsewhere files have no such attribute and nothing
+// changes.
+void HideSettingsFile(const std::u16string& settingsPath);
+
 // [System] LanguageID: "NULL" (exact) or no value gives the user's language from the locale,
 // any other text its leading decimal digits (0 when there are none) kept to 16 bits.
 uint16_t ReadLanguageId(const std::u16string& settingsPath);

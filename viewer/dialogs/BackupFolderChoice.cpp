@@ -18,5 +18,6 @@ bool ChooseBackupFolder(const ViewerApp& app, platform::HWND owner)
     if (!platform::ChooseFile(request, &folder))
         return false;
     WriteOutputFolder(app.m_settingsPath, folder);
+    HideSettingsFile(app.m_settingsPath);
     return true;
 }

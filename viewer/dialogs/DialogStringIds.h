@@ -117,6 +117,7 @@ constexpr uint32_t kDamagedFileTable = 9102;
 namespace backup {
 constexpr uint32_t kEndTimeColumn = 104;          // "EndTime"
 constexpr uint32_t kStartTimeColumn = 103;        // "StartTime"
+constexpr uint32_t kDateTimeColumn = 440;         // "Date/Time"
 constexpr uint32_t kKmlSelectAll = 140;           // "Select All"
 constexpr uint32_t kKmlTitle = 141;               // "Output KML"
 constexpr uint32_t kWarningCaption = 147;         // "Warning"

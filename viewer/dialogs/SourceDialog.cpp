@@ -181,6 +181,7 @@ void SourceDialog::OnBrowseFolder()
         return;
     m_choice.m_bFolderChosen = true;
     WriteOutputFolder(m_app.m_settingsPath, folder);
+    HideSettingsFile(m_app.m_settingsPath);
     SetDlgItemText(Handle(), kFolderEdit, ReadOutputFolder(m_app.m_settingsPath));
     if (!stored.empty())
         SelectKind(SourceChoice::kPathList, kPathRadio);

@@ -23,5 +23,6 @@ std::u16string ChooseCsvFolder(platform::HWND owner, const std::u16string& setti
         return {};
     folder = FolderWithSeparator(std::move(folder));
     WriteCsvFolder(settingsPath, folder);
+    HideSettingsFile(settingsPath);
     return folder;
 }

@@ -87,6 +87,16 @@ bool MainBackupHost::RunGroupJob(const std::vector<BackupGroup>& groups)
     return m_window.RunGroupJob(KindOf(Mode()), chosen);
 }
 
+std::vector<GPSLOG_LIST> MainBackupHost::GpsLogSegments()
+{
+    return m_window.LoadGpsLogList();
+}
+
+bool MainBackupHost::ExportGpsLog(const std::vector<GPSLOG_LIST>& segments)
+{
+    return m_window.ExportGpsLog(segments);
+}
+
 void MainBackupHost::DropJobRequests()
 {
     GroupJobState& jobs = m_window.Jobs();

@@ -17,6 +17,8 @@ public:
     platform::HFONT DialogFont() const override;
     platform::HFONT SmallFont() const override;
     bool RunGroupJob(const std::vector<BackupGroup>& groups) override;
+    std::vector<GPSLOG_LIST> GpsLogSegments() override;
+    bool ExportGpsLog(const std::vector<GPSLOG_LIST>& segments) override;
     void DropJobRequests() override;
 
 private:

@@ -157,6 +157,11 @@ public:
     // One library job over groups of recordings chosen one by one (the backup dialog's); false
     // when it did not start (the person was told why).
     bool RunGroupJob(GroupJobKind kind, const std::vector<GroupJobPlan::Group>& groups);
+    // The segments of the open card's GPS log, in the log's order; none for other sources.
+    std::vector<GPSLOG_LIST> LoadGpsLogList() const;
+    // Has the library write the segments as KML tracks, a file a day, into the backup folder;
+    // false when the job did not start (the person was told why).
+    bool ExportGpsLog(std::vector<GPSLOG_LIST> segments);
     // The window's dialog font and its small font; null before the window made them.
     platform::HFONT DialogFont() const;
     platform::HFONT SmallFont() const;
@@ -463,6 +468,9 @@ public:
     void OnSelectAll();
     void OnGoogleMap();
     void OnGSensor();
+    // Frees the graph's window from the layout (it keeps its own place) unless it has a sizing
+    // frame, which the layout then places again.
+    void OnGSensorDock();
     void OnViewSize0();
     void OnViewSize1() override;
     void OnViewSize2() override;

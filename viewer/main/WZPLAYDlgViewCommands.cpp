@@ -5,6 +5,8 @@
 #include "ColorCStatic/ColorCStatic.h"
 
 #include "platform/ui/Paint.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowStyles.h"
 
 using namespace platform;
 
@@ -158,6 +160,17 @@ void CWZPLAYDlg::OnGSensor()
     UpdateFileFocus(false);
 }
 
+void CWZPLAYDlg::OnGSensorDock()
+{
+    const HWND graph = m_pGSensorDlg->Window();
+    if (m_viewState.ViewMode() == 0 || !graph)
+        return;
+    const bool framed = (GetWindowLongPtr(graph, GWL_STYLE) & WS_THICKFRAME) != 0;
+    m_pGSensorDlg->Dock();
+    m_layout.GSensor().SetDetached(!framed);
+    Relayout(false);
+}
+
 void CWZPLAYDlg::OnToolButton(int id)
 {
     switch (id) {
@@ -166,6 +179,7 @@ void CWZPLAYDlg::OnToolButton(int id)
     case kToolGSensor: OnGSensor(); break;
     case kToolMap: OnGoogleMap(); break;
     case kToolMapWindow: OnWzToggleWindow(kMapWindowKey, 0); break;
+    case kToolGSensorDock: OnGSensorDock(); break;
     case kToolViewSize0: OnViewSize0(); break;
     case kToolViewSize1: OnViewSize1(); break;
     case kToolViewSize2: OnViewSize2(); break;

@@ -1,6 +1,9 @@
 #include "GoogleMapDlgWrap.h"
 
+#include "MapStringIds.h"
+
 #include "platform/core/Text.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"
 
@@ -73,14 +76,29 @@ void CGoogleMapDlgWrap::ShowMap()
     if (!m_switches.m_bPlaceholder && HasGpsData() && m_switches.m_bPosShown && !m_bNoRuntime) {
         if (CGoogleMapDlg2* dialog = MapDialog()) {
             m_owner.ShowMapPicture(0);
+            // The dialog makes its web view when it is first shown.
             platform::ShowWindow(dialog->Handle(), platform::SW_SHOW);
-            return;
+            if (dialog->Holder().HasWebView())
+                return;
+            LoseWebView();
         }
     }
     // A recording with GPS that cannot reach the map server shows why; anything else the logo.
     const bool offline = m_switches.m_bGpsPresent && !Connected();
     m_owner.ShowMapPicture(offline ? MapOwner::kOfflinePicture : MapOwner::kLogoPicture);
     HideDialog();
+}
+
+void CGoogleMapDlgWrap::LoseWebView()
+{
+    m_pMapDlg2.reset();
+    m_bNoRuntime = true;
+    std::u16string text = m_owner.MapLoadString(MapString::kNoWebViewText);
+    const std::string reason = m_setup.runtime.webViewError ? m_setup.runtime.webViewError() : std::string();
+    if (!reason.empty())
+        text += u"\n\n" + platform::ToUtf16(reason);
+    platform::MessageBox(nullptr, text, m_owner.MapLoadString(MapString::kNoWebViewCaption),
+                         platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 void CGoogleMapDlgWrap::ShowWindow(bool show)

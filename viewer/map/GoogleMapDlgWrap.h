@@ -69,6 +69,9 @@ private:
     // The map window, made on first need; null without a web runtime.
     CGoogleMapDlg2* MapDialog();
     bool Connected() const { return m_connected && m_connected(); }
+    // The web view could not be made: the map shows its placeholder from now on, and the person
+    // is told why, once.
+    void LoseWebView();
     void HideDialog();
 
     void OnPageReady() override;
@@ -92,7 +95,7 @@ private:
     Setup m_setup;
     std::function<bool()> m_connected;
     MapSwitches m_switches;
-    const bool m_bNoRuntime;
+    bool m_bNoRuntime;
     MapPageCalls m_calls;
     std::unique_ptr<CGoogleMapDlg2> m_pMapDlg2;
 };

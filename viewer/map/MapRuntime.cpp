@@ -17,6 +17,7 @@ MapRuntime DefaultMapRuntime(const std::u16string& settingsPath)
             return nullptr;
         return std::make_unique<WebViewPageHost>(std::move(view));
     };
+    runtime.webViewError = [] { return platform::web::WebView::CreateError(); };
     // The monitor's thread starts now and lives as long as the flag is asked for.
     auto monitor = std::make_shared<CInetConnectionAsync>(ReadMapProbeUrl(settingsPath));
     runtime.connected = [monitor] { return monitor->Connected(); };

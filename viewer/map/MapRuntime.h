@@ -9,6 +9,8 @@
 struct MapRuntime {
     // Makes the web view; null where none can be made (the web runtime is missing).
     MapPageHostFactory webView;
+    // Why the web view could not be made, as far as the platform knows; null or empty: unknown.
+    std::function<std::string()> webViewError;
     // Whether the map server answers; null: no connectivity monitor, never connected.
     std::function<bool()> connected;
 };

@@ -21,4 +21,8 @@ constexpr uint32_t kCurrentVersion = 256;
 constexpr uint32_t kUpdateVersion = 257;
 constexpr uint32_t kUpdateCaption = 434;
 
+// The map cannot be shown: the web view and the libraries it needs could not be loaded.
+constexpr uint32_t kNoWebViewCaption = 266;
+constexpr uint32_t kNoWebViewText = 267;
+
 }  // namespace MapString

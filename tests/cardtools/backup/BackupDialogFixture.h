@@ -39,6 +39,12 @@ public:
         jobs.push_back(groups);
         return startsJobs;
     }
+    std::vector<GPSLOG_LIST> GpsLogSegments() override { return gpsLog; }
+    bool ExportGpsLog(const std::vector<GPSLOG_LIST>& segments) override
+    {
+        exports.push_back(segments);
+        return startsJobs;
+    }
     void DropJobRequests() override { ++dropped; }
 
     BackupMode mode = BackupMode::Backup;
@@ -49,6 +55,8 @@ public:
     platform::HFONT smallFont = nullptr;
     bool startsJobs = true;
     std::vector<std::vector<BackupGroup>> jobs;
+    std::vector<GPSLOG_LIST> gpsLog;
+    std::vector<std::vector<GPSLOG_LIST>> exports;
     int dropped = 0;
 };
 

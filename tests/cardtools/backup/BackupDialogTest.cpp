@@ -310,9 +310,11 @@ TEST_F(BackUpDlgTest, TheControlsTakeTheMainWindowsFonts)
         CBackUpDlg dialog(m_app, m_host);
         Show(dialog);
         EXPECT_EQ(GetWindowFont(dialog.Handle()), dialogFont);
-        for (const int id : {CBackUpDlg::kAction, CBackUpDlg::kSelectAll, CBackUpDlg::kShowAll})
+        for (const int id : {CBackUpDlg::kAction, CBackUpDlg::kSelectAll, CBackUpDlg::kShowAll,
+                             CBackUpDlg::kVideoListRadio, CBackUpDlg::kGpsLogRadio})
             EXPECT_EQ(GetWindowFont(dialog.GetDlgItem(id)), dialogFont) << id;
         EXPECT_EQ(GetWindowFont(dialog.GetDlgItem(CBackUpDlg::kRecordingList)), smallFont);
+        EXPECT_EQ(GetWindowFont(dialog.GetDlgItem(CBackUpDlg::kGpsLogList)), smallFont);
         EXPECT_EQ(GetWindowFont(dialog.GetDlgItem(CBackUpDlg::kSizeLabel)), smallFont);
     }
     DeleteFontHandle(dialogFont);
@@ -329,4 +331,99 @@ TEST_F(BackUpDlgTest, ChoosingAviFilesEnablesTheHiddenSelectButton)
     SendMessage(dialog.Handle(), WM_COMMAND, MakeCommandWParam(CBackUpDlg::kFormatCombo, CBN_SELCHANGE),
                 reinterpret_cast<LPARAM>(dialog.GetDlgItem(CBackUpDlg::kFormatCombo)));
     EXPECT_TRUE(IsWindowEnabled(select));
+}
+
+namespace {
+
+GPSLOG_LIST Segment(uint8_t day, uint8_t hour, uint32_t position)
+{
+    return {{26, 1, day, hour, 0, 0}, position, 64};
+}
+
+ListViewControl& Days(CBackUpDlg& dialog)
+{
+    return *Control::Get<ListViewControl>(dialog.GetDlgItem(CBackUpDlg::kGpsLogList));
+}
+
+}  // namespace
+
+// Only a KML output over a card with a GPS log offers the log; the others never show the choice.
+TEST_F(BackUpDlgTest, OnlyAKmlOutputWithAGpsLogOffersTheLogsDays)
+{
+    const struct {
+        BackupMode mode;
+        bool log;
+        bool offered;
+    } cases[] = {{BackupMode::Kml, true, true},     {BackupMode::Kml, false, false},
+                 {BackupMode::Backup, true, false}, {BackupMode::Delete, true, false},
+                 {BackupMode::Unlock, true, false}, {BackupMode::Repair, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        m_host.mode = c.mode;
+        m_host.gpsLog.clear();
+        if (c.log)
+            m_host.gpsLog = {Segment(1, 9, 0x20000)};
+        CBackUpDlg dialog(m_app, m_host);
+        Show(dialog);
+        EXPECT_EQ(Visible(dialog, CBackUpDlg::kVideoListRadio), c.offered);
+        EXPECT_EQ(Visible(dialog, CBackUpDlg::kGpsLogRadio), c.offered);
+        EXPECT_FALSE(Visible(dialog, CBackUpDlg::kGpsLogList)) << "the recordings show first";
+        EXPECT_TRUE(Visible(dialog, CBackUpDlg::kRecordingList) || Ended(dialog));
+        SendMessage(dialog.Handle(), WM_CLOSE, 0, 0);
+    }
+}
+
+// The log's days are listed once each; the ticked days' segments go to the export, day by day
+// and in the log's order within a day.
+TEST_F(BackUpDlgTest, TheTickedDaysOfTheGpsLogGoToTheExport)
+{
+    m_host.mode = BackupMode::Kml;
+    m_host.gpsLog = {Segment(1, 9, 0x20000), Segment(2, 8, 0x20400), Segment(1, 18, 0x20800)};
+    const struct {
+        const char* name;
+        std::vector<int> ticked;
+        std::vector<uint32_t> positions;
+    } cases[] = {{"the first day", {0}, {0x20000, 0x20800}},
+                 {"the second day", {1}, {0x20400}},
+                 {"both", {0, 1}, {0x20000, 0x20800, 0x20400}},
+                 {"none", {}, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.exports.clear();
+        m_host.dropped = 0;
+        {
+            CBackUpDlg dialog(m_app, m_host);
+            Show(dialog);
+            ClickBox(dialog, CBackUpDlg::kGpsLogRadio, true);
+            EXPECT_TRUE(Visible(dialog, CBackUpDlg::kGpsLogList));
+            EXPECT_FALSE(Visible(dialog, CBackUpDlg::kRecordingList));
+            EXPECT_FALSE(Visible(dialog, CBackUpDlg::kShowAll)) << "every day is listed";
+            EXPECT_EQ(IsDlgButtonChecked(dialog.Handle(), CBackUpDlg::kVideoListRadio), 0u);
+            ListViewControl& days = Days(dialog);
+            ASSERT_EQ(days.GetItemCount(), 2);
+            EXPECT_EQ(days.GetItemText(0, 0), u"01");
+            EXPECT_EQ(days.GetItemText(0, 1), u"2026/01/01");
+            EXPECT_EQ(days.GetItemText(1, 1), u"2026/01/02");
+            if (c.ticked.size() == 2)
+                WritePicture(dialog.Handle(), "backup-dialog-gps-log.png");
+            for (const int row : c.ticked)
+                days.SetCheck(row, true);
+            Click(dialog, CBackUpDlg::kAction);
+            EXPECT_TRUE(Ended(dialog));
+            EXPECT_EQ(dialog.JobStarted(), !c.positions.empty());
+        }
+        EXPECT_TRUE(m_host.jobs.empty()) << "no group job over recordings";
+        if (c.positions.empty()) {
+            EXPECT_TRUE(m_host.exports.empty());
+            EXPECT_EQ(m_host.dropped, 1);
+            continue;
+        }
+        ASSERT_EQ(m_host.exports.size(), 1u);
+        std::vector<uint32_t> positions;
+        // The records are packed: each field is copied, never bound by reference.
+        for (const GPSLOG_LIST& segment : m_host.exports[0])
+            positions.push_back(uint32_t{segment.position});
+        EXPECT_EQ(positions, c.positions);
+        EXPECT_EQ(m_host.dropped, 0);
+    }
 }

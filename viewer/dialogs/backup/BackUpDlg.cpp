@@ -2,6 +2,7 @@
 
 #include "BackupGroups.h"
 #include "DialogStringIds.h"
+#include "GpsLogDays.h"
 #include "ViewerApp.h"
 
 #include "DlgFontResizer/DlgFontResizer.h"
@@ -12,11 +13,14 @@
 #include "platform/controls/NotifyRecords.h"
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/controls/listview/ListViewRecords.h"
+#include "platform/core/Text.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/WindowFont.h"
+
+#include <cstdio>
 
 using namespace platform;
 using namespace dialogstrings;
@@ -45,6 +49,18 @@ struct Column {
     int width;
 };
 constexpr Column kColumns[] = {{kIdColumn, 96}, {kStartTimeColumn, 150}, {kEndTimeColumn, 150}};
+// The GPS log's days: a running number and the day.
+constexpr Column kDayColumns[] = {{kIdColumn, 96}, {kDateTimeColumn, 150}};
+constexpr uint32_t kDayListExStyle = LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT;
+constexpr int kDayColumn = 1;
+constexpr size_t kDayNumberRoom = 16;
+
+std::u16string DayNumber(size_t index)
+{
+    char text[kDayNumberRoom];
+    const int length = std::snprintf(text, sizeof text, "%02zu", index + 1);
+    return ToUtf16(std::string_view(text, length > 0 ? static_cast<size_t>(length) : 0));
+}
 
 // Title, action button and select-all box of each job.
 struct ModeTexts {
@@ -65,9 +81,9 @@ ModeTexts TextsOf(BackupMode mode)
     return {kSaveText, kSaveFileText, kSelectAllShown};
 }
 
-constexpr int kDialogFontControls[] = {CBackUpDlg::kAction,   CBackUpDlg::kSelectAll, CBackUpDlg::kChannelGroup,
-                                       CBackUpDlg::kChannel1, CBackUpDlg::kChannel2,  CBackUpDlg::kChannelBoth,
-                                       CBackUpDlg::kShowAll};
+constexpr int kDialogFontControls[] = {CBackUpDlg::kAction,   CBackUpDlg::kSelectAll,      CBackUpDlg::kChannelGroup,
+                                       CBackUpDlg::kChannel1, CBackUpDlg::kChannel2,       CBackUpDlg::kChannelBoth,
+                                       CBackUpDlg::kShowAll,  CBackUpDlg::kVideoListRadio, CBackUpDlg::kGpsLogRadio};
 constexpr int kChannelControls[] = {CBackUpDlg::kChannel1, CBackUpDlg::kChannel2, CBackUpDlg::kChannelBoth,
                                     CBackUpDlg::kChannelGroup};
 
@@ -102,6 +118,7 @@ bool CBackUpDlg::OnInitDialog()
     SetFixedTexts();
     SetModeTexts();
     SetUpList();
+    SetUpGpsLogList();
     const bool refused = RefuseWithoutGroup();
     m_recordings = m_host.Recordings();
     FillList(BackupListing::ForJob);
@@ -175,6 +192,31 @@ void CBackUpDlg::SetUpList()
         list->InsertColumn(column++, m_app.LoadLangString(heading.heading), LVCFMT_LEFT, heading.width);
 }
 
+// A KML output from a card can also write the card's GPS log, a file a day: the choice between
+// the recordings and the log's days shows only then.
+void CBackUpDlg::SetUpGpsLogList()
+{
+    if (m_mode != BackupMode::Kml)
+        return;
+    m_gpsLog = m_host.GpsLogSegments();
+    ListViewControl* list = m_gpsLogList.List();
+    if (m_gpsLog.empty() || !list)
+        return;
+    list->SetExtendedStyle(0, kDayListExStyle);
+    list->SetTextColor(kListTextColor);
+    int column = 0;
+    for (const Column& heading : kDayColumns)
+        list->InsertColumn(column++, m_app.LoadLangString(heading.heading), LVCFMT_LEFT, heading.width);
+    const std::vector<std::u16string> days = GpsLogDays(m_gpsLog);
+    for (size_t day = 0; day < days.size(); ++day) {
+        const int row = static_cast<int>(day);
+        list->InsertItem(row, DayNumber(day), 0);
+        list->SetItemText(row, kDayColumn, days[day]);
+    }
+    ShowWindow(GetDlgItem(kVideoListRadio), SW_SHOW);
+    ShowWindow(GetDlgItem(kGpsLogRadio), SW_SHOW);
+}
+
 // Without a chosen group there is nothing to list, except for a repair, which lists every
 // repairable recording whatever the group.
 bool CBackUpDlg::RefuseWithoutGroup()
@@ -211,6 +253,7 @@ void CBackUpDlg::ApplyFonts()
     }
     if (const HFONT small = m_host.SmallFont()) {
         SetWindowFont(GetDlgItem(kRecordingList), small, false);
+        SetWindowFont(GetDlgItem(kGpsLogList), small, false);
         SetWindowFont(GetDlgItem(kSizeLabel), small, false);
     }
 }
@@ -270,6 +313,11 @@ void CBackUpDlg::OnListKind(bool gpsLogs)
 {
     ShowWindow(GetDlgItem(kRecordingList), gpsLogs ? SW_HIDE : SW_SHOW);
     ShowWindow(GetDlgItem(kGpsLogList), gpsLogs ? SW_SHOW : SW_HIDE);
+    // The log's days are all listed: showing all recordings is not a choice there.
+    if (m_mode != BackupMode::Repair)
+        ShowWindow(GetDlgItem(kShowAll), gpsLogs ? SW_HIDE : SW_SHOW);
+    CheckDlgButton(Handle(), kVideoListRadio, gpsLogs ? BST_UNCHECKED : BST_CHECKED);
+    CheckDlgButton(Handle(), kGpsLogRadio, gpsLogs ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(Handle(), kSelectAll, BST_UNCHECKED);
     m_allSelected = false;
 }
@@ -323,6 +371,10 @@ bool CBackUpDlg::ConfirmProtected() const
 
 void CBackUpDlg::OnAction()
 {
+    if (IsDlgButtonChecked(Handle(), kGpsLogRadio) == BST_CHECKED) {
+        ExportCheckedDays();
+        return;
+    }
     if (!ConfirmProtected())
         return;
     const BackupChoice choice = GroupCheckedRows(m_recordings, m_rows, CheckedRows(), m_mode, m_host.KeepRow());
@@ -332,5 +384,20 @@ void CBackUpDlg::OnAction()
             m_host.SetKeepRow(m_host.KeepRow() - choice.chosenAtOrBeforeKeep);
         m_jobStarted = m_host.RunGroupJob(choice.groups);
     }
+    EndDialog(IDOK);
+}
+
+// The checked days' segments, day by day, go to the GPS-log export; with none checked the
+// dialog ends without a job.
+void CBackUpDlg::ExportCheckedDays()
+{
+    std::vector<std::u16string> days;
+    if (const ListViewControl* list = m_gpsLogList.List())
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetCheck(row))
+                days.push_back(list->GetItemText(row, kDayColumn));
+    const std::vector<GPSLOG_LIST> segments = SegmentsOfDays(m_gpsLog, days);
+    if (!segments.empty())
+        m_jobStarted = m_host.ExportGpsLog(segments);
     EndDialog(IDOK);
 }

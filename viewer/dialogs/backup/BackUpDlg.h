@@ -63,6 +63,7 @@ private:
     void SetFixedTexts();
     void SetModeTexts();
     void SetUpList();
+    void SetUpGpsLogList();
     bool RefuseWithoutGroup();
     void FillList(BackupListing listing);
     void ApplyFonts();
@@ -74,6 +75,7 @@ private:
     std::vector<bool> CheckedRows() const;
     bool ConfirmProtected() const;
     void OnAction();
+    void ExportCheckedDays();
 
     const ViewerApp& m_app;
     BackupHost& m_host;
@@ -83,6 +85,7 @@ private:
     CColorListCtrl m_list;
     CColorListCtrl m_gpsLogList;
     std::unique_ptr<platform::ImageList> m_images;
+    std::vector<GPSLOG_LIST> m_gpsLog;
     bool m_allSelected = false;
     bool m_jobStarted = false;
 };

@@ -2,6 +2,8 @@
 
 #include "BackupRows.h"
 
+#include "base/WZPlayLib.h"
+
 #include "platform/gfx/GdiHandles.h"
 
 #include <vector>
@@ -36,6 +38,11 @@ public:
     // Starts one library job of the dialog's mode over the groups; false when it did not start
     // (the main window told the user why, and left its job state).
     virtual bool RunGroupJob(const std::vector<BackupGroup>& groups) = 0;
+    // The segments of the open card's GPS log, in the log's order; none for other sources.
+    virtual std::vector<GPSLOG_LIST> GpsLogSegments() = 0;
+    // Starts the GPS-log export of the segments into the output folder; false when it did not
+    // start (the main window told the user why).
+    virtual bool ExportGpsLog(const std::vector<GPSLOG_LIST>& segments) = 0;
     // The dialog ended without starting a job: the delete, unlock and KML requests are dropped.
     virtual void DropJobRequests() = 0;
 };

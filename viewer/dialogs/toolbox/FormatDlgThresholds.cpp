@@ -2,6 +2,7 @@
 
 #include "ControlStringIds.h"
 #include "DialogStringIds.h"
+#include "SettingsFile.h"
 #include "ThresholdTable.h"
 #include "ViewerApp.h"
 
@@ -77,6 +78,7 @@ bool CFormatDlg::SaveMapEnableOption()
 {
     const bool visible = Checked(Handle(), kMapDefaultVisible);
     WritePrivateProfileString(kMapSection, kEnableKey, visible ? kOn : kOff, m_app.m_settingsPath);
+    HideSettingsFile(m_app.m_settingsPath);
     return true;
 }
 
@@ -150,6 +152,7 @@ void CFormatDlg::OnShowGpsInfo()
 {
     const bool shown = Checked(Handle(), kMapShowGpsInfo);
     WritePrivateProfileString(kMapSection, kShowInfoKey, shown ? kOn : kOff, m_app.m_settingsPath);
+    HideSettingsFile(m_app.m_settingsPath);
     m_host.SetMapShowInfo(shown ? kShowView : kHideView);
 }
 

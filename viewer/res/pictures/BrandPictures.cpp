@@ -42,6 +42,14 @@ Picture VolumeIcon()
     });
 }
 
+// The card password prompt's padlock.
+Picture PadlockIcon()
+{
+    return IconPicture(233, {16, 32}, [](cairo_t* cr, int size) {
+        DrawSymbol(cr, Symbol::Lock, size / 2.0, size / 2.0, size, palette::kPadlock);
+    });
+}
+
 // The splash: a dark card with the mark and the name; the grey around its rounded corners is
 // the colour the splash window shows through.
 Picture Splash()
@@ -105,6 +113,7 @@ void AddBrandPictures(PictureList& out)
 {
     out.push_back(ApplicationIcon());
     out.push_back(VolumeIcon());
+    out.push_back(PadlockIcon());
     out.push_back(Splash());
     out.push_back(MapLogo());
     out.push_back(MapOffline());

@@ -31,6 +31,7 @@ constexpr uint32_t kAccentDark = 0x1F5FCC;
 constexpr uint32_t kDanger = 0xD23A2E;
 constexpr uint32_t kGood = 0x3CCB5A;
 constexpr uint32_t kWarning = 0xF2B33D;
+constexpr uint32_t kPadlock = 0xB8860B;
 
 constexpr uint32_t kLcd = 0x000000;
 constexpr uint32_t kLcdBorder = 0x3A3A3A;

@@ -213,6 +213,7 @@ public:
     // VideoPaneOwner.
     platform::HWND OwnerWindow() const override;
     void* MediaObject() const override;
+    bool ShowsSource() const override { return m_source.Loaded(); }
     bool IsFullScreen() const override;
     void SetFullScreen(bool fullScreen) override;
     int FileCount() const override;

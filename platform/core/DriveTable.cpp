@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace platform {
@@ -91,6 +94,23 @@ std::vector<DriveInfo> DiscoverBlockDevices()
     return drives;
 }
 
+// Why a path named as a card image cannot be read: the system's error number, 0 when it opens
+// for reading or names something that cannot hold a card (which is refused for its kind). The
+// open does not wait on a FIFO.
+int UnreadableError(const std::string& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return errno;
+    if (!CanHoldACard(st.st_mode))
+        return 0;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    close(fd);
+    return 0;
+}
+
 }  // namespace
 
 DriveTable& DriveTable::Instance()
@@ -143,7 +163,7 @@ std::optional<DriveInfo> DriveTable::RegisterImage(const std::string& path, bool
     struct stat st {};
     if (stat(absolute.c_str(), &st) == 0 && !CanHoldACard(st.st_mode)) {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_refusedImages.push_back(path);
+        m_refusedImages.push_back({path, 0});
         return std::nullopt;
     }
     {
@@ -158,7 +178,7 @@ std::optional<DriveInfo> DriveTable::RegisterImage(const std::string& path, bool
     return ByDevicePath(absolute);
 }
 
-std::vector<std::string> DriveTable::TakeRefusedImages()
+std::vector<RefusedImage> DriveTable::TakeRefusedImages()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return std::exchange(m_refusedImages, {});
@@ -187,9 +207,16 @@ void DriveTable::TakeEnvironment()
             continue;
         std::istringstream list(value);
         std::string path;
-        while (std::getline(list, path, ':'))
-            if (!path.empty())
-                RegisterImage(path, readOnly);
+        while (std::getline(list, path, ':')) {
+            if (path.empty())
+                continue;
+            if (const int error = UnreadableError(path)) {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_refusedImages.push_back({path, error});
+                continue;
+            }
+            RegisterImage(path, readOnly);
+        }
     }
 }
 

@@ -38,6 +38,14 @@ struct DriveInfo {
 // a read wait for ever or run without end.
 bool CanHoldACard(unsigned mode);
 
+// A path given as a card image that was not taken, and why: the system's error number where the
+// path could not be reached or read (a looping link, a file the user may not read), 0 where it
+// names something that cannot hold a card (see CanHoldACard).
+struct RefusedImage {
+    std::string path;
+    int error = 0;
+};
+
 class DriveTable {
 public:
     static DriveTable& Instance();
@@ -51,10 +59,11 @@ public:
     std::optional<DriveInfo> RegisterImage(const std::string& path, bool readOnly = false);
     // The paths given as card images that were refused since the last call, in the order they
     // came (each is told about once).
-    std::vector<std::string> TakeRefusedImages();
+    std::vector<RefusedImage> TakeRefusedImages();
     void UnregisterImage(const std::string& path);
     // Registers the images named in ONDRA_CARD_IMAGES, and for reading only those named in
-    // ONDRA_READ_ONLY_CARD_IMAGES (both colon-separated).
+    // ONDRA_READ_ONLY_CARD_IMAGES (both colon-separated). An entry that cannot be reached or read
+    // is refused with the system's reason.
     void TakeEnvironment();
     // Discovers the removable block devices again; registered images keep their place after them.
     void Refresh();
@@ -73,7 +82,7 @@ private:
     mutable std::mutex m_lock;
     std::vector<DriveInfo> m_blockDevices;
     std::vector<std::string> m_images;
-    std::vector<std::string> m_refusedImages;
+    std::vector<RefusedImage> m_refusedImages;
     std::vector<std::string> m_readOnlyImages;
     std::vector<DriveInfo> m_drives;
 };

@@ -2,8 +2,12 @@
 
 #include <string>
 
-#include "support/ToolRun.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
+#include "support/Unprivileged.h"
+
+#include <fstream>
+#include <sys/stat.h>
 
 using testsupport::RunTool;
 using testsupport::ToolRun;
@@ -66,6 +70,12 @@ TEST(CardTool, SaysWhichFileAMessageIsAboutAndWhy)
     testsupport::TempDir dir;
     const std::string empty = dir.File("empty.img");
     ASSERT_TRUE(testsupport::MakeSparseFile(empty, 0));
+    const std::string fifo = dir.File("fifo.img");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string card = dir.File("card.img");
+    ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
+    const std::string notFirmware = dir.File("notes.bin");
+    std::ofstream(notFirmware) << "not a firmware image";
     const struct {
         std::string arguments;
         const char* library;
@@ -77,6 +87,14 @@ TEST(CardTool, SaysWhichFileAMessageIsAboutAndWhy)
          "cannot open " + dir.File("gone/card.img") + ": No such file or directory"},
         {"info " + dir.Path(), "Please select the disk.", "cannot use " + dir.Path() + " as a card: Is a directory"},
         {"info " + empty, "Please make sure your disk is", ": is " + empty + " (an empty file)"},
+        {"info " + fifo, "Please select the disk.",
+         "cannot use " + fifo + " as a card: it is a FIFO (named pipe), not a card image file or a block device"},
+        {"timezone /dev/null 3", "Please select the disk.",
+         "cannot use /dev/null as a card: it is a character device, not a card image file or a block device"},
+        {"firmware " + card + " " + dir.File("fw.bin"), "This is not a valid file !! (code -5)",
+         "cannot read " + dir.File("fw.bin") + ": No such file or directory"},
+        {"firmware " + card + " " + notFirmware, "This is not a valid file !! (code -5)",
+         notFirmware + ": a firmware image is the recorder maker's file"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool("ondra-card", c.arguments);
@@ -84,4 +102,32 @@ TEST(CardTool, SaysWhichFileAMessageIsAboutAndWhy)
         EXPECT_NE(run.output.find(c.library), std::string::npos) << c.arguments << ": " << run.output;
         EXPECT_NE(run.output.find(c.facts), std::string::npos) << c.arguments << ": " << run.output;
     }
+}
+
+// A card image or a firmware file the user may not read is said to be so.
+TEST(CardTool, SaysThatAFileMayNotBeRead)
+{
+    testsupport::TempDir dir;
+    testsupport::OpenToEveryone(dir.Path());
+    const std::string card = dir.File("card.img");
+    ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
+    const std::string fw = dir.File("fw.bin");
+    std::ofstream(fw) << "firmware";
+    ASSERT_EQ(chmod(card.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(fw.c_str(), 0600), 0);
+    testsupport::RunUnprivileged([&] {
+        const struct {
+            std::string arguments;
+            std::string says;
+        } cases[] = {
+            {"info " + card, "cannot open " + card + ": Permission denied"},
+            {"firmware " + card + " " + fw, "cannot read " + fw + ": Permission denied"},
+        };
+        for (const auto& c : cases) {
+            const ToolRun run = RunTool("ondra-card", c.arguments);
+            EXPECT_EQ(run.status, 1) << c.arguments << ": " << run.output;
+            EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << ": " << run.output;
+            EXPECT_EQ(run.output.find("system error 2"), std::string::npos) << c.arguments << ": " << run.output;
+        }
+    });
 }

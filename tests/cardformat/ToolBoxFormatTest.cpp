@@ -200,10 +200,14 @@ TEST_F(ToolBoxFormatTest, ACardOfTwoGiBIsRefusedAndTheProgramEnds)
 
     EXPECT_TRUE(FormatFromToolBox(small.Drive()).toolBoxShown);
 
-    EXPECT_EQ(Boxes(), (std::vector<std::pair<std::u16string, uint32_t>>{
-                           {u"Format this SD card?", 0u},
-                           {u"The card capacity can't be less than 2G !!", MB_ICONERROR},
-                           {u"Please make sure your SD Card is UNLocked !! This program will close.", MB_ICONERROR}}));
+    // The start names the card as one it cannot open, and why; the format then refuses it.
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::pair<std::u16string, uint32_t>>{
+                  {ToUtf16(small.Path()) + u" cannot be opened as a card:\nThe card capacity can't be less than 2G !!",
+                   MB_ICONEXCLAMATION},
+                  {u"Format this SD card?", 0u},
+                  {u"The card capacity can't be less than 2G !!", MB_ICONERROR},
+                  {u"Please make sure your SD Card is UNLocked !! This program will close.", MB_ICONERROR}}));
     EXPECT_EQ(MainWindowEnd(), IDOK);
     EXPECT_EQ(small.Snapshot(), before);
 }

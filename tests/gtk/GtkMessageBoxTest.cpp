@@ -152,5 +152,41 @@ TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWind
     EXPECT_TRUE(Pump([&] { return Of(platform::WM_LBUTTONDOWN).size() > downs; }));
 }
 
+// A box whose text has no blank to wrap at, as a dropped path of 4,000 bytes: the box stays on
+// the screen and is drawn at once, its text wrapped, and its OK button is there to be clicked.
+TEST_F(GtkMessageBoxTest, ABoxWithATextWiderThanTheScreenStaysOnTheScreen)
+{
+    XScreen screen(s_display->Name());
+    ASSERT_TRUE(screen.Open());
+    const std::u16string path = u"/media/card/" + std::u16string(4000, u'x') + u".avi";
+    std::atomic<bool> looked{false};
+    std::thread person([&] {
+        const std::optional<TopWindow> box = screen.WaitForWindow(
+            getpid(), [](const TopWindow& w) { return w.title == kBoxCaption; }, 10s);
+        ASSERT_TRUE(box);
+        const Rect bounds = screen.Bounds();
+        EXPECT_GE(box->rect.left, bounds.left);
+        EXPECT_GE(box->rect.top, bounds.top);
+        EXPECT_LE(box->rect.right, bounds.right) << "the box is no wider than the screen";
+        EXPECT_LE(box->rect.bottom, bounds.bottom) << "the box is no taller than the screen";
+        // The box as the person sees it, once it has been drawn.
+        PixelBuffer shot = screen.Shot(bounds);
+        for (int look = 0; look < kRepaintLooks && LitShare(shot, box->rect, kDarkLevel) <= kLitShare; ++look) {
+            std::this_thread::sleep_for(100ms);
+            shot = screen.Shot(bounds);
+        }
+        std::filesystem::create_directories(SHOTS_DIR);
+        EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/message_box_long_path.png"));
+        EXPECT_GT(LitShare(shot, box->rect, kDarkLevel), kLitShare) << "the box is drawn, its text wrapped";
+        looked = true;
+        screen.Click(box->rect.right - 45, box->rect.bottom - 22);
+    });
+    const int answer =
+        platform::MessageBox(nullptr, path, kBoxCaption16, platform::MB_OK | platform::MB_ICONINFORMATION);
+    person.join();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(answer, platform::IDOK) << "the OK button lies on the screen and takes the click";
+}
+
 }  // namespace
 }  // namespace gtktest

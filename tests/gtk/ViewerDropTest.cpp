@@ -23,6 +23,7 @@ constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 constexpr int kDropped = 300;
 constexpr int kDarkLevel = 0x10;
+constexpr double kPaintedShare = 0.1;
 constexpr auto kStartLimit = 30s;
 constexpr char kWarningCaption[] = "Warning";
 constexpr char kWaitDialogTitle[] = "Dialog";
@@ -84,7 +85,10 @@ TEST(ViewerDrop, MoreRecordingsThanTheListShowsAreToldOnTopAndAnsweredWithARealC
     std::filesystem::create_directories(SHOTS_DIR);
     EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/viewer_drop_message.png"));
     const Rect band{main->rect.left, main->rect.top, main->rect.right, std::min(main->rect.bottom, box->rect.top)};
-    EXPECT_GT(LitShare(shot, band, kDarkLevel), 0.5) << "the window beneath the message is painted, not black";
+    // The drop closed the card: its video pane is black now, beside the painted map placeholder
+    // and sliders; a window left unpainted would be black all over.
+    EXPECT_GT(LitShare(shot, band, kDarkLevel), kPaintedShare)
+        << "the window beneath the message is painted, not black";
 
     // OK is the message's only button, along its bottom.
     screen.Click(box->rect.left + box->rect.Width() / 2, box->rect.bottom - 22);

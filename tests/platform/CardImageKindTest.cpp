@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +21,8 @@ constexpr unsigned kWatchdogSeconds = 20;
 
 bool IsRefused(const std::string& path)
 {
-    const std::vector<std::string> refused = DriveTable::Instance().TakeRefusedImages();
-    return std::find(refused.begin(), refused.end(), path) != refused.end();
+    const std::vector<RefusedImage> refused = DriveTable::Instance().TakeRefusedImages();
+    return std::any_of(refused.begin(), refused.end(), [&](const RefusedImage& image) { return image.path == path; });
 }
 
 TEST(CardImageKind, OnlyImageFilesAndMissingOnesAreRegistered)
@@ -45,6 +47,38 @@ TEST(CardImageKind, OnlyImageFilesAndMissingOnesAreRegistered)
         if (drive)
             DriveTable::Instance().UnregisterImage(drive->devicePath);
     }
+}
+
+// Named in the environment, a path is taken only when it leads to something to read; what is
+// refused keeps the system's reason, or none where the kind of file is the reason.
+TEST(CardImageKind, EnvironmentEntriesThatLeadNowhereAreRefusedWithTheReason)
+{
+    testsupport::TempDir dir;
+    const std::string loop = dir.File("loop.img");
+    ASSERT_EQ(symlink((loop + ".b").c_str(), loop.c_str()), 0);
+    ASSERT_EQ(symlink(loop.c_str(), (loop + ".b").c_str()), 0);
+    const std::string fifo = dir.File("card.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string image = dir.File("card.img");
+    ASSERT_TRUE(testsupport::MakeSparseFile(image, kImageSize));
+    const std::string gone = dir.File("gone.img");
+    DriveTable::Instance().TakeRefusedImages();
+    ASSERT_EQ(setenv("ONDRA_CARD_IMAGES", (loop + ":" + fifo + ":" + image + ":" + gone).c_str(), 1), 0);
+    DriveTable::Instance().TakeEnvironment();
+    unsetenv("ONDRA_CARD_IMAGES");
+
+    const std::vector<RefusedImage> refused = DriveTable::Instance().TakeRefusedImages();
+    ASSERT_EQ(refused.size(), 3u);
+    EXPECT_EQ(refused[0].path, loop);
+    EXPECT_EQ(refused[0].error, ELOOP);
+    EXPECT_EQ(refused[1].path, fifo);
+    EXPECT_EQ(refused[1].error, 0);
+    EXPECT_EQ(refused[2].path, gone);
+    EXPECT_EQ(refused[2].error, ENOENT);
+    const auto drive = DriveTable::Instance().ByDevicePath(image);
+    EXPECT_TRUE(drive.has_value());
+    if (drive)
+        DriveTable::Instance().UnregisterImage(image);
 }
 
 TEST(CardImageKind, AnImageThatBecameAFifoIsRefusedWithoutWaiting)

@@ -163,7 +163,7 @@ TEST_F(CardJobs, BackupWritesOnePlayableFileAndProtectsItWhenAsked)
     EXPECT_TRUE(Has(info, "90 frames")) << "three seconds of 30 fps: " << info.output;
 
     const std::string secret = dir.File("secret");
-    run = RunTool("ondra-card", "backup " + card + " 0 1 " + secret + " --password abc --hint letters");
+    run = RunTool("ondra-card", "backup " + card + " 0 1 " + secret + " --protect abc --hint letters");
     ASSERT_EQ(run.status, 0) << run.output;
     info = RunTool("ondra-rec", "info " + secret + ".avi --password abd --vendor 0");
     EXPECT_NE(info.status, 0) << "a wrong password does not open the backup: " << info.output;
@@ -174,8 +174,12 @@ TEST_F(CardJobs, BackupWritesOnePlayableFileAndProtectsItWhenAsked)
 TEST_F(CardJobs, KmlAndGpsLogExportsWriteTracks)
 {
     const std::string track = dir.File("track");
+    // Files of earlier runs beside the outputs are not named among what a run wrote.
+    std::ofstream(track + "-old.kml") << "<kml/>";
     ToolRun run = RunTool("ondra-card", "kml " + card + " 0 3 " + track);
     ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Has(run, "wrote " + track + ".kml (")) << run.output;
+    EXPECT_FALSE(Has(run, "track-old.kml")) << run.output;
     const std::string kml = ReadFile(track + ".kml");
     ASSERT_FALSE(kml.empty()) << run.output;
     EXPECT_NE(kml.find("<coordinates>"), std::string::npos) << kml;
@@ -184,10 +188,14 @@ TEST_F(CardJobs, KmlAndGpsLogExportsWriteTracks)
 
     const std::string logs = dir.File("logs");
     std::filesystem::create_directory(logs);
+    const std::string old = logs + "/old.kml";
+    std::ofstream(old) << "<kml/>";
     run = RunTool("ondra-card", "gpslog " + card + " " + logs);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto files = std::distance(std::filesystem::directory_iterator(logs), std::filesystem::directory_iterator());
-    EXPECT_EQ(files, 1) << "the recordings are of one day: " << run.output;
+    EXPECT_EQ(files, 2) << "the recordings are of one day: " << run.output;
+    for (const auto& file : std::filesystem::directory_iterator(logs))
+        EXPECT_EQ(Has(run, "wrote " + file.path().string() + " ("), file.path().string() != old) << run.output;
 }
 
 TEST_F(CardJobs, JobsThatCannotRunSayWhy)
@@ -199,7 +207,7 @@ TEST_F(CardJobs, JobsThatCannotRunSayWhy)
     const struct {
         std::string arguments;
         int status;
-        const char* says;
+        std::string says;
     } cases[] = {
         {"backup " + folder + " 0 1 " + dir.File("out"), 1, "Please make sure your SD Card is UNLocked !! (code -9)"},
         {"repair " + folder + " 0", 1, "(code -9)"},
@@ -208,7 +216,13 @@ TEST_F(CardJobs, JobsThatCannotRunSayWhy)
         {"kml " + card + " 0 0 " + dir.File("out"), 2, "COUNT"},
         {"unlock " + card + " first", 2, "INDEX"},
         {"backup " + card + " 0 1 " + dir.File(std::string(300, 'x')), 2, "1 to 253 characters"},
-        {"backup " + card + " 0 1 " + dir.File("out") + " --hint h", 2, "--hint goes with --password"},
+        {"backup " + card + " 0 1 " + dir.File("out") + " --hint h", 2, "--hint goes with --protect"},
+        {"kml " + card + " 0 1 " + dir.File("out") + " --protect p", 2, "unknown option \"--protect\""},
+        {"unlock " + card + " 0 1", 2, "unexpected argument \"1\""},
+        {"backup " + card + " 0 1 " + dir.File("no/such/folder/trip"), 1,
+         "the folder " + dir.File("no/such/folder") + " does not exist"},
+        {"kml " + card + " 0 1 " + dir.File("gone/trip"), 1, "the folder " + dir.File("gone") + " does not exist"},
+        {"gpslog " + card + " " + dir.File("gone"), 1, "the folder " + dir.File("gone") + "/ does not exist"},
         {"delete " + dir.File("missing.img") + " 0", 1, "Please select the disk."},
         {"gpslog " + card, 2, "usage"},
     };
@@ -218,6 +232,34 @@ TEST_F(CardJobs, JobsThatCannotRunSayWhy)
         EXPECT_TRUE(Has(run, c.says)) << c.arguments << ": " << run.output;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.avi")));
+}
+
+// A card with a password: every job opens it with --password, and without it says why not.
+TEST_F(CardJobs, JobsOpenACardWithItsPassword)
+{
+    ToolRun run = RunTool("ondra-card", "passwd " + card + " \"\" abc");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string out = dir.File("out");
+    std::filesystem::create_directory(out);
+    const struct {
+        std::string job;
+        std::string says;
+    } jobs[] = {
+        {"backup " + card + " 0 1 " + out + "/trip", "wrote " + out + "/trip.avi"},
+        {"kml " + card + " 0 3 " + out + "/trip", "wrote " + out + "/trip.kml"},
+        {"gpslog " + card + " " + out, "GPS log done"},
+        {"unlock " + card + " 0", "Unlock done"},
+        {"repair " + card + " 2", "Repair done"},
+        {"delete " + card + " 2", "Delete done"},
+    };
+    for (const auto& j : jobs) {
+        run = RunTool("ondra-card", j.job);
+        EXPECT_EQ(run.status, 1) << j.job << ": " << run.output;
+        EXPECT_TRUE(Has(run, "Wrong password !!")) << j.job << ": " << run.output;
+        run = RunTool("ondra-card", j.job + " --password abc");
+        EXPECT_EQ(run.status, 0) << j.job << ": " << run.output;
+        EXPECT_TRUE(Has(run, j.says)) << j.job << ": " << run.output;
+    }
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ TEST_F(PlayTool, RecordingsTheRecordingToolMakesPlayAloneAndInAFolder)
         {"recorder_vendor", "--vendor 0x2000", "WM_WZ_FILE_CHANGED 30"},
         {"other_vendor", "--vendor 0x0102", "WM_WZ_FILE_CHANGED 30"},
         {"ten_fps", "--fps 10", "WM_WZ_FILE_CHANGED 20"},
+        {"protected", "--password abc --hint letters", "WM_WZ_FILE_CHANGED 30"},
     };
     for (const auto& m : made) {
         const std::string own = dir.File(m.name);
@@ -117,8 +118,9 @@ TEST_F(PlayTool, RecordingsTheRecordingToolMakesPlayAloneAndInAFolder)
         const ToolRun making =
             RunTool("ondra-rec", "make " + file + " --seconds 2 --fps 15 --size 160x120 " + m.options);
         ASSERT_EQ(making.status, 0) << m.name << ": " << making.output;
+        // A protected recording plays with its password, which the other ones do not need.
         for (const std::string& source : {file, own}) {
-            const ToolRun run = RunTool("ondra-play", source + " --headless");
+            const ToolRun run = RunTool("ondra-play", source + " --headless --password abc");
             EXPECT_EQ(run.status, 0) << m.name << " " << source << ": " << run.output;
             EXPECT_NE(Find(run.output, m.frames), std::string::npos) << m.name << " " << source << ": " << run.output;
             EXPECT_EQ(Find(run.output, " 0 frames shown"), std::string::npos)

@@ -65,6 +65,32 @@ TEST_F(QuietPlayback, WithoutASoundOutputOneLineSaysSoAndNothingElseIsPrinted)
     EXPECT_EQ(run.output, kSilentLine);
 }
 
+// Only what plays says that it plays without sound: the card's jobs and the recording tool's
+// commands make the library's player or read the sound, but play nothing.
+TEST_F(QuietPlayback, CommandsThatDoNotPlaySayNothingAboutSound)
+{
+    const std::string card = dir.File("card.img");
+    ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
+    ASSERT_EQ(RunTool("ondra-card", "record " + card + " --count 1 --seconds 1").status, 0);
+    const std::string recording = folder + "/a.avi";
+    const struct {
+        const char* tool;
+        std::string arguments;
+    } cases[] = {
+        {"ondra-card", "info " + card},
+        {"ondra-card", "kml " + card + " 0 1 " + dir.File("track")},
+        {"ondra-card", "backup " + card + " 0 1 " + dir.File("copy")},
+        {"ondra-rec", "info " + recording + " --vendor 0"},
+        {"ondra-rec", "audio " + recording + " " + dir.File("a.wav")},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunToolForErrors(c.tool, c.arguments, std::string(kMissingCard) + " " + state);
+        EXPECT_EQ(run.status, 0) << c.tool << " " << c.arguments << ": " << run.output;
+        EXPECT_EQ(run.output.find(kSilentLine), std::string::npos)
+            << c.tool << " " << c.arguments << ": " << run.output;
+    }
+}
+
 TEST_F(QuietPlayback, TheSystemsOwnSoundOutputPrintsNoNoiseEither)
 {
     const ToolRun run = RunToolForErrors("ondra-play", folder + " --headless", "-u ONDRA_TRACE " + state);

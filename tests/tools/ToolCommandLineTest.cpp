@@ -41,6 +41,48 @@ TEST(ToolCommandLine, EveryToolAnswersHelpAndRefusesWhatItCannotTake)
     }
 }
 
+// An option a command does not have is refused by name, before the command touches anything,
+// wherever it stands on the line; a negative number or a password with a dash is no option.
+TEST(ToolCommandLine, EveryCommandOfEveryToolRefusesAnUnknownOption)
+{
+    const struct {
+        const char* tool;
+        const char* arguments;
+    } cases[] = {
+        {"ondra-card", "make x.img 4G --bogus"},
+        {"ondra-card", "unformat x.img --bogus"},
+        {"ondra-card", "info x.img --bogus"},
+        {"ondra-card", "check --bogus x.img abc"},
+        {"ondra-card", "passwd x.img a b --bogus"},
+        {"ondra-card", "timezone x.img 3 --bogus"},
+        {"ondra-card", "firmware x.img fw.bin --bogus 3"},
+        {"ondra-card", "speedtest x.img -q"},
+        {"ondra-card", "record x.img --count 2 --bogus 3"},
+        {"ondra-card", "backup x.img 0 1 out --bogus"},
+        {"ondra-card", "delete x.img 0 --bogus"},
+        {"ondra-card", "unlock x.img 0 --bogus"},
+        {"ondra-card", "repair x.img 0 --bogus"},
+        {"ondra-card", "kml x.img 0 1 out --bogus"},
+        {"ondra-card", "gpslog x.img out --bogus"},
+        {"ondra-rec", "make r.avi --bogus 3"},
+        {"ondra-rec", "info r.avi --bogus"},
+        {"ondra-rec", "audio r.avi r.wav --bogus"},
+        {"ondra-rec", "frame r.avi 1 f.jpg --bogus"},
+        {"ondra-play", "some/folder --bogus"},
+        {"ondra-play", "some/folder --bogus 3"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.tool, c.arguments);
+        EXPECT_EQ(run.status, 2) << c.tool << " " << c.arguments << ": " << run.output;
+        EXPECT_NE(run.output.find("unknown option"), std::string::npos)
+            << c.tool << " " << c.arguments << ": " << run.output;
+    }
+    for (const char* arguments : {"timezone /nonexistent.img -5", "passwd /nonexistent.img -old -new"}) {
+        const ToolRun run = RunTool("ondra-card", arguments);
+        EXPECT_EQ(run.output.find("unknown option"), std::string::npos) << arguments << ": " << run.output;
+    }
+}
+
 TEST(ToolCommandLine, HelpGoesToStandardOutputAndARefusalToStandardError)
 {
     for (const char* tool : {"ondra-play", "ondra-card", "ondra-rec", "ondra-libcheck"}) {

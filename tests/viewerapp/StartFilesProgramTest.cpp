@@ -1,5 +1,6 @@
 #include "gtk/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -103,6 +105,52 @@ TEST_F(StartFilesProgramTest, AFifoAsTheCardImageIsToldAboutWithoutWaitingOnIt)
         << Output();
     EXPECT_EQ(Run({}, {"ONDRA_CARD_IMAGES=" + fifo}), 0) << Output();
     EXPECT_NE(Output().find("Pavoviewer: " + fifo + " cannot be opened as a card"), std::string::npos) << Output();
+}
+
+// Card images named in the environment that the viewer cannot use: it starts without them and
+// names each with the reason, as `ondra-card info` does; a card with a password only waits for
+// the Open command.
+TEST_F(StartFilesProgramTest, ACardImageItCannotUseIsNamedWithTheReason)
+{
+    // Cards made by the card tool, two of them cut short afterwards.
+    const auto make = [](const std::string& image) {
+        const testsupport::ToolRun made = testsupport::RunTool("ondra-card", "make " + image + " 4G");
+        EXPECT_EQ(made.status, 0) << made.output;
+    };
+    const std::string cut = m_home.File("cut.img");
+    const std::string small = m_home.File("small.img");
+    for (const auto& [image, size] : {std::pair{cut, 3ull << 30}, std::pair{small, 1ull << 30}}) {
+        make(image);
+        std::filesystem::resize_file(image, size);
+    }
+    const std::string blank = m_home.File("blank.img");
+    ASSERT_TRUE(testsupport::MakeSparseFile(blank, 4ull << 30));
+    const std::string loop = m_home.File("loop.img");
+    ASSERT_EQ(symlink((loop + ".b").c_str(), loop.c_str()), 0);
+    ASSERT_EQ(symlink(loop.c_str(), (loop + ".b").c_str()), 0);
+    const std::string locked = m_home.File("locked.img");
+    make(locked);
+    ASSERT_EQ(testsupport::RunTool("ondra-card", "passwd " + locked + " \"\" abc").status, 0);
+
+    const struct {
+        std::string image;
+        std::string reason;
+    } cases[] = {
+        {cut, "The card in drive E: could not be read: a boot sector is damaged."},
+        {small, "The card capacity can't be less than 2G !!"},
+        {blank, "The card in drive E: could not be read: its partition table is damaged."},
+        {loop, "Too many levels of symbolic links"},
+        {m_home.File("gone.img"), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        EXPECT_EQ(Run({}, {"ONDRA_CARD_IMAGES=" + c.image}), 0) << Output();
+        EXPECT_NE(Output().find("Pavoviewer: " + c.image + " cannot be opened as a card:\n" + c.reason),
+                  std::string::npos)
+            << Output();
+    }
+    EXPECT_EQ(Run({}, {"ONDRA_CARD_IMAGES=" + locked}), 0) << Output();
+    EXPECT_EQ(Output().find("Pavoviewer:"), std::string::npos) << Output();
 }
 
 }  // namespace

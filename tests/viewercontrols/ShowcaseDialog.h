@@ -51,6 +51,7 @@ public:
     int FileCount() const override { return 2; }
     int PreviousViewMode() const override { return 1; }
     int UiState() const override { return 10; }
+    bool ShowsSource() const override { return true; }
     bool IsPaused() const override { return false; }
     bool KeepsAspect() const override { return true; }
     std::u16string LangString(uint32_t) const override { return {}; }

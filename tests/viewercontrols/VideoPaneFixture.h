@@ -44,6 +44,7 @@ public:
     int FileCount() const override { return files; }
     int PreviousViewMode() const override { return previousViewMode; }
     int UiState() const override { return uiState; }
+    bool ShowsSource() const override { return true; }
     bool IsPaused() const override { return paused; }
     bool KeepsAspect() const override { return keepAspect; }
     std::u16string LangString(uint32_t id) const override { return LoadLangStringFor(language, id); }

@@ -2,6 +2,8 @@
 
 #include "platform/backend/DroppedFiles.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Compose.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"
@@ -157,6 +159,46 @@ TEST_F(MainWindowDropTest, AMessageNamesTenPathsAndCountsTheRest)
     EXPECT_NE(text.find(paths[9]), std::u16string::npos);
     EXPECT_EQ(text.find(paths[10]), std::u16string::npos);
     EXPECT_EQ(text.substr(text.rfind(u'\n') + 1), u"... and 3 more.");
+}
+
+// The share of the window's pixels that are not black (any channel above a dark level).
+double LitShare(HWND window)
+{
+    constexpr uint32_t kDark = 16;
+    PixelBuffer picture;
+    if (!ComposeWindow(window, &picture) || picture.pixels.empty())
+        return 0;
+    size_t lit = 0;
+    for (const uint32_t pixel : picture.pixels)
+        lit += (pixel & 0xFF) > kDark || (pixel >> 8 & 0xFF) > kDark || (pixel >> 16 & 0xFF) > kDark;
+    return static_cast<double>(lit) / static_cast<double>(picture.pixels.size());
+}
+
+// A drop that opens nothing closes the source: the video pane shows no frame of it any more,
+// neither at once nor when it is drawn again.
+TEST_F(MainWindowDropTest, TheVideoPaneOfAClosedSourceShowsNoFrameOfIt)
+{
+    const std::string recording = m_dir.File("trip.avi");
+    ASSERT_TRUE(viewermain::WriteRecordingFile(recording, RecordingAt(2, 10)));
+    const std::string text = m_dir.File("notes.avi");
+    std::ofstream(text) << "not a recording";
+    CreateMainWindow();
+    const HWND pane = m_dialog->GetDlgItem(CWZPLAYDlg::kVideo1);
+    Drop({Wide(recording)});
+    ASSERT_EQ(Listed(), 1);
+    SendMessage(m_dialog->Handle(), WM_COMMAND, MakeCommandWParam(CWZPLAYDlg::kPlayButton, BN_CLICKED),
+                reinterpret_cast<LPARAM>(m_dialog->GetDlgItem(CWZPLAYDlg::kPlayButton)));
+    ASSERT_TRUE(PumpUntil([&] { return LitShare(pane) > 0.2; })) << "the recording's picture shows";
+    Shot("closing-source-before");
+
+    Drop({Wide(text)});
+    EXPECT_EQ(Listed(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return LitShare(pane) == 0; })) << LitShare(pane);
+    InvalidateRect(pane, nullptr, true);
+    UpdateWindow(pane);
+    Pump();
+    EXPECT_EQ(LitShare(pane), 0) << "drawn again, the pane stays black";
+    Shot("closing-source-after");
 }
 
 // Waits on a thread of the test's own for what the window's thread does; false after half a

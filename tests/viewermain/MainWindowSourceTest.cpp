@@ -197,7 +197,7 @@ TEST_F(MainWindowSourceTest, StartupCardListsJoinedGroupsAndLeavesOtherRecorders
     Shot("card_grid_filled");
 }
 
-// A card whose layout is damaged is named as such at start-up and keeps every byte: the
+// A card whose layout is damaged is named, with its image, as such at start-up and keeps every byte: the
 // time zone that the start-up writes into a sound card is never written into it.
 TEST_F(MainWindowSourceTest, StartupNamesADamagedCardAndWritesNothingToIt)
 {
@@ -227,7 +227,9 @@ TEST_F(MainWindowSourceTest, StartupNamesADamagedCardAndWritesNothingToIt)
         const size_t seen = Messages().size();
         CWZPLAYDlg& dialog = CreateMainWindow();
         const std::u16string drive(1, static_cast<char16_t>(image.Letter()));
-        const std::u16string expected = u"The card in drive " + drive + u": could not be read: " + c.says;
+        const std::u16string expected = platform::ToUtf16(image.Path()) +
+                                        u" cannot be opened as a card:\nThe card in drive " + drive +
+                                        u": could not be read: " + c.says;
         EXPECT_EQ(MessagesSince(seen), std::vector<std::u16string>{expected});
         EXPECT_EQ(dialog.Lists().LastRecord(), -1);
         EXPECT_EQ(dialog.GroupList()->GetItemCount(), 0);

@@ -83,6 +83,9 @@ TEST_F(MainWindowToolBoxTest, TheToolBoxButtonRunsTheToolBoxOnTheWindowsCardDriv
     cardtest::SparseCardImage first(kSmallCard, "first.img"), second(kSmallCard, "second.img");
     CWZPLAYDlg& window = CreateMainWindow();
     window.Source().ChooseCardDrive(second.Drive());
+    // The blank images are named at the start as cards the window cannot open; the ToolBox
+    // itself says nothing.
+    const size_t shownAtStart = Messages().size();
 
     const Seen seen = RunCommand(CWZPLAYDlg::kToolBoxButton);
     ASSERT_TRUE(seen.shown);
@@ -95,7 +98,7 @@ TEST_F(MainWindowToolBoxTest, TheToolBoxButtonRunsTheToolBoxOnTheWindowsCardDriv
 
     EXPECT_TRUE(IsWindowEnabled(window.Handle()));
     EXPECT_EQ(RememberedDrives(), std::vector<std::u16string>{second.Drive()});
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages().size(), shownAtStart);
 }
 
 TEST_F(MainWindowToolBoxTest, ThePanesMenuItemRunsItTooAndLeavesTheDriveChosenThere)

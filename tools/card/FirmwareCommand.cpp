@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 #include "card/CardToolResult.h"
 #include "CardStart.h"
@@ -35,6 +34,27 @@ uint32_t WordSum(const std::vector<uint8_t>& bytes, size_t from, size_t length)
     return sum;
 }
 
+// What the person is told about a file that is no firmware image.
+constexpr char kValidImage[] =
+    "a firmware image is the recorder maker's file, 655360 to 8388096 bytes long, not all zeros from byte "
+    "4096 on, that begins with \"WZBOOT\" or carries the sum of its 16-bit words from byte 4096 at byte 4092";
+
+// Reads the whole file; 0, or the system's error number.
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return errno;
+    errno = 0;
+    uint8_t buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes->insert(bytes->end(), buffer, buffer + got);
+    const int error = !std::ferror(file) ? 0 : errno != 0 ? errno : EIO;
+    std::fclose(file);
+    return error;
+}
+
 bool ParseSlot(const std::vector<std::string>& arguments, uint32_t* slot)
 {
     *slot = 0;
@@ -61,16 +81,19 @@ int RunFirmware(const std::vector<std::string>& arguments)
         std::fprintf(stderr, "usage: ondra-card firmware CARD FILE [--slot MIB]\n");
         return 2;
     }
-    std::ifstream in(arguments[1], std::ios::binary);
-    if (!in) {
-        platform::SetLastError(platform::kErrorFileNotFound);
-        return ReportFailure("This is not a valid file !!", kCardToolBadImage);
+    std::vector<uint8_t> image;
+    if (const int error = ReadWholeFile(arguments[1], &image)) {
+        platform::SetLastError(platform::kErrorNone);
+        ReportFailure("This is not a valid file !!", kCardToolBadImage);
+        std::fprintf(stderr, "ondra-card: cannot read %s: %s\n", arguments[1].c_str(), std::strerror(error));
+        return 1;
     }
-    std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const uint32_t partial = WordSum(image, kPartialFrom, kPartialLength);
     if (image.size() < kMinFirmwareFile || image.size() > kMaxFirmwareFile || partial == 0) {
         platform::SetLastError(platform::kErrorNone);
-        return ReportFailure("This is not a valid file !!", kCardToolBadImage);
+        ReportFailure("This is not a valid file !!", kCardToolBadImage);
+        std::fprintf(stderr, "ondra-card: %s: %s\n", arguments[1].c_str(), kValidImage);
+        return 1;
     }
     const uint32_t whole = WordSum(image, 0, image.size());
     image.resize((image.size() + 511) / 512 * 512, 0);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,26 +71,55 @@ struct JobState {
     platform::LPARAM code = 0;
 };
 
-// The files a backup or KML job wrote: the target itself with its extension, or its numbered
-// parts; the GPS-log export's files in the target folder.
-void PrintWritten(const GroupJobRequest& request)
+// The files a job may write, with the time each was last written: for a backup the target's
+// ".avi" and its numbered parts, for a KML export the target's ".kml", for the GPS-log export the
+// ".kml" files in the target folder. Empty for a job that writes no file.
+using OutputFiles = std::map<std::string, std::filesystem::file_time_type>;
+
+OutputFiles ListOutputFiles(const GroupJobRequest& request)
 {
     namespace fs = std::filesystem;
-    std::error_code failure;
-    const fs::path target(request.target);
+    OutputFiles files;
     const bool folder = request.kind == GroupJobKind::GpsLog;
+    if (!folder && request.kind != GroupJobKind::Backup && request.kind != GroupJobKind::Kml)
+        return files;
+    const fs::path target(request.target);
     const fs::path dir = folder ? target : (target.has_parent_path() ? target.parent_path() : fs::path("."));
     const std::string stem = folder ? std::string() : target.filename().string();
-    std::vector<std::string> names;
+    const std::string extension = request.kind == GroupJobKind::Backup ? ".avi" : ".kml";
+    std::error_code failure;
     for (const auto& entry : fs::directory_iterator(dir, failure)) {
         const std::string name = entry.path().filename().string();
-        const std::string extension = entry.path().extension().string();
-        if (name.rfind(stem, 0) == 0 && (extension == ".avi" || extension == ".kml"))
-            names.push_back(entry.path().string());
+        if (name.rfind(stem, 0) == 0 && entry.path().extension().string() == extension)
+            files[(dir / name).string()] = entry.last_write_time(failure);
     }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-        std::printf("wrote %s (%ju bytes)\n", name.c_str(), static_cast<uintmax_t>(fs::file_size(name, failure)));
+    return files;
+}
+
+// Names the files the job wrote: those that were not there before it, or were written since.
+void PrintWritten(const GroupJobRequest& request, const OutputFiles& before)
+{
+    std::error_code failure;
+    for (const auto& [path, written] : ListOutputFiles(request)) {
+        const auto earlier = before.find(path);
+        if (earlier == before.end() || earlier->second != written)
+            std::printf("wrote %s (%ju bytes)\n", path.c_str(),
+                        static_cast<uintmax_t>(std::filesystem::file_size(path, failure)));
+    }
+}
+
+// The folder the job would write into when it is not there: the library would only say that the
+// job failed. Empty when it is there, or when the job writes nothing.
+std::string MissingOutputFolder(const GroupJobRequest& request)
+{
+    namespace fs = std::filesystem;
+    fs::path folder;
+    if (request.kind == GroupJobKind::GpsLog)
+        folder = request.target;
+    else if (request.kind == GroupJobKind::Backup || request.kind == GroupJobKind::Kml)
+        folder = fs::path(request.target).parent_path();
+    std::error_code failure;
+    return folder.empty() || fs::is_directory(folder, failure) ? std::string() : folder.string();
 }
 
 bool StartJob(const LibraryExports& wz, const LibrarySession& session, const GroupJobRequest& request,
@@ -98,9 +128,9 @@ bool StartJob(const LibraryExports& wz, const LibrarySession& session, const Gro
     const auto player = session.Player();
     switch (request.kind) {
     case GroupJobKind::Backup:
-        if (!request.password.empty()) {
+        if (!request.protect.empty()) {
             const std::u16string hint = platform::ToUtf16(request.hint);
-            if (wz.WZ_Media_SetBackupPassword_IF(session.Controller(), request.password.c_str(), hint.c_str()) != 0) {
+            if (wz.WZ_Media_SetBackupPassword_IF(session.Controller(), request.protect.c_str(), hint.c_str()) != 0) {
                 *error = "the backup password must be 1 to 63 characters";
                 return false;
             }
@@ -139,6 +169,13 @@ int RunGroupJob(const GroupJobRequest& request)
         return 2;
     }
 
+    const std::string missing = MissingOutputFolder(request);
+    if (!missing.empty()) {
+        std::fprintf(stderr, "ondra-card: the folder %s does not exist; make it first (mkdir -p %s)\n", missing.c_str(),
+                     missing.c_str());
+        return 1;
+    }
+
     JobState state;
     ProgressBar bar{JobLabel(request.kind)};
     bar.total = ExpectedSteps(request);
@@ -158,7 +195,7 @@ int RunGroupJob(const GroupJobRequest& request)
         std::fprintf(stderr, "ondra-card: the library's controller or player cannot be made\n");
         return 1;
     }
-    if (!session.Open(request.source, std::string(), &error)) {
+    if (!session.Open(request.source, request.password, &error)) {
         std::fprintf(stderr, "ondra-card: %s: %s\n", request.source.c_str(), error.c_str());
         return 1;
     }
@@ -177,6 +214,7 @@ int RunGroupJob(const GroupJobRequest& request)
     // The group's name (a KML track's name) is the target's file name, as far as it fits.
     const std::string name = std::filesystem::path(request.target).filename().string();
     std::memcpy(group.name, name.c_str(), std::min(name.size(), sizeof(group.name) - 1));
+    const OutputFiles before = ListOutputFiles(request);
     if (!StartJob(wz, session, request, &group, &error)) {
         std::fprintf(stderr, "ondra-card: %s\n", error.empty() ? "the library did not start the job" : error.c_str());
         library->PrintMessageBoxes();
@@ -191,9 +229,7 @@ int RunGroupJob(const GroupJobRequest& request)
                      static_cast<long>(state.code));
         return 1;
     }
-    if (request.kind == GroupJobKind::Backup || request.kind == GroupJobKind::Kml ||
-        request.kind == GroupJobKind::GpsLog)
-        PrintWritten(request);
+    PrintWritten(request, before);
     std::printf("%s done\n", JobLabel(request.kind));
     return 0;
 }

@@ -11,8 +11,9 @@ struct GroupJobRequest {
     int first = 0;         // the group's first recording in the loaded list
     int count = 1;         // recordings in the group
     std::string target;    // backup and KML: the output's base path; GPS log: the folder
-    std::string password;  // backup: protect the files with it
-    std::string hint;      // backup: the password's hint
+    std::string password;  // the card's password, or the protected recordings' in a folder
+    std::string protect;   // backup: protect the files with this password
+    std::string hint;      // backup: the protecting password's hint
 };
 
 // Opens the source through the library, runs the job as one group on the library's worker and

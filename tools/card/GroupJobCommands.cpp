@@ -24,16 +24,46 @@ bool ParseIndex(const std::string& text, const char* what, int min, int* value)
     return true;
 }
 
-// CARD FIRST COUNT TARGET
+// The options after the command's POSITIONAL arguments, in pairs: "--password P" for every
+// job, and for a backup "--protect P" and "--hint H". The option names a command does not take
+// are refused before it runs; what is left to refuse is a stray argument or a missing value.
+bool ParseJobOptions(const std::vector<std::string>& arguments, size_t positional, GroupJobRequest* request)
+{
+    for (size_t i = positional; i < arguments.size(); i += 2) {
+        const std::string& name = arguments[i];
+        if (name.rfind("--", 0) != 0) {
+            std::fprintf(stderr, "ondra-card: unexpected argument \"%s\"\n", name.c_str());
+            return false;
+        }
+        if (i + 1 >= arguments.size()) {
+            std::fprintf(stderr, "ondra-card: \"%s\" needs a value\n", name.c_str());
+            return false;
+        }
+        const std::string& value = arguments[i + 1];
+        if (name == "--password")
+            request->password = value;
+        else if (name == "--protect")
+            request->protect = value;
+        else
+            request->hint = value;
+    }
+    if (!request->hint.empty() && request->protect.empty()) {
+        std::fprintf(stderr, "ondra-card: --hint goes with --protect\n");
+        return false;
+    }
+    return true;
+}
+
+// CARD FIRST COUNT TARGET [OPTIONS]
 bool ParseGroup(const std::vector<std::string>& arguments, GroupJobRequest* request)
 {
     request->source = arguments[0];
     request->target = arguments[3];
     return ParseIndex(arguments[1], "FIRST", 0, &request->first) &&
-           ParseIndex(arguments[2], "COUNT", 1, &request->count);
+           ParseIndex(arguments[2], "COUNT", 1, &request->count) && ParseJobOptions(arguments, 4, request);
 }
 
-// CARD INDEX
+// CARD INDEX [--password P]
 int RunOne(GroupJobKind kind, const std::vector<std::string>& arguments)
 {
     GroupJobRequest request;
@@ -43,32 +73,9 @@ int RunOne(GroupJobKind kind, const std::vector<std::string>& arguments)
     // The library refuses a group without a target even where the job writes nothing: the
     // card's name stands in.
     request.target = std::filesystem::path(request.source).filename().string();
-    if (arguments.size() > 2 || !ParseIndex(arguments[1], "INDEX", 0, &request.first))
+    if (!ParseIndex(arguments[1], "INDEX", 0, &request.first) || !ParseJobOptions(arguments, 2, &request))
         return 2;
     return RunGroupJob(request);
-}
-
-bool ParseBackupOptions(const std::vector<std::string>& arguments, GroupJobRequest* request)
-{
-    for (size_t i = 4; i < arguments.size(); i += 2) {
-        if (i + 1 >= arguments.size()) {
-            std::fprintf(stderr, "ondra-card: \"%s\" needs a value\n", arguments[i].c_str());
-            return false;
-        }
-        if (arguments[i] == "--password")
-            request->password = arguments[i + 1];
-        else if (arguments[i] == "--hint")
-            request->hint = arguments[i + 1];
-        else {
-            std::fprintf(stderr, "ondra-card: unknown option \"%s\"\n", arguments[i].c_str());
-            return false;
-        }
-    }
-    if (!request->hint.empty() && request->password.empty()) {
-        std::fprintf(stderr, "ondra-card: --hint goes with --password\n");
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -77,7 +84,7 @@ int RunBackup(const std::vector<std::string>& arguments)
 {
     GroupJobRequest request;
     request.kind = GroupJobKind::Backup;
-    if (!ParseGroup(arguments, &request) || !ParseBackupOptions(arguments, &request))
+    if (!ParseGroup(arguments, &request))
         return 2;
     return RunGroupJob(request);
 }
@@ -86,7 +93,7 @@ int RunKml(const std::vector<std::string>& arguments)
 {
     GroupJobRequest request;
     request.kind = GroupJobKind::Kml;
-    if (arguments.size() > 4 || !ParseGroup(arguments, &request))
+    if (!ParseGroup(arguments, &request))
         return 2;
     return RunGroupJob(request);
 }
@@ -115,7 +122,7 @@ int RunGpsLog(const std::vector<std::string>& arguments)
     request.target = arguments[1];
     if (request.target.back() != '/')
         request.target += '/';
-    if (arguments.size() > 2)
+    if (!ParseJobOptions(arguments, 2, &request))
         return 2;
     return RunGroupJob(request);
 }

@@ -6,13 +6,32 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What a path that is neither a folder nor able to hold a card names instead.
+std::string NotACardKind(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "it is a FIFO (named pipe), not a card image file or a block device";
+    if (S_ISCHR(mode))
+        return "it is a character device, not a card image file or a block device";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a card image file or a block device";
+    return "it is neither a card image file nor a block device";
+}
+
+}  // namespace
 
 std::optional<platform::DriveInfo> ResolveCard(const std::string& path)
 {
     platform::DriveTable& table = platform::DriveTable::Instance();
     if (const auto device = table.ByDevicePath(path))
         return device;
-    if (!platform::FileExists(path) || platform::IsDirectory(path))
+    // An image the user may not read is no card for this run (the library would only ask for
+    // the superuser's rights).
+    if (!platform::FileExists(path) || platform::IsDirectory(path) || access(path.c_str(), R_OK) != 0)
         return std::nullopt;
     return table.RegisterImage(path);
 }
@@ -25,8 +44,18 @@ std::string NoCardReason(const std::string& path)
         platform::SetLastError(platform::ErrorFromErrno(failure));
         return "cannot open " + path + ": " + std::strerror(failure);
     }
-    platform::SetLastError(platform::ErrorFromErrno(EISDIR));
-    return "cannot use " + path + " as a card: " + std::strerror(EISDIR);
+    if (!S_ISDIR(status.st_mode) && access(path.c_str(), R_OK) != 0) {
+        const int failure = errno;
+        platform::SetLastError(platform::kErrorNone);
+        return "cannot open " + path + ": " + std::strerror(failure);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        platform::SetLastError(platform::ErrorFromErrno(EISDIR));
+        return "cannot use " + path + " as a card: " + std::strerror(EISDIR);
+    }
+    // The kind of file is the whole reason: no system call failed.
+    platform::SetLastError(platform::kErrorNone);
+    return "cannot use " + path + " as a card: " + NotACardKind(status.st_mode);
 }
 
 std::string DriveFacts(const platform::DriveInfo& drive)

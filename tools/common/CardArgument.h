@@ -10,7 +10,8 @@
 std::optional<platform::DriveInfo> ResolveCard(const std::string& path);
 
 // Why ResolveCard found no card at PATH, for a person at a shell: "cannot open PATH: No such
-// file or directory", "cannot use PATH as a card: Is a directory". Sets the system's last error.
+// file or directory", "cannot use PATH as a card: it is a FIFO (named pipe), ...". Sets the
+// system's last error where a system call failed.
 std::string NoCardReason(const std::string& path);
 
 // What the drive letter in the library's messages stands for here: "E: is card.img (an empty

@@ -8,6 +8,7 @@
 #include "CardArgument.h"
 #include "CardMessages.h"
 #include "card/CardToolResult.h"
+#include "recording/AviFormat.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
@@ -28,11 +29,15 @@ int32_t AnswerPassword(int32_t key, void* data, uintptr_t user)
     return 1;
 }
 
+// A recording, plain or protected (a protected one does not begin with "RIFF"), as the library's
+// reader tells them from other files by their first bytes.
 bool IsRecordingFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    char head[4] = {};
-    return in.read(head, sizeof head) && std::memcmp(head, "RIFF", sizeof head) == 0;
+    uint8_t start[12] = {};
+    uint8_t delta = 0;
+    return in.read(reinterpret_cast<char*>(start), sizeof start) &&
+           ClassifyAviStart(start, &delta) != AviFileStart::NotRecording;
 }
 
 bool HasRecordingExtension(const std::filesystem::path& path)

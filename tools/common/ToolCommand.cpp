@@ -1,5 +1,6 @@
 #include "ToolCommand.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,37 @@ const ToolCommand* FindCommand(const char* name, const ToolCommand* commands, si
         if (std::strcmp(name, commands[i].name) == 0)
             return &commands[i];
     return nullptr;
+}
+
+// Whether an argument is written as an option ("--slot", "-x"), not as a value: a password or
+// a negative number of hours ("-5") is no option.
+bool LooksLikeOption(const std::string& argument)
+{
+    if (argument.size() > 2 && argument.compare(0, 2, "--") == 0)
+        return true;
+    return argument.size() == 2 && argument[0] == '-' && std::isalpha(static_cast<unsigned char>(argument[1]));
+}
+
+// Whether the command's usage names the option, the option's name followed by a value or by
+// a blank, a bracket or the end ("[--slot MIB]", "[--password P --hint H]").
+bool UsageNames(const ToolCommand& command, const std::string& option)
+{
+    const std::string usage = command.usage;
+    for (size_t at = usage.find(option); at != std::string::npos; at = usage.find(option, at + 1)) {
+        const size_t end = at + option.size();
+        if (end == usage.size() || usage[end] == ' ' || usage[end] == ']')
+            return true;
+    }
+    return false;
+}
+
+// The first option on the line that the command does not take; empty when there is none.
+std::string UnknownOption(const ToolCommand& command, const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments)
+        if (LooksLikeOption(argument) && !UsageNames(command, argument))
+            return argument;
+    return std::string();
 }
 
 }  // namespace
@@ -69,6 +101,12 @@ int RunToolCommand(const char* program, const ToolCommand* commands, size_t coun
         return 2;
     }
     const std::vector<std::string> arguments(argv + 2, argv + argc);
+    const std::string unknown = UnknownOption(*command, arguments);
+    if (!unknown.empty()) {
+        std::fprintf(stderr, "%s %s: unknown option \"%s\"\n", program, command->name, unknown.c_str());
+        std::fprintf(stderr, "usage: %s %s %s\n", program, command->name, command->usage);
+        return 2;
+    }
     if (arguments.size() < command->minArguments) {
         std::fprintf(stderr, "usage: %s %s %s\n", program, command->name, command->usage);
         return 2;

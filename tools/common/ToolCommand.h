@@ -20,6 +20,7 @@ struct ToolCommand {
 bool TakeCommonOptions(int& argc, char** argv);
 
 // Runs the command that argv[1] names with the arguments after it, or prints the usage:
-// exit status 2 for a missing or unknown command or too few arguments, 0 for --help or -h
-// (the command's own usage when one is named).
+// exit status 2 for a missing or unknown command, an option that the command's usage does not
+// name ("unknown option") or too few arguments, 0 for --help or -h (the command's own usage
+// when one is named).
 int RunToolCommand(const char* program, const ToolCommand* commands, size_t count, int argc, char** argv);

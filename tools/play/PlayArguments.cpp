@@ -51,6 +51,10 @@ bool ParsePlayArguments(const std::vector<std::string>& arguments, PlayArguments
             parsed->source = name;
             continue;
         }
+        if (name != "--seconds" && name != "--png" && name != "--speed" && name != "--password") {
+            std::fprintf(stderr, "ondra-play: unknown option \"%s\"\n", name.c_str());
+            return false;
+        }
         if (i + 1 >= arguments.size()) {
             std::fprintf(stderr, "ondra-play: \"%s\" needs a value\n", name.c_str());
             return false;
@@ -63,12 +67,8 @@ bool ParsePlayArguments(const std::vector<std::string>& arguments, PlayArguments
             parsed->pngDir = value;
         else if (name == "--speed")
             ok = ParseSpeed(value, &parsed->speed);
-        else if (name == "--password")
+        else
             parsed->password = value;
-        else {
-            std::fprintf(stderr, "ondra-play: unknown option \"%s\"\n", name.c_str());
-            return false;
-        }
         if (!ok) {
             std::fprintf(stderr, "ondra-play: \"%s\" is not a usable value for %s\n", value.c_str(), name.c_str());
             return false;

@@ -218,6 +218,7 @@ public:
     // VideoPaneOwner.
     platform::HWND OwnerWindow() const override;
     void* MediaObject() const override;
+    bool ShowsSource() const override { return m_source.Loaded(); }
     bool IsFullScreen() const override;
     void SetFullScreen(bool fullScreen) override;
     int FileCount() const override;
@@ -351,9 +352,9 @@ private:
     // Names the damaged part of the card in drive `letter` when the reader refused it for a
     // damaged layout; false, showing nothing, for any other result.
     bool ShowDamagedCard(int32_t result, char16_t letter);
-    // A start-up card that the empty password did not open: when the reader finds its layout
-    // damaged, the user is told so.
-    void ReportDamagedStartupCard(const std::u16string& root);
+    // A start-up card that the empty password did not open: unless it only wants a password,
+    // the user is told which card or image it is and why it is not used.
+    void ReportUnusableStartupCard(const std::u16string& root);
     void PrecheckCardPassword();
     bool ChooseAndLoadSource(bool bSkipDialog);
     bool AcceptCardPasswordForOpening();

@@ -4,15 +4,19 @@
 #include "GroupListMessages.h"
 #include "PasswordChecks.h"
 #include "SourceDialog.h"
+#include "StartFileMessages.h"
+#include "StartupCardReason.h"
 #include "ViewerApp.h"
 
 #include "GridCtrl/GridCtrl.h"
 
+#include "platform/core/DriveTable.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Paint.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 using namespace platform;
 
@@ -37,7 +41,7 @@ void CWZPLAYDlg::OpenStartupCard()
         m_source.SetPasswordOk(CheckCardPassword(m_app, PasswordCheck::Valid, m_lib, m_source.FirstController(),
                                                  drive.path, m_source.Password()));
         if (!m_source.PasswordOk()) {
-            ReportDamagedStartupCard(drive.path);
+            ReportUnusableStartupCard(drive.path);
             continue;
         }
         m_source.ChooseCardDrive(drive.path);
@@ -52,15 +56,22 @@ void CWZPLAYDlg::OpenStartupCard()
     }
 }
 
-void CWZPLAYDlg::ReportDamagedStartupCard(const std::u16string& root)
+void CWZPLAYDlg::ReportUnusableStartupCard(const std::u16string& root)
 {
     // The layout is checked before the password, so the opening names the damage and never
-    // opens a card that wants a password.
-    const int32_t result = m_lib.WZ_DiskSystem_Init_IF(root.c_str(), u"");
-    if (result == kCardOpened)
+    // opens a card that wants a password; the password check names a card too small or one the
+    // user may not open.
+    const int32_t check = AskCardPassword(m_lib, m_source.FirstController(), root, m_source.Password());
+    const int32_t opened = m_lib.WZ_DiskSystem_Init_IF(root.c_str(), u"");
+    if (opened == kCardOpened)
         m_lib.WZ_DiskSystem_Release_IF();
-    else
-        ShowDamagedCard(result, root.empty() ? u' ' : root[0]);
+    const uint32_t reason = StartupCardReason(check, opened);
+    const char16_t letter = root.empty() ? u' ' : root[0];
+    const std::optional<DriveInfo> drive =
+        letter < 0x80 ? DriveTable::Instance().ByLetter(static_cast<char>(letter)) : std::nullopt;
+    if (reason == 0 || !drive)
+        return;
+    ReportUnusableCardImage(m_app, drive->devicePath, NameDrive(m_app.LoadLangString(reason), letter));
 }
 
 void CWZPLAYDlg::OpenCardSource()

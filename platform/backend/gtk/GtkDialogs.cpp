@@ -62,13 +62,69 @@ std::vector<std::string> SplitPatterns(const std::u16string& patterns)
     return out;
 }
 
+// The share of the screen's height that a box's text may take before it scrolls.
+constexpr int kTextHeightShare = 2;
+// A run of this many characters without a blank gets a place to wrap at.
+constexpr int kLongestUnbrokenRun = 32;
+constexpr char kZeroWidthSpace[] = "\u200B";
+
+// The text with an invisible place to wrap in every long run without a blank (a path): Pango
+// would otherwise wrap such a run character by character, which takes seconds for a path of
+// thousands of characters.
+std::string WithWrapPlaces(const std::string& utf8)
+{
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / kLongestUnbrokenRun * 3);
+    int run = 0;
+    for (const char c : utf8) {
+        const bool startsCharacter = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (startsCharacter && run == kLongestUnbrokenRun) {
+            out += kZeroWidthSpace;
+            run = 0;
+        }
+        out += c;
+        if (c == ' ' || c == '\n' || c == '\t')
+            run = 0;
+        else if (startsCharacter)
+            ++run;
+    }
+    return out;
+}
+
+// Keeps a box with a long text (a dropped path of thousands of characters) on the screen: the
+// text wraps (see WithWrapPlaces), and scrolls where it would be taller than half the screen.
+void KeepTextOnScreen(GtkWidget* dialog, Size screen)
+{
+    GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+    GList* children = gtk_container_get_children(GTK_CONTAINER(area));
+    // The box's text is its first label (the second, for a secondary text, stays unused).
+    GtkWidget* label = children && GTK_IS_LABEL(children->data) ? GTK_WIDGET(children->data) : nullptr;
+    g_list_free(children);
+    if (!label)
+        return;
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scroller), TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller), screen.cy / kTextHeightShare);
+    g_object_ref(label);
+    gtk_container_remove(GTK_CONTAINER(area), label);
+    gtk_container_add(GTK_CONTAINER(scroller), label);
+    g_object_unref(label);
+    gtk_box_pack_start(GTK_BOX(area), scroller, TRUE, TRUE, 0);
+    gtk_box_reorder_child(GTK_BOX(area), scroller, 0);
+}
+
 }  // namespace
 
 int GtkBackend::ShowMessageBox(const MessageBoxRequest& request)
 {
-    GtkWidget* dialog = gtk_message_dialog_new(ParentFor(request.owner), GTK_DIALOG_MODAL, MessageTypeOf(request.type),
-                                               GTK_BUTTONS_NONE, "%s", ToValidUtf8(request.text).c_str());
+    GtkWidget* dialog =
+        gtk_message_dialog_new(ParentFor(request.owner), GTK_DIALOG_MODAL, MessageTypeOf(request.type),
+                               GTK_BUTTONS_NONE, "%s", WithWrapPlaces(ToValidUtf8(request.text)).c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), ToValidUtf8(request.caption).c_str());
+    KeepTextOnScreen(dialog, m_screen);
     std::vector<int> buttons;
     switch (request.type & MB_TYPEMASK) {
     case MB_OKCANCEL: buttons = {IDOK, IDCANCEL}; break;

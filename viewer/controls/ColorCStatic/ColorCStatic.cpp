@@ -54,7 +54,7 @@ void CColorCStatic::OnPaint(DeviceContext& dc)
         dc.SelectBrush(previous);
     }
     PaintText(dc, client);
-    if (m_owner && ExportTable().WZ_Media_Refresh_IF)
+    if (m_owner && m_owner->ShowsSource() && ExportTable().WZ_Media_Refresh_IF)
         ExportTable().WZ_Media_Refresh_IF(m_owner->MediaObject());
 }
 

@@ -17,6 +17,9 @@ public:
     virtual platform::HWND OwnerWindow() const = 0;
     // The library's media object, handed to WZ_Media_Refresh_IF on every repaint.
     virtual void* MediaObject() const = 0;
+    // Whether a source is open. Without one the pane shows its fill only: the player's picture
+    // is still that of the source that closed.
+    virtual bool ShowsSource() const = 0;
 
     virtual bool IsFullScreen() const = 0;
     virtual void SetFullScreen(bool fullScreen) = 0;

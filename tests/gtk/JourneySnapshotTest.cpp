@@ -180,11 +180,11 @@ TEST_F(JourneySnapshotTest, TheSnapshotOfTheSteppedFrameHoldsItsPictureAndItsGps
 
     const RecordedFrame recorded = Recorded(frame);
     ASSERT_TRUE(recorded.hasGps);
-    const testsupport::GpsPosition written{Degrees(exif.gps.at(2), exif.gps.at(1).Text()),
-                                           Degrees(exif.gps.at(4), exif.gps.at(3).Text())};
+    const testsupport::GpsPosition inSnapshot{Degrees(exif.gps.at(2), exif.gps.at(1).Text()),
+                                              Degrees(exif.gps.at(4), exif.gps.at(3).Text())};
     const testsupport::GpsPosition expected{recorded.latitude, recorded.longitude};
-    EXPECT_LT(testsupport::MetresBetween(written, expected), kGpsToleranceMetres)
-        << "the snapshot says " << written.latitude << " " << written.longitude;
+    EXPECT_LT(testsupport::MetresBetween(inSnapshot, expected), kGpsToleranceMetres)
+        << "the snapshot says " << inSnapshot.latitude << " " << inSnapshot.longitude;
     if (testsupport::HaveExiftool()) {
         const std::optional<testsupport::GpsPosition> read = testsupport::ExiftoolPosition(saved);
         ASSERT_TRUE(read) << "exiftool reads no position from " << saved;

@@ -84,6 +84,9 @@
     // line on the copy nearest to the point before it: tracks, markers and the centre across
     // ±180 stay together, the short way, as the map library shows them.
     Map.prototype._placed = function (lng) {
+        // A position without a longitude is drawn nowhere and leaves the others where they are.
+        if (!isFinite(lng))
+            return lng;
         this._lastLng = this._lastLng === null ? lng : nearestCopy(lng, this._lastLng);
         return this._lastLng;
     };

@@ -98,6 +98,7 @@
         var at = toLeaflet(latLng);
         this._leaflet.setView([at[0], this._placed(at[1])], this._leaflet.getZoom(), { animate: false });
     };
+    Map.prototype.getStreetView = function () { return this._streetView; };
 
     // A line's points, each on the copy of the world nearest to the one before it, the first
     // placed on the map (where it has one).
@@ -121,7 +122,6 @@
         var at = toLeaflet(latLng);
         return map ? [at[0], map._placed(at[1])] : at;
     }
-    Map.prototype.getStreetView = function () { return this._streetView; };
 
     // What Polyline and Marker share: one Leaflet layer shown on at most one map.
     function Overlay(layer, map) {

@@ -137,9 +137,28 @@ bool fuzz::MakeSeeds(const std::string& directory)
         {"TestMethod", "[\"a\", 2]"},   {"CallCallbackAsynchronously", "[{\"ondraCallback\":5}]"},
         {"JS2C_Unknown", "[1,2"},
     };
+    // The numbers at their negative extremes, as texts and as numbers, where the page hands the
+    // viewer recording numbers, rows, frames and positions.
+    const std::vector<Call> extremes = {
+        {"JS2C_GetGridData", "[\"-2147483648\"]"},
+        {"JS2C_GetGridData", "[-2147483648]"},
+        {"JS2C_GetGridData", "[\"-2147483649\"]"},
+        {"JS2C_GetGPSData", "[-2147483648]"},
+        {"JS2C_GetMarkName", "[-2147483648]"},
+        {"JS2C_GetRcString", "[-2147483648]"},
+        {"JS2C_OnInvalidPos", "[-2147483648]"},
+        {"JS2C_OnClickCrashPoint",
+         "[-2147483648, -2147483648, -2147483648, -2147483648, -1e308, -1e308, -1e308, -1e308]"},
+        {"JS2C_OnClickCrashPoint", "[4, -2147483648, -2147483648, 1, -90, -180, -1, -1]"},
+        {"TestMethod", "[\"a\", -2147483648]"},
+        {"JS2C_GetJpgNum", "[]"},
+        {"JS2C_GetrecMidindx", "[]"},
+        {"JS2C_SetSend", "[]"},
+    };
     return WriteSeed(directory, "load", Serialize(kConnectedBit | 2, load)) &&
            WriteSeed(directory, "play", Serialize(kConnectedBit | 3, play)) &&
-           WriteSeed(directory, "click", Serialize(kConnectedBit | kReachedBit | 4, click));
+           WriteSeed(directory, "click", Serialize(kConnectedBit | kReachedBit | 4, click)) &&
+           WriteSeed(directory, "extremes", Serialize(kConnectedBit | kReachedBit | 3, extremes));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

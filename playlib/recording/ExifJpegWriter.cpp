@@ -1,6 +1,5 @@
 #include "recording/ExifJpegWriter.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "recording/FrameRecord.h"
 #include "platform/core/File.h"
 #include "platform/core/Text.h"
+#include "platform/gfx/ExifCoordinate.h"
 
 namespace {
 
@@ -67,16 +67,8 @@ uint32_t Truncated(double value)
 
 void AppendDegreesMinutesSeconds(ExifBlock& exif, double coordinate)
 {
-    double c = std::fabs(coordinate);
-    if (!(c < 4294967296.0))
-        c = 0;
-    const uint32_t degrees = Truncated(c);
-    const double fraction = c - degrees;
-    const uint32_t minutes = Truncated(fraction * 60);
-    const uint32_t seconds = Truncated((fraction - minutes / 60.0) * 3600);
-    exif.Rational(degrees, 1);
-    exif.Rational(minutes, 1);
-    exif.Rational(seconds, 1);
+    for (const platform::ExifRational& part : platform::ExifDegreesMinutesSeconds(coordinate))
+        exif.Rational(part.numerator, part.denominator);
 }
 
 void AppendHeader(std::vector<uint8_t>& out, const _frame_t& frame)

@@ -133,8 +133,8 @@ TEST_F(ExifJpegTest, WritesTheGpsPositionAndTheFramesPicture)
          42.37,
          'N',
          'E',
-         {35, 40, 52},
-         {139, 46, 1},
+         {35, 40, 5245},
+         {139, 46, 165},
          423},
         {"old encoder's frame",
          Concat({kSoi, kLavcComment}),
@@ -144,7 +144,7 @@ TEST_F(ExifJpegTest, WritesTheGpsPositionAndTheFramesPicture)
          0,
          'S',
          'W',
-         {33, 52, 7},
+         {33, 52, 768},
          {70, 30, 0},
          0},
         {"no position", Concat({kSoi, kRecorderJfif}), &m_standard, 0, 0, 0, 'S', 'W', {0, 0, 0}, {0, 0, 0}, 0},
@@ -190,9 +190,11 @@ TEST_F(ExifJpegTest, WritesTheGpsPositionAndTheFramesPicture)
         EXPECT_EQ(file[tiff + 28 + 60 + 8], 'K');
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(U32At(file, tiff + 116 + 8 * i), c.lat[i]) << "latitude part " << i;
-            EXPECT_EQ(U32At(file, tiff + 116 + 8 * i + 4), 1u);
+            // Seconds in hundredths, degrees and minutes whole.
+            const uint32_t denominator = i == 2 ? 100u : 1u;
+            EXPECT_EQ(U32At(file, tiff + 116 + 8 * i + 4), denominator);
             EXPECT_EQ(U32At(file, tiff + 140 + 8 * i), c.lon[i]) << "longitude part " << i;
-            EXPECT_EQ(U32At(file, tiff + 140 + 8 * i + 4), 1u);
+            EXPECT_EQ(U32At(file, tiff + 140 + 8 * i + 4), denominator);
         }
         EXPECT_EQ(U32At(file, tiff + 164), c.speedTenths);
         EXPECT_EQ(U32At(file, tiff + 168), 10u);

@@ -2,6 +2,7 @@
 #include "codec/CodecFixtures.h"
 #include "codec/LibJpegReader.h"
 #include "platform/core/Text.h"
+#include "support/ExiftoolPosition.h"
 #include "support/TempDir.h"
 
 extern "C" {
@@ -14,6 +15,8 @@ extern "C" {
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 
 using ctrltest::FindInk;
@@ -184,6 +187,40 @@ TEST_F(SnapshotTest, TwoSnapshotsOfOneSecondAreNumberedAndCarryTheirGpsBlock)
     later.ftime += 1;  // no other test takes this second
     Take(later, 1, Path(""), 1280, 720);
     EXPECT_TRUE(Files().count("20200101-12-00-01.jpg"));
+}
+
+// Read by exiftool, a snapshot puts the frame where its GPS sample does, to half a metre (whole
+// seconds of arc would be up to 30 m off), in each hemisphere, for a recorded picture kept as it
+// is and for a stamped one encoded again.
+TEST_F(SnapshotTest, ExiftoolFindsTheFramesPositionToHalfAMetre)
+{
+    if (!testsupport::HaveExiftool())
+        GTEST_SKIP() << "exiftool is not installed (Debian package libimage-exiftool-perl)";
+    constexpr double kHalfMetre = 0.5;
+    const testsupport::GpsPosition positions[] = {
+        {-33.868812, 151.209345}, {51.477928, -0.001545}, {35.681236, 139.767125}, {-22.951916, -43.210487}};
+    struct Picture {
+        const char* what;
+        int width, height;
+    };
+    for (const Picture picture : {Picture{"kept", 1280, 720}, Picture{"stamped", 720, 240}}) {
+        const FramePtr made = MakeTestPicture(picture.width, picture.height, 11);
+        Bytes data = RecorderFrame(*made);
+        for (size_t i = 0; i < std::size(positions); ++i) {
+            const std::string name = std::string(picture.what) + std::to_string(i);
+            SCOPED_TRACE(name);
+            _frame_t frame = FrameOf(data);
+            frame.flatitude = positions[i].latitude;
+            frame.flongitude = positions[i].longitude;
+            Take(frame, 0, Path(name), picture.width, picture.height);
+            m_last.reset();
+            const std::optional<testsupport::GpsPosition> read =
+                testsupport::ExiftoolPosition(m_dir.File(name + ".jpg"));
+            ASSERT_TRUE(read);
+            EXPECT_LT(testsupport::MetresBetween(*read, positions[i]), kHalfMetre)
+                << "exiftool reads " << read->latitude << " " << read->longitude;
+        }
+    }
 }
 
 TEST_F(SnapshotTest, TheNoticeShowsTheSavedNameFor61Frames)

@@ -3,11 +3,13 @@
 #include "WZPLAYDlg.h"
 #include "codec/LibJpegReader.h"
 #include "support/ExifReader.h"
+#include "support/ExiftoolPosition.h"
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 
 namespace gtktest {
@@ -16,9 +18,9 @@ namespace {
 // The second recording of the card is the one played.
 constexpr int kPlayedRow = 2;
 constexpr int kPlayedRecording = kPlayedRow - 1;
-// EXIF keeps whole seconds of arc; a little more than one second is the writer's truncation.
-constexpr double kArcSecond = 1.0 / 3600.0;
-constexpr double kGpsTolerance = 1.5 * kArcSecond;
+// EXIF keeps hundredths of a second of arc, about 0.3 m; the recording keeps its positions to
+// about 0.2 m.
+constexpr double kGpsToleranceMetres = 0.5;
 // A test recording's frame is mostly lit; the snapshot is compared with the recording's own frame
 // as mean brightness over a coarse grid, loosely enough for a second JPEG encoding; a frame a
 // second later differs by several levels where its frame number is drawn.
@@ -178,8 +180,17 @@ TEST_F(JourneySnapshotTest, TheSnapshotOfTheSteppedFrameHoldsItsPictureAndItsGps
 
     const RecordedFrame recorded = Recorded(frame);
     ASSERT_TRUE(recorded.hasGps);
-    EXPECT_NEAR(Degrees(exif.gps.at(2), exif.gps.at(1).Text()), recorded.latitude, kGpsTolerance);
-    EXPECT_NEAR(Degrees(exif.gps.at(4), exif.gps.at(3).Text()), recorded.longitude, kGpsTolerance);
+    const testsupport::GpsPosition inSnapshot{Degrees(exif.gps.at(2), exif.gps.at(1).Text()),
+                                              Degrees(exif.gps.at(4), exif.gps.at(3).Text())};
+    const testsupport::GpsPosition expected{recorded.latitude, recorded.longitude};
+    EXPECT_LT(testsupport::MetresBetween(inSnapshot, expected), kGpsToleranceMetres)
+        << "the snapshot says " << inSnapshot.latitude << " " << inSnapshot.longitude;
+    if (testsupport::HaveExiftool()) {
+        const std::optional<testsupport::GpsPosition> read = testsupport::ExiftoolPosition(saved);
+        ASSERT_TRUE(read) << "exiftool reads no position from " << saved;
+        EXPECT_LT(testsupport::MetresBetween(*read, expected), kGpsToleranceMetres)
+            << "exiftool reads " << read->latitude << " " << read->longitude;
+    }
 
     const LibJpegPicture snapshot = ReadWithLibJpeg(ReadBytes(saved));
     ASSERT_TRUE(snapshot.ok) << snapshot.error;

@@ -74,6 +74,12 @@ TEST(GpsTrackBuilderTest, JumpsAndSamplesWithoutAFixAreDropped)
         {"neighbours across recordings",
          {{Sample(990, 10, 10)}, {Sample(10, 10.03, 10), Sample(20, 10, 10)}},
          {10, 10}},
+        {"steps across longitude 180 are short",
+         {{Sample(0, 10, 179.9999), Sample(10, 10.001, -179.9999), Sample(20, 10.002, 179.9999)}},
+         {10, 10.001, 10.002}},
+        {"a jump across longitude 180 is one",
+         {{Sample(0, 10, 179.99), Sample(10, 10.001, -179.95), Sample(20, 10.002, 179.99)}},
+         {10, 10.002}},
         {"an empty first recording privileges nothing", {{}, {Sample(0, 10, 10, 0), Sample(10, 10, 10)}}, {10}},
     };
     for (const Case& c : cases)

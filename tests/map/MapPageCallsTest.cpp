@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // What an array answer holds, as the page reads it (numbers as doubles, texts aside).
@@ -265,6 +268,8 @@ TEST_F(MapPageCallsTest, HostObjectAnswersThePagesWorkedCalls)
 
 TEST_F(MapPageCallsTest, PageEventsReachTheFacadeAndTheMainWindow)
 {
+    for (const int32_t group : {0, 1, 2, 2, 2, 2})
+        host.AddRecording(group, 600);
     calls.JS2C_OnInitHtml();
     calls.JS2C_OnInvalidPos(0);
     calls.JS2C_OnInvalidPos(-1);
@@ -282,4 +287,62 @@ TEST_F(MapPageCallsTest, PageEventsReachTheFacadeAndTheMainWindow)
     EXPECT_EQ(+shown.longitude, -70.6);
     EXPECT_EQ(+shown.speed, 42.5);
     EXPECT_EQ(+shown.direction, 180.0);
+}
+
+// The page may hand the host any number its bridge takes, down to INT_MIN and up to INT_MAX: each
+// is checked before the viewer counts with it. A recording number no recording has reads no track;
+// an event point whose group or frame no recording has does not move the player.
+TEST_F(MapPageCallsTest, NumbersAtTheirExtremesAreCheckedBeforeUse)
+{
+    host.AddRecording(0, 600, {Sample(0, 35.0, 139.0), Sample(30, 35.001, 139.001)});
+    host.AddRecording(1, 600, {Sample(0, 36.0, 140.0)});
+    host.current = 1;
+    host.connected = true;
+    HostWebViewObject object;
+    object.SetTarget(&calls);
+    struct Case {
+        const char* method;
+        const char* args;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"JS2C_GetGridData", R"(["-2147483648"])", "[0]"},
+        {"JS2C_GetGridData", R"(["-2147483649"])", "[0]"},
+        {"JS2C_GetGridData", R"(["2147483647"])", "[0]"},
+        {"JS2C_GetGridData", "[-2147483648]", "[0]"},
+        {"JS2C_GetGridData", R"(["0"])", "[0]"},
+        {"JS2C_GetGPSData", "[-2147483648]", nullptr},
+        {"JS2C_GetMarkName", "[-2147483648]", R"("")"},
+        {"JS2C_GetMarkName", "[2147483647]", R"("")"},
+        {"JS2C_GetRcString", "[-2147483648]", R"("")"},
+        {"JS2C_OnInvalidPos", "[-2147483648]", "null"},
+        {"JS2C_OnClickCrashPoint",
+         "[-2147483648, -2147483648, -2147483648, -2147483648, -1e308, -1e308, -1e308, -1e308]", "null"},
+        {"JS2C_OnClickCrashPoint", "[2147483647, 1, 0, 1, 35, 139, 0, 0]", "null"},
+        {"JS2C_OnClickCrashPoint", "[-1, 1, 0, 1, 35, 139, 0, 0]", "null"},
+        {"JS2C_OnClickCrashPoint", "[0, 1, 2147483647, 1, 35, 139, 0, 0]", "null"},
+        {"JS2C_OnClickCrashPoint", "[0, 1, 600, 1, 35, 139, 0, 0]", "null"},
+    };
+    for (const Case& c : cases) {
+        const std::string answer = object.Call(c.method, c.args);
+        if (c.answer) {
+            EXPECT_EQ(answer, c.answer) << c.method << " " << c.args;
+        }
+    }
+    const auto moves = [&] {
+        std::vector<std::string> found;
+        std::copy_if(host.events.begin(), host.events.end(), std::back_inserter(found),
+                     [](const std::string& event) { return event.rfind("go to", 0) == 0; });
+        return found;
+    };
+    EXPECT_EQ(host.rowsRead, (std::vector<int>{0})) << "only JS2C_GetGPSData reads the current recording";
+    EXPECT_TRUE(host.shownSamples.empty());
+    EXPECT_TRUE(moves().empty()) << "an event point no recording has moved the player";
+
+    // The same numbers in range still reach the main window: a group's recording, its last frame, and a
+    // frame of "no seek" (-1), which the main window takes as such.
+    object.Call("JS2C_OnClickCrashPoint", "[0, 1, 599, 1, 35, 139, 0, 0]");
+    object.Call("JS2C_OnClickCrashPoint", "[1, 2, -1, 1, 36, 140, 0, 0]");
+    object.Call("JS2C_OnClickCrashPoint", "[1, 2147483647, 5, 1, 36, 140, 0, 0]");
+    EXPECT_EQ(moves(), (std::vector<std::string>{"go to 0 1 599", "go to 1 2 -1", "go to 1 2147483647 5"}));
 }

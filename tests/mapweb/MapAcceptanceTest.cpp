@@ -2,12 +2,16 @@
 #include "GoogleMapDlgWrap.h"
 #include "HostStrings.h"
 #include "MapPages.h"
+#include "LibraryGps.h"
 #include "WebViewPageHost.h"
 #include "ondra_viewer_dialog_templates.h"
 
 #include "gtk/GtkFixture.h"
 #include "gtk/XInput.h"
+#include "support/LoadedLibrary.h"
+#include "support/TempDir.h"
 #include "support/TileServer.h"
+#include "support/ToolRun.h"
 
 #include "platform/core/StringTable.h"
 #include "platform/core/Text.h"
@@ -16,8 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,7 +51,8 @@ constexpr double kStepDegrees = 0.0005;
 constexpr int kFramesPerSample = 30;
 constexpr int kSamples = 10;
 
-// Three recordings of one group, ten seconds each at 30 frames a second, a fix every second.
+// Three recordings of one group, ten seconds each at 30 frames a second, a fix every second; or
+// the recordings a test gives it.
 class RouteOwner final : public MapOwner {
 public:
     platform::HWND parent = nullptr;
@@ -51,6 +60,14 @@ public:
     int picture = -1;
     int pageStarts = 0;
     std::vector<std::string> seeks;
+    std::vector<MapRecording> rows{
+        {0, kSamples* kFramesPerSample, 30}, {0, kSamples* kFramesPerSample, 30}, {0, kSamples* kFramesPerSample, 30}};
+    std::function<std::vector<_GpsValEntry>(int row)> read = [](int row) {
+        std::vector<_GpsValEntry> samples;
+        for (int i = 0; i < kSamples; ++i)
+            samples.push_back(SampleAt(row + 1, i));
+        return samples;
+    };
 
     static _GpsValEntry SampleAt(int recording, int index)
     {
@@ -63,19 +80,8 @@ public:
     int MapViewMode() const override { return 1; }
     void ShowMapPicture(int pictureId) override { picture = pictureId; }
     int MapCurrentRecording() const override { return current; }
-    std::vector<MapRecording> MapRecordings() const override
-    {
-        return {{0, kSamples * kFramesPerSample, 30},
-                {0, kSamples * kFramesPerSample, 30},
-                {0, kSamples * kFramesPerSample, 30}};
-    }
-    std::vector<_GpsValEntry> MapReadGps(int row) override
-    {
-        std::vector<_GpsValEntry> samples;
-        for (int i = 0; i < kSamples; ++i)
-            samples.push_back(SampleAt(row + 1, i));
-        return samples;
-    }
+    std::vector<MapRecording> MapRecordings() const override { return rows; }
+    std::vector<_GpsValEntry> MapReadGps(int row) override { return read(row); }
     void MapSetCurrentGps(const _GpsValEntry&) override {}
     void MapSetGpsText(const _GpsValEntry&) override {}
     void MapUpdateGpsDisplay(const _GpsValEntry&) override {}
@@ -91,6 +97,72 @@ public:
     {
         return platform::StringTable::Instance().Load(1033, id);
     }
+};
+
+// A road east across longitude 180 on Taveuni (Fiji): three recordings the recorder tool makes, one
+// after the other, 20 seconds each at 144 km/h, a fix every second; the second one crosses the line
+// 100 m after its start.
+constexpr double kDateLineLatitude = -16.75;
+constexpr const char* kDateLineStarts[] = {"179.9915476", "179.9990608", "-179.9934256"};
+constexpr int kDateLineSeconds = 20;
+constexpr int kDateLineFps = 10;
+constexpr int kDateLineFrames = kDateLineSeconds * kDateLineFps;
+// The played second of the crossing recording (320 m in, past the line), one behind it (west of
+// the line) and one ahead of it.
+constexpr int kPastTheLine = 8;
+constexpr int kBehindTheLine = 2;
+constexpr int kAheadOfTheVehicle = 16;
+// The three recordings cover 2.4 km, about 175 pixels of the screen at the page's zoom; a line
+// drawn the long way round runs from the vehicle to the map's edge.
+constexpr int kShortExtent = 240;
+
+// The recordings along the road, loaded by the library as the viewer loads them.
+class DateLineRoute {
+public:
+    ~DateLineRoute()
+    {
+        if (!m_player)
+            return;
+        Library().WZ_Media_CloseFile_IF(m_player);
+        Library().WZ_Mdeia_DeleteObject_IF(m_player);
+        Library().WZ_DelObject_IF(m_controller);
+    }
+    // Makes and loads the recordings; an error text, empty when they are ready.
+    std::string Make()
+    {
+        for (size_t i = 0; i < std::size(kDateLineStarts); ++i) {
+            char options[200];
+            std::snprintf(options, sizeof options,
+                          " --seconds %d --fps %d --size 160x120 --start \"2026-03-04 05:06:%02zu\" "
+                          "--route %.2f,%s,90,144 --vendor 0x2000",
+                          kDateLineSeconds, kDateLineFps, i * kDateLineSeconds, kDateLineLatitude, kDateLineStarts[i]);
+            const testsupport::ToolRun run =
+                testsupport::RunTool("ondra-rec", "make " + m_dir.File("road" + std::to_string(i) + ".avi") + options);
+            if (run.status != 0)
+                return run.output;
+        }
+        const LibraryExportTable& lib = Library();
+        m_controller = lib.WZ_GetObject_IF();
+        m_player = lib.WZ_Media_NewObject_IF(m_controller);
+        if (!m_player)
+            return "the library made no player";
+        lib.WZ_Media_SetVendorID_IF(nullptr, 0x2000, 0);
+        lib.WZ_Media_SetMediaSourceMode_IF(m_player, 1);
+        const int loaded = lib.WZ_Media_LoadFileList_IF(m_player, platform::ToUtf16(m_dir.Path()).c_str());
+        if (loaded != static_cast<int>(std::size(kDateLineStarts)))
+            return "the library loaded " + std::to_string(loaded) + " recordings";
+        return {};
+    }
+    std::vector<_GpsValEntry> Read(int row) const { return ReadLibraryGps(Library(), m_player, row); }
+    static std::vector<MapRecording> Rows()
+    {
+        return std::vector<MapRecording>(std::size(kDateLineStarts), MapRecording{0, kDateLineFrames, kDateLineFps});
+    }
+
+private:
+    testsupport::TempDir m_dir;
+    WZCtrl* m_controller = nullptr;
+    MediaPlayCtrl* m_player = nullptr;
 };
 
 // Where a position lies on the web page's map, in page pixels at the page's zoom level.
@@ -124,6 +196,17 @@ bool IsPinDot(uint32_t pixel)
 {
     const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
     return r > 50 && r < 140 && g < 40 && b < 40;
+}
+// Whether a pixel of the test's colour lies within 3 pixels of a screen point on a shot of the map.
+bool Near(const platform::PixelBuffer& shot, platform::Point at, bool (*test)(uint32_t))
+{
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const int x = at.x - kMapPlace.left + dx, y = at.y - kMapPlace.top + dy;
+            if (x >= 0 && y >= 0 && x < shot.width && y < shot.height && test(shot.At(x, y)))
+                return true;
+        }
+    return false;
 }
 int Count(const platform::PixelBuffer& shot, bool (*test)(uint32_t))
 {
@@ -171,7 +254,7 @@ protected:
         map->Switches().m_bMapShown = true;
         map->Switches().m_bGpsPresent = true;
         ASSERT_TRUE(map->LoadGpsData(owner.current, true));
-        map->BuildFrameIndex(kSamples * kFramesPerSample);
+        map->BuildFrameIndex(owner.rows[static_cast<size_t>(owner.current - 1)].frameCount);
         map->Switches().m_bPlaceholder = false;
         map->ShowMap();
         ASSERT_NE(map->Window(), nullptr);
@@ -183,20 +266,25 @@ protected:
         ASSERT_TRUE(Pump([&] { return Count(Screen(kMapPlace), IsRed) > 20; }, kPageWaitMs));
     }
     // The marker to the sample, as a GPS sample during playback moves it.
-    void MoveTo(int index)
+    void MoveTo(int index) { MoveTo(RouteOwner::SampleAt(owner.current, index)); }
+    void MoveTo(const _GpsValEntry& sample)
     {
-        map->UpdatePosition(RouteOwner::SampleAt(owner.current, index), 0);
+        map->UpdatePosition(sample, 0);
         map->ExecScript(u"CreateMaker(false)");
     }
-    // Where a position shows on the screen while the map is centred on another.
+    // Where a position shows on the screen while the map is centred on another: the short way
+    // from it, also across longitude 180.
     static platform::Point OnScreen(const _GpsValEntry& at, const _GpsValEntry& centre)
     {
-        const MapPixel p = Project(at.latitude, at.longitude);
+        const double east = std::remainder(at.longitude - centre.longitude, 360.0);
+        const MapPixel p = Project(at.latitude, centre.longitude + east);
         const MapPixel c = Project(centre.latitude, centre.longitude);
         return {kMapPlace.left + kMapPlace.Width() / 2 + static_cast<int>(std::lround((p.x - c.x) * kViewZoom)),
                 kMapPlace.top + kMapPlace.Height() / 2 + static_cast<int>(std::lround((p.y - c.y) * kViewZoom))};
     }
 
+    // Declared before the map, which reads it through the owner until it is gone.
+    DateLineRoute route;
     TileServer tiles;
     RouteOwner owner;
     std::unique_ptr<CInetConnectionAsync> monitor;
@@ -225,15 +313,7 @@ TEST_F(MapAcceptanceTest, TilesTracksMarkerAndAnEventPointThatSeeks)
     const platform::Point behind = OnScreen(RouteOwner::SampleAt(owner.current, 2), here);
     const platform::Point ahead = OnScreen(RouteOwner::SampleAt(owner.current, 9), here);
     const platform::Point before = OnScreen(RouteOwner::SampleAt(1, 5), here);
-    const auto near = [&](platform::Point at, bool (*test)(uint32_t)) {
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
-                const int x = at.x - kMapPlace.left + dx, y = at.y - kMapPlace.top + dy;
-                if (x >= 0 && y >= 0 && x < shot.width && y < shot.height && test(shot.At(x, y)))
-                    return true;
-            }
-        return false;
-    };
+    const auto near = [&](platform::Point at, bool (*test)(uint32_t)) { return Near(shot, at, test); };
     EXPECT_TRUE(near(behind, IsBlue));
     EXPECT_TRUE(near(ahead, IsRed));
     EXPECT_TRUE(near(before, IsFaintRed)) << "the group's earlier recording";
@@ -258,6 +338,75 @@ TEST_F(MapAcceptanceTest, TilesTracksMarkerAndAnEventPointThatSeeks)
         kPageWaitMs));
     EXPECT_EQ(owner.seeks.front(), "0,2," + std::to_string(event.time));
     EXPECT_TRUE(platform::WritePngFile(Screen(kMapPlace), std::string(SHOTS_DIR) + "/map-gtk-event-point.png"));
+}
+
+// A recording across longitude 180, eastbound: its track, the travelled and remaining lines, the
+// group's tracks and an event point across the line from the vehicle are drawn the short way, next
+// to the vehicle, which stands in the middle of the map on its track.
+TEST_F(MapAcceptanceTest, ARouteEastAcrossLongitude180IsDrawnTheShortWay)
+{
+    const std::string error = route.Make();
+    ASSERT_TRUE(error.empty()) << error;
+    owner.rows = DateLineRoute::Rows();
+    owner.read = [this](int row) { return route.Read(row); };
+    const std::vector<_GpsValEntry> crossing = route.Read(1);
+    ASSERT_EQ(crossing.size(), static_cast<size_t>(kDateLineSeconds));
+    ASSERT_GT(+crossing[kBehindTheLine].longitude, 179.99) << "the vehicle starts west of the line";
+    ASSERT_LT(+crossing[kPastTheLine].longitude, -179.99) << "and crosses it";
+
+    ShowMapOfSecondRecording();
+    const _GpsValEntry here = crossing[kPastTheLine];
+    MoveTo(here);
+    const platform::Point middle{kMapPlace.left + kMapPlace.Width() / 2, kMapPlace.top + kMapPlace.Height() / 2};
+    platform::PixelBuffer shot;
+    const bool drawn = Pump(
+        [&] {
+            shot = Screen(kMapPlace);
+            return Count(shot, IsBlue) > 20 && Near(shot, {middle.x, middle.y - 14}, IsPinDot);
+        },
+        kPageWaitMs);
+    std::filesystem::create_directories(SHOTS_DIR);
+    EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/map-date-line.png"));
+    ASSERT_TRUE(drawn) << "blue " << Count(shot, IsBlue) << ", marker's dot in the middle "
+                       << Near(shot, {middle.x, middle.y - 14}, IsPinDot);
+
+    // Every line lies next to the vehicle: none runs round the world to the map's edge.
+    int left = shot.width, right = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const uint32_t pixel = shot.At(x, y);
+            if (IsBlue(pixel) || IsRed(pixel) || IsFaintRed(pixel)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    EXPECT_LT(right - left, kShortExtent) << "the lines run from x " << left << " to " << right;
+    EXPECT_GT(left, 0);
+    EXPECT_LT(right, shot.width - 1);
+
+    // Travelled blue behind the vehicle, west of the line; red ahead; the group's recordings before
+    // and after this one in faint red on their sides.
+    EXPECT_TRUE(Near(shot, OnScreen(crossing[kBehindTheLine], here), IsBlue));
+    EXPECT_TRUE(Near(shot, OnScreen(crossing[kAheadOfTheVehicle], here), IsRed));
+    EXPECT_TRUE(Near(shot, OnScreen(route.Read(0)[kDateLineSeconds / 2], here), IsFaintRed)) << "the recording before";
+    EXPECT_TRUE(Near(shot, OnScreen(route.Read(2)[kDateLineSeconds / 2], here), IsFaintRed)) << "the recording after";
+    EXPECT_TRUE(Near(shot, {middle.x, middle.y - 20}, IsRed)) << "the marker's pin";
+
+    // An event point west of the line stands on the track there; a click on it seeks.
+    const _GpsValEntry event = crossing[kBehindTheLine];
+    char script[200];
+    std::snprintf(script, sizeof script, "AddCrashPos(7,0.1,0.2,0.3,0,%d,%d,%f,%f,1,144.0,90.0,0)", owner.current,
+                  event.time, event.latitude, event.longitude);
+    map->ExecScript(platform::ToUtf16(script));
+    const platform::Point tip = OnScreen(event, here);
+    ASSERT_TRUE(Pump(
+        [&] {
+            gtktest::Click(tip.x, tip.y - 16);
+            return Pump([&] { return !owner.seeks.empty(); }, 1000);
+        },
+        kPageWaitMs));
+    EXPECT_EQ(owner.seeks.front(), "0,2," + std::to_string(event.time));
+    EXPECT_TRUE(platform::WritePngFile(Screen(kMapPlace), std::string(SHOTS_DIR) + "/map-date-line-event-point.png"));
 }
 
 TEST_F(MapAcceptanceTest, TheOfflinePictureStandsWhileTheServerIsGone)

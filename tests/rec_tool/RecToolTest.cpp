@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,6 +13,7 @@ extern "C" {
 
 #include "recording/FFDecoder.h"
 #include "recording/FrameRecord.h"
+#include "support/ExiftoolPosition.h"
 #include "support/ToolRun.h"
 #include "support/TempDir.h"
 
@@ -165,6 +167,45 @@ TEST_F(RecTool, FrameCarriesTheGpsPositionOfItsSample)
     const ToolRun past = RunTool("ondra-rec", "frame " + path + " 20 " + dir.File("g.jpg"));
     EXPECT_EQ(past.status, 1);
     EXPECT_TRUE(Contains(past.output, "has no frame 20 (it has 20)")) << past.output;
+}
+
+// The recording's first and last GPS samples as `info` reads them: frame and position.
+std::optional<std::pair<int, testsupport::GpsPosition>> InfoSample(const std::string& info, const std::string& which)
+{
+    std::smatch found;
+    if (!std::regex_search(info, found, std::regex(which + R"(: frame (\d+), (-?[\d.]+) (-?[\d.]+),)")))
+        return std::nullopt;
+    return std::make_pair(std::stoi(found[1]), testsupport::GpsPosition{std::stod(found[2]), std::stod(found[3])});
+}
+
+// Read by exiftool, an exported frame lies where the recording's GPS sample for it does, to half
+// a metre: a route east across the Greenwich meridian and one south-west in the southern
+// hemisphere, their first and last samples.
+TEST_F(RecTool, ExiftoolFindsTheExportedFramesPositionToHalfAMetre)
+{
+    if (!testsupport::HaveExiftool())
+        GTEST_SKIP() << "exiftool is not installed (Debian package libimage-exiftool-perl)";
+    constexpr double kHalfMetre = 0.5;
+    const std::pair<const char*, const char*> routes[] = {{"greenwich.avi", "51.477928,-0.001545,90,50"},
+                                                          {"sydney.avi", "-33.868812,151.209345,225,70"}};
+    for (const auto& [name, route] : routes) {
+        SCOPED_TRACE(route);
+        const std::string path = Make(name, std::string("--seconds 3 --fps 10 --size 64x48 --route ") + route);
+        const ToolRun info = RunTool("ondra-rec", "info " + path);
+        ASSERT_EQ(info.status, 0) << info.output;
+        for (const char* which : {"first", "last"}) {
+            const auto sample = InfoSample(info.output, which);
+            ASSERT_TRUE(sample) << info.output;
+            const std::string jpeg = dir.File(std::string(which) + ".jpg");
+            const ToolRun frame =
+                RunTool("ondra-rec", "frame " + path + " " + std::to_string(sample->first) + " " + jpeg);
+            ASSERT_EQ(frame.status, 0) << frame.output;
+            const std::optional<testsupport::GpsPosition> read = testsupport::ExiftoolPosition(jpeg);
+            ASSERT_TRUE(read) << which;
+            EXPECT_LT(testsupport::MetresBetween(*read, sample->second), kHalfMetre)
+                << which << ": exiftool reads " << read->latitude << " " << read->longitude;
+        }
+    }
 }
 
 TEST_F(RecTool, BadInputGetsAClearMessage)

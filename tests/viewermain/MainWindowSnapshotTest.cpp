@@ -189,7 +189,7 @@ TEST_F(MainWindowSnapshotTest, SnapshotIsSavedWithTheFramesDateAndPosition)
     EXPECT_EQ(tags.image.count(0x0132), 0u);
     EXPECT_EQ(tags.photo.count(0x9004), 0u);
     EXPECT_EQ(tags.gps.at(0x0001).Text(), "S");
-    EXPECT_EQ(tags.gps.at(0x0002).Rationals(), (Rationals{{35, 1}, {15, 1}, {0, 1}}));
+    EXPECT_EQ(tags.gps.at(0x0002).Rationals(), (Rationals{{35, 1}, {15, 1}, {0, 100}}));
     EXPECT_EQ(tags.gps.at(0x0003).Text(), "E");
     EXPECT_EQ(tags.gps.at(0x000C).Text(), "K");
     EXPECT_EQ(tags.gps.at(0x000D).Rationals(), (Rationals{{555, 10}}));

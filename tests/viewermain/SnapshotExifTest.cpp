@@ -4,6 +4,7 @@
 #include "platform/core/Text.h"
 #include "platform/gfx/JpegExifSegment.h"
 #include "support/ExifReader.h"
+#include "support/ExiftoolPosition.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -59,17 +60,17 @@ void WriteFile(const std::string& path, const Bytes& bytes)
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
 }
 
-// The date in local time, the position in whole degrees, minutes and seconds with its
-// hemispheres, sea level, the speed in tenths of km/h and the heading in whole degrees.
+// The date in local time, the position in whole degrees and minutes and seconds in hundredths
+// with its hemispheres, sea level, the speed in tenths of km/h and the heading in whole degrees.
 TEST(SnapshotExifTest, TagsTellDateAndPosition)
 {
     const ExifContents tags = TagsOf(kSouthWest, 0);
     ASSERT_TRUE(tags.valid);
     EXPECT_EQ(tags.photo.at(0x9003).Text(), "2024:05:17 08:00:15");
     EXPECT_EQ(tags.gps.at(0x0001).Text(), "S");
-    EXPECT_EQ(tags.gps.at(0x0002).Rationals(), (Rationals{{35, 1}, {15, 1}, {0, 1}}));
+    EXPECT_EQ(tags.gps.at(0x0002).Rationals(), (Rationals{{35, 1}, {15, 1}, {0, 100}}));
     EXPECT_EQ(tags.gps.at(0x0003).Text(), "W");
-    EXPECT_EQ(tags.gps.at(0x0004).Rationals(), (Rationals{{149, 1}, {7, 1}, {30, 1}}));
+    EXPECT_EQ(tags.gps.at(0x0004).Rationals(), (Rationals{{149, 1}, {7, 1}, {3000, 100}}));
     EXPECT_EQ(tags.gps.at(0x0005).bytes, Bytes{0});
     EXPECT_EQ(tags.gps.at(0x0006).Rationals(), (Rationals{{0, 1}}));
     EXPECT_EQ(tags.gps.at(0x000C).Text(), "K");
@@ -102,7 +103,7 @@ TEST(SnapshotExifTest, HemispheresUnitsAndOddValues)
          kSpeedUnitMph,
          "N",
          "E",
-         {{48, 1}, {30, 1}, {0, 1}},
+         {{48, 1}, {30, 1}, {0, 100}},
          "M",
          {{345, 10}},
          {{90, 1}}},
@@ -111,7 +112,25 @@ TEST(SnapshotExifTest, HemispheresUnitsAndOddValues)
          0,
          "S",
          "W",
-         {{0, 1}, {0, 1}, {0, 1}},
+         {{0, 1}, {0, 1}, {0, 100}},
+         "K",
+         {{0, 10}},
+         {{0, 1}}},
+        {"seconds to the hundredth",
+         {0, 35.681236, 139.767125, 0, 0, 0},
+         0,
+         "N",
+         "E",
+         {{35, 1}, {40, 1}, {5245, 100}},
+         "K",
+         {{0, 10}},
+         {{0, 1}}},
+        {"a rounded-up second carries into the minute and the degree",
+         {0, 10.999999, -0.5, 0, 0, 0},
+         0,
+         "N",
+         "W",
+         {{11, 1}, {0, 1}, {0, 100}},
          "K",
          {{0, 10}},
          {{0, 1}}},
@@ -120,7 +139,7 @@ TEST(SnapshotExifTest, HemispheresUnitsAndOddValues)
          0,
          "S",
          "E",
-         {{0, 1}, {0, 1}, {0, 1}},
+         {{0, 1}, {0, 1}, {0, 100}},
          "K",
          {{0, 10}},
          {{0, 1}}},
@@ -178,6 +197,31 @@ TEST(SnapshotExifTest, ExiftoolReadsTheTags)
         path + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "ExifIFD 2024:05:17 08:00:15\nGPS S\nGPS 35.25\nGPS K\nGPS 55.5\n");
+}
+
+// The position comes back to half a metre in each hemisphere, where whole seconds of arc would
+// put it up to 30 m off.
+TEST(SnapshotExifTest, ExiftoolReadsThePositionToHalfAMetre)
+{
+    if (!testsupport::HaveExiftool())
+        GTEST_SKIP() << "exiftool is not installed (Debian package libimage-exiftool-perl)";
+    constexpr double kHalfMetre = 0.5;
+    testsupport::TempDir dir;
+    const std::string path = dir.File("shot.jpg");
+    const testsupport::GpsPosition positions[] = {
+        {-33.868812, 151.209345}, {51.477928, -0.001545}, {35.681236, 139.767125}, {-22.951916, -43.210487}};
+    for (const testsupport::GpsPosition& position : positions) {
+        SCOPED_TRACE(testing::Message() << position.latitude << " " << position.longitude);
+        WriteFile(path, PlayerSnapshotFile());
+        SnapshotExifInfo info = kSouthWest;
+        info.latitude = position.latitude;
+        info.longitude = position.longitude;
+        ASSERT_EQ(SaveSnapshotWithExif(info, platform::ToUtf16(path), 0), SnapshotExifResult::Written);
+        const std::optional<testsupport::GpsPosition> read = testsupport::ExiftoolPosition(path);
+        ASSERT_TRUE(read);
+        EXPECT_LT(testsupport::MetresBetween(*read, position), kHalfMetre)
+            << "exiftool reads " << read->latitude << " " << read->longitude;
+    }
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Text.h"
+#include "platform/gfx/ExifCoordinate.h"
 #include "platform/gfx/JpegExifSegment.h"
 
-#include <cmath>
 #include <ctime>
 
 using platform::ExifBlock;
@@ -31,7 +31,6 @@ constexpr uint16_t kGpsImgDirection = 0x0011;
 constexpr uint8_t kAboveSeaLevel = 0;
 constexpr double kMilesPerKilometre = 0.6214;
 constexpr uint32_t kSpeedTenths = 10;
-constexpr double kMinutesPerDegree = 60.0;
 constexpr double kRationalLimit = 4294967296.0;
 // A snapshot is a picture of the screen's size; anything larger is not the player's file.
 constexpr size_t kMaxSnapshotBytes = 64u << 20;
@@ -41,15 +40,10 @@ uint32_t Truncated(double value)
     return value >= 0 && value < kRationalLimit ? static_cast<uint32_t>(value) : 0;
 }
 
-// Whole degrees, minutes and seconds of the coordinate's distance from 0.
 void SetDegrees(ExifBlock& block, uint16_t tag, double coordinate)
 {
-    const double v = std::fabs(coordinate) < kRationalLimit ? std::fabs(coordinate) : 0.0;
-    const uint32_t degrees = Truncated(v);
-    const double minutes = (v - degrees) * kMinutesPerDegree;
-    const uint32_t wholeMinutes = Truncated(minutes);
-    const uint32_t seconds = Truncated((minutes - wholeMinutes) * kMinutesPerDegree);
-    block.SetRationals(Dir::Gps, tag, {{degrees, 1}, {wholeMinutes, 1}, {seconds, 1}});
+    const auto parts = platform::ExifDegreesMinutesSeconds(coordinate);
+    block.SetRationals(Dir::Gps, tag, {parts[0], parts[1], parts[2]});
 }
 
 std::string LocalDate(int64_t time)

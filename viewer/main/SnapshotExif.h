@@ -18,9 +18,9 @@ struct SnapshotExifInfo {
 // The speed unit of the GPS read-out that writes the speed in miles per hour.
 constexpr int kSpeedUnitMph = 1;
 
-// The snapshot's tags: the date the picture was taken, and the GPS position (whole degrees,
-// minutes and seconds), altitude, speed (tenths, in the read-out's unit) and heading. Values
-// that a fraction of unsigned numbers cannot hold (negative, not a number, too large) are
+// The snapshot's tags: the date the picture was taken, and the GPS position (whole degrees and
+// minutes, seconds in hundredths), altitude, speed (tenths, in the read-out's unit) and heading.
+// Values that a fraction of unsigned numbers cannot hold (negative, not a number, too large) are
 // written as 0.
 platform::ExifBlock SnapshotExifBlock(const SnapshotExifInfo& info, int speedUnit);
 

@@ -9,6 +9,7 @@ namespace {
 constexpr int64_t kNeighbourFrames = 300;
 // A neighbour further than this, in degrees of latitude or longitude, makes a jump.
 constexpr double kJumpDegrees = 0.02;
+constexpr double kFullCircle = 360.0;
 
 }  // namespace
 
@@ -61,8 +62,9 @@ bool CGpsTrackBuilder::ConsistentWith(const _GpsValEntry& sample, std::optional<
     const _GpsValEntry& other = m_work[neighbour->entry].samples[neighbour->index];
     if (std::llabs(int64_t{sample.time} - other.time) >= kNeighbourFrames)
         return true;
+    // Longitudes differ the short way round: 179.999 and -179.999 lie next to each other.
     return std::fabs(sample.latitude - other.latitude) <= kJumpDegrees &&
-           std::fabs(sample.longitude - other.longitude) <= kJumpDegrees;
+           std::fabs(std::remainder(sample.longitude - other.longitude, kFullCircle)) <= kJumpDegrees;
 }
 
 std::optional<CGpsTrackBuilder::Position> CGpsTrackBuilder::PrevSample(size_t entry, size_t index) const

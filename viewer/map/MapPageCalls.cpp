@@ -6,6 +6,7 @@
 
 #include "platform/core/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -119,7 +120,10 @@ bool MapPageCalls::LoadGpsData(int recording, bool centre)
     if (!m_host.ConnectTest())
         return false;
     m_host.SetTrackLoaded();
-    m_track.Assign(ReadRow(recording - 1, m_host.Recordings().size()));
+    // The page may name any number, down to INT_MIN: only a recording of the table is read.
+    const size_t rowCount = m_host.Recordings().size();
+    if (recording >= 1 && static_cast<size_t>(recording) <= rowCount)
+        m_track.Assign(ReadRow(recording - 1, rowCount));
     const bool loaded = m_track.HasGpsData();
     if (loaded && centre) {
         m_track.RebuildGaps(CurrentFrameRate());
@@ -271,10 +275,26 @@ std::u16string MapPageCalls::JS2C_GetRelJpgNum()
 // The page's debug texts have no reader.
 void MapPageCalls::DebugView(const std::u16string&) {}
 
+// An event point the page may hand on: its group row is one of the table, and its frame lies
+// within its recording when the table has that recording (a recording outside the table the main
+// window refuses itself). The main window keeps the row for the names and positions it counts from
+// it, so a row or frame that no recording has never reaches it.
+bool MapPageCalls::IsEventPointOfTable(int file, int grid, int pos) const
+{
+    const std::vector<MapRecording> rows = m_host.Recordings();
+    const bool groupKnown =
+        std::any_of(rows.begin(), rows.end(), [file](const MapRecording& row) { return row.group == file; });
+    if (!groupKnown)
+        return false;
+    if (grid < 1 || static_cast<size_t>(grid) > rows.size())
+        return true;
+    return pos < rows[static_cast<size_t>(grid - 1)].frameCount;
+}
+
 void MapPageCalls::JS2C_OnClickCrashPoint(int file, int grid, int pos, int valid, double lat, double lng, double speed,
                                           double direction)
 {
-    if (!m_host.GoToCrashPoint(file, grid, pos))
+    if (!IsEventPointOfTable(file, grid, pos) || !m_host.GoToCrashPoint(file, grid, pos))
         return;
     _GpsValEntry sample{};
     sample.time = pos;

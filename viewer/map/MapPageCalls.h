@@ -71,6 +71,7 @@ private:
     int CurrentFrameRate() const;
     // The samples of a 0-based row; none for a row outside the table.
     std::vector<_GpsValEntry> ReadRow(int row, size_t rowCount);
+    bool IsEventPointOfTable(int file, int grid, int pos) const;
     // The frames of the group's recordings before a place in the group.
     int32_t FramesBefore(const std::vector<MapRecording>& rows, int32_t posInGroup) const;
     // Finds the current recording's group; its place in it goes to the state.

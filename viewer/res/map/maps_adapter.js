@@ -18,9 +18,20 @@
         this.y = y;
     }
 
+    // Longitudes beyond ±180 are taken round the world into it, as the map library does.
+    function wrapped(lng) {
+        return lng >= -180 && lng <= 180 ? lng : ((lng + 180) % 360 + 360) % 360 - 180;
+    }
+
+    // The copy of a longitude (itself or 360 degrees east or west of it, again and again) nearest
+    // to another: the short way from one to the other, also across ±180.
+    function nearestCopy(lng, to) {
+        return lng + 360 * Math.round((to - lng) / 360);
+    }
+
     function LatLng(lat, lng) {
         this._lat = Number(lat);
-        this._lng = Number(lng);
+        this._lng = wrapped(Number(lng));
     }
     LatLng.prototype.lat = function () { return this._lat; };
     LatLng.prototype.lng = function () { return this._lng; };
@@ -65,14 +76,52 @@
         if (options.scaleControl)
             L.control.scale().addTo(this._leaflet);
         this._streetView = new StreetViewPanorama();
+        this._lastLng = null;
     }
+    // Leaflet draws a longitude where it is, not round the world: a line from 179.9 to -179.9
+    // would run 359.8 degrees west. So each position is put on the copy of the world nearest to
+    // what the map was last given (a line's end, a marker, the centre), and each point of a
+    // line on the copy nearest to the point before it: tracks, markers and the centre across
+    // ±180 stay together, the short way, as the map library shows them.
+    Map.prototype._placed = function (lng) {
+        // A position without a longitude is drawn nowhere and leaves the others where they are.
+        if (!isFinite(lng))
+            return lng;
+        this._lastLng = this._lastLng === null ? lng : nearestCopy(lng, this._lastLng);
+        return this._lastLng;
+    };
     Map.prototype.panTo = function (latLng) {
-        this._leaflet.panTo(toLeaflet(latLng), { animate: false });
+        var at = toLeaflet(latLng);
+        this._leaflet.panTo([at[0], this._placed(at[1])], { animate: false });
     };
     Map.prototype.setCenter = function (latLng) {
-        this._leaflet.setView(toLeaflet(latLng), this._leaflet.getZoom(), { animate: false });
+        var at = toLeaflet(latLng);
+        this._leaflet.setView([at[0], this._placed(at[1])], this._leaflet.getZoom(), { animate: false });
     };
     Map.prototype.getStreetView = function () { return this._streetView; };
+
+    // A line's points, each on the copy of the world nearest to the one before it, the first
+    // placed on the map (where it has one).
+    function lineOnMap(path, map) {
+        var points = [];
+        for (var i = 0; i < path.length; i++) {
+            var at = toLeaflet(path[i]);
+            var lng = i === 0 ? at[1] : nearestCopy(at[1], points[i - 1][1]);
+            points.push([at[0], lng]);
+        }
+        if (map && points.length > 0) {
+            var shift = map._placed(points[0][1]) - points[0][1];
+            for (var k = 0; k < points.length; k++)
+                points[k][1] += shift;
+            map._placed(points[points.length - 1][1]);
+        }
+        return points;
+    }
+
+    function pointOnMap(latLng, map) {
+        var at = toLeaflet(latLng);
+        return map ? [at[0], map._placed(at[1])] : at;
+    }
 
     // What Polyline and Marker share: one Leaflet layer shown on at most one map.
     function Overlay(layer, map) {
@@ -93,7 +142,7 @@
     };
 
     function Polyline(options) {
-        Overlay.call(this, L.polyline(options.path.map(toLeaflet), {
+        Overlay.call(this, L.polyline(lineOnMap(options.path, options.map), {
             color: options.strokeColor,
             opacity: options.strokeOpacity,
             weight: options.strokeWeight,
@@ -123,7 +172,7 @@
     }
 
     function Marker(options) {
-        Overlay.call(this, L.marker(toLeaflet(options.position), {
+        Overlay.call(this, L.marker(pointOnMap(options.position, options.map), {
             icon: pictureOf(options.icon, options.shadow),
             title: options.title || "",
             keyboard: false

@@ -102,9 +102,11 @@ TEST_F(ViewerModalTest, NoClickOnTheMainWindowActsWhileAModalWindowIsUp)
         Keep(session.Screen().Shot(session.Screen().Bounds()), std::string("modal-clicked-behind-") + c.shot + ".png");
         c.close(*modal);
         ASSERT_TRUE(WaitUntilGone(c.title)) << session.Viewer()->Output();
-        const PixelBuffer after = Shot();
-        EXPECT_EQ(RowColour(after, kBehindRow), kUnmarkedRow) << "the grid took the click";
-        EXPECT_LT(VideoChange(), kVideoStill) << "Play took the click";
+        // The main window draws itself again where the modal window was: then its row is
+        // unmarked and its picture stands, unless a click behind reached them.
+        EXPECT_TRUE(WaitForShot([&](const PixelBuffer& shot) { return RowColour(shot, kBehindRow) == kUnmarkedRow; }))
+            << "the grid took the click";
+        EXPECT_TRUE(WaitForVideo(Motion::Still)) << "Play took the click";
     }
 
     // Their owner takes clicks again once they are gone.

@@ -77,7 +77,7 @@ bool DeliverDrop(Point screen, std::vector<std::u16string> paths)
     HWND target = WindowFromPoint(screen);
     while (target && !(static_cast<uint32_t>(GetWindowLongPtr(target, GWL_EXSTYLE)) & WS_EX_ACCEPTFILES))
         target = (static_cast<uint32_t>(GetWindowLongPtr(target, GWL_STYLE)) & WS_CHILD) ? GetParent(target) : nullptr;
-    if (!target)
+    if (!target || !TakesInput(target))
         return false;
     Point client = screen;
     ScreenToClient(target, &client);

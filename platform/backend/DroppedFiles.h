@@ -27,7 +27,7 @@ void DragFinish(HDROP drop);
 
 // For backends: posts WM_DROPFILES to the window under the screen point that accepts files
 // (WS_EX_ACCEPTFILES), or to its nearest ancestor that does. False when none does, or no path
-// was given.
+// was given, or the window does not take input (the owner of a modal dialog).
 bool DeliverDrop(Point screen, std::vector<std::u16string> paths);
 
 }  // namespace platform

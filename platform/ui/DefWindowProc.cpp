@@ -134,6 +134,8 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
             TrackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, {XFromLParam(lParam), YFromLParam(lParam)});
         else if (wParam == HTCAPTION)
             DragByCaption(hwnd);
+        else if (wParam == HTCLOSE)
+            TrackCloseBox(hwnd);
         return 0;
     case WM_NCRBUTTONUP:
     case WM_CONTEXTMENU:

@@ -5,12 +5,24 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/WindowTree.h"
+
+#include <thread>
 
 namespace platform {
 
 namespace {
 
 constexpr intptr_t kFailed = -1;
+
+// The window a dialog asked for without an owner stands above: the thread's active window.
+HWND ActiveWindowOfThisThread()
+{
+    const HWND active = GetActiveWindow();
+    std::lock_guard<std::recursive_mutex> lock(detail::TreeLock());
+    const detail::WindowData* window = detail::Find(active);
+    return window && window->thread == std::this_thread::get_id() ? active : nullptr;
+}
 
 }  // namespace
 
@@ -50,7 +62,7 @@ intptr_t Dialog::DoModal(HWND owner)
 {
     if (m_hwnd)
         return kFailed;
-    owner = detail::ModalOwner(owner);
+    owner = detail::ModalOwner(owner ? owner : ActiveWindowOfThisThread());
     HWND dialog = Build(owner, true);
     return dialog ? detail::RunModalDialog(dialog, owner) : kFailed;
 }

@@ -22,7 +22,8 @@ public:
     Dialog& operator=(const Dialog&) = delete;
 
     // Runs the dialog modally (owner disabled meanwhile) and returns the EndDialog code; -1
-    // when it cannot be made.
+    // when it cannot be made. Without an owner, the thread's active window is its owner, as no
+    // click behind a modal dialog may act.
     intptr_t DoModal(HWND owner);
     // Makes the dialog modeless (a child of `owner` when the template has WS_CHILD); false
     // when it cannot be made.

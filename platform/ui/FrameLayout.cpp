@@ -18,6 +18,21 @@ Rect Shrink(const Rect& r, int by)
     return out;
 }
 
+constexpr int kCloseBoxMargin = 2;
+constexpr int kToolCloseBoxMargin = 3;
+
+// The close box stands at the caption's right end, a little inside it: as wide as high, and
+// two pixels wider on a full-size caption.
+Rect CloseBoxIn(const Rect& caption, bool toolWindow)
+{
+    const int margin = toolWindow ? kToolCloseBoxMargin : kCloseBoxMargin;
+    const int height = caption.Height() - 2 * margin;
+    if (height <= 0)
+        return {};
+    const int width = toolWindow ? height : height + 2;
+    return {caption.right - margin - width, caption.top + margin, caption.right - margin, caption.bottom - margin};
+}
+
 }  // namespace
 
 FrameLayout LayOutFrame(uint32_t style, uint32_t exStyle, Size window)
@@ -38,6 +53,8 @@ FrameLayout LayOutFrame(uint32_t style, uint32_t exStyle, Size window)
     if ((style & WS_CAPTION) == WS_CAPTION) {
         const int height = std::min(GetSystemMetrics(SM_CYCAPTION), r.Height());
         layout.caption = {r.left, r.top, r.right, r.top + height};
+        if (style & WS_SYSMENU)
+            layout.closeBox = CloseBoxIn(layout.caption, (exStyle & WS_EX_TOOLWINDOW) != 0);
         r.top += height;
     }
     layout.edge = r;

@@ -15,7 +15,8 @@ struct FrameLayout {
     FrameKind frame = FrameKind::None;
     Rect inner;  // inside the outer frame
     Rect caption;
-    Rect edge;  // the rectangle a client or static edge is drawn around
+    Rect closeBox;  // in the caption of a window with a system menu
+    Rect edge;      // the rectangle a client or static edge is drawn around
     int edgeWidth = 0;
     Rect vscroll;
     Rect hscroll;
@@ -23,8 +24,9 @@ struct FrameLayout {
     Rect client;
 };
 
-// From the outside in: the frame (sizing, dialog or line), the caption, the client or static
-// edge, the scroll bars, and what is left is the client area.
+// From the outside in: the frame (sizing, dialog or line), the caption with its close box at
+// the right end, the client or static edge, the scroll bars, and what is left is the client
+// area. A tool window's close box is the smaller one.
 FrameLayout LayOutFrame(uint32_t style, uint32_t exStyle, Size window);
 
 }  // namespace platform::detail

@@ -44,6 +44,13 @@ HWND KeyboardTarget()
     return focus ? focus : GetActiveWindow();
 }
 
+// Input for a window that does not take it (inside the disabled owner of a modal dialog) is
+// dropped, as no click or key may act behind the dialog.
+HWND Receiving(HWND target)
+{
+    return target && TakesInput(target) ? target : nullptr;
+}
+
 LPARAM ClientPoint(HWND hwnd, Point screen)
 {
     ScreenToClient(hwnd, &screen);
@@ -207,6 +214,7 @@ void DeliverMouseMove(Point screen)
     SetCursorPosition(screen);
     HWND target = MouseTarget(screen);
     FollowTracking(target, screen);
+    target = Receiving(target);
     if (!target)
         return;
     int hit = HTCLIENT;
@@ -221,7 +229,7 @@ void DeliverMouseButton(int button, bool down, bool doubleClick)
     SetKeyDown(button, down);
     Point cursor;
     GetCursorPos(&cursor);
-    HWND target = MouseTarget(cursor);
+    HWND target = Receiving(MouseTarget(cursor));
     if (!target)
         return;
     const bool asDoubleClick = doubleClick && (GetClassStyle(target) & CS_DBLCLKS) != 0;
@@ -237,7 +245,7 @@ void DeliverMouseWheel(int delta)
 {
     Point cursor;
     GetCursorPos(&cursor);
-    if (HWND target = KeyboardTarget())
+    if (HWND target = Receiving(KeyboardTarget()))
         PostMessage(target, WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) | MouseKeyFlags(),
                     MakeLParam(cursor.x, cursor.y));
 }
@@ -245,14 +253,14 @@ void DeliverMouseWheel(int delta)
 void DeliverKey(int virtualKey, bool down)
 {
     SetKeyDown(virtualKey, down);
-    if (HWND target = KeyboardTarget())
+    if (HWND target = Receiving(KeyboardTarget()))
         PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey),
                     down ? 1 : static_cast<LPARAM>(0xC0000001u));
 }
 
 void DeliverChar(char16_t character)
 {
-    if (HWND target = KeyboardTarget())
+    if (HWND target = Receiving(KeyboardTarget()))
         PostMessage(target, WM_CHAR, character, 1);
 }
 

@@ -34,7 +34,8 @@ void SetCursorPosition(Point screen);
 // Input from a backend, queued as the system would: mouse messages for the window holding the
 // capture or else the one under the cursor (client coordinates, MK_ flags), the wheel and keys
 // for the window with the focus or else the active one. A press with doubleClick set arrives as
-// a double click at windows of a class with CS_DBLCLKS. Callable from any thread.
+// a double click at windows of a class with CS_DBLCLKS. Input for a window that does not take
+// it (TakesInput) is dropped. Callable from any thread.
 void DeliverMouseMove(Point screen);
 void DeliverMouseButton(int button, bool down, bool doubleClick);  // VK_LBUTTON, VK_RBUTTON, VK_MBUTTON
 void DeliverMouseWheel(int delta);

@@ -3,6 +3,7 @@
 #include "platform/core/File.h"
 #include "platform/core/Text.h"
 #include "platform/ui/FileChooserText.h"
+#include "platform/ui/ThreadModal.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"
@@ -28,37 +29,15 @@ std::thread::id ShowingThread(HWND owner)
     return detail::UiThreadId();
 }
 
-// The enabled top-level windows of the calling thread, shown or hidden.
-std::vector<HWND> EnabledTopLevelsOfThisThread()
-{
-    std::vector<HWND> windows;
-    std::lock_guard<std::recursive_mutex> lock(detail::TreeLock());
-    for (HWND hwnd : detail::Registry().desktop.children) {
-        const detail::WindowData* window = detail::Find(hwnd);
-        if (window && window->thread == std::this_thread::get_id() && !(window->style & WS_DISABLED))
-            windows.push_back(hwnd);
-    }
-    return windows;
-}
-
 // Runs `show` modally on the calling thread, as a box modal for the whole thread: none of the
 // thread's top-level windows takes input meanwhile, so that nothing the thread shows while the
 // box is up (a wait dialog's timer showing it) comes up over the box or takes the clicks meant
-// for it. The windows get their input, and the focus, back afterwards.
+// for it.
 template <typename Show>
 LRESULT ShowModal(Show&& show)
 {
-    const HWND focus = GetFocus();
-    const std::vector<HWND> disabled = EnabledTopLevelsOfThisThread();
-    for (HWND hwnd : disabled)
-        EnableWindow(hwnd, false);
-    const LRESULT result = show();
-    for (HWND hwnd : disabled)
-        if (IsWindow(hwnd))
-            EnableWindow(hwnd, true);
-    if (!disabled.empty() && focus && IsWindow(focus))
-        SetFocus(focus);
-    return result;
+    ThreadModalScope modal;
+    return show();
 }
 
 // The window a box goes above: the thread's active window when the thread shows one above the

@@ -156,6 +156,7 @@ enum HitTestCode : int {
     HTBOTTOMLEFT = 16,
     HTBOTTOMRIGHT = 17,
     HTBORDER = 18,
+    HTCLOSE = 20,
 };
 
 // Virtual key codes used by the system's code and the input injection.

@@ -20,12 +20,15 @@ namespace {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
+constexpr int kCrossThickness = 2;
+
 struct FrameSnapshot {
     uint32_t style = 0;
     uint32_t exStyle = 0;
     Size size;
     std::u16string text;
     ScrollBarData scroll[2];
+    bool closeBoxPushed = false;
     std::shared_ptr<WindowBacking> backing;
 };
 
@@ -83,8 +86,32 @@ void DrawScrollBar(DeviceContext& dc, const Rect& bar, bool vertical, const Scro
     }
 }
 
-void DrawCaption(DeviceContext& dc, const Rect& caption, const std::u16string& text)
+// A raised button face with a cross, sunk and the cross moved by a pixel while pushed.
+void DrawCloseBox(DeviceContext& dc, const Rect& box, bool pushed)
 {
+    if (box.IsEmpty())
+        return;
+    dc.FillSolidRect(box, GetSysColor(COLOR_BTNFACE));
+    Rect edge = box;
+    dc.DrawEdge(&edge, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    const int side = std::min(box.Width(), box.Height());
+    const int arm = std::max(side / 2 - side / 5, 1);
+    const int shift = pushed ? 1 : 0;
+    const int cx = (box.left + box.right) / 2 + shift;
+    const int cy = (box.top + box.bottom) / 2 + shift;
+    const Pen oldPen = dc.SelectPen(Pen::Solid(GetSysColor(COLOR_BTNTEXT)));
+    for (int thick = 0; thick < kCrossThickness; ++thick) {
+        dc.MoveTo(cx - arm + thick, cy - arm);
+        dc.LineTo(cx + arm + thick, cy + arm);
+        dc.MoveTo(cx + arm - 1 + thick, cy - arm);
+        dc.LineTo(cx - arm - 1 + thick, cy + arm);
+    }
+    dc.SelectPen(oldPen);
+}
+
+void DrawCaption(DeviceContext& dc, const FrameLayout& layout, const std::u16string& text, bool closeBoxPushed)
+{
+    const Rect& caption = layout.caption;
     if (caption.IsEmpty())
         return;
     dc.FillSolidRect(caption, GetSysColor(COLOR_ACTIVECAPTION));
@@ -92,8 +119,11 @@ void DrawCaption(DeviceContext& dc, const Rect& caption, const std::u16string& t
     dc.SetTextColor(GetSysColor(COLOR_CAPTIONTEXT));
     dc.SetBkMode(TRANSPARENT);
     Rect textRect = caption.Inflate(-4, 0);
+    if (!layout.closeBox.IsEmpty())
+        textRect.right = std::max(textRect.left, layout.closeBox.left - 2);
     dc.DrawText(text, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     dc.SelectFont(oldFont);
+    DrawCloseBox(dc, layout.closeBox, closeBoxPushed);
 }
 
 void DrawFrame(DeviceContext& dc, const FrameSnapshot& snapshot)
@@ -111,7 +141,7 @@ void DrawFrame(DeviceContext& dc, const FrameSnapshot& snapshot)
     case FrameKind::Line: dc.FrameRect(whole, Brush::Solid(GetSysColor(COLOR_WINDOWFRAME))); break;
     case FrameKind::None: break;
     }
-    DrawCaption(dc, layout.caption, snapshot.text);
+    DrawCaption(dc, layout, snapshot.text, snapshot.closeBoxPushed);
     if (layout.edgeWidth > 0) {
         Rect edge = layout.edge;
         dc.DrawEdge(&edge, (snapshot.exStyle & WS_EX_CLIENTEDGE) ? EDGE_SUNKEN : BDR_SUNKENOUTER, BF_RECT);
@@ -200,6 +230,7 @@ void PaintNonClient(HWND hwnd)
         snapshot.text = window->text;
         snapshot.scroll[0] = window->scroll[0];
         snapshot.scroll[1] = window->scroll[1];
+        snapshot.closeBoxPushed = window->closeBoxPushed;
         snapshot.backing = window->backing;
     }
     {
@@ -231,6 +262,8 @@ int DefaultHitTest(HWND hwnd, Point screen)
         return HTHSCROLL;
     if (layout.sizeBox.Contains(p.x, p.y))
         return HTSIZE;
+    if (layout.closeBox.Contains(p.x, p.y))
+        return HTCLOSE;
     if (layout.caption.Contains(p.x, p.y))
         return HTCAPTION;
     if (layout.frame == FrameKind::Sizing && !layout.inner.Contains(p.x, p.y))

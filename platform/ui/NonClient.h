@@ -22,5 +22,8 @@ LRESULT DefSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam);
 void TrackScrollBar(HWND hwnd, int bar, Point screen);
 // A press on the caption: the window follows the mouse until the button is released.
 void DragByCaption(HWND hwnd);
+// A press on the close box (WM_NCLBUTTONDOWN with HTCLOSE): the box is drawn pushed while the
+// mouse is over it; a release over it sends the window WM_SYSCOMMAND SC_CLOSE.
+void TrackCloseBox(HWND hwnd);
 
 }  // namespace platform::detail

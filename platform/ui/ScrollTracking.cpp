@@ -4,6 +4,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/NonClient.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/TrackingLoop.h"
 #include "platform/ui/WindowChanges.h"
 #include "platform/ui/WindowTree.h"
 
@@ -18,38 +19,6 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 constexpr uint32_t kFirstRepeatMs = 400;
 constexpr uint32_t kRepeatMs = 50;
 constexpr uint32_t kIdleCheckMs = 100;
-
-// Handles the thread's messages while the window holds the capture: its mouse moves go to
-// `moved` (screen point), its left-button release ends the loop, `idle` runs when nothing is
-// queued and answers how long to wait for the next message. Everything else is dispatched.
-void RunTrackingLoop(HWND hwnd, const std::function<void(Point)>& moved, const std::function<uint32_t()>& idle)
-{
-    for (;;) {
-        if (!IsWindow(hwnd) || GetCapture() != hwnd)
-            return;
-        MSG msg;
-        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return;
-            }
-            if (msg.hwnd == hwnd && (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP)) {
-                if (msg.message == WM_LBUTTONUP)
-                    return;
-                // The pointer's latest place on the screen: the window may have moved since
-                // the message's client coordinates were taken.
-                Point pointer;
-                GetCursorPos(&pointer);
-                moved(pointer);
-                continue;
-            }
-            if (!PreTranslateMessage(msg))
-                DispatchMessage(msg);
-            continue;
-        }
-        WaitMessage(idle());
-    }
-}
 
 // The bar's rectangle on the screen and its state; false when the window shows no such bar.
 bool ReadBar(HWND hwnd, int bar, Rect* onScreen, ScrollBarData* data)

@@ -128,7 +128,8 @@ bool ScreenToClient(HWND hwnd, Point* point);
 // Maps points from one window's client coordinates to another's (none: the screen).
 bool MapWindowPoints(HWND from, HWND to, Point* points, int count);
 bool MapWindowRect(HWND from, HWND to, Rect* rect);
-// The deepest visible window under a screen point; a disabled child leaves its parent.
+// The deepest visible window under a screen point; a disabled child leaves its parent, and a
+// disabled window is not looked into.
 HWND WindowFromPoint(Point screen);
 
 // The window's shape, in window coordinates: pixels outside it are neither shown nor hit. The
@@ -141,6 +142,9 @@ int GetWindowRgn(HWND hwnd, Region* region);
 // receive WM_KILLFOCUS / WM_SETFOCUS and WM_CAPTURECHANGED.
 bool EnableWindow(HWND hwnd, bool enable);  // true when it was disabled before
 bool IsWindowEnabled(HWND hwnd);
+// Whether mouse and keyboard input may reach the window: it and every window it lies inside are
+// enabled. A disabled window (the owner of a modal dialog) refuses input for all its children.
+bool TakesInput(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND SetCapture(HWND hwnd);

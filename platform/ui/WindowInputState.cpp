@@ -46,6 +46,18 @@ bool IsWindowEnabled(HWND hwnd)
     return window && !(window->style & WS_DISABLED);
 }
 
+bool TakesInput(HWND hwnd)
+{
+    Lock lock(TreeLock());
+    const WindowData* window = Find(hwnd);
+    if (!window)
+        return false;
+    for (const WindowData* w = window; w; w = Find(w->parent))
+        if (w->style & WS_DISABLED)
+            return false;
+    return true;
+}
+
 HWND SetFocus(HWND hwnd)
 {
     HWND old = nullptr;

@@ -323,6 +323,8 @@ HWND WindowFromPoint(Point screen)
         if (found && (w->style & WS_DISABLED))
             return found;
         found = hit;
+        if (w->style & WS_DISABLED)
+            return found;
         origin = {origin.x + w->rect.left + w->client.left, origin.y + w->rect.top + w->client.top};
         if (!w->client.Offset(origin.x - w->client.left, origin.y - w->client.top).Contains(screen.x, screen.y))
             return found;

@@ -50,6 +50,7 @@ struct WindowData {
     bool erase = false;  // WM_ERASEBKGND is due with the next paint
     bool destroying = false;
     ScrollBarData scroll[2];                       // SB_HORZ, SB_VERT
+    bool closeBoxPushed = false;                   // drawn pushed while a press on it is followed
     std::optional<Region> shape;                   // window coordinates: the only part of the window that exists
     HICON icon[2] = {nullptr, nullptr};            // ICON_SMALL, ICON_BIG (WM_SETICON)
     MouseTransparency mouseTransparent = nullptr;  // by style: the mouse passes through

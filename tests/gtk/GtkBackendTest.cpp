@@ -1,6 +1,8 @@
 #include "GtkFixture.h"
+
 #include "KeyboardPerson.h"
 #include "XInput.h"
+#include "XProperties.h"
 #include "XvfbDisplay.h"
 
 #include "platform/av/VideoPresent.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/SystemMetrics.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"
 #include "support/TempDir.h"
@@ -138,15 +141,25 @@ TEST_F(GtkBackendTest, MovingAndHidingFollowOurWindow)
         return x == 300 && y == 250 && gdk_window_get_width(native) == 150 && gdk_window_get_height(native) == 90;
     }));
 
-    // A move and resize by the window system reaches our window.
-    gdk_window_move_resize(backend->NativeWindow(window), 20, 40, 120, 70);
+    // A move and resize by the window system reaches our window, one with a sizing frame (a
+    // window without one keeps the size the program gives it).
+    platform::SetWindowLongPtr(window, platform::GWL_STYLE,
+                               platform::GetWindowLongPtr(window, platform::GWL_STYLE) | platform::WS_THICKFRAME);
+    platform::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                           platform::SWP_NOMOVE | platform::SWP_NOSIZE | platform::SWP_NOZORDER |
+                               platform::SWP_FRAMECHANGED);
+    GdkWindow* native = backend->NativeWindow(window);
+    gtktest::SizeLimits limits;
+    ASSERT_TRUE(Pump([&] { return !gtktest::SizeLimitsOf(native, &limits); })) << "still of a largest size";
+    gdk_window_move_resize(native, 20, 40, 120, 70);
     ASSERT_TRUE(Pump([&] {
         Rect rect;
         return platform::GetWindowRect(window, &rect) && rect == Rect{20, 40, 140, 110};
     }));
+    const int frame = platform::GetSystemMetrics(platform::SM_CXFRAME);
     Rect client;
     platform::GetClientRect(window, &client);
-    EXPECT_EQ(client, (Rect{0, 0, 120, 70}));
+    EXPECT_EQ(client, (Rect{0, 0, 120 - 2 * frame, 70 - 2 * frame}));
 
     platform::ShowWindow(window, platform::SW_HIDE);
     ASSERT_TRUE(Pump([&] { return !gdk_window_is_visible(backend->NativeWindow(window)); }));

@@ -29,6 +29,8 @@ constexpr int kDarkLevel = 16;
 constexpr double kLitShare = 0.9;
 constexpr int kRepaintLooks = 50;
 constexpr int kGoneWithinMs = 20000;
+// Into the window's client area, left of the box centred on it.
+constexpr int kBesideTheBox = 30;
 
 // A message box asked for by a job on the wait dialog, as the viewer's record load asks for its
 // warning: on the real display the box is the top window and owns the input while the wait
@@ -123,6 +125,8 @@ TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWind
         std::filesystem::create_directories(SHOTS_DIR);
         EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/message_box_over_window.png"));
         EXPECT_GT(LitShare(shot, band, kDarkLevel), kLitShare) << "the window beneath the box is painted, not black";
+        // A click on the window beside the box reaches nothing.
+        screen.Click(main->rect.left + kBesideTheBox, (main->rect.top + main->rect.bottom) / 2);
         looked = true;
         // OK is the box's only button, at its bottom right.
         screen.Click(box->rect.right - 45, box->rect.bottom - 22);
@@ -146,6 +150,7 @@ TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWind
     // loaded server may take seconds to show).
     ASSERT_TRUE(Pump([&] { return StackPlace(screen.WindowsOf(getpid()), kBoxCaption) < 0; }, kGoneWithinMs));
     const size_t downs = Of(platform::WM_LBUTTONDOWN).size();
+    EXPECT_EQ(downs, 0u) << "the click beside the box reached the window beneath it";
     Rect frame;
     platform::GetWindowRect(window, &frame);
     Click(frame.left + frame.Width() / 2, frame.top + frame.Height() / 2);

@@ -3,7 +3,9 @@
 #include "XProperties.h"
 
 #include "platform/gfx/Icon.h"
+#include "platform/gfx/SystemColors.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/Menu.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,100 @@ TEST_F(GtkWindowKindsTest, CaptionLessWindowIsAnOrdinaryWindowThatTakesKeysAndMi
     ASSERT_TRUE(Pump([&] { return IsIconic(window); }));
     sizes = Of(WM_SIZE);
     EXPECT_EQ(sizes.back().wParam, static_cast<WPARAM>(SIZE_MINIMIZED));
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The main window has no sizing frame: the window manager must offer neither resizing nor
+// maximising it, while the program still gives it the size each view mode needs.
+TEST_F(GtkWindowKindsTest, AWindowWithoutASizingFrameKeepsTheSizeTheProgramGivesIt)
+{
+    if (!s_manager->Running())
+        GTEST_SKIP() << "openbox is not installed";
+    window = Make(nullptr, Rect{100, 100, 400, 300});
+    ASSERT_TRUE(window && Shown(window));
+    GdkWindow* native = backend->NativeWindow(window);
+    gtktest::SizeLimits limits;
+    ASSERT_TRUE(Pump([&] { return gtktest::SizeLimitsOf(native, &limits); })) << "no size limits";
+    EXPECT_EQ((std::vector<int>{limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight}),
+              (std::vector<int>{300, 200, 300, 200}));
+    std::vector<std::string> actions;
+    ASSERT_TRUE(Pump([&] { return Has(actions = gtktest::AllowedActions(native), "_NET_WM_ACTION_CLOSE"); }));
+    for (const char* refused :
+         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        EXPECT_FALSE(Has(actions, refused)) << refused;
+
+    // Asked to maximise all the same, it keeps its size.
+    gtktest::AskManagerToMaximise(native);
+    Pump([] { return false; }, 300);  // time for the manager to act, were it to
+    Rect rect;
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect, (Rect{100, 100, 400, 300}));
+    EXPECT_EQ(gdk_window_get_width(native), 300);
+
+    // The program sizes it: the limits follow.
+    SetWindowPos(window, nullptr, 0, 0, 500, 350, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(Pump([&] { return gdk_window_get_width(native) == 500 && gdk_window_get_height(native) == 350; }));
+    ASSERT_TRUE(gtktest::SizeLimitsOf(native, &limits));
+    EXPECT_EQ((std::vector<int>{limits.minWidth, limits.minHeight, limits.maxWidth, limits.maxHeight}),
+              (std::vector<int>{500, 350, 500, 350}));
+
+    // Given a sizing frame, it is the window manager's to size.
+    SetWindowLongPtr(window, GWL_STYLE, GetWindowLongPtr(window, GWL_STYLE) | WS_THICKFRAME);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    EXPECT_TRUE(Pump([&] { return Has(gtktest::AllowedActions(native), "_NET_WM_ACTION_RESIZE"); }));
+}
+
+// What decorates a captioned window is its own non-client area (the window manager draws no
+// frame around our windows): with a system menu, the caption's close box closes the window,
+// the smaller box of a tool window as well.
+TEST_F(GtkWindowKindsTest, TheCloseBoxOfACaptionWithASystemMenuClosesTheWindow)
+{
+    struct Case {
+        const char* what;
+        uint32_t exStyle;
+        int fromRight;  // the box's middle from the window's top right corner
+        int fromTop;
+    };
+    for (const Case& c : {Case{"dialog", WS_EX_DLGMODALFRAME, 15, 14},
+                          Case{"tool window", WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW, 14, 14}}) {
+        SCOPED_TRACE(c.what);
+        WindowCreate create;
+        create.className = u"GtkDemo";
+        create.style = WS_VISIBLE | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        create.exStyle = c.exStyle;
+        create.rect = Rect{100, 100, 400, 300};
+        create.text = u"Closable";
+        window = CreateWindowEx(create);
+        ASSERT_TRUE(window && Shown(window));
+        const Point box{400 - c.fromRight, 100 + c.fromTop};
+        EXPECT_EQ(SendMessage(window, WM_NCHITTEST, 0, MakeLParam(box.x, box.y)), HTCLOSE);
+        // The cross's middle is drawn in the button text colour on the button face.
+        ASSERT_TRUE(Pump([&] {
+            return Screen(Rect{0, 0, 800, 600}).At(box.x, box.y) == ColorRefToPixel(GetSysColor(COLOR_BTNTEXT));
+        })) << "no close box drawn";
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            received.clear();
+        }
+
+        // A click on the caption beside it closes nothing.
+        gtktest::Click(250, 114);
+        Pump([] { return false; }, 200);
+        EXPECT_TRUE(Of(WM_CLOSE).empty());
+
+        const HWND closing = window;
+        gtktest::Click(box.x, box.y);
+        ASSERT_TRUE(Pump([&] { return !IsWindow(closing); })) << "the close box does not close it";
+        window = nullptr;
+        const auto commands = Of(WM_SYSCOMMAND);
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back().wParam, static_cast<WPARAM>(SC_CLOSE));
+        EXPECT_EQ(Of(WM_CLOSE).size(), 1u);
+    }
 }
 
 TEST_F(GtkWindowKindsTest, PopupStaysAboveItsOwnerWithoutTakingTheFocus)

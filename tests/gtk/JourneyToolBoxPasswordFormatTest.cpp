@@ -8,6 +8,9 @@ namespace gtktest {
 namespace {
 
 constexpr int kToolBoxButton = 1014;
+constexpr int kOpenButton = 32786;
+constexpr int kSaveButton = 1003;
+constexpr int kPlayButton = 1002;
 constexpr char kToolBoxTitle[] = "Setting";
 constexpr char kOpenTitle[] = "Open";
 constexpr char kPasswordTitle[] = "input password";
@@ -164,6 +167,18 @@ TEST_F(JourneyToolBox, APasswordSetInTheToolBoxOpensTheCardAndAFormattedCardList
     Keep(Screen().Shot(confirm->rect), "journey-toolbox-format-question.png");
     Screen().Click(confirm->rect.left + confirm->rect.Width() / 4, confirm->rect.bottom - kButtonRowFromBottom);
     ASSERT_TRUE(WaitUntilGone(confirm->id));
+    // While the format tells its end, its job still running, no click on the main window beside
+    // the ToolBox starts another command: no second ToolBox, source dialog, backup or playback.
+    const auto finished = WaitForMessage();
+    const auto toolBox = WaitForTitle(Screen(), Pid(), kToolBoxTitle, kStartLimit);
+    ASSERT_TRUE(finished && toolBox) << Titles(Screen().WindowsOf(Pid()));
+    const size_t shown = Screen().WindowsOf(Pid()).size();
+    std::vector<Point> places;
+    for (int button : {kToolBoxButton, kOpenButton, kSaveButton, kPlayButton})
+        places.push_back(layout->ButtonCentre(button));
+    EXPECT_GE(ClickUncovered(places, {toolBox->rect, finished->rect}), 2) << "the ToolBox hides the main window";
+    EXPECT_EQ(Screen().WindowsOf(Pid()).size(), shown)
+        << "a command joined the format: " << Titles(Screen().WindowsOf(Pid()));
     AcceptMessage("format-finished");
     ASSERT_TRUE(WaitUntil([&] { return !session.Viewer()->Running(); }, kStartLimit))
         << "the viewer goes on after the format: " << Titles(Screen().WindowsOf(Pid()));

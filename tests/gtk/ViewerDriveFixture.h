@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -91,6 +92,18 @@ protected:
     {
         session.Screen().Click(at.x, at.y);
         std::this_thread::sleep_for(kSettle);
+    }
+    // Clicks those of the places that no window in `covered` hides (a click there would reach
+    // that window instead); how many it clicked.
+    int ClickUncovered(const std::vector<Point>& places, const std::vector<Rect>& covered)
+    {
+        int clicked = 0;
+        for (const Point& at : places)
+            if (std::none_of(covered.begin(), covered.end(), [&](const Rect& r) { return r.Contains(at.x, at.y); })) {
+                Click(at);
+                ++clicked;
+            }
+        return clicked;
     }
     // The thumb's middle along the slider: the middle of what differs from the strip's own colour.
     int ThumbMiddle(const PixelBuffer& shot) const

@@ -1,5 +1,7 @@
 #include "ViewerDriveFixture.h"
 
+#include <algorithm>
+
 namespace gtktest {
 namespace {
 
@@ -87,6 +89,33 @@ TEST_F(ViewerViewModeTest, TheSizeButtonGivesTheLargeVideoAndBringsTheListBack)
     client = back->rect;
     layout = std::make_unique<ViewerLayout>(client);
     EXPECT_TRUE(WaitForListedGrid()) << "the list did not come back";
+}
+
+// The main window has no sizing frame: the window manager offers neither to resize nor to
+// maximise it, and a request to maximise leaves it as it was; the size button still sizes it.
+TEST_F(ViewerViewModeTest, TheWindowManagerNeitherResizesNorMaximisesTheMainWindow)
+{
+    ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
+                                     << session.Viewer()->Output();
+    const auto offered = [&](const std::string& action) {
+        const std::vector<std::string> actions = session.Screen().AllowedActions(mainWindow);
+        return std::find(actions.begin(), actions.end(), action) != actions.end();
+    };
+    ASSERT_TRUE(WaitFor([&] { return offered("_NET_WM_ACTION_CLOSE"); })) << "the window manager offers nothing";
+    for (const char* refused :
+         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+        EXPECT_FALSE(offered(refused)) << refused;
+
+    session.Screen().AskToMaximise(mainWindow);
+    std::this_thread::sleep_for(kSettle);
+    const auto still = WaitForClient([&](const Rect& rect) { return rect == client; });
+    EXPECT_TRUE(still) << "maximised by the window manager";
+
+    Click(layout->ButtonCentre(kSizeButton));
+    const auto large = WaitForClient(
+        [](const Rect& rect) { return rect.Width() >= kLargeMinWidth && rect.Height() >= kLargeMinHeight; });
+    EXPECT_TRUE(large) << "the size button no longer sizes the window";
+    EXPECT_FALSE(offered("_NET_WM_ACTION_RESIZE"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace {
 
 constexpr long kIconicState = 3;            // ICCCM WM_CHANGE_STATE
 constexpr long kSourceIsPager = 2;          // _NET_ACTIVE_WINDOW source indication
+constexpr long kAddState = 1;               // _NET_WM_STATE_ADD
 constexpr long kLongestProperty = 1 << 20;  // in 32-bit units
 
 Display* X11()
@@ -54,6 +55,17 @@ void SendToRoot(Window window, const char* message, long first, long second)
     XFlush(X11());
 }
 
+std::vector<std::string> AtomNames(GdkWindow* window, const char* property)
+{
+    std::vector<std::string> names;
+    for (unsigned long atom : LongsOf(gdk_x11_window_get_xid(window), property, XA_ATOM))
+        if (char* name = XGetAtomName(X11(), static_cast<Atom>(atom))) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    return names;
+}
+
 }  // namespace
 
 bool IsOverrideRedirect(GdkWindow* window)
@@ -73,13 +85,22 @@ bool HoldsInputFocus(GdkWindow* window)
 
 std::vector<std::string> WindowTypes(GdkWindow* window)
 {
-    std::vector<std::string> names;
-    for (unsigned long atom : LongsOf(gdk_x11_window_get_xid(window), "_NET_WM_WINDOW_TYPE", XA_ATOM))
-        if (char* name = XGetAtomName(X11(), static_cast<Atom>(atom))) {
-            names.emplace_back(name);
-            XFree(name);
-        }
-    return names;
+    return AtomNames(window, "_NET_WM_WINDOW_TYPE");
+}
+
+std::vector<std::string> AllowedActions(GdkWindow* window)
+{
+    return AtomNames(window, "_NET_WM_ALLOWED_ACTIONS");
+}
+
+bool SizeLimitsOf(GdkWindow* window, SizeLimits* limits)
+{
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(X11(), gdk_x11_window_get_xid(window), &hints, &supplied) || !(hints.flags & PMaxSize))
+        return false;
+    *limits = {hints.min_width, hints.min_height, hints.max_width, hints.max_height};
+    return true;
 }
 
 std::vector<unsigned long> WindowIconProperty(GdkWindow* window)
@@ -104,6 +125,21 @@ void AskManagerToMinimise(GdkWindow* window)
 void AskManagerToActivate(GdkWindow* window)
 {
     SendToRoot(gdk_x11_window_get_xid(window), "_NET_ACTIVE_WINDOW", kSourceIsPager, CurrentTime);
+}
+
+void AskManagerToMaximise(GdkWindow* window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = gdk_x11_window_get_xid(window);
+    event.xclient.message_type = AtomOf("_NET_WM_STATE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = kAddState;
+    event.xclient.data.l[1] = static_cast<long>(AtomOf("_NET_WM_STATE_MAXIMIZED_VERT"));
+    event.xclient.data.l[2] = static_cast<long>(AtomOf("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    event.xclient.data.l[3] = kSourceIsPager;
+    XSendEvent(X11(), DefaultRootWindow(X11()), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(X11());
 }
 
 }  // namespace gtktest

@@ -13,6 +13,15 @@ bool IsOverrideRedirect(GdkWindow* window);
 bool HoldsInputFocus(GdkWindow* window);
 // The atom names of the window's _NET_WM_WINDOW_TYPE.
 std::vector<std::string> WindowTypes(GdkWindow* window);
+// The atom names of the _NET_WM_ALLOWED_ACTIONS the window manager set on the window: what it
+// offers the person (resizing, maximising, closing, ...).
+std::vector<std::string> AllowedActions(GdkWindow* window);
+// The smallest and the largest size of the window's WM_NORMAL_HINTS; false when it gives no
+// largest size (the window manager may make it as large as it likes).
+struct SizeLimits {
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+};
+bool SizeLimitsOf(GdkWindow* window, SizeLimits* limits);
 // The window's _NET_WM_ICON: width, height, then that many ARGB pixels, for each image.
 std::vector<unsigned long> WindowIconProperty(GdkWindow* window);
 // The window of ours that owns the CLIPBOARD selection, or none.
@@ -21,5 +30,7 @@ bool ClipboardOwnedBy(GdkWindow* anyOfOurs);
 // bring it back and activate it.
 void AskManagerToMinimise(GdkWindow* window);
 void AskManagerToActivate(GdkWindow* window);
+// Asks the window manager to maximise the window, as a double click on its title bar would.
+void AskManagerToMaximise(GdkWindow* window);
 
 }  // namespace gtktest

@@ -240,4 +240,45 @@ void XScreen::AskToClose(unsigned long window)
     XSync(m_display, False);
 }
 
+void XScreen::AskToMaximise(unsigned long window)
+{
+    constexpr long kAddState = 1;
+    constexpr long kSourceIsPager = 2;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = kAddState;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] = static_cast<long>(XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = kSourceIsPager;
+    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(m_display, False);
+}
+
+std::vector<std::string> XScreen::AllowedActions(unsigned long window)
+{
+    constexpr long kLongest = 1024;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::string> names;
+    if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_ALLOWED_ACTIONS", False), 0, kLongest,
+                           False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            if (char* name = XGetAtomName(m_display, atoms[i])) {
+                names.emplace_back(name);
+                XFree(name);
+            }
+    }
+    if (data)
+        XFree(data);
+    return names;
+}
+
 }  // namespace gtktest

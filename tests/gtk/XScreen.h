@@ -55,6 +55,10 @@ public:
     // Asks the window manager to close the window, as the close button of a window's frame does
     // (the window is sent WM_DELETE_WINDOW).
     void AskToClose(unsigned long window);
+    // Asks the window manager to maximise the window, as a double click on a frame's title does.
+    void AskToMaximise(unsigned long window);
+    // The atom names of what the window manager offers for the window (_NET_WM_ALLOWED_ACTIONS).
+    std::vector<std::string> AllowedActions(unsigned long window);
 
 private:
     void CollectWindows(unsigned long window, pid_t pid, int depth, std::vector<TopWindow>* found);

@@ -1,5 +1,6 @@
 #include "UiFixtures.h"
 
+#include "platform/backend/DroppedFiles.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 
@@ -125,6 +126,75 @@ TEST_F(HeadlessInputTest, KeysGoToTheFocusAndSetTheKeyState)
     EXPECT_EQ(chars[0].wParam, static_cast<WPARAM>(u'A'));
     EXPECT_EQ(m_log->Of(WM_KEYUP).size(), 1u);
     EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+}
+
+// The owner of a modal dialog is disabled: nothing inside it, however deep and however enabled
+// itself, may hear a click, a wheel turn, a key or a dropped file until it is enabled again.
+TEST_F(HeadlessInputTest, ADisabledWindowAndEverythingInsideItRefuseInput)
+{
+    HWND owner = Make(nullptr, {0, 0, 300, 300});
+    SetWindowLongPtr(owner, GWL_EXSTYLE, WS_EX_ACCEPTFILES);
+    HWND panel = Make(owner, {10, 10, 210, 210});
+    HWND button = Make(panel, {10, 10, 110, 60});
+    HWND grid = Make(owner, {220, 10, 290, 290});
+    HWND dialog = Make(owner, {400, 100, 600, 300}, WS_VISIBLE | WS_POPUP);
+    HWND ok = Make(dialog, {10, 10, 90, 40});
+    SetActiveWindow(owner);
+    SetFocus(button);
+    Drain();
+    EnableWindow(owner, false);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(SetFocus(grid), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+    m_log->Clear();
+
+    struct Case {
+        const char* what;
+        Point point;
+    };
+    for (const Case& c : {Case{"owner's own client area", {5, 250}}, Case{"a child button two levels down", {30, 30}},
+                          Case{"another child", {250, 100}}}) {
+        SCOPED_TRACE(c.what);
+        m_backend->MoveMouse(c.point);
+        m_backend->Click(c.point, VK_LBUTTON);
+        m_backend->DoubleClick(c.point, VK_LBUTTON);
+        m_backend->Click(c.point, VK_RBUTTON);
+        m_backend->Wheel(120);
+        EXPECT_FALSE(DeliverDrop(c.point, {u"/tmp/a.avi"}));
+    }
+    m_backend->Key(VK_SPACE, true);
+    m_backend->Char(u' ');
+    m_backend->Key(VK_SPACE, false);
+    Drain();
+    for (HWND hwnd : {owner, panel, button, grid}) {
+        EXPECT_TRUE(MouseMessagesOf(hwnd).empty());
+        for (uint32_t message :
+             {WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_MOUSEWHEEL, WM_DROPFILES, WM_MOUSEMOVE, WM_NCLBUTTONDOWN})
+            for (const auto& e : m_log->Of(message))
+                EXPECT_NE(e.hwnd, hwnd) << "message " << message;
+    }
+
+    // The dialog above it takes its clicks, and the owner takes input again once enabled.
+    m_backend->Click({420, 120}, VK_LBUTTON);
+    EnableWindow(owner, true);
+    m_backend->Click({30, 30}, VK_LBUTTON);
+    Drain();
+    EXPECT_EQ(MouseMessagesOf(ok), (std::vector<uint32_t>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(MouseMessagesOf(button), (std::vector<uint32_t>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+}
+
+// A disabled child inside an enabled window leaves the click to the window it lies in.
+TEST_F(HeadlessInputTest, ADisabledChildLeavesTheClickToItsParent)
+{
+    HWND top = Make(nullptr, {0, 0, 200, 200});
+    HWND child = Make(top, {20, 20, 120, 120});
+    EnableWindow(child, false);
+    Drain();
+    m_log->Clear();
+    m_backend->Click({50, 50}, VK_LBUTTON);
+    Drain();
+    EXPECT_TRUE(MouseMessagesOf(child).empty());
+    EXPECT_EQ(MouseMessagesOf(top), (std::vector<uint32_t>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
 }
 
 TEST_F(HeadlessInputTest, TrackedWindowsHearWhenTheMouseRestsAndWhenItLeaves)

@@ -1,5 +1,6 @@
 #include "UiFixtures.h"
 
+#include "platform/ui/Menu.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/Timer.h"
@@ -154,6 +155,90 @@ TEST_F(NonClientTest, DraggingTheCaptionMovesTheWindow)
     EXPECT_EQ(rect, (Rect{120, 140, 320, 290}));
     EXPECT_FALSE(m_log->Of(WM_NCLBUTTONDOWN).empty());
     EXPECT_TRUE(m_log->Of(WM_LBUTTONDOWN).empty()) << "a press on the caption is not a client press";
+}
+
+// A caption with a system menu carries the close box at its right end, a tool window's a
+// smaller one; a caption without one has none.
+TEST_F(NonClientTest, OnlyACaptionWithASystemMenuHasACloseBox)
+{
+    const struct {
+        const char* what;
+        uint32_t style;
+        uint32_t exStyle;
+        int width;  // of the box; none: no box
+    } cases[] = {
+        {"caption", WS_CAPTION, WS_EX_DLGMODALFRAME, 0},
+        {"system menu", WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, 21},
+        {"tool window", WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW, 17},
+        {"system menu, no caption", WS_SYSMENU | WS_MINIMIZEBOX, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowCreate create;
+        create.style = WS_POPUP | WS_VISIBLE | c.style;
+        create.exStyle = c.exStyle;
+        create.rect = {100, 100, 300, 250};
+        create.proc = DefWindowProc;
+        HWND hwnd = CreateWindowEx(create);
+        ASSERT_NE(hwnd, nullptr);
+        // Along the caption's middle line, from the frame's inside edge to the left.
+        int boxWidth = 0;
+        for (int x = 296; x > 100; --x)
+            boxWidth += HitTest(hwnd, {x, 114}) == HTCLOSE;
+        EXPECT_EQ(boxWidth, c.width);
+        DestroyWindow(hwnd);
+    }
+}
+
+// A release over the close box sends SC_CLOSE, and so WM_CLOSE; one away from it takes the
+// press back. The box is drawn pushed while the press lasts.
+TEST_F(NonClientTest, ACloseBoxClickClosesTheWindowAndAPressDraggedOffItDoesNot)
+{
+    const Point box{285, 114};
+    for (const bool draggedOff : {true, false}) {
+        SCOPED_TRACE(draggedOff ? "dragged off" : "released on it");
+        std::vector<Point> script;
+        if (draggedOff)
+            script.push_back({200, 200});
+        size_t step = 0;
+        uint32_t pushedFace = 0;
+        HWND hwnd = Make(nullptr, {100, 100, 300, 250}, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                         [&](HWND h, uint32_t m, WPARAM, LPARAM, LRESULT*) {
+                             if (m != WM_TIMER || GetCapture() != h)
+                                 return false;
+                             if (step == 0) {
+                                 auto backing = GetWindowBacking(h);
+                                 auto lock = backing->Lock();
+                                 pushedFace = backing->Pixels().At(box.x - 100 - 8, box.y - 100 - 8);
+                             }
+                             if (step < script.size())
+                                 m_backend->MoveMouse(script[step]);
+                             else if (step == script.size())
+                                 m_backend->MouseButton(VK_LBUTTON, false);
+                             ++step;
+                             return false;
+                         });
+        SetTimer(hwnd, 1, 10);
+        auto backing = GetWindowBacking(hwnd);
+        uint32_t face = 0;
+        {
+            auto lock = backing->Lock();
+            face = backing->Pixels().At(box.x - 100 - 8, box.y - 100 - 8);
+        }
+        m_log->Clear();
+        m_backend->MoveMouse(box);
+        m_backend->MouseButton(VK_LBUTTON, true);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return step > script.size() && !GetCapture(); }));
+        EXPECT_NE(pushedFace, face) << "the box is not drawn pushed";
+        EXPECT_EQ(m_log->Of(WM_CLOSE).size(), draggedOff ? 0u : 1u);
+        EXPECT_EQ(IsWindow(hwnd), draggedOff);
+        EXPECT_TRUE(m_log->Of(WM_LBUTTONDOWN).empty()) << "a press on the box is not a client press";
+        if (draggedOff) {
+            auto lock = backing->Lock();
+            EXPECT_EQ(backing->Pixels().At(box.x - 100 - 8, box.y - 100 - 8), face) << "the box stays pushed";
+        }
+        DestroyWindow(hwnd);  // its procedure knows this round's state only
+    }
 }
 
 TEST_F(NonClientTest, CaptionShowsTheTextAndFrameIsDrawnAroundTheClientArea)

@@ -7,6 +7,8 @@
 #include "platform/controls/ProgressBar.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/core/Tick.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 
@@ -137,6 +139,48 @@ TEST_F(WaitDialogTest, TheDeterminateBarEndsAtTheTotalUnlessCancelled)
         EXPECT_EQ(BarPosition(dialog), c.expected) << c.total << (c.cancel ? " cancelled" : "");
         EXPECT_EQ(dialog.IsCancelled(), c.cancel);
         EXPECT_FALSE(GetWindowLongPtr(dialog.GetDlgItem(CWaitDialog::kProgressId), GWL_STYLE) & PBS_MARQUEE);
+    }
+}
+
+// While the job runs, the windows of the thread take no input, with or without an owner for
+// the dialog (the start-up's card opening has none): a click on the main window's buttons
+// would start a second command over the loading one. They take it again afterwards, with the
+// focus back where it was.
+TEST_F(WaitDialogTest, NoOtherWindowOfTheThreadTakesInputWhileTheJobRuns)
+{
+    for (const bool owned : {false, true}) {
+        SCOPED_TRACE(owned ? "owned by the main window" : "without an owner");
+        const HWND main = Make(nullptr, {0, 0, 300, 200}, WS_POPUP | WS_VISIBLE);
+        const HWND button = Make(main, {10, 10, 110, 40});
+        SetActiveWindow(main);
+        SetFocus(button);
+        struct Job {
+            HeadlessBackend* backend;
+            HWND main;
+            bool mainEnabled = true;
+        } job{m_backend, main};
+        CWaitDialog dialog(owned ? main : nullptr);
+        m_log->Clear();
+        dialog.Run(
+            [](CWaitDialog* self) {
+                auto* job = static_cast<Job*>(self->GetUserData());
+                job->mainEnabled = IsWindowEnabled(job->main);
+                job->backend->Click({50, 20}, VK_LBUTTON);
+                job->backend->Key(VK_SPACE, true);
+                job->backend->Key(VK_SPACE, false);
+                return 0;
+            },
+            &job, 0, false);
+        Pump();
+        EXPECT_FALSE(job.mainEnabled);
+        for (uint32_t message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYUP})
+            EXPECT_TRUE(m_log->Of(message).empty()) << "message " << message;
+        EXPECT_TRUE(IsWindowEnabled(main));
+        EXPECT_EQ(GetFocus(), button);
+        m_backend->Click({50, 20}, VK_LBUTTON);
+        Pump();
+        ASSERT_EQ(m_log->Of(WM_LBUTTONDOWN).size(), 1u);
+        EXPECT_EQ(m_log->Of(WM_LBUTTONDOWN)[0].hwnd, button);
     }
 }
 

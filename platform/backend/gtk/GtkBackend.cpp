@@ -250,10 +250,13 @@ void GtkBackend::Apply(HWND hwnd)
     if (it == m_windows.end() && !visible)
         return;
     GtkTopLevel* top = it == m_windows.end() ? Make(hwnd) : it->second.get();
-    if (rect != top->rect) {
-        top->rect = rect;
-        const int width = std::max(rect.Width(), 1), height = std::max(rect.Height(), 1);
-        gtk_window_resize(GTK_WINDOW(top->window), width, height);
+    const uint32_t style = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
+    const bool moved = rect != top->rect;
+    top->rect = rect;
+    // The hints come before the size: a window of fixed size is resized by changing them.
+    ApplySizing(top, (style & WS_THICKFRAME) != 0);
+    if (moved) {
+        gtk_window_resize(GTK_WINDOW(top->window), std::max(rect.Width(), 1), std::max(rect.Height(), 1));
         gtk_window_move(GTK_WINDOW(top->window), rect.left, rect.top);
     }
     gtk_window_set_title(GTK_WINDOW(top->window), ToValidUtf8(GetWindowText(hwnd)).c_str());
@@ -275,6 +278,28 @@ void GtkBackend::Apply(HWND hwnd)
         ApplyGrab();
         FlushToScreen();
     }
+}
+
+void GtkBackend::ApplySizing(GtkTopLevel* top, bool sizable)
+{
+    // A pop-up is placed by us alone, without the window manager.
+    if (top->popup)
+        return;
+    const Size size = sizable ? Size{} : Size{std::max(top->rect.Width(), 1), std::max(top->rect.Height(), 1)};
+    if (size == top->fixedSize)
+        return;
+    top->fixedSize = size;
+    if (sizable) {
+        gtk_window_set_geometry_hints(GTK_WINDOW(top->window), nullptr, nullptr, GdkWindowHints(0));
+        return;
+    }
+    // The smallest and the largest size both the window's own: the window manager offers
+    // neither resizing nor maximising, while the program still sizes it (view modes, screen fit).
+    GdkGeometry geometry{};
+    geometry.min_width = geometry.max_width = size.cx;
+    geometry.min_height = geometry.max_height = size.cy;
+    gtk_window_set_geometry_hints(GTK_WINDOW(top->window), nullptr, &geometry,
+                                  GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
 }
 
 void GtkBackend::ApplyIconic(GtkTopLevel* top, bool iconic)
@@ -333,11 +358,15 @@ gboolean GtkBackend::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer 
     // the frame's first place before it moves the frame where we asked, in a notice of the same
     // size: such a notice does not move our window. Its deliberate moves (synthetic notices in
     // screen coordinates) and its resizes do.
-    const bool sized = event->width != top->rect.Width() || event->height != top->rect.Height();
+    // A window of fixed size is never sized by the manager: a notice of another size tells of a
+    // size from before the program's last resize, and only its place is taken.
+    const bool fixed = top->fixedSize.cx != 0;
+    const Size size = fixed ? Size{top->rect.Width(), top->rect.Height()} : Size{event->width, event->height};
+    const bool sized = size.cx != top->rect.Width() || size.cy != top->rect.Height();
     Point origin{top->rect.left, top->rect.top};
     if (event->send_event || sized)
         origin = {event->x, event->y};
-    const Rect now{origin.x, origin.y, origin.x + event->width, origin.y + event->height};
+    const Rect now{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
     // Only a change the window manager or the person made; our own requests end where they began.
     if (now != top->rect && top->shown) {
         top->rect = now;

@@ -92,6 +92,8 @@ private:
     static void ApplyShape(GtkTopLevel* top);
     // On the UI thread: GTK shows iconified what we minimised and the other way round.
     static void ApplyIconic(GtkTopLevel* top, bool iconic);
+    // On the UI thread: a window without a sizing frame is of fixed size to the window manager.
+    static void ApplySizing(GtkTopLevel* top, bool sizable);
     // On the UI thread: a window just made shows the icon set for it.
     void ApplyIcon(GtkTopLevel* top);
     // On the UI thread: the pointer grab follows the popup holding the capture.

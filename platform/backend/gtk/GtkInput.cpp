@@ -46,20 +46,27 @@ Point ScreenPoint(const GtkTopLevel* top, double x, double y)
     return {top->rect.left + static_cast<int>(x), top->rect.top + static_cast<int>(y)};
 }
 
-gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data)
+// The pointer's place on the screen as the server tells it: a window holding a grab may hear of
+// a press over another of our windows, in that window's coordinates.
+Point RootPoint(double xRoot, double yRoot)
+{
+    return {static_cast<int>(xRoot), static_cast<int>(yRoot)};
+}
+
+gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer)
 {
     NoteModifiers(event->state);
-    DeliverMouseMove(ScreenPoint(static_cast<GtkTopLevel*>(data), event->x, event->y));
+    DeliverMouseMove(RootPoint(event->x_root, event->y_root));
     return TRUE;
 }
 
-gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data)
+gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer)
 {
     const int key = ButtonKey(event->button);
     if (!key || event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS)
         return TRUE;
     const bool down = event->type == GDK_BUTTON_PRESS;
-    const Point screen = ScreenPoint(static_cast<GtkTopLevel*>(data), event->x, event->y);
+    const Point screen = RootPoint(event->x_root, event->y_root);
     NoteModifiers(event->state);
     SetCursorPosition(screen);
     bool doubleClick = false;
@@ -76,7 +83,7 @@ gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer data)
     return TRUE;
 }
 
-gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data)
+gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer)
 {
     int delta = 0;
     if (event->direction == GDK_SCROLL_UP)
@@ -88,7 +95,7 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data)
     if (delta == 0)
         return TRUE;
     NoteModifiers(event->state);
-    SetCursorPosition(ScreenPoint(static_cast<GtkTopLevel*>(data), event->x, event->y));
+    SetCursorPosition(RootPoint(event->x_root, event->y_root));
     DeliverMouseWheel(delta);
     return TRUE;
 }

@@ -18,6 +18,7 @@ struct GtkTopLevel {
     bool shown = false;
     bool popup = false;   // shown above its owner without taking activation
     bool iconic = false;  // as GTK was last told (or told us)
+    Size fixedSize;       // the size the window manager was told it must keep; none: sizable
     int frames = 0;       // pictures drawn
     PixelBuffer picture;  // the composed window, reused from draw to draw
 };

@@ -169,6 +169,8 @@ void CTitleTip::OnMouseMove(Point client, WPARAM keys)
     HWND target = WindowFromPoint(screen);
     if (!target || target == m_hwnd)
         target = m_parent;
+    if (!TakesInput(target))
+        return;
     const LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MakeLParam(screen.x, screen.y));
     if (hit == HTCLIENT) {
         Point local = screen;
@@ -187,7 +189,8 @@ void CTitleTip::PassRelease(uint32_t message, Point client)
     HWND target = WindowFromPoint(screen);
     if (!target || target == m_hwnd)
         target = m_parent;
-    if (!target || SendMessage(target, WM_NCHITTEST, 0, MakeLParam(screen.x, screen.y)) != HTCLIENT)
+    if (!target || !TakesInput(target) ||
+        SendMessage(target, WM_NCHITTEST, 0, MakeLParam(screen.x, screen.y)) != HTCLIENT)
         return;
     ScreenToClient(target, &screen);
     PostMessage(target, message, MouseKeyFlags(), MakeLParam(screen.x, screen.y));
@@ -209,7 +212,8 @@ void CTitleTip::PassPress(uint32_t message, Point client)
     HWND target = WindowFromPoint(screen);
     if (!target || target == m_hwnd)
         target = m_parent;
-    if (!target)
+    // The window below may not take input (the owner of a modal dialog): neither then does the tip.
+    if (!target || !TakesInput(target))
         return;
     const LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MakeLParam(screen.x, screen.y));
     WPARAM wParam = MouseKeyFlags();

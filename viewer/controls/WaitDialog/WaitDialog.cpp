@@ -5,6 +5,7 @@
 #include "platform/controls/ProgressBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/ThreadModal.h"
 #include "platform/ui/Timer.h"
 
 using namespace platform;
@@ -42,6 +43,9 @@ int CWaitDialog::Run(WaitJobProc job, void* userData, int total, bool showProgre
     m_userData = userData;
     m_total = total;
     m_job = job;
+    // No other window of the thread may act while the job runs, shown dialog or not; the
+    // dialog's own window is made after, and the job starts with it.
+    const ThreadModalScope modal;
     if (!Create(m_owner))
         return 0;
     ShowWindow(Handle(), SW_HIDE);

@@ -13,7 +13,8 @@ constexpr uint32_t WM_WAITDLG_DONE = 0x401;
 
 // Runs a job on a worker thread while the calling thread keeps handling window messages, and
 // returns the job's result. The dialog (template 274) shows only when the job still runs a
-// second after the start, so short jobs never show it. One object runs one job.
+// second after the start, so short jobs never show it; the thread's other windows take no
+// input until the job has returned. One object runs one job.
 class CWaitDialog : public platform::Dialog {
 public:
     static constexpr int kTemplateId = 274;

@@ -173,8 +173,9 @@ uint32_t CSourceBoxCtx::Run()
             m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobReadOnlyValue);
         return 0;
     }
-    if (!RunJob(*list))
-        Post(WM_WZ_JOB_ERROR);
+    m_outputFailed = false;
+    if (!RunJob(*list) && m_owner)
+        m_owner->PostMessage(WM_WZ_JOB_ERROR, m_outputFailed ? kWzJobOutputValue : kWzJobErrorValue);
     LibTrace("CSourceBoxCtx: thread quit!\n");
     return 0;
 }
@@ -254,6 +255,7 @@ bool CSourceBoxCtx::Backup(MediaRecordList& list)
             return false;
         CardBackup backup(m_card, &protection, callbacks, pictures);
         const GroupJobResult result = backup.Run(entries, {group.first, group.count}, target);
+        m_outputFailed = result == GroupJobResult::WriteFailed || result == GroupJobResult::OutputFailed;
         if (result == GroupJobResult::WriteFailed) {
             platform::MessageBox(nullptr, LoadHostString(kDiskCapacityString), u"", platform::MB_ICONINFORMATION);
             return false;
@@ -333,7 +335,9 @@ bool CSourceBoxCtx::KmlGroups(MediaRecordList& list)
     }
     PlayerKmlRecordings recordings(list);
     WorkerKmlReport report([this](uint32_t message) { Post(message); }, m_running);
-    return KmlByGroup(groups, recordings, report);
+    // The export fails only when its files cannot be written.
+    m_outputFailed = !KmlByGroup(groups, recordings, report);
+    return !m_outputFailed;
 }
 
 bool CSourceBoxCtx::KmlGpsLog()
@@ -342,5 +346,6 @@ bool CSourceBoxCtx::KmlGpsLog()
     if (m_groups.empty() || !GroupTarget(m_groups.front(), &folder))
         return false;
     WorkerKmlReport report([this](uint32_t message) { Post(message); }, m_running);
-    return KmlByGpsLog(m_card, m_gpsLog, folder, report);
+    m_outputFailed = !KmlByGpsLog(m_card, m_gpsLog, folder, report);
+    return !m_outputFailed;
 }

@@ -95,6 +95,9 @@ private:
     std::atomic<int32_t> m_jobCode{kNoGroupJob};
     std::vector<JobGroupRecord> m_groups;
     std::vector<GPSLOG_LIST> m_gpsLog;
+    // Set by the job running when it failed on its own files rather than on the card; read by
+    // the worker thread only.
+    bool m_outputFailed = false;
     mutable std::mutex m_nameLock;
     std::u16string m_diskName;
 };

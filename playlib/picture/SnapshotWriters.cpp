@@ -1,7 +1,11 @@
 #include "picture/SnapshotWriters.h"
 
 #include "recording/JpegHuffmanTables.h"
+#include "platform/core/File.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Text.h"
+
+#include <cerrno>
 
 #include <cstdio>
 #include <string>
@@ -15,16 +19,18 @@ constexpr int32_t kFrameHeadLength = 20;
 bool WriteFile(const char* writer, const std::string& name, const std::vector<uint8_t>& head, const uint8_t* data,
                size_t length)
 {
-    FILE* file = std::fopen(name.c_str(), "wb");
+    FILE* file = platform::OpenFile(name, "wb");
     if (!file) {
-        std::fprintf(stderr, "%s - Error creating file %s\n", writer, name.c_str());
+        std::fprintf(stderr, "%s - Error creating file %s\n", writer, platform::FileFailureText(name, errno).c_str());
         return false;
     }
     bool written = head.empty() || std::fwrite(head.data(), 1, head.size(), file) == head.size();
     written = written && std::fwrite(data, 1, length, file) == length;
+    const int writeError = errno;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        std::fprintf(stderr, "%s - Error writing to file %s\n", writer, name.c_str());
+        const int error = written ? errno : writeError;
+        std::fprintf(stderr, "%s - Error writing to file %s\n", writer, platform::FileFailureText(name, error).c_str());
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "recording/ExifJpegWriter.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include "recording/JpegSegments.h"
 #include "recording/FrameRecord.h"
 #include "platform/core/File.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -130,14 +132,15 @@ int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path)
 
     FILE* out = path ? platform::OpenFile(std::u16string_view(path), u"wb") : nullptr;
     if (!out) {
-        std::fprintf(stderr, "Error creating file %s\n", name.c_str());
+        std::fprintf(stderr, "Error creating file %s\n",
+                     platform::FileFailureText(name, path ? errno : EINVAL).c_str());
         return -1;
     }
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
     if (!written)
-        std::fprintf(stderr, "Error writing to file %s\n", name.c_str());
+        std::fprintf(stderr, "Error writing to file %s\n", platform::FileFailureText(name, errno).c_str());
     if (std::fclose(out) != 0) {
-        std::fprintf(stderr, "Error writing to file %s\n", name.c_str());
+        std::fprintf(stderr, "Error writing to file %s\n", platform::FileFailureText(name, errno).c_str());
         return written ? 1 : -1;
     }
     if (!written)

@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
+#include <vector>
 
 #include "card/CardToolResult.h"
 #include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"
+#include "platform/core/RegularFile.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/SystemError.h"
 
 namespace {
@@ -61,14 +63,20 @@ int RunFirmware(const std::vector<std::string>& arguments)
         std::fprintf(stderr, "usage: ondra-card firmware CARD FILE [--slot MIB]\n");
         return 2;
     }
-    std::ifstream in(arguments[1], std::ios::binary);
-    if (!in) {
-        platform::SetLastError(platform::kErrorFileNotFound);
+    // Read no further than the largest image there is: a FIFO, a device or a folder given as the
+    // file is refused unread, and an endless one cannot fill the memory.
+    std::string bytes;
+    const platform::FileRead read = platform::ReadWholeFile(arguments[1], kMaxFirmwareFile, &bytes);
+    const int readError = errno;
+    if (read != platform::FileRead::Read && read != platform::FileRead::TooLarge) {
+        std::fprintf(stderr, "ondra-card: %s\n", platform::FileFailureText(arguments[1], readError).c_str());
+        platform::SetLastError(read == platform::FileRead::Missing ? platform::kErrorFileNotFound
+                                                                   : platform::ErrorFromErrno(readError));
         return ReportFailure("This is not a valid file !!", kCardToolBadImage);
     }
-    std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> image(bytes.begin(), bytes.end());
     const uint32_t partial = WordSum(image, kPartialFrom, kPartialLength);
-    if (image.size() < kMinFirmwareFile || image.size() > kMaxFirmwareFile || partial == 0) {
+    if (read == platform::FileRead::TooLarge || image.size() < kMinFirmwareFile || partial == 0) {
         platform::SetLastError(platform::kErrorNone);
         return ReportFailure("This is not a valid file !!", kCardToolBadImage);
     }

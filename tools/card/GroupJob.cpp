@@ -24,6 +24,8 @@ constexpr size_t kTargetCharacters = std::size(JobGroupRecord{}.target) - 1;
 // The viewer's texts for a job that fails and for a finished repair.
 constexpr char kJobFailed[] = "Please make sure your SD Card is UNLocked !!";
 constexpr char kRepairDone[] = "Repair complete!!";
+// A job whose own files failed; the library has named the file and the reason just before.
+constexpr char kOutputFailed[] = "the job's output was not written, see above";
 // Backups keep the whole picture of two-camera recordings.
 constexpr int32_t kWholeFrame = 0;
 
@@ -174,7 +176,9 @@ int RunGroupJob(const GroupJobRequest& request)
     wz.WZ_Stop_IF(session.Controller());
     library->PrintMessageBoxes();
     if (state.failed) {
-        const std::string message = state.code == kWzJobReadOnlyValue ? CardReadOnlyMessage() : kJobFailed;
+        const std::string message = state.code == kWzJobReadOnlyValue ? CardReadOnlyMessage()
+                                    : state.code == kWzJobOutputValue ? kOutputFailed
+                                                                      : kJobFailed;
         std::fprintf(stderr, "ondra-card: %s (code %ld)\n", message.c_str(), static_cast<long>(state.code));
         return 1;
     }

@@ -1,13 +1,14 @@
 #include "LibrarySession.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "CardArgument.h"
 #include "CardMessages.h"
 #include "card/CardToolResult.h"
+#include "platform/core/File.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
@@ -30,9 +31,11 @@ int32_t AnswerPassword(int32_t key, void* data, uintptr_t user)
 
 bool IsRecordingFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    // Opened without waiting and only when a regular file: a FIFO given as the source must not
+    // hold the tool up.
+    const platform::FileHandle file(platform::OpenFile(path, "rb"));
     char head[4] = {};
-    return in.read(head, sizeof head) && std::memcmp(head, "RIFF", sizeof head) == 0;
+    return file && std::fread(head, sizeof head, 1, file.get()) == 1 && std::memcmp(head, "RIFF", sizeof head) == 0;
 }
 
 bool HasRecordingExtension(const std::filesystem::path& path)

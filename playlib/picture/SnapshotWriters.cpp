@@ -16,12 +16,20 @@ namespace {
 // The bytes of a recorded frame that SaveJPEG replaces with its own header.
 constexpr int32_t kFrameHeadLength = 20;
 
+// The system's reason for a failed open or write, on a line of its own after the message.
+void ReportReason(const std::string& name, int error)
+{
+    std::fprintf(stderr, "%s\n", platform::FileFailureText(name, error).c_str());
+}
+
 bool WriteFile(const char* writer, const std::string& name, const std::vector<uint8_t>& head, const uint8_t* data,
                size_t length)
 {
     FILE* file = platform::OpenFile(name, "wb");
     if (!file) {
-        std::fprintf(stderr, "%s - Error creating file %s\n", writer, platform::FileFailureText(name, errno).c_str());
+        const int error = errno;
+        std::fprintf(stderr, "%s - Error creating file %s\n", writer, name.c_str());
+        ReportReason(name, error);
         return false;
     }
     bool written = head.empty() || std::fwrite(head.data(), 1, head.size(), file) == head.size();
@@ -30,7 +38,8 @@ bool WriteFile(const char* writer, const std::string& name, const std::vector<ui
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
         const int error = written ? errno : writeError;
-        std::fprintf(stderr, "%s - Error writing to file %s\n", writer, platform::FileFailureText(name, error).c_str());
+        std::fprintf(stderr, "%s - Error writing to file %s\n", writer, name.c_str());
+        ReportReason(name, error);
         return false;
     }
     return true;

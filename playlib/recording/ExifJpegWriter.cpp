@@ -112,6 +112,12 @@ void AppendHeader(std::vector<uint8_t>& out, const _frame_t& frame)
     AppendStandardHuffmanTables(out);
 }
 
+// The system's reason for a failed open or write, on a line of its own after the message.
+void ReportReason(const std::string& name, int error)
+{
+    std::fprintf(stderr, "%s\n", platform::FileFailureText(name, error).c_str());
+}
+
 }  // namespace
 
 int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path)
@@ -132,15 +138,22 @@ int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path)
 
     FILE* out = path ? platform::OpenFile(std::u16string_view(path), u"wb") : nullptr;
     if (!out) {
-        std::fprintf(stderr, "Error creating file %s\n",
-                     platform::FileFailureText(name, path ? errno : EINVAL).c_str());
+        const int error = errno;
+        std::fprintf(stderr, "Error creating file %s\n", name.c_str());
+        if (path)
+            ReportReason(name, error);
         return -1;
     }
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    if (!written)
-        std::fprintf(stderr, "Error writing to file %s\n", platform::FileFailureText(name, errno).c_str());
+    if (!written) {
+        const int error = errno;
+        std::fprintf(stderr, "Error writing to file %s\n", name.c_str());
+        ReportReason(name, error);
+    }
     if (std::fclose(out) != 0) {
-        std::fprintf(stderr, "Error writing to file %s\n", platform::FileFailureText(name, errno).c_str());
+        const int error = errno;
+        std::fprintf(stderr, "Error writing to file %s\n", name.c_str());
+        ReportReason(name, error);
         return written ? 1 : -1;
     }
     if (!written)

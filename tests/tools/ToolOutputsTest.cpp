@@ -163,7 +163,7 @@ TEST_F(ToolOutputsTest, RecordingToolRefusesAFifoAsTheRecording)
         const ToolRun run = RunWithin("ondra-rec", command);
         ASSERT_NE(run.status, kTimedOut) << "the tool waited on the FIFO";
         EXPECT_EQ(run.status, 1) << run.output;
-        EXPECT_TRUE(Has(run, fifo + ": a FIFO, not a regular file")) << run.output;
+        EXPECT_TRUE(Has(run, "\"" + fifo + "\" cannot be read: a FIFO, not a regular file")) << run.output;
     }
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }

@@ -60,7 +60,7 @@ RecordingStartInfo ReadRecordingStart(const std::string& path)
     // hold the tool up.
     FILE* file = platform::OpenFile(path, "rb");
     if (!file) {
-        info.failure = platform::FileFailureText(path, errno);
+        info.failure = platform::FileFailureReason(path, errno);
         return info;
     }
     uint8_t first[12];
@@ -79,7 +79,7 @@ bool OpenRecording(WZAVICodec& codec, const std::string& path, const std::option
 {
     const RecordingStartInfo start = ReadRecordingStart(path);
     if (!start.readable) {
-        *error = start.failure.empty() ? "\"" + path + "\" cannot be read" : start.failure;
+        *error = "\"" + path + "\" cannot be read" + (start.failure.empty() ? "" : ": " + start.failure);
         return false;
     }
     if (!start.isRecording) {

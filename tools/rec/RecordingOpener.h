@@ -11,7 +11,7 @@ struct RecordingStartInfo {
     bool isRecording = false;
     bool isProtected = false;
     uint8_t delta = 0;    // the protection's byte offset
-    std::string failure;  // "PATH: reason" when the file could not be opened
+    std::string failure;  // the system's reason when the file could not be opened
 };
 RecordingStartInfo ReadRecordingStart(const std::string& path);
 

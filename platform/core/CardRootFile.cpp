@@ -5,6 +5,7 @@
 
 #include "platform/core/CardRegions.h"
 #include "platform/core/DriveTable.h"
+#include "platform/core/File.h"
 #include "platform/core/FatRootDirectory.h"
 #include "platform/core/RawDevice.h"
 #include "platform/core/ReplaceFile.h"
@@ -37,11 +38,9 @@ bool ReadHostFile(const std::string& path, std::vector<uint8_t>& data)
 
 bool WriteHostFile(const std::string& path, const uint8_t* data, size_t size)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        SetLastError(ErrorFromErrno(errno));
+    FILE* file = OpenFile(path, "wb");
+    if (!file)
         return false;
-    }
     const bool written = std::fwrite(data, 1, size, file) == size;
     const int writeErrno = errno;
     const bool closed = std::fclose(file) == 0;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/RegularFile.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/core/WriteFaultInjection.h"
@@ -75,23 +76,11 @@ int OpenFlags(const char* mode)
     }
     if (std::strchr(mode, 'x'))
         flags |= O_EXCL;
-    return flags | O_CLOEXEC;
+    return flags;
 }
 
-FILE* OpenHookedFile(const std::string& utf8Path, const char* mode)
+FILE* OpenHookedFile(int fd, const char* mode)
 {
-    const int flags = OpenFlags(mode);
-    if (flags < 0) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    if (const int gone = WriteFaultInjection::BeforeAccess()) {
-        errno = gone;
-        return nullptr;
-    }
-    const int fd = ::open(utf8Path.c_str(), flags, 0666);
-    if (fd < 0)
-        return nullptr;
     int* cookie = new int(fd);
     FILE* file = fopencookie(cookie, mode, {HookedRead, HookedWrite, HookedSeek, HookedClose});
     if (!file) {
@@ -103,11 +92,41 @@ FILE* OpenHookedFile(const std::string& utf8Path, const char* mode)
     return file;
 }
 
+// The stream over a descriptor that OpenRegularFile gave: a file a person may have put anything
+// at never holds the caller up, and only a regular file is read or written.
+FILE* OpenStream(const std::string& utf8Path, const char* mode)
+{
+    const int flags = OpenFlags(mode);
+    if (flags < 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const bool hooked = WriteFaultInjection::Armed();
+    if (hooked) {
+        if (const int gone = WriteFaultInjection::BeforeAccess()) {
+            errno = gone;
+            return nullptr;
+        }
+    }
+    const int fd = OpenRegularFile(utf8Path, flags);
+    if (fd < 0)
+        return nullptr;
+    if (hooked)
+        return OpenHookedFile(fd, mode);
+    FILE* file = fdopen(fd, mode);
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return file;
+}
+
 }  // namespace
 
 FILE* OpenFile(const std::string& utf8Path, const char* mode)
 {
-    FILE* file = WriteFaultInjection::Armed() ? OpenHookedFile(utf8Path, mode) : std::fopen(utf8Path.c_str(), mode);
+    FILE* file = OpenStream(utf8Path, mode);
     SetLastError(file ? kErrorNone : ErrorFromErrno(errno));
     return file;
 }

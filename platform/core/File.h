@@ -9,7 +9,9 @@
 namespace platform {
 
 // Opens a file by UTF-16 path with a C stream mode ("rb", "w+b", ...); positions are 64-bit
-// (use SeekFile/TellFile). Null with LastError set on failure.
+// (use SeekFile/TellFile). The open never waits and keeps only a regular file (OpenRegularFile):
+// a FIFO, a device, a folder or a socket at the path is refused and left as it was. Null with
+// errno and LastError set on failure.
 FILE* OpenFile(std::u16string_view path, std::u16string_view mode);
 FILE* OpenFile(const std::string& utf8Path, const char* mode);
 

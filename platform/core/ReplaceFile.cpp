@@ -100,8 +100,10 @@ bool ReplaceFileContents(const std::string& utf8Path, const std::string& bytes)
         return false;
     struct stat existing {};
     const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
+    if (exists && !S_ISREG(existing.st_mode)) {
+        errno = S_ISDIR(existing.st_mode) ? EISDIR : ENXIO;
         return false;
+    }
     std::string pattern = target + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -110,9 +112,15 @@ bool ReplaceFileContents(const std::string& utf8Path, const std::string& bytes)
         return false;
     fchmod(fd, exists ? existing.st_mode & 07777 : kFileMode);
     const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+    int error = errno;
     const bool closed = close(fd) == 0;
+    if (written && !closed)
+        error = errno;
     if (!written || !closed || rename(name.data(), target.c_str()) != 0) {
+        if (written && closed)
+            error = errno;
         unlink(name.data());
+        errno = error;
         return false;
     }
     return true;

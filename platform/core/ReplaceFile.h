@@ -13,7 +13,8 @@ constexpr size_t kMaxSettingsFileBytes = 1 << 20;
 // it over the target, so that a reader sees the old or the new contents and never a half-written
 // file. A symbolic link is written through: its final target is replaced and the link stays.
 // A missing parent folder is created. False (and the target untouched) on any failure, and when
-// the target is something other than a regular file.
+// the target is something other than a regular file; errno then holds the reason (EISDIR for a
+// folder, ENXIO for anything else that is no regular file).
 bool ReplaceFileContents(const std::string& utf8Path, const std::string& bytes);
 
 // What reading a file that a person may have put anything at found.

@@ -33,7 +33,8 @@ uint32_t ErrorFromErrno(int err)
     case EEXIST: return kErrorFileExists;
     case EINVAL: return kErrorInvalidParameter;
     case ENOSPC:
-    case EDQUOT: return kErrorDiskFull;
+    case EDQUOT:
+    case EFBIG: return kErrorDiskFull;
     case ENXIO:
     case ENODEV: return kErrorDeviceNotConnected;
     case ENOMEDIUM: return kErrorNoMediaInDrive;

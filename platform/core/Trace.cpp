@@ -1,5 +1,7 @@
 #include "platform/core/Trace.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -67,14 +69,13 @@ std::string TraceLogPath()
 
 namespace {
 
-// Opened without waiting: a FIFO without a reader where the log goes must not hold the program
-// up (there is no log then); the writes themselves block as usual.
+// Opened without waiting: a FIFO or a device where the log goes must not hold the program up
+// (there is no log then).
 FILE* OpenForWriting(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kLogMode);
+    const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, kLogMode);
     if (fd < 0)
         return nullptr;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FILE* file = fdopen(fd, "w");
     if (!file)
         close(fd);

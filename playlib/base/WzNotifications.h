@@ -17,7 +17,7 @@ enum WzNotification : uint32_t {
     WM_WZ_UI_SHOW = kWmWzBase + 5,          // reserved
     WM_WZ_UI_HIDE = kWmWzBase + 6,          // reserved
     WM_WZ_GPS_DATA = kWmWzBase + 7,         // LPARAM a new _GpsValEntry; the receiver frees it with WZ_Delete
-    WM_WZ_JOB_ERROR = kWmWzBase + 8,        // LPARAM -9: the group job did not run or failed; -11: read-only card
+    WM_WZ_JOB_ERROR = kWmWzBase + 8,        // LPARAM -9: the group job did not run or failed; -11, -12 below
     WM_WZ_REPAIR_DONE = kWmWzBase + 9,      // LPARAM 0: the repair job finished its recordings
     WM_WZ_GPS_CLEAR = kWmWzBase + 10,       // reserved: no frame carries a GPS state that clears
     WM_WZ_GSENSOR_DATA = kWmWzBase + 11,    // LPARAM the player's sample block; copy it on arrival
@@ -40,6 +40,10 @@ constexpr intptr_t kWzJobErrorValue = -9;
 // The value it carries when a job that writes to the card was refused because the open card
 // may only be read; nothing was written.
 constexpr intptr_t kWzJobReadOnlyValue = -11;
+// The value it carries when the job's own files (a backup, a KML track) could not be made or
+// written; the card is not at fault, and the library has named the file and the reason on the
+// standard error stream.
+constexpr intptr_t kWzJobOutputValue = -12;
 // The values it carries when a job that writes to the card found the card damaged and wrote
 // nothing, by the damaged part: the partition table, a boot sector, or the file table (its
 // entries leave the recordings' clusters or share them).

@@ -24,6 +24,7 @@ void* DiskFileIO::Open(const char16_t* path, const char16_t* mode)
     m_stream = platform::OpenFile(path, mode);
     m_lastTransfer = Transfer::None;
     m_writeFailure = platform::kErrorNone;
+    m_writeErrno = 0;
     // Files written go out in large pieces; a file only read keeps the small buffer, as its
     // reader jumps about and would read a large one afresh after every move.
     if (m_stream && std::u16string_view(mode).find_first_of(u"wa+") != std::u16string_view::npos) {
@@ -37,11 +38,15 @@ void* DiskFileIO::Open(const char16_t* path, const char16_t* mode)
 void DiskFileIO::ReportWriteFailure(int error)
 {
     // A stream that failed may fail again without giving a reason: the one it gave stands.
-    if (error)
+    if (error) {
         m_writeFailure = platform::ErrorFromErrno(error);
-    else if (m_writeFailure == platform::kErrorNone)
+        m_writeErrno = error;
+    } else if (m_writeFailure == platform::kErrorNone) {
         m_writeFailure = platform::kErrorWriteFault;
+        m_writeErrno = EIO;
+    }
     platform::SetLastError(m_writeFailure);
+    errno = m_writeErrno;
 }
 
 bool DiskFileIO::StartReading()
@@ -177,9 +182,14 @@ int32_t DiskFileIO::Close()
         }
         m_writeFailure = platform::kErrorNone;
     }
+    const int reason = m_writeErrno;
+    m_writeErrno = 0;
     m_cipher.reset();
     m_window1 = Window();
     m_window2 = Window();
+    // The caller reports the failure with the system's reason for it.
+    if (result != 0)
+        errno = reason;
     return result;
 }
 

@@ -75,7 +75,8 @@ private:
     // Makes the stream ready to read after a write; false with LastError set when the written
     // bytes could not go to the file.
     bool StartReading();
-    // Sets LastError for a write, flush or move that failed with the errno given (0: none).
+    // Sets LastError and errno for a write, flush or move that failed with the errno given (0:
+    // none given; the reason given before stands).
     void ReportWriteFailure(int error);
     int32_t SetDecryptWindow(Window& window, int64_t offset, int32_t length, int32_t plainPrefix);
     // Reads count bytes at offset into the buffer; false when the file cannot give them all.
@@ -87,8 +88,10 @@ private:
     // The stream's buffer while a file is open for writing; it outlives the stream.
     std::unique_ptr<char[]> m_buffer;
     Transfer m_lastTransfer = Transfer::None;
-    // Why the open file's last write, flush or move failed; kErrorNone while none has.
+    // Why the open file's last write, flush or move failed; kErrorNone while none has. The
+    // errno it failed with is given again to the caller of each failing call.
     uint32_t m_writeFailure = platform::kErrorNone;
+    int m_writeErrno = 0;
     std::unique_ptr<CryptoI> m_cipher;
     Window m_window1;
     Window m_window2;

@@ -92,9 +92,12 @@ int32_t WZCtrl::OnSnapShoting(int channel, const _frame_t& frame, std::u16string
                 SaveFrameFile(frame, encoded.data(), static_cast<int32_t>(encoded.size()), false, target);
     }
     if (!saved) {
-        // A file cut short by a failed write is no snapshot.
+        // A file cut short by a failed write is no snapshot; whatever else was at the name was
+        // refused untouched and stays.
+        const std::filesystem::path file(platform::ToUtf8(target));
         std::error_code ignored;
-        std::filesystem::remove(platform::ToUtf8(target), ignored);
+        if (std::filesystem::symlink_status(file, ignored).type() == std::filesystem::file_type::regular)
+            std::filesystem::remove(file, ignored);
         return 0;
     }
     *name = target;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "recording/AVIDec.h"
 #include "recording/ImaAdpcm.h"
@@ -94,11 +95,12 @@ GroupJobResult CardBackup::Run(const std::vector<DirFileEntry>& list, GroupJobRa
         }
         if (m_recordingsInFile == kRecordingsPerBackupFile) {
             const std::u16string path = BackupFileName(target, range.count, part);
-            if (!OpenFile(recording, path)) {
+            const GroupJobResult opened = OpenFile(recording, path);
+            if (opened != GroupJobResult::Done) {
                 // A disk too full for the file's headers asks the user to check its capacity.
                 const bool full = platform::LastError() == platform::kErrorDiskFull;
                 LibTrace("CSourceBoxCtx: AVIFileOpen %s Failed \n", platform::ToUtf8(path).c_str());
-                return full ? GroupJobResult::WriteFailed : GroupJobResult::Failed;
+                return full ? GroupJobResult::WriteFailed : opened;
             }
         }
         LibTrace("FATSaveByGroup - Check AVI ... \n");
@@ -134,13 +136,11 @@ GroupJobResult CardBackup::Run(const std::vector<DirFileEntry>& list, GroupJobRa
     return GroupJobResult::Done;
 }
 
-bool CardBackup::OpenFile(WZCardAVICodec& recording, const std::u16string& path)
+GroupJobResult CardBackup::OpenFile(WZCardAVICodec& recording, const std::u16string& path)
 {
     const video_format_t* format = recording.GetVideoFormat();
-    if (!format)
-        return false;
-    if (!m_encoder.Prepare(format->width, format->height, m_pictures))
-        return false;
+    if (!format || !m_encoder.Prepare(format->width, format->height, m_pictures))
+        return GroupJobResult::Failed;
     m_output = std::make_unique<WZAVICodec>();
     const video_format_t video{kVideoFormatMjpeg, m_encoder.OutputWidth(), m_encoder.OutputHeight(), 0};
     const VideoEncodeParams params{kFccMJPG, kFccMJPG, 3};
@@ -152,7 +152,7 @@ bool CardBackup::OpenFile(WZCardAVICodec& recording, const std::u16string& path)
     if (m_output->AVIEnc::Open(path.c_str(), nullptr, &video, &params, recording.GetFramesPerSecond(), &audio, 0,
                                protection) != 0) {
         DiscardFile();
-        return false;
+        return GroupJobResult::OutputFailed;
     }
     ClearRecorderData();
     m_framesInFile = 0;
@@ -168,7 +168,7 @@ bool CardBackup::OpenFile(WZCardAVICodec& recording, const std::u16string& path)
     uint8_t* iq = recording.ReadIQData(&length, m_iqHeader);
     recording.FreeData(iq);
     m_recordingsInFile = 0;
-    return true;
+    return GroupJobResult::Done;
 }
 
 void CardBackup::AppendRecorderData(WZCardAVICodec& recording)
@@ -310,6 +310,9 @@ void CardBackup::DiscardFile()
     if (m_output)
         m_output->AVIEnc::Close();
     m_output.reset();
-    if (!m_path.empty())
-        std::remove(platform::ToUtf8(m_path).c_str());
+    // Only a file the backup wrote goes; whatever else was at the name was refused untouched.
+    const std::filesystem::path file(platform::ToUtf8(m_path));
+    std::error_code ignored;
+    if (!m_path.empty() && std::filesystem::symlink_status(file, ignored).type() == std::filesystem::file_type::regular)
+        std::filesystem::remove(file, ignored);
 }

@@ -38,7 +38,8 @@ public:
     GroupJobResult Run(const std::vector<DirFileEntry>& list, GroupJobRange range, const std::u16string& target);
 
 private:
-    bool OpenFile(WZCardAVICodec& recording, const std::u16string& path);
+    // OutputFailed when the file cannot be made, Failed when its pictures cannot be prepared.
+    GroupJobResult OpenFile(WZCardAVICodec& recording, const std::u16string& path);
     void AppendRecorderData(WZCardAVICodec& recording);
     // WriteFailed when a write failed, Failed when a picture could not be re-encoded.
     GroupJobResult CopyRecording(WZCardAVICodec& recording, bool* stopped);

@@ -1,10 +1,12 @@
 #include "jobs/KmlFile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
 #include "base/LibTrace.h"
 #include "platform/core/File.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -55,9 +57,10 @@ bool KmlFile::Open(const std::u16string& path, const std::string& name)
     Discard();
     m_path = platform::ToUtf8(path);
     m_failed = false;
+    m_error = 0;
     m_file = platform::OpenFile(m_path, "wb");
     if (!m_file) {
-        LibTrace("KmlFile::Open - cannot create %s\n", m_path.c_str());
+        Report("create", errno);
         return false;
     }
     for (const char* line : kHead)
@@ -72,11 +75,12 @@ bool KmlFile::Open(const std::u16string& path, const std::string& name)
 bool KmlFile::AddPosition(double longitude, double latitude)
 {
     std::string line;
-    if (!AppendDegrees(line, longitude))
-        m_failed = true;
+    const bool longitudeFits = AppendDegrees(line, longitude);
     line += ',';
-    if (!AppendDegrees(line, latitude))
+    if (!longitudeFits || !AppendDegrees(line, latitude)) {
         m_failed = true;
+        m_error = ERANGE;
+    }
     line += ",30\n";
     return Write(line.c_str()) && !m_failed;
 }
@@ -88,13 +92,23 @@ bool KmlFile::Finish()
     for (const char* line : kTail)
         Write(line);
     const bool closed = std::fclose(m_file) == 0;
+    if (!closed && !m_error)
+        m_error = errno;
     m_file = nullptr;
     if (!closed || m_failed) {
-        LibTrace("KmlFile::Finish - %s was not written whole\n", m_path.c_str());
+        Report("write", m_error);
         std::remove(m_path.c_str());
         return false;
     }
     return true;
+}
+
+// The person running the export learns which file failed and the system's reason.
+void KmlFile::Report(const char* what, int error) const
+{
+    const std::string failure = platform::FileFailureText(m_path, error);
+    std::fprintf(stderr, "cannot %s %s\n", what, failure.c_str());
+    LibTrace("KmlFile - cannot %s %s\n", what, failure.c_str());
 }
 
 // Every line feed goes out as CR LF, as map programs on the recorder's platform expect.
@@ -102,11 +116,11 @@ bool KmlFile::Write(const char* text)
 {
     if (!m_file || m_failed)
         return false;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\n' && std::fputc('\r', m_file) == EOF)
+    for (const char* p = text; *p && !m_failed; ++p) {
+        if ((*p == '\n' && std::fputc('\r', m_file) == EOF) || std::fputc(*p, m_file) == EOF) {
             m_failed = true;
-        if (std::fputc(*p, m_file) == EOF)
-            m_failed = true;
+            m_error = errno;
+        }
     }
     return !m_failed;
 }

@@ -6,7 +6,8 @@
 // One KML track file: the document head with the placemark's name, one coordinate line per
 // position, and the closing lines. Lines end with CR LF. A file that could not be written whole,
 // or that is dropped before it was finished, is removed, so that no cut-off track is left
-// behind looking complete.
+// behind looking complete. A failure is reported on the standard error stream with the file's
+// path and the system's reason.
 class KmlFile {
 public:
     KmlFile() = default;
@@ -26,8 +27,11 @@ public:
 private:
     bool Write(const char* text);
     void Discard();
+    void Report(const char* what, int error) const;
 
     FILE* m_file = nullptr;
     std::string m_path;
     bool m_failed = false;
+    // The errno of the write that failed first.
+    int m_error = 0;
 };

@@ -174,6 +174,7 @@ uint32_t CSourceBoxCtx::Run()
         return 0;
     }
     m_damage = CardLayoutFault::None;
+    m_outputFailed = false;
     if (!RunJob(*list))
         PostFailure();
     LibTrace("CSourceBoxCtx: thread quit!\n");
@@ -188,7 +189,9 @@ void CSourceBoxCtx::PostFailure()
     case CardLayoutFault::PartitionTable: m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobDamagedPartitionTable); break;
     case CardLayoutFault::BootSector: m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobDamagedBootSector); break;
     case CardLayoutFault::FileTable: m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobDamagedFileTable); break;
-    case CardLayoutFault::None: Post(WM_WZ_JOB_ERROR); break;
+    case CardLayoutFault::None:
+        m_owner->PostMessage(WM_WZ_JOB_ERROR, m_outputFailed ? kWzJobOutputValue : kWzJobErrorValue);
+        break;
     }
 }
 
@@ -267,6 +270,7 @@ bool CSourceBoxCtx::Backup(MediaRecordList& list)
             return false;
         CardBackup backup(m_card, &protection, callbacks, pictures);
         const GroupJobResult result = backup.Run(entries, {group.first, group.count}, target);
+        m_outputFailed = result == GroupJobResult::WriteFailed || result == GroupJobResult::OutputFailed;
         if (result == GroupJobResult::WriteFailed) {
             platform::MessageBox(nullptr, LoadHostString(kDiskCapacityString), u"", platform::MB_ICONINFORMATION);
             return false;
@@ -350,7 +354,9 @@ bool CSourceBoxCtx::KmlGroups(MediaRecordList& list)
     }
     PlayerKmlRecordings recordings(list);
     WorkerKmlReport report([this](uint32_t message) { Post(message); }, m_running);
-    return KmlByGroup(groups, recordings, report);
+    // The export fails only when its files cannot be written.
+    m_outputFailed = !KmlByGroup(groups, recordings, report);
+    return !m_outputFailed;
 }
 
 bool CSourceBoxCtx::KmlGpsLog()
@@ -359,5 +365,6 @@ bool CSourceBoxCtx::KmlGpsLog()
     if (m_groups.empty() || !GroupTarget(m_groups.front(), &folder))
         return false;
     WorkerKmlReport report([this](uint32_t message) { Post(message); }, m_running);
-    return KmlByGpsLog(m_card, m_gpsLog, folder, report);
+    m_outputFailed = !KmlByGpsLog(m_card, m_gpsLog, folder, report);
+    return !m_outputFailed;
 }

@@ -99,6 +99,9 @@ private:
     CardLayoutFault m_damage = CardLayoutFault::None;
     std::vector<JobGroupRecord> m_groups;
     std::vector<GPSLOG_LIST> m_gpsLog;
+    // Set by the job running when it failed on its own files rather than on the card; read by
+    // the worker thread only.
+    bool m_outputFailed = false;
     mutable std::mutex m_nameLock;
     std::u16string m_diskName;
 };

@@ -1,7 +1,11 @@
 #include "picture/SnapshotWriters.h"
 
 #include "recording/JpegHuffmanTables.h"
+#include "platform/core/File.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Text.h"
+
+#include <cerrno>
 
 #include <cstdio>
 #include <string>
@@ -12,19 +16,30 @@ namespace {
 // The bytes of a recorded frame that SaveJPEG replaces with its own header.
 constexpr int32_t kFrameHeadLength = 20;
 
+// The system's reason for a failed open or write, on a line of its own after the message.
+void ReportReason(const std::string& name, int error)
+{
+    std::fprintf(stderr, "%s\n", platform::FileFailureText(name, error).c_str());
+}
+
 bool WriteFile(const char* writer, const std::string& name, const std::vector<uint8_t>& head, const uint8_t* data,
                size_t length)
 {
-    FILE* file = std::fopen(name.c_str(), "wb");
+    FILE* file = platform::OpenFile(name, "wb");
     if (!file) {
+        const int error = errno;
         std::fprintf(stderr, "%s - Error creating file %s\n", writer, name.c_str());
+        ReportReason(name, error);
         return false;
     }
     bool written = head.empty() || std::fwrite(head.data(), 1, head.size(), file) == head.size();
     written = written && std::fwrite(data, 1, length, file) == length;
+    const int writeError = errno;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
+        const int error = written ? errno : writeError;
         std::fprintf(stderr, "%s - Error writing to file %s\n", writer, name.c_str());
+        ReportReason(name, error);
         return false;
     }
     return true;

@@ -10,6 +10,7 @@
 
 #include "card/CryptoI.h"
 #include "base/LibTrace.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -94,9 +95,9 @@ std::unique_ptr<avi_writer_t> AVIEnc::avi_open_write(const char16_t* path, const
 
     ctx->openResult = m_file->Open(path, u"w+b");
     if (!ctx->openResult) {
-        const int error = errno;
-        std::fprintf(stderr, "open %s: %s\n", PathText(ctx->path).c_str(), std::strerror(error));
-        LibTrace("AVIEnc::avi_open_write - Open %s failed: %s \n", PathText(ctx->path).c_str(), std::strerror(error));
+        const std::string failure = platform::FileFailureText(PathText(ctx->path), errno);
+        std::fprintf(stderr, "open %s\n", failure.c_str());
+        LibTrace("AVIEnc::avi_open_write - Open %s \n", failure.c_str());
         return nullptr;
     }
 
@@ -172,9 +173,9 @@ std::unique_ptr<avi_writer_t> AVIEnc::avi_open_write(const char16_t* path, const
 
     UpdateHeaders(*ctx);
     if (!WriteHeaderArea(*ctx) || m_file->Seek(ctx->offset, kFileSeekSet) != ctx->offset) {
-        const int error = errno;
-        std::fprintf(stderr, "write %s: %s\n", PathText(ctx->path).c_str(), std::strerror(error));
-        LibTrace("AVIEnc::avi_open_write - Write %s failed: %s \n", PathText(ctx->path).c_str(), std::strerror(error));
+        const std::string failure = platform::FileFailureText(PathText(ctx->path), errno);
+        std::fprintf(stderr, "write %s\n", failure.c_str());
+        LibTrace("AVIEnc::avi_open_write - Write %s \n", failure.c_str());
         m_file->Close();
         return nullptr;
     }
@@ -196,7 +197,7 @@ bool AVIEnc::WriteAll(const void* data, uint64_t count)
 
 void AVIEnc::ReportWriteError()
 {
-    std::fprintf(stderr, "write %s: %s\n", PathText(m_context->path).c_str(), std::strerror(errno));
+    std::fprintf(stderr, "write %s\n", platform::FileFailureText(PathText(m_context->path), errno).c_str());
 }
 
 // Writes {id, length}, the data and, behind them, the extra bytes. A chunk that fails part way

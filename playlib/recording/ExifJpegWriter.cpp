@@ -1,5 +1,6 @@
 #include "recording/ExifJpegWriter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "recording/JpegSegments.h"
 #include "recording/FrameRecord.h"
 #include "platform/core/File.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Text.h"
 #include "platform/gfx/ExifCoordinate.h"
 
@@ -102,6 +104,12 @@ void AppendHeader(std::vector<uint8_t>& out, const _frame_t& frame)
     AppendStandardHuffmanTables(out);
 }
 
+// The system's reason for a failed open or write, on a line of its own after the message.
+void ReportReason(const std::string& name, int error)
+{
+    std::fprintf(stderr, "%s\n", platform::FileFailureText(name, error).c_str());
+}
+
 }  // namespace
 
 int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path)
@@ -122,14 +130,22 @@ int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path)
 
     FILE* out = path ? platform::OpenFile(std::u16string_view(path), u"wb") : nullptr;
     if (!out) {
+        const int error = errno;
         std::fprintf(stderr, "Error creating file %s\n", name.c_str());
+        if (path)
+            ReportReason(name, error);
         return -1;
     }
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    if (!written)
+    if (!written) {
+        const int error = errno;
         std::fprintf(stderr, "Error writing to file %s\n", name.c_str());
+        ReportReason(name, error);
+    }
     if (std::fclose(out) != 0) {
+        const int error = errno;
         std::fprintf(stderr, "Error writing to file %s\n", name.c_str());
+        ReportReason(name, error);
         return written ? 1 : -1;
     }
     if (!written)

@@ -292,7 +292,8 @@ TEST_F(ExifJpegTest, FileThatCannotBeCreatedIsReported)
     const std::u16string path = PathOf("no-such-folder/snapshot.jpg");
     testing::internal::CaptureStderr();
     EXPECT_EQ(SaveJPEGWithExif(FrameOf(data, 1, 1, 1), path.c_str()), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error creating file " + platform::ToUtf8(path) + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error creating file " + platform::ToUtf8(path) + "\n" +
+                                                          platform::ToUtf8(path) + ": No such file or directory\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(SaveJPEGWithExif(FrameOf(data, 1, 1, 1), nullptr), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error creating file \n");

@@ -3,6 +3,7 @@
 #include "codec/LibJpegReader.h"
 #include "platform/core/Text.h"
 #include "support/ExiftoolPosition.h"
+#include "support/FifoGuard.h"
 #include "support/TempDir.h"
 
 extern "C" {
@@ -27,6 +28,7 @@ using Bytes = std::vector<uint8_t>;
 
 // 2020-01-01 12:00:00 UTC.
 constexpr int64_t kNewYearNoon = 1577880000;
+constexpr unsigned kWatchdogSeconds = 20;
 
 // A YUVJ422P picture whose left half has one luma value and right half another, neutral chroma.
 FramePtr MakeTwoTonePicture(int width, int height, uint8_t left, uint8_t right)
@@ -359,6 +361,45 @@ TEST_F(SnapshotTest, FailedSnapshotsLeaveNoFileAndNoNotice)
     Take(FrameOf(data, kFrameGpsFix, kNewYearNoon + 200), 1, Path("missing/folder/"), 640, 480);
     EXPECT_FALSE(m_ctrl.NoticeShown());
     EXPECT_TRUE(Files().empty());
+}
+
+// A FIFO or a link to a device at the snapshot's name is refused at once by each of the writers
+// (with and without a GPS position, recorded and re-encoded frames) and left as it was; nothing
+// is written into it.
+TEST_F(SnapshotTest, AFifoOrADeviceAtTheNameIsRefusedAndLeftAlone)
+{
+    const FramePtr picture = MakeTestPicture(640, 480, 4);
+    Bytes data = RecorderFrame(*picture);
+    Bytes both = RecorderFrame(*MakeTestPicture(1280, 480, 5));
+    std::filesystem::create_symlink("/dev/null", m_dir.File("null.jpg"));
+    const struct {
+        const char* name;
+        int32_t gps;
+        int channel;
+        int32_t width;
+        int32_t height;
+    } cases[] = {
+        {"fix", kFrameGpsFix, 0, 640, 480},
+        {"nofix", kFrameGpsNoFix, 0, 640, 480},
+        {"half", kFrameGpsNoFix, 1, 1280, 480},
+    };
+    int64_t second = kNewYearNoon + 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string fifo = m_dir.File(std::string(c.name) + ".jpg");
+        m_ctrl.SetChannel(c.channel);
+        _frame_t frame = FrameOf(c.channel == 0 ? data : both, c.gps, ++second);
+        {
+            const testsupport::FifoGuard guard(fifo, kWatchdogSeconds);
+            ASSERT_TRUE(guard.Made());
+            Take(frame, 0, Path(c.name + std::string(".jpg")), c.width, c.height);
+            EXPECT_FALSE(guard.SteppedIn()) << "the snapshot waited for a reader of the FIFO";
+            EXPECT_EQ(guard.BytesTaken(), 0u);
+        }
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+        Take(frame, 0, Path("null.jpg"), c.width, c.height);
+        EXPECT_TRUE(std::filesystem::is_symlink(m_dir.File("null.jpg")));
+    }
 }
 
 TEST_F(SnapshotTest, RequestsAreRefusedWhileBothChannelsHoldOneOrWithoutAPath)

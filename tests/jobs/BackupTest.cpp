@@ -242,11 +242,11 @@ TEST_F(BackupTest, ProtectedBackupOpensOnlyWithThePassword)
 TEST_F(BackupTest, FailingWritesLeaveNoFile)
 {
     s_card->Lay(1);
-    // A file on a full disk, and a folder that does not exist.
-    const std::string full = dir.File("full");
-    std::filesystem::create_symlink("/dev/full", full + ".avi");
-    EXPECT_NE(Backup(0, 1, full), GroupJobResult::Done);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(full + ".avi")));
+    // A link to a device is no file to write: it is refused and stays as it was.
+    const std::string device = dir.File("device");
+    std::filesystem::create_symlink("/dev/full", device + ".avi");
+    EXPECT_EQ(Backup(0, 1, device), GroupJobResult::OutputFailed);
+    EXPECT_EQ(std::filesystem::read_symlink(device + ".avi"), "/dev/full");
 
     // A disk that fills up after the headers: the file size limit stops the first sound chunk.
     const std::string limited = dir.File("limited");
@@ -260,7 +260,7 @@ TEST_F(BackupTest, FailingWritesLeaveNoFile)
     EXPECT_FALSE(std::filesystem::exists(limited + ".avi"));
 
     const std::string missing = dir.File("no/such/folder/trip");
-    EXPECT_EQ(Backup(0, 1, missing), GroupJobResult::Failed);
+    EXPECT_EQ(Backup(0, 1, missing), GroupJobResult::OutputFailed);
     EXPECT_FALSE(std::filesystem::exists(missing + ".avi"));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "card/DiskFileIO.h"
 #include "card/RC5.h"
 #include "platform/core/SystemError.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -133,20 +135,33 @@ TEST_F(DiskFileIOTest, EveryOperationWithoutAFileAnswersNothing)
 
 TEST_F(DiskFileIOTest, AWriteThatCannotReachTheDiskFails)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+    // A disk with no room left: the file size limit lets no byte into the file. The failing call
+    // gives the system's reason to its caller.
+    const testsupport::FileSizeLimit full(0);
+    ASSERT_TRUE(full.Set());
     DiskFileIO file;
-    ASSERT_NE(file.Open(u"/dev/full", u"wb"), nullptr);
+    ASSERT_NE(file.Open(Wide(m_dir.File("full.avi")).c_str(), u"wb"), nullptr);
     // A small write waits in the buffer: the close reports that it never reached the disk.
     EXPECT_EQ(file.Write("data", 4), 4);
     EXPECT_EQ(file.Close(), EOF);
+    EXPECT_EQ(errno, EFBIG);
     EXPECT_EQ(platform::LastError(), platform::kErrorDiskFull);
     // More than the buffer holds goes to the disk at once, and fails at once.
-    ASSERT_NE(file.Open(u"/dev/full", u"wb"), nullptr);
+    ASSERT_NE(file.Open(Wide(m_dir.File("full.avi")).c_str(), u"wb"), nullptr);
     const std::vector<uint8_t> large(4 << 20, 0x55);
     EXPECT_EQ(file.Write(large.data(), static_cast<int32_t>(large.size())), -1);
+    EXPECT_EQ(errno, EFBIG);
     EXPECT_EQ(platform::LastError(), platform::kErrorDiskFull);
     EXPECT_EQ(file.Close(), EOF);
+    EXPECT_EQ(errno, EFBIG);
+}
+
+// A device at the name is no file to write: /dev/full is refused at the open, untouched.
+TEST_F(DiskFileIOTest, ADeviceIsNotOpened)
+{
+    DiskFileIO file;
+    EXPECT_EQ(file.Open(u"/dev/full", u"wb"), nullptr);
+    EXPECT_EQ(file.Open(u"/dev/zero", u"rb"), nullptr);
 }
 
 TEST_F(DiskFileIOTest, OpeningAgainDropsTheCipherAndWindows)

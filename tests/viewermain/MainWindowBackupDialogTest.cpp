@@ -338,6 +338,12 @@ TEST_F(MainWindowBackupDialogTest, AFullDiskTellsOfItsCapacityAndLeavesNoFinishe
     const std::u16string capacity = StringTable::Instance().Load(kHostStringLanguage, kDiskCapacityMessage);
     const std::vector<std::u16string> messages = Messages();
     EXPECT_NE(std::find(messages.begin(), messages.end(), capacity), messages.end());
+    // The window says the files were not written, and does not blame the card.
+    const auto said = [&](uint32_t id) {
+        return std::find(messages.begin(), messages.end(), Text(id)) != messages.end();
+    };
+    EXPECT_TRUE(said(MainString::kOutputNotWritten));
+    EXPECT_FALSE(said(MainString::kNotUnlocked));
     EXPECT_TRUE(Files().empty()) << "the cut-short file is removed";
 }
 

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -172,8 +176,29 @@ TEST_F(MainWindowCsvTest, AFolderThatCannotBeWrittenIsNamedInAMessage)
     OpenThreeRecordings();
     std::filesystem::remove(m_out);
     Command(CWZPLAYDlg::kToolCsv);
-    EXPECT_EQ(Messages(), std::vector<std::u16string>{
-                              ToUtf16("The CSV file " + m_out + "/Dv_20260101_120000.csv could not be written.")});
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{ToUtf16("The CSV file " + m_out +
+                                                              "/Dv_20260101_120000.csv could not be written.\n"
+                                                              "(No such file or directory)")});
+}
+
+// A FIFO at the file's name is left alone, not waited on; the message names the file and says
+// what is there. A run that waited would hold the test up, so the FIFO has a reader standing by
+// that the test would see written to.
+TEST_F(MainWindowCsvTest, AFifoAtTheFilesNameIsNamedInAMessageAndLeftAlone)
+{
+    CreateMainWindow();
+    OpenThreeRecordings();
+    const std::string fifo = m_out + "/Dv_20260101_120000.csv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    Command(CWZPLAYDlg::kToolCsv);
+    char byte = 0;
+    EXPECT_EQ(read(reader, &byte, 1), 0) << "the list went into the FIFO";
+    close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{ToUtf16("The CSV file " + fifo +
+                                                              " could not be written.\n(a FIFO, not a regular file)")});
 }
 
 }  // namespace

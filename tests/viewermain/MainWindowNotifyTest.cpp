@@ -222,7 +222,8 @@ TEST_F(MainWindowNotifyTest, JobErrorsShowTheirMessageAndEndTheJob)
         {-10, u"Initialization failed.\n\nPossibly display resolution too low."},
         {kWzJobReadOnlyValue,
          u"The card is read-only: its recordings can be listed and played, but nothing can be written to it."},
-        {-12, nullptr},
+        {kWzJobOutputValue, u"The backup or export files could not be written to the folder you chose."},
+        {-16, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -6,6 +6,7 @@
 #include "GridCtrl/GridCtrl.h"
 
 #include "support/ExifReader.h"
+#include "support/FifoGuard.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
@@ -24,6 +25,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Calls = std::vector<std::string>;
 using Rationals = std::vector<std::pair<uint32_t, uint32_t>>;
+constexpr unsigned kWatchdogSeconds = 20;
 
 // The player as the Snapshot command sees it: it plays or not as the test says, writes the
 // player's snapshot file to the path asked for (or refuses the request) and notes each call.
@@ -262,15 +264,24 @@ LibraryExportTable KeepingLibrary()
     return table;
 }
 
-// The window on the library itself, whose snapshot keeps a copy of what it wrote.
+// The window on the library itself, whose snapshot keeps a copy of what it wrote, paused at
+// frame 45 of the second of two recordings, with its GPS sample; the save chooser answers with
+// the proposed name in the folder "clips".
 class MainWindowLibrarySnapshotTest : public MainWindowTest {
 protected:
+    void OpenAtFrame45();
+    void Snapshot()
+    {
+        platform::SendMessage(m_dialog->Handle(), platform::WM_COMMAND,
+                              platform::MakeCommandWParam(CWZPLAYDlg::kSnapshotButton, 0), 0);
+    }
+
     LibraryExportTable m_library = KeepingLibrary();
+    std::string m_clips = m_dir.File("clips");
+    std::string m_target = m_clips + "/clips-001-002-000045.jpg";
 };
 
-// The library writes the frame on screen, its own EXIF block with the frame's GPS sample in it;
-// the window's block takes that block's place and the picture stays the library's, byte for byte.
-TEST_F(MainWindowLibrarySnapshotTest, PictureStaysTheLibrarysUnderTheWindowsTags)
+void MainWindowLibrarySnapshotTest::OpenAtFrame45()
 {
     const LibraryExportTable& library = m_library;
     m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, library);
@@ -304,18 +315,23 @@ TEST_F(MainWindowLibrarySnapshotTest, PictureStaysTheLibrarysUnderTheWindowsTags
     library.WZ_Media_SeekVideo_IF(media, 45);
     ASSERT_TRUE(PumpUntil([&] { return window.Views().GpsCur().valid == 1 && window.Views().GpsCur().time == 45; }));
 
-    const std::string clips = m_dir.File("clips");
-    std::filesystem::create_directories(clips);
+    std::filesystem::create_directories(m_clips);
     m_backend->SetFileChooserScript(
-        [&](const platform::FileChooserRequest& request, platform::FileChooserResult* result) {
-            result->path = platform::ToUtf16(clips + "/") + request.initialName;
+        [this](const platform::FileChooserRequest& request, platform::FileChooserResult* result) {
+            result->path = platform::ToUtf16(m_clips + "/") + request.initialName;
             result->fileName = request.initialName;
             return true;
         });
-    platform::SendMessage(window.Handle(), platform::WM_COMMAND,
-                          platform::MakeCommandWParam(CWZPLAYDlg::kSnapshotButton, 0), 0);
+}
 
-    const std::string target = clips + "/clips-001-002-000045.jpg";
+// The library writes the frame on screen, its own EXIF block with the frame's GPS sample in it;
+// the window's block takes that block's place and the picture stays the library's, byte for byte.
+TEST_F(MainWindowLibrarySnapshotTest, PictureStaysTheLibrarysUnderTheWindowsTags)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAtFrame45());
+    Snapshot();
+
+    const std::string& target = m_target;
     const Bytes player = ReadFile(target + ".player");
     ASSERT_FALSE(player.empty());
     EXPECT_EQ(testsupport::ExifReader::Read(player).blocks, 1);
@@ -327,6 +343,25 @@ TEST_F(MainWindowLibrarySnapshotTest, PictureStaysTheLibrarysUnderTheWindowsTags
     EXPECT_EQ(tags.photo.count(0x9003), 1u);
     EXPECT_EQ(tags.gps.count(0x0011), 1u);
     EXPECT_TRUE(Messages().empty());
+}
+
+// A FIFO at the snapshot's name, which the person agrees to overwrite, is refused by the
+// library at once and left as it was: the window does not wait for a reader of it. Were it to
+// wait, the guard would read the FIFO after its deadline and the test would fail.
+TEST_F(MainWindowLibrarySnapshotTest, AFifoAtTheNameDoesNotHoldTheWindowUp)
+{
+    m_library = Library();
+    ASSERT_NO_FATAL_FAILURE(OpenAtFrame45());
+    {
+        const testsupport::FifoGuard guard(m_target, kWatchdogSeconds);
+        ASSERT_TRUE(guard.Made());
+        m_backend->QueueMessageBoxAnswer(platform::IDOK);
+        Snapshot();
+        EXPECT_FALSE(guard.SteppedIn()) << "the window waited for a reader of the FIFO";
+        EXPECT_EQ(guard.BytesTaken(), 0u);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(m_target));
+    EXPECT_TRUE(platform::IsWindowEnabled(m_dialog->Handle()));
 }
 
 }  // namespace

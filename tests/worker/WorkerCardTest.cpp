@@ -173,9 +173,12 @@ TEST_F(CardReadingJobsTest, BackupThatCannotWriteTellsTheUserAndReportsOnlyAnErr
     }
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ(notes.front(), (Note{WM_WZ_MAP_UPDATE, 0}));
-    EXPECT_EQ(notes.back(), kError);
+    // The failure is the output's, not the card's.
+    const Note outputError{WM_WZ_JOB_ERROR, kWzJobOutputValue};
+    EXPECT_EQ(notes.back(), outputError);
     EXPECT_EQ(Count(notes, kDone), 0u);
-    EXPECT_EQ(Count(notes, kError), 1u);
+    EXPECT_EQ(Count(notes, outputError), 1u);
+    EXPECT_EQ(Count(notes, kError), 0u);
     EXPECT_FALSE(std::filesystem::exists(Target("full.avi"))) << "no backup that looks complete is left";
 
     const std::vector<platform::ShownMessageBox> boxes = m_backend->MessageBoxes();

@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "card/CardToolResult.h"
 #include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"
+#include "platform/core/RegularFile.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/SystemError.h"
 
 namespace {
@@ -39,22 +42,6 @@ constexpr char kValidImage[] =
     "a firmware image is the recorder maker's file, 655360 to 8388096 bytes long, not all zeros from byte "
     "4096 on, that begins with \"WZBOOT\" or carries the sum of its 16-bit words from byte 4096 at byte 4092";
 
-// Reads the whole file; 0, or the system's error number.
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return errno;
-    errno = 0;
-    uint8_t buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes->insert(bytes->end(), buffer, buffer + got);
-    const int error = !std::ferror(file) ? 0 : errno != 0 ? errno : EIO;
-    std::fclose(file);
-    return error;
-}
-
 bool ParseSlot(const std::vector<std::string>& arguments, uint32_t* slot)
 {
     *slot = 0;
@@ -81,15 +68,21 @@ int RunFirmware(const std::vector<std::string>& arguments)
         std::fprintf(stderr, "usage: ondra-card firmware CARD FILE [--slot MIB]\n");
         return 2;
     }
-    std::vector<uint8_t> image;
-    if (const int error = ReadWholeFile(arguments[1], &image)) {
+    // Read no further than the largest image there is: a FIFO, a device or a folder given as the
+    // file is refused unread, and an endless one cannot fill the memory.
+    std::string bytes;
+    const platform::FileRead read = platform::ReadWholeFile(arguments[1], kMaxFirmwareFile, &bytes);
+    const int readError = errno;
+    if (read != platform::FileRead::Read && read != platform::FileRead::TooLarge) {
+        std::fprintf(stderr, "ondra-card: cannot read %s\n",
+                     platform::FileFailureText(arguments[1], readError).c_str());
+        // The reason is told above in the system's words; the code alone would only repeat it.
         platform::SetLastError(platform::kErrorNone);
-        ReportFailure("This is not a valid file !!", kCardToolBadImage);
-        std::fprintf(stderr, "ondra-card: cannot read %s: %s\n", arguments[1].c_str(), std::strerror(error));
-        return 1;
+        return ReportFailure("This is not a valid file !!", kCardToolBadImage);
     }
+    std::vector<uint8_t> image(bytes.begin(), bytes.end());
     const uint32_t partial = WordSum(image, kPartialFrom, kPartialLength);
-    if (image.size() < kMinFirmwareFile || image.size() > kMaxFirmwareFile || partial == 0) {
+    if (read == platform::FileRead::TooLarge || image.size() < kMinFirmwareFile || partial == 0) {
         platform::SetLastError(platform::kErrorNone);
         ReportFailure("This is not a valid file !!", kCardToolBadImage);
         std::fprintf(stderr, "ondra-card: %s: %s\n", arguments[1].c_str(), kValidImage);

@@ -26,6 +26,8 @@ constexpr size_t kTargetCharacters = std::size(JobGroupRecord{}.target) - 1;
 // The viewer's texts for a job that fails and for a finished repair.
 constexpr char kJobFailed[] = "Please make sure your SD Card is UNLocked !!";
 constexpr char kRepairDone[] = "Repair complete!!";
+// A job whose own files failed; the library has named the file and the reason just before.
+constexpr char kOutputFailed[] = "the job's output was not written, see above";
 // Backups keep the whole picture of two-camera recordings.
 constexpr int32_t kWholeFrame = 0;
 
@@ -58,6 +60,7 @@ std::string FailureMessage(platform::LPARAM code)
 {
     switch (code) {
     case kWzJobReadOnlyValue: return CardReadOnlyMessage();
+    case kWzJobOutputValue: return kOutputFailed;
     case kWzJobDamagedPartitionTable: return DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::PartitionTable));
     case kWzJobDamagedBootSector: return DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::BootSector));
     case kWzJobDamagedFileTable: return DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::FileTable));

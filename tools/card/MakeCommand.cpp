@@ -16,6 +16,7 @@
 #include "Report.h"
 #include "card/CardLayout.h"
 #include "platform/core/File.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/SystemError.h"
 
 namespace {
@@ -76,7 +77,7 @@ int RunMake(const std::vector<std::string>& arguments)
         return 2;
     }
     // A new file only: an existing image or card is never overwritten by make.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = platform::OpenRegularFile(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) {
         platform::SetLastError(platform::ErrorFromErrno(errno));
         return ReportFailure(errno == EEXIST ? "the image already exists" : "the image cannot be created", -1);

@@ -1,14 +1,15 @@
 #include "LibrarySession.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "CardArgument.h"
 #include "CardMessages.h"
 #include "card/CardToolResult.h"
 #include "recording/AviFormat.h"
+#include "platform/core/File.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
@@ -33,10 +34,12 @@ int32_t AnswerPassword(int32_t key, void* data, uintptr_t user)
 // reader tells them from other files by their first bytes.
 bool IsRecordingFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    // Opened without waiting and only when a regular file: a FIFO given as the source must not
+    // hold the tool up.
+    const platform::FileHandle file(platform::OpenFile(path, "rb"));
     uint8_t start[12] = {};
     uint8_t delta = 0;
-    return in.read(reinterpret_cast<char*>(start), sizeof start) &&
+    return file && std::fread(start, sizeof start, 1, file.get()) == 1 &&
            ClassifyAviStart(start, &delta) != AviFileStart::NotRecording;
 }
 

@@ -1,5 +1,6 @@
 // ondra-rec audio FILE OUT.wav [--password P]: the recording's sound as 16-bit PCM WAV.
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "RecordingOpener.h"
 #include "RecordingSound.h"
 #include "WavFile.h"
+#include "platform/core/RegularFile.h"
 
 int RunAudio(const std::vector<std::string>& arguments)
 {
@@ -25,7 +27,7 @@ int RunAudio(const std::vector<std::string>& arguments)
         return 1;
     }
     if (!WriteWavFile(arguments[1], samples, channels, rate)) {
-        std::fprintf(stderr, "ondra-rec: \"%s\" cannot be written\n", arguments[1].c_str());
+        std::fprintf(stderr, "ondra-rec: cannot write %s\n", platform::FileFailureText(arguments[1], errno).c_str());
         return 1;
     }
     std::printf("%s: %zu samples, %d Hz, %d channel%s, 16-bit PCM\n", arguments[1].c_str(), samples.size(), rate,

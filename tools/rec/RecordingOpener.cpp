@@ -1,5 +1,6 @@
 #include "RecordingOpener.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <termios.h>
@@ -7,6 +8,8 @@
 
 #include "card/PWDInfo.h"
 #include "base/EventCallbacks.h"
+#include "platform/core/File.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -53,9 +56,13 @@ int32_t AskPassword(int32_t, void* data, uintptr_t)
 RecordingStartInfo ReadRecordingStart(const std::string& path)
 {
     RecordingStartInfo info;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    // Opened without waiting and only when a regular file: a FIFO given as the recording must not
+    // hold the tool up.
+    FILE* file = platform::OpenFile(path, "rb");
+    if (!file) {
+        info.failure = platform::FileFailureReason(path, errno);
         return info;
+    }
     uint8_t first[12];
     info.readable = std::fread(first, 1, sizeof(first), file) == sizeof(first);
     std::fclose(file);
@@ -72,7 +79,7 @@ bool OpenRecording(WZAVICodec& codec, const std::string& path, const std::option
 {
     const RecordingStartInfo start = ReadRecordingStart(path);
     if (!start.readable) {
-        *error = "\"" + path + "\" cannot be read";
+        *error = "\"" + path + "\" cannot be read" + (start.failure.empty() ? "" : ": " + start.failure);
         return false;
     }
     if (!start.isRecording) {

@@ -10,7 +10,8 @@ struct RecordingStartInfo {
     bool readable = false;  // the first 12 bytes could be read
     bool isRecording = false;
     bool isProtected = false;
-    uint8_t delta = 0;  // the protection's byte offset
+    uint8_t delta = 0;    // the protection's byte offset
+    std::string failure;  // the system's reason when the file could not be opened
 };
 RecordingStartInfo ReadRecordingStart(const std::string& path);
 

@@ -1,9 +1,11 @@
 #include "WavFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "recording/AviFormat.h"
+#include "platform/core/File.h"
 
 namespace {
 
@@ -38,11 +40,16 @@ bool WriteWavFile(const std::string& path, const std::vector<int16_t>& samples, 
     header.format.avgBytesPerSec = header.format.samplesPerSec * header.format.blockAlign;
     header.format.bitsPerSample = 16;
     header.dataChunk = {kFccData, static_cast<uint32_t>(bytes)};
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = platform::OpenFile(path, "wb");
     if (!file)
         return false;
     bool ok = std::fwrite(&header, sizeof(header), 1, file) == 1;
     if (ok && bytes > 0)
         ok = std::fwrite(samples.data(), 1, bytes, file) == bytes;
-    return std::fclose(file) == 0 && ok;
+    // The reason of the write that failed first is the one the caller reports.
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!ok)
+        errno = writeError;
+    return closed && ok;
 }

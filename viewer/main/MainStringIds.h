@@ -99,6 +99,8 @@ constexpr uint32_t kMoreNotOpened = 9165;
 constexpr uint32_t kBackupPathTooLong = 9200;
 constexpr uint32_t kJobNotStarted = 9201;
 constexpr uint32_t kJobStillRunning = 9202;
+// A job whose own files (backup, KML) could not be written: the card is not at fault.
+constexpr uint32_t kOutputNotWritten = 9203;
 // The recording list as a CSV file: the folder chooser's title, and why nothing was written.
 constexpr uint32_t kCsvFolderTitle = 255;
 constexpr uint32_t kNoCsvRecordings = 9230;

@@ -3,9 +3,11 @@
 #include "RecorderTime.h"
 
 #include "platform/core/CodePage932.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -51,12 +53,18 @@ std::u16string LengthText(const RecordEntry& record)
 
 // The file goes whole into the folder the person chose, or not at all: a folder that has gone is
 // not made again, and a FIFO or device put at the file's name is left alone rather than waited on.
-bool WriteCsvFile(const std::u16string& folder, const std::u16string& path, const std::string& bytes)
+// The system's reason when it was not written.
+std::optional<std::string> WriteCsvFile(const std::u16string& folder, const std::u16string& path,
+                                        const std::string& bytes)
 {
+    const std::string file = platform::ToUtf8(path);
+    const std::filesystem::path chosen(platform::ToUtf8(folder));
     std::error_code error;
-    if (!std::filesystem::is_directory(std::filesystem::path(platform::ToUtf8(folder)), error))
-        return false;
-    return platform::ReplaceFileContents(platform::ToUtf8(path), bytes);
+    if (!std::filesystem::is_directory(chosen, error))
+        return platform::FileFailureReason(file, std::filesystem::exists(chosen, error) ? ENOTDIR : ENOENT);
+    if (!platform::ReplaceFileContents(file, bytes))
+        return platform::FileFailureReason(file, errno);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -91,9 +99,11 @@ std::optional<std::string> CsvContent(const Strings& strings, const RecordTable&
 CsvResult WriteRecordingCsv(const std::u16string& folder, const Strings& strings, const RecordTable& table, int64_t now)
 {
     if (table.Count() == 0)
-        return {CsvOutcome::NoRecordings, {}};
+        return {CsvOutcome::NoRecordings, {}, {}};
     const std::u16string path = folder + CsvFileName(table[0].start, now);
     const std::optional<std::string> content = CsvContent(strings, table);
-    const bool written = content && WriteCsvFile(folder, path, *content);
-    return {written ? CsvOutcome::Written : CsvOutcome::NotWritten, path};
+    if (!content)
+        return {CsvOutcome::NotWritten, path, {}};
+    const std::optional<std::string> failure = WriteCsvFile(folder, path, *content);
+    return {failure ? CsvOutcome::NotWritten : CsvOutcome::Written, path, failure.value_or(std::string())};
 }

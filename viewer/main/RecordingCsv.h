@@ -26,6 +26,7 @@ enum class CsvOutcome { Written, NoRecordings, NotWritten };
 struct CsvResult {
     CsvOutcome outcome = CsvOutcome::NotWritten;
     std::u16string path;  // the file, once it has a name
+    std::string reason;   // the system's reason when the file was not written
 };
 // Writes the list into `folder` (which ends in a separator), replacing a file of the same name.
 // An empty list writes nothing.

@@ -5,6 +5,7 @@
 #include "RecordingCsv.h"
 #include "ViewerApp.h"
 
+#include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
 
 #include <ctime>
@@ -40,5 +41,7 @@ void CWZPLAYDlg::ExportRecordingListCsv()
     const size_t at = text.find(kPathPlace);
     if (at != std::u16string::npos)
         text.replace(at, std::char_traits<char16_t>::length(kPathPlace), result.path);
+    if (!result.reason.empty())
+        text += u"\n(" + platform::ToUtf16(result.reason) + u")";
     m_app.DoMessageBox(text, platform::MB_ICONEXCLAMATION);
 }

@@ -40,6 +40,7 @@ uint32_t JobErrorString(LPARAM value)
     case kJobErrorNotCard: return MainString::kNotUnlocked;
     case kJobErrorDisplay: return MainString::kInitFailed;
     case kWzJobReadOnlyValue: return MainString::kCardReadOnly;
+    case kWzJobOutputValue: return MainString::kOutputNotWritten;
     default: return 0;
     }
 }

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "support/TempDir.h"
+#include "support/ToolRun.h"
+
+// The tools' outputs and the files they read whole, given as a person might: a FIFO, a device,
+// a folder or a link to one at the name. Every run has a deadline, so that a tool that waits on
+// a FIFO fails the test rather than holding it up.
+
+namespace {
+
+using testsupport::RunCommandLine;
+using testsupport::ToolRun;
+
+// timeout(1) ends a run that outlives its deadline with this status.
+constexpr int kTimedOut = 124;
+constexpr int kDeadlineSeconds = 60;
+// A tool that reads without end is stopped by this much memory rather than filling the machine.
+constexpr int kMemoryLimitKiB = 2 * 1024 * 1024;
+constexpr char kCardMessage[] = "UNLocked";
+
+bool Has(const ToolRun& run, const std::string& part)
+{
+    return run.output.find(part) != std::string::npos;
+}
+
+// Runs a built tool under a deadline and a memory limit, with what it writes on both streams;
+// `limits` are further shell commands run first (ulimit, trap).
+ToolRun RunWithin(const std::string& tool, const std::string& arguments, const std::string& limits = "")
+{
+    return RunCommandLine("(ulimit -v " + std::to_string(kMemoryLimitKiB) + "; " + limits + " exec timeout -k 5 " +
+                          std::to_string(kDeadlineSeconds) + " " + ONDRA_BIN_DIR + "/" + tool + " " + arguments +
+                          ") </dev/null 2>&1");
+}
+
+class ToolOutputsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new testsupport::TempDir();
+        s_card = s_dir->File("card.img");
+        const ToolRun made = RunWithin("ondra-card", "make " + s_card + " 4G");
+        ASSERT_EQ(made.status, 0) << made.output;
+        const ToolRun recorded = RunWithin("ondra-card", "record " + s_card + " --count 1 --seconds 2");
+        ASSERT_EQ(recorded.status, 0) << recorded.output;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    std::string Fifo(const std::string& name)
+    {
+        const std::string path = dir.File(name);
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+    std::string LinkToNull(const std::string& name)
+    {
+        const std::string path = dir.File(name);
+        std::filesystem::create_symlink("/dev/null", path);
+        return path;
+    }
+
+    static testsupport::TempDir* s_dir;
+    static std::string s_card;
+    testsupport::TempDir dir;
+};
+
+testsupport::TempDir* ToolOutputsTest::s_dir = nullptr;
+std::string ToolOutputsTest::s_card;
+
+// Each export refuses a name that holds no regular file, at once, names it and says what it is;
+// the card is not blamed and what was at the name stays.
+TEST_F(ToolOutputsTest, ExportsRefuseAFifoOrALinkToADeviceAndNameIt)
+{
+    const std::string logs = dir.File("logs");
+    std::filesystem::create_directory(logs);
+    const ToolRun days = RunWithin("ondra-card", "gpslog " + s_card + " " + logs);
+    ASSERT_EQ(days.status, 0) << days.output;
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(logs), std::filesystem::directory_iterator()), 1);
+    const std::string logName = std::filesystem::directory_iterator(logs)->path().filename().string();
+    const std::string fifoLogs = dir.File("fifo-logs");
+    std::filesystem::create_directory(fifoLogs);
+    ASSERT_EQ(mkfifo((fifoLogs + "/" + logName).c_str(), 0600), 0);
+
+    const struct {
+        std::string arguments;
+        std::string output;
+        std::string kind;
+    } cases[] = {
+        {"kml " + s_card + " 0 1 " + dir.File("track"), Fifo("track.kml"), "a FIFO"},
+        {"kml " + s_card + " 0 1 " + dir.File("null"), LinkToNull("null.kml"), "a character device"},
+        {"gpslog " + s_card + " " + fifoLogs, fifoLogs + "/" + logName, "a FIFO"},
+        {"backup " + s_card + " 0 1 " + dir.File("trip"), Fifo("trip.avi"), "a FIFO"},
+        {"backup " + s_card + " 0 1 " + dir.File("void"), LinkToNull("void.avi"), "a character device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = RunWithin("ondra-card", c.arguments);
+        ASSERT_NE(run.status, kTimedOut) << "the tool waited on " << c.output;
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_TRUE(Has(run, c.output + ": " + c.kind + ", not a regular file")) << run.output;
+        EXPECT_FALSE(Has(run, kCardMessage)) << run.output;
+        std::error_code error;
+        EXPECT_NE(std::filesystem::symlink_status(c.output, error).type(), std::filesystem::file_type::not_found);
+        EXPECT_NE(std::filesystem::status(c.output, error).type(), std::filesystem::file_type::regular);
+    }
+}
+
+// A backup onto a disk that fills up names the file and the system's reason, and no longer
+// blames the card.
+TEST_F(ToolOutputsTest, ABackupOntoAFullDiskSaysWhichFileAndWhy)
+{
+    const std::string target = dir.File("trip");
+    // 64 blocks of 512 bytes: room for the headers, not for the recording.
+    const ToolRun run = RunWithin("ondra-card", "backup " + s_card + " 0 1 " + target, "trap '' XFSZ; ulimit -f 64;");
+    ASSERT_NE(run.status, kTimedOut);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(Has(run, "write " + target + ".avi: File too large")) << run.output;
+    EXPECT_FALSE(Has(run, "Success")) << run.output;
+    EXPECT_FALSE(Has(run, kCardMessage)) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(target + ".avi")) << "a cut-off backup stays behind";
+}
+
+// A firmware image is read only when it is a regular file, and no further than the largest image
+// there is: a FIFO does not hold the tool up, an endless device does not fill the memory, a
+// folder does not end it with an uncaught exception.
+TEST_F(ToolOutputsTest, AFirmwareImageThatIsNoRegularFileIsRefusedUnread)
+{
+    const std::string folder = dir.File("folder");
+    std::filesystem::create_directory(folder);
+    const struct {
+        std::string image;
+        std::string kind;
+    } cases[] = {
+        {Fifo("firmware.bin"), "a FIFO"},
+        {"/dev/zero", "a character device"},
+        {folder, "a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        const ToolRun run = RunWithin("ondra-card", "firmware " + s_card + " " + c.image);
+        ASSERT_NE(run.status, kTimedOut) << "the tool waited on " << c.image;
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_TRUE(Has(run, c.image + ": " + c.kind + ", not a regular file")) << run.output;
+        EXPECT_TRUE(Has(run, "This is not a valid file !!")) << run.output;
+    }
+}
+
+// ondra-rec reads a recording given by path only when it is a regular file.
+TEST_F(ToolOutputsTest, RecordingToolRefusesAFifoAsTheRecording)
+{
+    const std::string fifo = Fifo("trip.avi");
+    for (const std::string& command : {"info " + fifo, "audio " + fifo + " " + dir.File("out.wav")}) {
+        SCOPED_TRACE(command);
+        const ToolRun run = RunWithin("ondra-rec", command);
+        ASSERT_NE(run.status, kTimedOut) << "the tool waited on the FIFO";
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_TRUE(Has(run, "\"" + fifo + "\" cannot be read: a FIFO, not a regular file")) << run.output;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+}  // namespace

@@ -283,6 +283,21 @@ protected:
                 kMapPlace.top + kMapPlace.Height() / 2 + static_cast<int>(std::lround((p.y - c.y) * kViewZoom))};
     }
 
+    // Clicks the event point's pin, seen from the map centred on `centre`, until the page asks the
+    // player to seek to it; keeps a picture of the map under `shot`.
+    void ClickEventPointAndSeek(const _GpsValEntry& event, const _GpsValEntry& centre, const char* shot)
+    {
+        const platform::Point tip = OnScreen(event, centre);
+        ASSERT_TRUE(Pump(
+            [&] {
+                gtktest::Click(tip.x, tip.y - 16);
+                return Pump([&] { return !owner.seeks.empty(); }, 1000);
+            },
+            kPageWaitMs));
+        EXPECT_EQ(owner.seeks.front(), "0,2," + std::to_string(event.time));
+        EXPECT_TRUE(platform::WritePngFile(Screen(kMapPlace), std::string(SHOTS_DIR) + "/" + shot));
+    }
+
     // Declared before the map, which reads it through the owner until it is gone.
     DateLineRoute route;
     TileServer tiles;
@@ -329,15 +344,7 @@ TEST_F(MapAcceptanceTest, TilesTracksMarkerAndAnEventPointThatSeeks)
     std::snprintf(script, sizeof script, "AddCrashPos(7,0.1,0.2,0.3,0,%d,%d,%f,%f,1,50.0,45.0,0)", owner.current,
                   event.time, event.latitude, event.longitude);
     map->ExecScript(platform::ToUtf16(script));
-    const platform::Point tip = OnScreen(event, here);
-    ASSERT_TRUE(Pump(
-        [&] {
-            gtktest::Click(tip.x, tip.y - 16);
-            return Pump([&] { return !owner.seeks.empty(); }, 1000);
-        },
-        kPageWaitMs));
-    EXPECT_EQ(owner.seeks.front(), "0,2," + std::to_string(event.time));
-    EXPECT_TRUE(platform::WritePngFile(Screen(kMapPlace), std::string(SHOTS_DIR) + "/map-gtk-event-point.png"));
+    ClickEventPointAndSeek(event, here, "map-gtk-event-point.png");
 }
 
 // A recording across longitude 180, eastbound: its track, the travelled and remaining lines, the
@@ -398,15 +405,7 @@ TEST_F(MapAcceptanceTest, ARouteEastAcrossLongitude180IsDrawnTheShortWay)
     std::snprintf(script, sizeof script, "AddCrashPos(7,0.1,0.2,0.3,0,%d,%d,%f,%f,1,144.0,90.0,0)", owner.current,
                   event.time, event.latitude, event.longitude);
     map->ExecScript(platform::ToUtf16(script));
-    const platform::Point tip = OnScreen(event, here);
-    ASSERT_TRUE(Pump(
-        [&] {
-            gtktest::Click(tip.x, tip.y - 16);
-            return Pump([&] { return !owner.seeks.empty(); }, 1000);
-        },
-        kPageWaitMs));
-    EXPECT_EQ(owner.seeks.front(), "0,2," + std::to_string(event.time));
-    EXPECT_TRUE(platform::WritePngFile(Screen(kMapPlace), std::string(SHOTS_DIR) + "/map-date-line-event-point.png"));
+    ClickEventPointAndSeek(event, here, "map-date-line-event-point.png");
 }
 
 TEST_F(MapAcceptanceTest, TheOfflinePictureStandsWhileTheServerIsGone)

@@ -107,6 +107,7 @@ constexpr uint32_t kOthersPage = 204;          // "Others"
 constexpr uint32_t kDriveRecorderPage = 205;   // "Drive Recorder"
 constexpr uint32_t kSetDefault = 216;          // "set default"
 constexpr uint32_t kDeviceSettingDone = 309;   // "Device setting finished !!"
+constexpr uint32_t kNoRoomOnCard = 353;        // "Make sure the disk capacity is adequate !!"
 // A card the card-write guard refuses as damaged: the damaged part named, drive in place of %c.
 constexpr uint32_t kDamagedPartitionTable = 9100;
 constexpr uint32_t kDamagedBootSector = 9101;

@@ -144,7 +144,7 @@ struct Damage {
 
 const Damage kDamages[] = {
     {"first volume full up to slot A", FillFirstVolume, CardLayoutFault::None, kErrorDiskFull,
-     u"Please make sure your SD Card is UNLocked !!"},
+     u"Make sure the disk capacity is adequate !!"},
     {"data partition without reserved sectors", ZeroReservedSectors, CardLayoutFault::BootSector, kErrorDiskCorrupt,
      u"The card in drive %c: could not be read: a boot sector is damaged."},
     {"setting file's entry inside the program copy's chain", CrossLinkSettingFile, CardLayoutFault::FileTable,

@@ -12,6 +12,7 @@
 #include "platform/controls/TabControl.h"
 #include "platform/controls/Trackbar.h"
 #include "platform/core/CardRootFile.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/MessageBox.h"
@@ -272,6 +273,8 @@ bool CFormatDlg::SaveSettingFile()
         if (fault != CardLayoutFault::None)
             m_app.DoMessageBox(NameDrive(m_app.LoadLangString(DamagedCardMessage(fault)), root.front()),
                                MB_ICONEXCLAMATION);
+        else if (LastError() == kErrorDiskFull)
+            m_app.DoMessageBoxId(dialogstrings::devicesettings::kNoRoomOnCard, MB_ICONEXCLAMATION);
         else
             m_app.DoMessageBoxId(dialogstrings::devicesettings::kCardLocked, MB_ICONEXCLAMATION);
         return false;

@@ -16,7 +16,9 @@
 #include "platform/web/WebView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -36,6 +38,8 @@ constexpr int kLoadMs = 60000;
 constexpr int kPollMs = 15000;
 // Most of the map shows tiles once they have loaded; lines, pins and controls cover the rest.
 constexpr double kTilesShown = 0.5;
+// How far, in pixels, the marker's dot may stand from where the map centres it.
+constexpr int kMarkerSlack = 3;
 
 // A route and where its event points lie.
 struct RouteCase {
@@ -108,9 +112,10 @@ protected:
         ASSERT_TRUE(Pump([&] { return funcs->Count("OnTest done") > before; }, kPollMs)) << script;
     }
 
-    // Waits until the shot shows the tiles and every colour; the last shot is written for people
-    // to look at.
-    bool ShowsColours(std::initializer_list<uint32_t> colours, const std::string& shotName, PixelBuffer* shot)
+    // Waits until the shot shows the tiles and every colour, and whatever else `settled` asks of
+    // it; the last shot is written for people to look at.
+    bool ShowsColours(std::initializer_list<uint32_t> colours, const std::string& shotName, PixelBuffer* shot,
+                      const std::function<bool(const PixelBuffer&)>& settled = nullptr)
     {
         const bool shown = Pump(
             [&] {
@@ -121,9 +126,9 @@ protected:
                     if (FindColour(*shot, colour).count < 20)
                         return false;
                 }
-                return true;
+                return !settled || settled(*shot);
             },
-            kPollMs);
+            kLoadMs);
         std::filesystem::create_directories(SHOTS_DIR);
         platform::WritePngFile(*shot, std::string(SHOTS_DIR) + "/" + shotName);
         return shown;
@@ -156,13 +161,19 @@ TEST_P(MapPageRouteTest, DrawsTheTracksAndTheMarkerAndSeeksToClickedEventPoints)
     // Any point with a fix is a position, also south of the equator and west of Greenwich.
     EXPECT_EQ(funcs->Last("OnInvalidPos"), "OnInvalidPos 1");
 
+    // The marker stands where the map was panned to: its tip at the middle of the view, once the
+    // pan, slow on a loaded machine, has come to rest.
+    const auto markerCentred = [](const PixelBuffer& picture) {
+        const ColourSpot spot = FindColour(picture, kPositionDot, kExactly);
+        return std::abs(spot.centre.x - kWidth / 2) <= kMarkerSlack &&
+               std::abs(spot.centre.y - (kHeight / 2 - kDotAboveTip)) <= kMarkerSlack;
+    };
     PixelBuffer shot;
     EXPECT_TRUE(ShowsColours({kTravelledBlue, kRemainingRed, kPositionPin, kPositionDot},
-                             std::string("map_track_") + route.name + ".png", &shot));
-    // The marker stands where the map was panned to: its tip at the middle of the view.
+                             std::string("map_track_") + route.name + ".png", &shot, markerCentred));
     const ColourSpot dot = FindColour(shot, kPositionDot, kExactly);
-    EXPECT_NEAR(dot.centre.x, kWidth / 2, 3);
-    EXPECT_NEAR(dot.centre.y, kHeight / 2 - kDotAboveTip, 3);
+    EXPECT_NEAR(dot.centre.x, kWidth / 2, kMarkerSlack);
+    EXPECT_NEAR(dot.centre.y, kHeight / 2 - kDotAboveTip, kMarkerSlack);
 
     // An event point six samples ahead: its pin is shown, and a click on it seeks there.
     const TrackPoint& event = funcs->grid[16];
@@ -170,8 +181,16 @@ TEST_P(MapPageRouteTest, DrawsTheTracksAndTheMarkerAndSeeksToClickedEventPoints)
     std::snprintf(add, sizeof add, "AddCrashPos(5, 0.1, 0.2, 0.3, 0, 1, %u, %.6f, %.6f, 1, 40.0, 90.0, 3)", event.frame,
                   event.lat, event.lng);
     RunAndWait(add);
-    ASSERT_TRUE(ShowsColours({kUserPointPin}, std::string("map_event_") + route.name + ".png", &shot));
-    const ColourSpot eventPin = FindColour(shot, kUserPointPin);
+    // The click aims at the pin where it rests: it stands in the same place in two shots running.
+    ColourSpot eventPin;
+    const auto pinAtRest = [&eventPin](const PixelBuffer& picture) {
+        const ColourSpot seen = FindColour(picture, kUserPointPin);
+        const bool still =
+            seen.count == eventPin.count && seen.centre.x == eventPin.centre.x && seen.centre.y == eventPin.centre.y;
+        eventPin = seen;
+        return still;
+    };
+    ASSERT_TRUE(ShowsColours({kUserPointPin}, std::string("map_event_") + route.name + ".png", &shot, pinAtRest));
     Click(kLeft + eventPin.centre.x, kTop + eventPin.centre.y);
     ASSERT_TRUE(Pump([&] { return funcs->Count("OnClickCrashPoint") >= 1; }, kPollMs));
     char seek[160];

@@ -49,7 +49,7 @@ protected:
         platform::DeliverMouseMove(screen);
         platform::DeliverMouseButton(platform::VK_LBUTTON, true, false);
         platform::DeliverMouseButton(platform::VK_LBUTTON, false, false);
-        Pump();
+        PumpAllButPlayback();
     }
     void ClickButton(int id)
     {

@@ -134,6 +134,33 @@ protected:
 
     static bool PumpUntil(const std::function<bool()>& done) { return uitest::PumpUntil(done); }
 
+    // Handles what is queued but the step timers' ticks and the player's frame notices. On a slow
+    // machine these come faster than they are handled, so that a pump waiting for an empty queue
+    // would run on until playback or stepping ends, past the state the test checks.
+    static void PumpAllButPlayback()
+    {
+        struct Range {
+            uint32_t low;
+            uint32_t high;
+        };
+        const Range ranges[] = {{0, platform::WM_TIMER - 1},
+                                {platform::WM_TIMER + 1, WM_WZ_PLAY_TIME - 1},
+                                {WM_WZ_PLAY_TIME + 1, UINT32_MAX}};
+        for (bool handled = true; handled;) {
+            handled = false;
+            for (const Range& range : ranges) {
+                platform::MSG msg;
+                while (platform::PeekMessage(&msg, nullptr, range.low, range.high, platform::PM_REMOVE)) {
+                    handled = true;
+                    if (!platform::PreTranslateMessage(msg)) {
+                        platform::TranslateMessage(msg);
+                        platform::DispatchMessage(msg);
+                    }
+                }
+            }
+        }
+    }
+
     // A folder with one recording file per entry.
     std::string FolderOfRecordings(const std::vector<RecordingOptions>& recordings, const std::string& name = "rec")
     {

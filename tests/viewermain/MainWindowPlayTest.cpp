@@ -211,14 +211,15 @@ TEST_F(MainWindowPlayTest, ThePlayerFollowedToTheNextRecordingWrapsPastTheLastRo
 
 TEST_F(MainWindowPlayTest, PlayPauseAndStopDriveThePlayerAndTheButton)
 {
-    CWZPLAYDlg& window = WindowWith({VgaRecording(2, 30)});
+    // Long enough to play on past the checks and the picture on a loaded machine.
+    CWZPLAYDlg& window = WindowWith({VgaRecording(20, 30)});
     OpenRecording(window, 1);
     window.OnPlayPause();
     EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     EXPECT_FALSE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 152);
     EXPECT_EQ(window.ToolTipTextOf(CWZPLAYDlg::kPlayButton), u"Pause");
-    Pump();
+    PumpAllButPlayback();
     Shot("play-playing");
     window.OnPlayPause();
     EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));

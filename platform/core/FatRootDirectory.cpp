@@ -405,7 +405,7 @@ bool FatRootDirectory::ChainsSound(uint32_t usableEnd) const
             (entry.attributes & kFatAttrVolumeLabel))
             continue;
         const bool file = (entry.attributes & kFatAttrDirectory) == 0;
-        uint64_t needed = file ? (uint64_t{entry.fileLength} + clusterBytes - 1) / clusterBytes : 0;
+        uint64_t needed = file ? (static_cast<uint64_t>(entry.fileLength) + clusterBytes - 1) / clusterBytes : 0;
         uint32_t cluster = entry.firstClusterLow;
         if (cluster == 0) {
             if (needed > 0)

@@ -168,7 +168,7 @@ bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t
             continue;
         if (mark != 'P')
             return fail("walking the directory");
-        const uint32_t cluster = static_cast<uint32_t>(entry.firstClusterHigh) << 16 | entry.firstClusterLow;
+        const uint32_t cluster = FirstCluster(entry);
         std::memset(sector.data(), 0, kCardSectorSize);
         if (cluster < 2 ||
             !WriteAt(CardClusterAddress(dataArea, cluster), sector.data(), kCardSectorSize, CardWritePurpose::Format))

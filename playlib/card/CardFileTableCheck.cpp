@@ -14,15 +14,10 @@ struct ClusterRun {
     uint64_t end;
 };
 
-uint32_t FirstClusterOf(const FatDirEntry& entry)
-{
-    return static_cast<uint32_t>(entry.firstClusterHigh) << 16 | entry.firstClusterLow;
-}
-
 // The entries the card reader lists, and so the jobs write into, and every other entry in use.
 bool OwnsClusters(const FatDirEntry& entry)
 {
-    if (FirstClusterOf(entry) == 0)
+    if (FirstCluster(entry) == 0)
         return false;
     const uint8_t attributes = entry.attributes;
     const bool listed = (attributes & (kAttrDirectory | kAttrPassOver)) == 0 && (attributes & kAttrArchive) != 0;
@@ -37,7 +32,7 @@ ClusterRun RunOf(const FatDirEntry& entry, uint64_t dataArea)
 {
     const uint64_t clusters =
         std::max<uint64_t>(1, (uint64_t{entry.fileLength} + kCardClusterSize - 1) / kCardClusterSize);
-    const uint64_t begin = CardClusterAddress(dataArea, FirstClusterOf(entry));
+    const uint64_t begin = CardClusterAddress(dataArea, FirstCluster(entry));
     return {begin, begin + clusters * kCardClusterSize};
 }
 
@@ -51,7 +46,7 @@ bool FileTableSound(const uint8_t* directory, const CardAreas& areas)
         std::memcpy(&entry, directory + i * sizeof entry, sizeof entry);
         if (!OwnsClusters(entry))
             continue;
-        if (FirstClusterOf(entry) < kFirstRecordingCluster)
+        if (FirstCluster(entry) < kFirstRecordingCluster)
             return false;
         const ClusterRun run = RunOf(entry, areas.fileTable.begin);
         if (!areas.recordingData.Holds(run.begin, run.end - run.begin))

@@ -127,6 +127,10 @@ constexpr uint32_t FirstCluster(const DirFileEntry& entry)
 {
     return static_cast<uint32_t>(entry.firstClusterHigh) << 16 | entry.firstClusterLow;
 }
+constexpr uint32_t FirstCluster(const FatDirEntry& entry)
+{
+    return static_cast<uint32_t>(entry.firstClusterHigh) << 16 | entry.firstClusterLow;
+}
 
 // Two bytes per kept root entry; bits 0x02 and 0x08 of the second mark a locked recording.
 struct CardLockPair {

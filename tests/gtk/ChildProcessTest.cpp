@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <unistd.h>
 
 namespace gtktest {
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr double kSomeCpu = 0.05;  // seconds
+constexpr double kTick = 0.02;     // the kernel counts processor time in ticks
+constexpr useconds_t kLook = 20000;
 
 TEST(ChildProcessTest, WaitsForAPrintedLineAndKeepsTheEnvironmentAndExitStatus)
 {
@@ -46,16 +52,22 @@ TEST(ChildProcessTest, CpuSecondsGrowWhileTheProgramComputesAndStayKnownOnceItHa
     ChildProcess child("/bin/sh", {"-c", "echo go; while :; do :; done"});
     ASSERT_TRUE(child.WaitForLine("go", 5s));
     const double start = ProcessCpuSeconds(child.Pid());
-    const double wall = 0.5;
-    usleep(static_cast<useconds_t>(wall * 1e6));
-    const double used = ProcessCpuSeconds(child.Pid()) - start;
-    EXPECT_GT(used, 0.05);
-    EXPECT_LT(used, wall + 0.1);
+    const auto began = std::chrono::steady_clock::now();
+    // However loaded the machine, the loop gets the processor now and then: its time grows.
+    double used = 0;
+    while (used <= kSomeCpu && std::chrono::steady_clock::now() < began + 30s) {
+        usleep(kLook);
+        used = ProcessCpuSeconds(child.Pid()) - start;
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - began;
+    EXPECT_GT(used, kSomeCpu);
+    // One thread computes no faster than the clock runs (give or take a clock tick).
+    EXPECT_LT(used, wall.count() + kTick);
     const pid_t pid = child.Pid();
     EXPECT_LT(child.CpuSecondsAtExit(), 0);
     child.Stop();
     EXPECT_LT(ProcessCpuSeconds(pid), 0);
-    EXPECT_GT(child.CpuSecondsAtExit(), start + used - 0.02);  // ticks against microseconds
+    EXPECT_GT(child.CpuSecondsAtExit(), start + used - kTick);  // ticks against microseconds
 }
 
 }  // namespace

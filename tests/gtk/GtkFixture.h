@@ -33,6 +33,8 @@ struct Received {
     platform::LPARAM lParam;
 };
 
+constexpr int kGiveUpMs = 30000;
+
 // One virtual display, with a window manager when openbox is installed, and one GTK for the
 // whole program, shared by every test suite: GTK cannot change its display once it has started.
 class GtkWindowTest : public ::testing::Test {
@@ -114,8 +116,9 @@ protected:
         return platform::CreateWindowEx(create);
     }
 
-    // Runs this thread's message loop until the condition holds or the time runs out.
-    static bool Pump(const std::function<bool()>& until, int ms = 5000)
+    // Runs this thread's message loop until the condition holds or the time runs out. The time is
+    // only where a test gives up: a loaded machine may take seconds to draw a window.
+    static bool Pump(const std::function<bool()>& until, int ms = kGiveUpMs)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < deadline) {

@@ -53,6 +53,14 @@ protected:
                   kStartLimit);
         return ruler;
     }
+    // The main window's buttons that would start a command, were a click to reach them.
+    std::vector<Point> ButtonPlaces() const
+    {
+        std::vector<Point> places;
+        for (int button : {kToolBoxButton, kOpenButton, kSaveButton, kPlayButton})
+            places.push_back(layout->ButtonCentre(button));
+        return places;
+    }
     // The first window of the viewer other than its main window and the ToolBox.
     std::optional<TopWindow> WaitForMessage()
     {
@@ -143,6 +151,12 @@ TEST_F(JourneyToolBox, APasswordSetInTheToolBoxOpensTheCardAndAFormattedCardList
     const auto asked = WaitForTitle(Screen(), Pid(), kPasswordTitle, kStartLimit);
     ASSERT_TRUE(asked) << "no password prompt: " << Titles(Screen().WindowsOf(Pid()));
     Keep(Screen().Shot(asked->rect), "journey-toolbox-password.png");
+    // While the prompt asks, no click on the main window beside it starts a command.
+    const size_t asking = Screen().WindowsOf(Pid()).size();
+    EXPECT_GE(ClickUncovered(ButtonPlaces(), {asked->rect}), 2) << "the prompt hides the main window";
+    EXPECT_EQ(Screen().WindowsOf(Pid()).size(), asking)
+        << "a command ran under the password prompt: " << Titles(Screen().WindowsOf(Pid()));
+    Screen().Click(asked->rect.left + asked->rect.Width() / 2, asked->rect.top + asked->rect.Height() / 2);
     Screen().TypeText(kPassword);
     Screen().TypeKey("Return");
     ASSERT_TRUE(WaitUntilGone(asked->id));
@@ -173,10 +187,8 @@ TEST_F(JourneyToolBox, APasswordSetInTheToolBoxOpensTheCardAndAFormattedCardList
     const auto toolBox = WaitForTitle(Screen(), Pid(), kToolBoxTitle, kStartLimit);
     ASSERT_TRUE(finished && toolBox) << Titles(Screen().WindowsOf(Pid()));
     const size_t shown = Screen().WindowsOf(Pid()).size();
-    std::vector<Point> places;
-    for (int button : {kToolBoxButton, kOpenButton, kSaveButton, kPlayButton})
-        places.push_back(layout->ButtonCentre(button));
-    EXPECT_GE(ClickUncovered(places, {toolBox->rect, finished->rect}), 2) << "the ToolBox hides the main window";
+    EXPECT_GE(ClickUncovered(ButtonPlaces(), {toolBox->rect, finished->rect}), 2)
+        << "the ToolBox hides the main window";
     EXPECT_EQ(Screen().WindowsOf(Pid()).size(), shown)
         << "a command joined the format: " << Titles(Screen().WindowsOf(Pid()));
     AcceptMessage("format-finished");

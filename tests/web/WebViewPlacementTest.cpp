@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace platform;
 
@@ -147,15 +148,16 @@ TEST_F(WebViewPlacementTest, ClicksOnThePageGoToThePageAlone)
     received.clear();
     gtktest::Click(place.left + 30, place.top + 40);
     EXPECT_EQ(NextMessage(), "[30,40]");
-    Pump([] { return false; }, 200);  // what the click might still bring our windows
-    EXPECT_TRUE(Of(WM_LBUTTONDOWN).empty());
-    EXPECT_TRUE(Of(WM_LBUTTONUP).empty());
 
-    // Beside the page, the click is our window's.
+    // Beside the page, the click is our window's. X delivers the two clicks in order, so once the
+    // second has come, anything the first brought our windows has come too: only the second's
+    // press and release are ours.
     gtktest::Click(place.right + 30, place.top + 40);
-    EXPECT_TRUE(Pump([&] { return !Of(WM_LBUTTONUP).empty(); }));
-    ASSERT_FALSE(Of(WM_LBUTTONDOWN).empty());
-    EXPECT_EQ(Of(WM_LBUTTONDOWN).front().hwnd, window);
+    EXPECT_TRUE(Pump([&] { return !Of(WM_LBUTTONDOWN).empty() && !Of(WM_LBUTTONUP).empty(); }));
+    const std::vector<gtktest::Received> presses = Of(WM_LBUTTONDOWN);
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses.front().hwnd, window);
+    EXPECT_EQ(Of(WM_LBUTTONUP).size(), 1u);
 }
 
 TEST_F(WebViewPlacementTest, FilesDroppedOnThePageLeaveItWhereItIs)

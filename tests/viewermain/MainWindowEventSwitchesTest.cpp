@@ -49,16 +49,10 @@ protected:
     GSensorGraph& Graph() { return dynamic_cast<GSensorGraph&>(m_dialog->GSensor()); }
     CWZPLAYDlg& WindowWithPage()
     {
-        m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
         MapRuntime runtime;
         runtime.webView = [this](platform::HWND) { return std::make_unique<PageLog>(m_scripts, m_handlers); };
         runtime.connected = [] { return true; };
-        m_dialog->UseMapRuntime(std::move(runtime));
-        EXPECT_TRUE(m_dialog->Create());
-        m_app->m_pMainDlg = m_dialog->Handle();
-        platform::ShowWindow(m_dialog->Handle(), platform::SW_SHOWNORMAL);
-        Pump();
-        return *m_dialog;
+        return CreateMainWindow(std::move(runtime));
     }
     // A recording with a speed-over second run from second 3 to 5, dropped on the window; the
     // map page started once the map has it.

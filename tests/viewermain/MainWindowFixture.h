@@ -43,6 +43,15 @@ inline RecordingOptions RecordingAt(int seconds, int fps, RecordingStart start =
     return options;
 }
 
+// A VGA recording (a resolution type that shows the on-video label).
+inline RecordingOptions VgaRecording(int seconds, int fps)
+{
+    RecordingOptions options = RecordingAt(seconds, fps);
+    options.width = 640;
+    options.height = 480;
+    return options;
+}
+
 inline bool WriteRecordingFile(const std::string& path, const RecordingOptions& options)
 {
     RecordingContent content(options);
@@ -119,6 +128,17 @@ protected:
     {
         m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
         m_dialog->UseViews(std::move(views));
+        return ShowMainWindow();
+    }
+    // The same with the map's page host and connection given, and the window's own views.
+    CWZPLAYDlg& CreateMainWindow(MapRuntime runtime)
+    {
+        m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
+        m_dialog->UseMapRuntime(std::move(runtime));
+        return ShowMainWindow();
+    }
+    CWZPLAYDlg& ShowMainWindow()
+    {
         EXPECT_TRUE(m_dialog->Create());
         m_app->m_pMainDlg = m_dialog->Handle();
         platform::ShowWindow(m_dialog->Handle(), platform::SW_SHOWNORMAL);

@@ -137,8 +137,36 @@ struct UserDataIndexEntry {
 };
 static_assert(sizeof(UserDataIndexEntry) == 12, "UserDataIndexEntry: 12 bytes");
 
+// Results of opening the card (WZ_DiskSystem_Init_IF and the reader behind it).
+enum QDiskInitResult : int {
+    kDiskInitOk = 0,
+    kDiskInitNoDrive = -1,
+    kDiskInitNotOpened = -2,
+    kDiskInitBadMBR = -3,
+    kDiskInitBadVBR = -4,
+    kDiskInitNotRecorderCard = -5,
+    kDiskInitNoFileTable = -6,
+    kDiskInitAccessDenied = -8,
+};
 // The result WZ_DiskSystem_Init_IF gives for a wrong password or when no player exists.
 constexpr int32_t kDiskInitRefused = -99;
+
+// Results of the card tools (WZ_SetPasswd_IF, WZ_CheckPassword_IF, WZ_FWUpdate_IF, the
+// settings, the format's error); the callers turn each into their own message.
+enum CardToolResult : int {
+    kCardToolOk = 0,
+    kCardToolFailed = -1,            // not found, not opened, or an I/O failure
+    kCardToolEmptyOldMismatch = -2,  // old password given empty, but the card has another
+    kCardToolOldMismatch = -3,
+    kCardToolWrongPassword = -4,
+    kCardToolBadImage = -5,  // firmware image not acceptable
+    kCardToolNoMemory = -6,
+    kCardToolNotInitialised = -7,  // no signature or no recorder label
+    kCardToolTooSmall = -8,        // 2 GiB or less
+    kCardToolDigestNotWritten = -12,
+    kCardToolAccessRefused = -13,
+    kCardToolReadOnly = -14,  // the card may be read but not written; nothing was written
+};
 
 // The two objects behind the exports; callers hold them as opaque handles.
 class WZCtrl;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "card/CardToolResult.h"
 #include "card/StoReader.h"
 #include "base/WZPlayLib.h"
 

@@ -7,24 +7,13 @@
 
 #include "card/QDiskFileIO.h"
 #include "base/NamedThread.h"
+#include "base/WZPlayLib.h"
 #include "card/CardLayout.h"
 
 // One card file that is open, with the mode it was opened in ('r' or 'w').
 struct IO_LIST {
     QDiskFileIO* file;
     char mode;
-};
-
-// Results of QDiskSystem::Init.
-enum QDiskInitResult : int {
-    kDiskInitOk = 0,
-    kDiskInitNoDrive = -1,
-    kDiskInitNotOpened = -2,
-    kDiskInitBadMBR = -3,
-    kDiskInitBadVBR = -4,
-    kDiskInitNotRecorderCard = -5,
-    kDiskInitNoFileTable = -6,
-    kDiskInitAccessDenied = -8,
 };
 
 // The reader's result for a card whose layout failed the check: the part that is damaged.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CountDown.h"
 #include "card/CDiskSystem.h"
 #include "jobs/GroupJobHost.h"
 #include "jobs/SourceBoxCtx.h"
@@ -165,7 +166,7 @@ public:
     // The part of the decoded picture that is presented.
     platform::Rect GetVideoRect() const override;
     // Counted down by the video output around a snapshot to rebuild its conversion.
-    std::atomic<int32_t>& RebuildCounter() override { return m_rebuildCounter; }
+    CountDown& RebuildCounter() override { return m_rebuildCounter; }
 
     // The caller's on-screen text of channel 0; the text's first `length` characters are copied
     // (up to its end when it is shorter, nothing for a null text).
@@ -179,7 +180,7 @@ public:
     int32_t RequestSnapShot(int32_t notice, int32_t value, uint32_t colour, const char16_t* path);
     bool SnapShotPending(int channel) const override;
     void ClearSnapShotNotice() override;
-    bool NoticeShown() const { return m_noticeShown.load(); }
+    bool NoticeShown() const { return m_noticeFrames.Running(); }
 
     // Paints the on-screen texts on the channel's picture surface, taking a pending snapshot of
     // the frame first. Width and height are the decoded picture's; the device context's state
@@ -243,7 +244,7 @@ private:
     mutable std::mutex m_requestLock;
     SnapshotRequest m_request;
 
-    std::atomic<int32_t> m_rebuildCounter{0};
+    CountDown m_rebuildCounter;
     std::atomic<int32_t> m_volume[kChannels] = {0, 0};
     std::atomic<int32_t> m_channelMode{0};
     std::atomic<uint8_t> m_rotation{0};
@@ -253,9 +254,9 @@ private:
     std::atomic<int32_t> m_saturation{0x10000};
     std::atomic<uint8_t> m_display{1};
 
-    // Used by the painter only; atomic because an immediate snapshot paints on the caller's thread.
-    std::atomic<int32_t> m_noticeFrames{0};
-    std::atomic<bool> m_noticeShown{false};
+    // The painted frames the snapshot notice still stays; both channels' painters and an
+    // immediate snapshot on the caller's thread count it.
+    CountDown m_noticeFrames;
 
     std::atomic<int32_t> m_audioValue[2] = {0, 0};
     CDiskSystem m_cardTools;

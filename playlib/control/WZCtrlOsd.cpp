@@ -44,13 +44,11 @@ void WZCtrl::OnDrawOsd(int channel, platform::DeviceContext& dc, const _frame_t&
         const int32_t result = OnSnapShoting(channel, frame, &name, width, height);
         if (result)
             SnapshotNaming::Get().SetLastName(name);
-        if (result && notice) {
-            m_noticeFrames = 0;
-            m_noticeShown = true;
-        }
+        if (result && notice)
+            m_noticeFrames.Start(kNoticeFrames);
         m_pending[channel] = 0;
     }
-    if (m_noticeShown.load())
+    if (m_noticeFrames.Running())
         DrawNotice(dc, width);
     DrawSpeedLabel(dc, speedLabel, width, height);
     DrawCallerText(dc);
@@ -66,10 +64,7 @@ void WZCtrl::DrawNotice(platform::DeviceContext& dc, int32_t width)
         DrawOutlinedText(dc, 20, 20, NoticeName(SnapshotNaming::Get().LastName()), kGreen, 1);
         DrawOutlinedText(dc, 20, large ? 60 : 48, u"file save ok", kGreen, 1);
     }
-    if (++m_noticeFrames >= kNoticeFrames) {
-        m_noticeFrames = 0;
-        m_noticeShown = false;
-    }
+    m_noticeFrames.Step();
 }
 
 void WZCtrl::DrawSpeedLabel(platform::DeviceContext& dc, int32_t speedLabel, int32_t width, int32_t height)

@@ -30,17 +30,21 @@ bool SaveFrameFile(const _frame_t& frame, const uint8_t* data, int32_t size, boo
 
 int32_t WZCtrl::RequestSnapShot(int32_t notice, int32_t value, uint32_t colour, const char16_t* path)
 {
-    if ((m_pending[0].load() && m_pending[1].load()) || !path || !path[0])
+    if (!path || !path[0])
         return 0;
     {
+        // The check and the new request are one step, so two callers cannot both pass the check
+        // and one of them replace the other's request.
         std::lock_guard<std::mutex> guard(m_requestLock);
+        if (m_pending[0].load() && m_pending[1].load())
+            return 0;
         m_request.notice = notice != 0;
         m_request.value = value;
         m_request.colour = colour;
         m_request.path = path;
+        m_pending[0] = 1;
+        m_pending[1] = 1;
     }
-    m_pending[0] = 1;
-    m_pending[1] = 1;
     for (ChannelParts& channel : m_channels)
         if (channel.video)
             channel.video->DrawOsdNow();
@@ -54,8 +58,7 @@ bool WZCtrl::SnapShotPending(int channel) const
 
 void WZCtrl::ClearSnapShotNotice()
 {
-    m_noticeFrames = 0;
-    m_noticeShown = false;
+    m_noticeFrames.Stop();
 }
 
 SnapshotRequest WZCtrl::PendingRequest() const

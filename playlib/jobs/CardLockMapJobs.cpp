@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "card/QDiskFileIO.h"
@@ -37,10 +38,11 @@ bool BlankFirstSector(QDiskSystem& card, const std::u16string& name, bool* opene
     return ok && flushed;
 }
 
-}  // namespace
-
-GroupJobResult DeleteCardRecordings(QDiskSystem& card, const std::vector<DirFileEntry>& list, GroupJobRange range,
-                                    const GroupJobCallbacks& callbacks)
+// The walk the delete and unlock jobs share: the card's lock map is read, each index of the
+// range is handed to visit while the job runs and visit answers true, and the map is written
+// back. The map counts as written only once the drive's flush went through.
+GroupJobResult WalkWithLockMap(QDiskSystem& card, GroupJobRange range, const GroupJobCallbacks& callbacks,
+                               const std::function<bool(CardLockMap&, int)>& visit)
 {
     CardJobDrive drive;
     CardLockMap map{};
@@ -51,9 +53,23 @@ GroupJobResult DeleteCardRecordings(QDiskSystem& card, const std::vector<DirFile
     for (int i = range.first; i < range.first + range.count && ok; ++i) {
         if (!callbacks.Running())
             break;
+        ok = visit(map, i);
+    }
+    const bool written =
+        drive.WriteSector(mapAddress, reinterpret_cast<const uint8_t*>(&map), CardWritePurpose::LockMap);
+    const bool flushed = drive.Close();
+    return ok && written && flushed ? GroupJobResult::Done : GroupJobResult::Failed;
+}
+
+}  // namespace
+
+GroupJobResult DeleteCardRecordings(QDiskSystem& card, const std::vector<DirFileEntry>& list, GroupJobRange range,
+                                    const GroupJobCallbacks& callbacks)
+{
+    return WalkWithLockMap(card, range, callbacks, [&](CardLockMap& map, int i) {
         if (!InList(list, i)) {
             callbacks.Step();
-            continue;
+            return true;
         }
         const DirFileEntry& entry = list[static_cast<size_t>(i)];
         const std::u16string name = CardRecordingName(entry);
@@ -61,36 +77,21 @@ GroupJobResult DeleteCardRecordings(QDiskSystem& card, const std::vector<DirFile
         if (BlankFirstSector(card, name, &opened)) {
             Unlock(map, entry);
             callbacks.Step();
-        } else if (!opened) {
-            LibTrace("CSourceBoxCtx::FATDelByGroup Open File %s Failed...\n", platform::ToUtf8(name).c_str());
-        } else {
-            ok = false;
+            return true;
         }
-    }
-    if (!drive.WriteSector(mapAddress, reinterpret_cast<const uint8_t*>(&map), CardWritePurpose::LockMap))
-        ok = false;
-    // The lock map counts as written only once the drive's flush went through.
-    if (!drive.Close())
-        ok = false;
-    return ok ? GroupJobResult::Done : GroupJobResult::Failed;
+        if (!opened)
+            LibTrace("CSourceBoxCtx::FATDelByGroup Open File %s Failed...\n", platform::ToUtf8(name).c_str());
+        // A recording that opened but could not be blanked ends the job.
+        return !opened;
+    });
 }
 
 GroupJobResult UnlockCardRecordings(QDiskSystem& card, const std::vector<DirFileEntry>& list, GroupJobRange range,
                                     const GroupJobCallbacks& callbacks)
 {
-    CardJobDrive drive;
-    CardLockMap map{};
-    const uint64_t mapAddress = card.GetLockMapAddr();
-    if (!OpenDrive(drive, card, callbacks) || !drive.ReadSector(mapAddress, reinterpret_cast<uint8_t*>(&map)))
-        return GroupJobResult::Failed;
-    for (int i = range.first; i < range.first + range.count; ++i) {
-        if (!callbacks.Running())
-            break;
+    return WalkWithLockMap(card, range, callbacks, [&](CardLockMap& map, int i) {
         if (InList(list, i))
             Unlock(map, list[static_cast<size_t>(i)]);
-    }
-    const bool written =
-        drive.WriteSector(mapAddress, reinterpret_cast<const uint8_t*>(&map), CardWritePurpose::LockMap);
-    const bool flushed = drive.Close();
-    return written && flushed ? GroupJobResult::Done : GroupJobResult::Failed;
+        return true;
+    });
 }

@@ -23,6 +23,9 @@ using platform::Size;
 
 namespace {
 
+// A snapshot rebuilds the conversion for the picture it is taken from and the one after it.
+constexpr int32_t kSnapshotRebuildPictures = 2;
+
 Size ScreenSize()
 {
     return {platform::GetSystemMetrics(platform::SM_CXSCREEN), platform::GetSystemMetrics(platform::SM_CYSCREEN)};
@@ -203,13 +206,12 @@ int CVideoCtx::PresentDecoded(const _frame_t& record, std::shared_ptr<const std:
     m_controller.PostMessage(WM_WZ_PLAY_TIME, record.fnumber);
     const int channel = ChannelIndex();
     if (m_controller.SnapShotPending(channel))
-        m_controller.RebuildCounter() = 2;
+        m_controller.RebuildCounter().Start(kSnapshotRebuildPictures);
     int width = 0;
     int height = 0;
     if (!ProcMJPEGVop2(m_lastFrame, decoded, &width, &height))
         return 1;
-    if (m_controller.RebuildCounter() > 0)
-        --m_controller.RebuildCounter();
+    m_controller.RebuildCounter().Step();
     m_resolution = ResolutionCodeOf(width, height);
     if (m_controller.Display())
         PresentPicture();
@@ -252,7 +254,7 @@ bool CVideoCtx::ProcMJPEGVop2(const _frame_t& record, AVFrame* decoded, int* wid
     // one would read the new picture's planes by the old layout.
     const bool rebuild = !m_conversion || v_rcWindow.Width() != m_savedWindow.Width() ||
                          v_rcWindow.Height() != m_savedWindow.Height() || w != m_savedWidth || h != m_savedHeight ||
-                         decoded->format != m_savedFormat || m_controller.RebuildCounter() != 0 || ratioChanged;
+                         decoded->format != m_savedFormat || m_controller.RebuildCounter().Running() || ratioChanged;
     if (rebuild) {
         LibTrace("if (!Init_FFM_Buf())\n");
         m_lpDDS7.Fill(0);

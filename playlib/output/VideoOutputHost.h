@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/CountDown.h"
 #include "recording/FrameRecord.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/UiTypes.h"
 
-#include <atomic>
 #include <cstdint>
 
 // What a video output needs of the one who owns it: the display settings it reads for every
@@ -31,7 +31,7 @@ public:
     virtual int32_t DecodedWidth() const = 0;
     virtual platform::Rect GetVideoRect() const = 0;
 
-    virtual std::atomic<int32_t>& RebuildCounter() = 0;
+    virtual CountDown& RebuildCounter() = 0;
     virtual bool SnapShotPending(int channel) const = 0;
     virtual void OnDrawOsd(int channel, platform::DeviceContext& dc, const _frame_t& frame, int32_t speedLabel,
                            int32_t width, int32_t height) = 0;

@@ -258,18 +258,14 @@ int PlayCtrl::SeekVideo(int frame)
 {
     if (!IsOpen())
         return 1;
-    int32_t idle = 0;
     if (m_playState.load() == kPlayStatePlaying) {
         // The play-mode thread takes the target when it sees the flag.
-        if (m_seekPending.load() != 0)
-            return 0;
-        m_seekPosition = frame;
-        if (!m_seekPending.compare_exchange_strong(idle, 1))
+        if (!RequestSeek(frame))
             return 0;
         Notify();
         return frame;
     }
-    if (!m_seekPending.compare_exchange_strong(idle, 1))
+    if (!ClaimSeek())
         return 0;
     MediaDecoderInstance* current = m_current.load();
     int reached = current->SeekVideo(frame);
@@ -279,6 +275,25 @@ int PlayCtrl::SeekVideo(int frame)
     ShowNextFrame(current);
     m_playState = kPlayStatePaused;
     return reached;
+}
+
+bool PlayCtrl::RequestSeek(int32_t frame)
+{
+    std::lock_guard<std::mutex> guard(m_seekLock);
+    if (m_seekPending.load() != 0)
+        return false;
+    m_seekPosition = frame;
+    m_seekPending = 1;
+    return true;
+}
+
+bool PlayCtrl::ClaimSeek()
+{
+    std::lock_guard<std::mutex> guard(m_seekLock);
+    if (m_seekPending.load() != 0)
+        return false;
+    m_seekPending = 1;
+    return true;
 }
 
 void PlayCtrl::SetSpeed(int index)

@@ -133,6 +133,11 @@ private:
     void BeginRecordingPlay(PlayPass& pass);
     PlayStep PlayOneFrame(PlayPass& pass);
     PlayStep Seek(PlayPass& pass);
+    // A seek is asked for (with its target) or claimed (by a seek done at once) only while none
+    // is pending; the check, the target and the flag are one step, so the user's seek and the
+    // play-mode thread's resynchronisation never overwrite each other's target.
+    bool RequestSeek(int32_t frame);
+    bool ClaimSeek();
     PlayStep ChangePlaySpeed(PlayPass& pass);
     void FeedSound(PlayPass& pass);
     void OfferSoundInStep(PlayPass& pass, audio_buf_t& offer);
@@ -202,6 +207,7 @@ private:
     std::atomic<int32_t> m_repeatLast{0};
     std::atomic<int32_t> m_speedChanged{0};
     std::atomic<int32_t> m_speedIndex{kNormalSpeedIndex};
+    std::mutex m_seekLock;  // held by whoever sets the pending flag with its target
     std::atomic<int32_t> m_seekPending{0};
     std::atomic<int32_t> m_seekPosition{0};
     std::atomic<int32_t> m_preloadStatus{-1};

@@ -156,12 +156,11 @@ PlayCtrl::PlayStep PlayCtrl::ChangePlaySpeed(PlayPass& pass)
     if (TakeFrame(pass, pass.drop))
         pass.haveFrame = true;
     ResetClockTo(pass);
-    m_seekPosition = pass.lastNumber;
     OnEvent(kPlayEventSpeed, &pass.speed);
     if (pass.speed != kNormalSpeedIndex)
         return PlayStep::Continue;
     m_readerThread.Stop();
-    m_seekPosition = std::max(pass.current->SeekVideoAligned(m_seekPosition.load()), 0);
+    pass.current->SeekVideoAligned(pass.lastNumber);
     return PlayStep::Restart;
 }
 
@@ -208,8 +207,7 @@ void PlayCtrl::FollowSoundClock(const PlayPass& pass, int32_t latency)
     const int64_t diff = latency - m_aDelay;
     m_t0 += diff * kNsPerMs;
     if (std::llabs(diff) > kDriftLimitMs) {
-        m_seekPosition = pass.lastNumber;
-        m_seekPending = 1;
+        RequestSeek(pass.lastNumber);
         LibTrace("Audio drift ~~~~~~~~ %lld , latency %d , a_delay %lld , sync a/v \n", static_cast<long long>(diff),
                  latency, static_cast<long long>(m_aDelay));
     }
@@ -247,8 +245,7 @@ void PlayCtrl::PaceFrame(PlayPass& pass)
             const int64_t period = std::max<int64_t>(1, static_cast<int64_t>(m_frameDuration * pass.factor));
             int64_t late = -wait / period;
             if (pass.noVideo && pass.frame.frameNumber > 1 && late > (pass.fps / 2) / pass.factor) {
-                m_seekPosition = pass.lastNumber;
-                m_seekPending = 1;
+                RequestSeek(pass.lastNumber);
                 LibTrace("PlayCtrl::ProcessBufferMode - drop == %lld after No Video Sync \n",
                          static_cast<long long>(late));
             }

@@ -70,27 +70,9 @@ protected:
     }
 
     // The message loop with the dialog manager, until the condition holds or the time runs out.
-    bool Run(const std::function<bool()>& until, int ms = 5000)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            MSG msg;
-            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (PreTranslateMessage(msg))
-                    continue;
-                TranslateMessage(msg);
-                DispatchMessage(msg);
-            }
-            if (until())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            WaitMessage(20);
-        }
-    }
     void Settle(int ms = 150)
     {
-        Run([] { return false; }, ms);
+        Pump([] { return false; }, ms);
     }
 
     HWND Item(int id) const { return GetDlgItem(m_dialog, id); }
@@ -99,18 +81,18 @@ protected:
     std::vector<std::string> ClickThrough(const std::function<void(Point)>& click)
     {
         click(gallery::CheckMarkPoint(Item(gallery::kUnchecked)));
-        Run([&] { return m_notifications.size() >= 1; });
+        Pump([&] { return m_notifications.size() >= 1; });
         click(gallery::CentreOnScreen(Item(gallery::kCombo)));
         Point point;
-        Run([&] { return gallery::DropDownRowPoint(Item(gallery::kCombo), 0, &point); });
+        Pump([&] { return gallery::DropDownRowPoint(Item(gallery::kCombo), 0, &point); });
         Settle();
         EXPECT_TRUE(gallery::DropDownRowPoint(Item(gallery::kCombo), 0, &point));
         click(point);
-        Run([&] { return m_notifications.size() >= 2; });
+        Pump([&] { return m_notifications.size() >= 2; });
         Settle();
         EXPECT_TRUE(gallery::ListCheckPoint(Item(gallery::kListView), 1, &point));
         click(point);
-        Run([&] { return m_notifications.size() >= 3; });
+        Pump([&] { return m_notifications.size() >= 3; });
         Settle();
         return m_notifications;
     }
@@ -132,7 +114,7 @@ protected:
 TEST_F(GalleryGtkTest, TheDialogOnTheDisplayIsItsHeadlessPicture)
 {
     OpenGallery();
-    ASSERT_TRUE(Run([&] { return backend->FramesDrawn(m_dialog) > 0; }));
+    ASSERT_TRUE(Pump([&] { return backend->FramesDrawn(m_dialog) > 0; }));
     // Nothing that moves on its own: the marquee stops, the focus is on a button (no caret).
     SendMessage(Item(gallery::kMarquee), PBM_SETMARQUEE, 0, 0);
     SetDialogFocus(m_dialog, Item(gallery::kNormalButton));
@@ -163,7 +145,7 @@ TEST_F(GalleryGtkTest, TheDialogOnTheDisplayIsItsHeadlessPicture)
             }
         return differing.empty();
     };
-    EXPECT_TRUE(Run(displayShowsThePicture, 10000));
+    EXPECT_TRUE(Pump(displayShowsThePicture, 10000));
     EXPECT_TRUE(differing.empty()) << differing.size() << " pixels differ, the first at "
                                    << (differing.empty() ? std::string() : differing.front());
 
@@ -172,7 +154,7 @@ TEST_F(GalleryGtkTest, TheDialogOnTheDisplayIsItsHeadlessPicture)
     SendMessage(Item(gallery::kNameEdit), EM_SETSEL, 5, 11);
     gtktest::Click(gallery::CentreOnScreen(Item(gallery::kCombo)).x, gallery::CentreOnScreen(Item(gallery::kCombo)).y);
     Point row;
-    ASSERT_TRUE(Run([&] { return gallery::DropDownRowPoint(Item(gallery::kCombo), 0, &row); }));
+    ASSERT_TRUE(Pump([&] { return gallery::DropDownRowPoint(Item(gallery::kCombo), 0, &row); }));
     gtktest::MovePointer(row.x, row.y);
     Settle(400);
     const Rect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -204,7 +186,7 @@ TEST_F(GalleryGtkTest, RealClicksNotifyAsHeadlessClicksDo)
     GtkWindowTest::SetUp();
 
     OpenGallery();
-    ASSERT_TRUE(Run([&] { return backend->FramesDrawn(m_dialog) > 0; }));
+    ASSERT_TRUE(Pump([&] { return backend->FramesDrawn(m_dialog) > 0; }));
     Settle(300);
     m_notifications.clear();
     const std::vector<std::string> heard = ClickThrough([&](Point point) {

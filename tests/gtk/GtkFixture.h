@@ -10,6 +10,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"
+#include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -120,16 +121,7 @@ protected:
     // only where a test gives up: a loaded machine may take seconds to draw a window.
     static bool Pump(const std::function<bool()>& until, int ms = kGiveUpMs)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < deadline) {
-            platform::MSG msg;
-            while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE))
-                platform::DispatchMessage(msg);
-            if (until())
-                return true;
-            platform::WaitMessage(20);
-        }
-        return until();
+        return testsupport::PumpUntil(until, static_cast<uint64_t>(ms));
     }
 
     // What the X server shows of the window, read back from the root window.

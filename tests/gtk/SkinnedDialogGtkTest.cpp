@@ -59,27 +59,9 @@ protected:
     }
 
     // The message loop with the dialog manager, until the condition holds or the time runs out.
-    static bool Run(const std::function<bool()>& until, int ms = 5000)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            MSG msg;
-            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (PreTranslateMessage(msg))
-                    continue;
-                TranslateMessage(msg);
-                DispatchMessage(msg);
-            }
-            if (until())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            WaitMessage(20);
-        }
-    }
     static void Settle(int ms = 150)
     {
-        Run([] { return false; }, ms);
+        Pump([] { return false; }, ms);
     }
 
     Rect WindowRect() const
@@ -115,7 +97,7 @@ protected:
     }
     bool WaitForFrame(int frame) const
     {
-        return Run([&] { return ShowsFrame(frame); }, 2000);
+        return Pump([&] { return ShowsFrame(frame); }, 2000);
     }
 
     static std::string PicturePath(const std::string& name)
@@ -160,7 +142,7 @@ TEST_F(SkinnedDialogGtkTest, TheDialogOnTheDisplayIsItsHeadlessPicture)
                     first = std::to_string(x) + "," + std::to_string(y);
         return differing == 0;
     };
-    EXPECT_TRUE(Run(displayShowsThePicture, 10000));
+    EXPECT_TRUE(Pump(displayShowsThePicture, 10000));
     EXPECT_EQ(differing, 0) << "the first at " << first;
 
     const Rect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -202,7 +184,7 @@ TEST_F(SkinnedDialogGtkTest, ARealPressOnTheBodyDragsTheWindow)
     gtktest::MovePointer(body.x, body.y);
     Settle(100);
     gtktest::PressLeft();
-    EXPECT_TRUE(Run([&] { return WindowRect().left != before.left; }, 2000));
+    EXPECT_TRUE(Pump([&] { return WindowRect().left != before.left; }, 2000));
     Settle(100);
     const Rect after = WindowRect();
     EXPECT_EQ(after.left, before.left + offset.x);

@@ -1,5 +1,6 @@
 #include "PlaybackFixtures.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "platform/core/Tick.h"
 #include "platform/core/Trace.h"
 #include "platform/gfx/PngFile.h"
+#include "support/PumpUntil.h"
 
 namespace playbacktest {
 
@@ -120,18 +122,7 @@ void PlaybackTest::Receive(uint32_t message, platform::LPARAM value)
 
 bool PlaybackTest::PumpUntil(const std::function<bool()>& done, int64_t timeoutMs)
 {
-    const int64_t deadline = NowMs() + timeoutMs;
-    while (!done()) {
-        if (NowMs() > deadline)
-            return false;
-        platform::MSG msg;
-        if (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
-            platform::DispatchMessage(msg);
-            continue;
-        }
-        platform::WaitMessage(20);
-    }
-    return true;
+    return testsupport::PumpUntil(done, static_cast<uint64_t>(std::max<int64_t>(timeoutMs, 0)));
 }
 
 bool PlaybackTest::PumpUntilNotice(uint32_t message, int64_t timeoutMs)

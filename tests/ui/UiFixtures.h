@@ -6,6 +6,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/TranslateMessage.h"
 #include "platform/ui/Window.h"
+#include "support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -57,24 +58,7 @@ private:
     std::vector<Logged> m_entries;
 };
 
-// Handles the calling thread's messages until `done` holds; false when ten seconds pass first
-// (a safety net against a hang, not a timing check).
-inline bool PumpUntil(const std::function<bool()>& done)
-{
-    const uint64_t deadline = platform::TickCount64() + 10000;
-    while (!done()) {
-        if (platform::TickCount64() > deadline)
-            return false;
-        platform::MSG msg;
-        if (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
-            if (!platform::PreTranslateMessage(msg))
-                platform::DispatchMessage(msg);
-            continue;
-        }
-        platform::WaitMessage(50);
-    }
-    return true;
-}
+using testsupport::PumpUntil;
 
 // Makes windows whose procedure logs each message and then leaves it to the default handling
 // (or to `handler`, when it returns true); destroys what is left at the end of the test.

@@ -76,10 +76,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        m_backupFolder = m_dir.File("backup");
-        std::filesystem::create_directories(m_backupFolder);
-        std::ofstream(m_dir.File("Default_Folder.ini"))
-            << "[System]\nLanguageID=1033\n[FolderPath]\nPath=" << m_backupFolder << "/\n";
+        m_backupFolder = UseBackupFolder();
         m_backend->SetFileChooserHook([this](const FileChooserRequest& request, std::u16string* path) {
             if (!request.selectFolder)
                 return false;

@@ -75,9 +75,7 @@ protected:
         const std::string folder =
             FolderOfRecordings({RecordingAt(2, 10, {2026, 1, 1, 12, 0, 0}), RecordingAt(2, 10, {2026, 1, 1, 12, 0, 2}),
                                 RecordingAt(3, 10, {2026, 1, 1, 13, 0, 0})});
-        Rect frame;
-        GetWindowRect(m_dialog->Handle(), &frame);
-        ASSERT_TRUE(DeliverDrop({frame.left + frame.Width() / 2, frame.top + frame.Height() / 2}, {ToUtf16(folder)}));
+        ASSERT_TRUE(DropOnMainWindow({ToUtf16(folder)}));
         Pump();
         ASSERT_EQ(m_dialog->Grid()->GetRowCount(), 4);
     }

@@ -21,15 +21,6 @@ namespace {
 constexpr int kPlayLook = 153;   // the play button offers Play
 constexpr int kPauseLook = 152;  // the play button offers Pause
 
-// A VGA recording (a resolution type that shows the on-video label).
-RecordingOptions Vga(int seconds, int fps)
-{
-    RecordingOptions options = RecordingAt(seconds, fps);
-    options.width = 640;
-    options.height = 480;
-    return options;
-}
-
 // The main window driven as a person drives it: a folder of recordings dropped on it, then
 // clicks on its buttons and grid with the mouse.
 class MainWindowDriveTest : public MainWindowTest {
@@ -81,7 +72,8 @@ protected:
 
 TEST_F(MainWindowDriveTest, ADroppedFolderIsListedAndAGridClickMakesThatRecordingCurrent)
 {
-    CWZPLAYDlg& window = WindowWithDroppedFolder({Vga(1, 10), Vga(1, 10), Vga(1, 10), Vga(1, 10)});
+    CWZPLAYDlg& window =
+        WindowWithDroppedFolder({VgaRecording(1, 10), VgaRecording(1, 10), VgaRecording(1, 10), VgaRecording(1, 10)});
     ASSERT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindList);
     ASSERT_EQ(window.Lists().LastRecord(), 3);
     EXPECT_EQ(window.Grid()->GetRowCount(), 5);
@@ -102,7 +94,7 @@ TEST_F(MainWindowDriveTest, ADroppedFolderIsListedAndAGridClickMakesThatRecordin
 TEST_F(MainWindowDriveTest, PlayButtonsSetTheLabelTimersAndLookOnARecording)
 {
     // Long enough that the fast presses, slow on a loaded machine, end before the recording does.
-    CWZPLAYDlg& window = WindowWithDroppedFolder({Vga(20, 30)});
+    CWZPLAYDlg& window = WindowWithDroppedFolder({VgaRecording(20, 30)});
     ASSERT_EQ(window.Lists().LastRecord(), 0);
     constexpr uint32_t kFrame = 1000 / 30;
 
@@ -151,7 +143,7 @@ TEST_F(MainWindowDriveTest, PlayButtonsSetTheLabelTimersAndLookOnARecording)
 // last frame, whose number the player gives when that recording is opened.
 TEST_F(MainWindowDriveTest, FrameBackAtFrameZeroShowsThePreviousRecordingsLastFrame)
 {
-    CWZPLAYDlg& window = WindowWithDroppedFolder({Vga(2, 10), Vga(1, 10)});
+    CWZPLAYDlg& window = WindowWithDroppedFolder({VgaRecording(2, 10), VgaRecording(1, 10)});
     ASSERT_EQ(window.Lists().LastRecord(), 1);
     const int lastFrameOfFirst = window.Lists().Records()[0].frameCount - 1;
     ClickButton(CWZPLAYDlg::kNextButton);
@@ -171,7 +163,7 @@ constexpr std::chrono::milliseconds kStopSettling{1000};
 
 TEST_F(MainWindowDriveTest, PlaybackStopsAtTheEndOfTheLastRecording)
 {
-    CWZPLAYDlg& window = WindowWithDroppedFolder({Vga(1, 10), Vga(1, 10)});
+    CWZPLAYDlg& window = WindowWithDroppedFolder({VgaRecording(1, 10), VgaRecording(1, 10)});
     ASSERT_EQ(window.Lists().LastRecord(), 1);
     ClickGridRow(2);
     ASSERT_EQ(window.Lists().CurFile(), 2);

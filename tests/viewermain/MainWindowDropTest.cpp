@@ -30,9 +30,7 @@ protected:
     // the window has handled them.
     void Drop(const std::vector<std::u16string>& paths)
     {
-        Rect frame;
-        GetWindowRect(m_dialog->Handle(), &frame);
-        ASSERT_TRUE(DeliverDrop({frame.left + frame.Width() / 2, frame.top + frame.Height() / 2}, paths));
+        ASSERT_TRUE(DropOnMainWindow(paths));
         Pump();
     }
     // The texts of the message boxes shown after the first `seen`.

@@ -49,16 +49,10 @@ protected:
     GSensorGraph& Graph() { return dynamic_cast<GSensorGraph&>(m_dialog->GSensor()); }
     CWZPLAYDlg& WindowWithPage()
     {
-        m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
         MapRuntime runtime;
         runtime.webView = [this](platform::HWND) { return std::make_unique<PageLog>(m_scripts, m_handlers); };
         runtime.connected = [] { return true; };
-        m_dialog->UseMapRuntime(std::move(runtime));
-        EXPECT_TRUE(m_dialog->Create());
-        m_app->m_pMainDlg = m_dialog->Handle();
-        platform::ShowWindow(m_dialog->Handle(), platform::SW_SHOWNORMAL);
-        Pump();
-        return *m_dialog;
+        return CreateMainWindow(std::move(runtime));
     }
     // A recording with a speed-over second run from second 3 to 5, dropped on the window; the
     // map page started once the map has it.
@@ -69,10 +63,7 @@ protected:
             testsupport::RunTool("ondra-rec", "make " + file + " --size 160x120 --seconds 8 --fps " +
                                                   std::to_string(kFps) + " --tag 1,ML --tag 3-5,SO");
         ASSERT_EQ(run.status, 0) << run.output;
-        platform::Rect frame;
-        platform::GetWindowRect(m_dialog->Handle(), &frame);
-        ASSERT_TRUE(platform::DeliverDrop({frame.left + frame.Width() / 2, frame.top + frame.Height() / 2},
-                                          {platform::ToUtf16(file)}));
+        ASSERT_TRUE(DropOnMainWindow({platform::ToUtf16(file)}));
         ASSERT_TRUE(PumpUntil([this] {
             const CGSensor* graph = Graph().Dialog();
             return graph && graph->DrawingRowCount() > 0 && graph->IsGSensorReady() &&

@@ -12,6 +12,7 @@
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
+#include "platform/backend/DroppedFiles.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/core/StringTable.h"
 #include "platform/core/Text.h"
@@ -40,6 +41,15 @@ inline RecordingOptions RecordingAt(int seconds, int fps, RecordingStart start =
     options.height = 240;
     options.start = start;
     options.vendorId = vendor;
+    return options;
+}
+
+// A VGA recording (a resolution type that shows the on-video label).
+inline RecordingOptions VgaRecording(int seconds, int fps)
+{
+    RecordingOptions options = RecordingAt(seconds, fps);
+    options.width = 640;
+    options.height = 480;
     return options;
 }
 
@@ -119,11 +129,39 @@ protected:
     {
         m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
         m_dialog->UseViews(std::move(views));
+        return ShowMainWindow();
+    }
+    // The same with the map's page host and connection given, and the window's own views.
+    CWZPLAYDlg& CreateMainWindow(MapRuntime runtime)
+    {
+        m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
+        m_dialog->UseMapRuntime(std::move(runtime));
+        return ShowMainWindow();
+    }
+    CWZPLAYDlg& ShowMainWindow()
+    {
         EXPECT_TRUE(m_dialog->Create());
         m_app->m_pMainDlg = m_dialog->Handle();
         platform::ShowWindow(m_dialog->Handle(), platform::SW_SHOWNORMAL);
         Pump();
         return *m_dialog;
+    }
+    // Drops the paths on the middle of the main window, as a file manager does; whether the
+    // window took the drop.
+    bool DropOnMainWindow(const std::vector<std::u16string>& paths)
+    {
+        platform::Rect frame;
+        platform::GetWindowRect(m_dialog->Handle(), &frame);
+        return platform::DeliverDrop({frame.left + frame.Width() / 2, frame.top + frame.Height() / 2}, paths);
+    }
+    // A folder "backup" that the settings name as the group jobs' output folder; its path.
+    std::string UseBackupFolder()
+    {
+        const std::string folder = m_dir.File("backup");
+        std::filesystem::create_directories(folder);
+        std::ofstream(m_dir.File("Default_Folder.ini"))
+            << "[System]\nLanguageID=1033\n[FolderPath]\nPath=" << folder << "/\n";
+        return folder;
     }
     // Closes the main window as the person would (its window is destroyed).
     void DestroyMainWindow()

@@ -24,10 +24,7 @@ protected:
         const testsupport::ToolRun run =
             testsupport::RunTool("ondra-rec", "make " + file + " --size 160x120 " + options);
         ASSERT_EQ(run.status, 0) << run.output;
-        platform::Rect frame;
-        platform::GetWindowRect(m_dialog->Handle(), &frame);
-        ASSERT_TRUE(platform::DeliverDrop({frame.left + frame.Width() / 2, frame.top + frame.Height() / 2},
-                                          {platform::ToUtf16(file)}));
+        ASSERT_TRUE(DropOnMainWindow({platform::ToUtf16(file)}));
         ASSERT_TRUE(PumpUntil([this] {
             const CGSensor* graph = Graph().Dialog();
             return graph && graph->DrawingRowCount() > 0 && graph->IsGSensorReady() &&

@@ -49,10 +49,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        m_backupFolder = m_dir.File("backup");
-        std::filesystem::create_directories(m_backupFolder);
-        std::ofstream(m_dir.File("Default_Folder.ini"))
-            << "[System]\nLanguageID=1033\n[FolderPath]\nPath=" << m_backupFolder << "/\n";
+        m_backupFolder = UseBackupFolder();
     }
 
     // The card with its three groups, opened by the window at its start.

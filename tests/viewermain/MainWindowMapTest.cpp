@@ -51,17 +51,11 @@ protected:
     }
     CWZPLAYDlg& WindowWith(MapPageHostFactory webView, std::function<std::string()> webViewError = nullptr)
     {
-        m_dialog = std::make_unique<CWZPLAYDlg>(*m_app, Library());
         MapRuntime runtime;
         runtime.webView = std::move(webView);
         runtime.webViewError = std::move(webViewError);
         runtime.connected = [] { return true; };
-        m_dialog->UseMapRuntime(std::move(runtime));
-        EXPECT_TRUE(m_dialog->Create());
-        m_app->m_pMainDlg = m_dialog->Handle();
-        platform::ShowWindow(m_dialog->Handle(), platform::SW_SHOWNORMAL);
-        Pump();
-        return *m_dialog;
+        return CreateMainWindow(std::move(runtime));
     }
     CGoogleMapDlgWrap& Facade() { return dynamic_cast<CGoogleMapDlgWrap&>(m_dialog->Map()); }
     void Command(int id)

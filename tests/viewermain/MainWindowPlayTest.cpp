@@ -13,15 +13,6 @@
 namespace viewermain {
 namespace {
 
-// A VGA recording (the resolution type that carries the on-video label) of a few frames.
-RecordingOptions VgaRecording(int seconds, int fps)
-{
-    RecordingOptions options = RecordingAt(seconds, fps);
-    options.width = 640;
-    options.height = 480;
-    return options;
-}
-
 class MainWindowPlayTest : public MainWindowTest {
 protected:
     // The recordings listed in the window as a list of files, as opening them does.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "card/CardToolResult.h"
+#include "base/WZPlayLib.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Text.h"
 

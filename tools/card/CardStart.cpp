@@ -1,6 +1,6 @@
 #include "CardStart.h"
 
-#include "card/CardToolResult.h"
+#include "base/WZPlayLib.h"
 #include "card/QDiskSystem.h"
 #include "CardArgument.h"
 #include "CardMessages.h"

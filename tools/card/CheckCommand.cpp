@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "card/CardToolResult.h"
+#include "base/WZPlayLib.h"
 #include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"

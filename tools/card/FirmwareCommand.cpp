@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "card/CardToolResult.h"
+#include "base/WZPlayLib.h"
 #include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "card/CardToolResult.h"
+#include "base/WZPlayLib.h"
 #include "card/QDiskSystem.h"
 #include "recording/WZCardAVICodec.h"
 #include "CardArgument.h"

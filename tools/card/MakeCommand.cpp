@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "card/CardToolResult.h"
+#include "base/WZPlayLib.h"
 #include "card/QDiskSystem.h"
 #include "CardArgument.h"
 #include "CardLibrary.h"

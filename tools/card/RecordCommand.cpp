@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "card/CardToolResult.h"
+#include "base/WZPlayLib.h"
 #include "card/QDiskSystem.h"
 #include "CardMessages.h"
 #include "CardRecording.h"

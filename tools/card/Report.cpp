@@ -5,7 +5,7 @@
 #include "CardArgument.h"
 #include "CardDamage.h"
 #include "CardMessages.h"
-#include "card/CardToolResult.h"
+#include "base/WZPlayLib.h"
 #include "platform/core/SystemError.h"
 
 int ReportFailure(const char* message, int code)

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "card/CardToolResult.h"
+#include "base/WZPlayLib.h"
 #include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"

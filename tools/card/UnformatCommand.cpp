@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "card/CardToolResult.h"
+#include "base/WZPlayLib.h"
 #include "CardArgument.h"
 #include "CardLibrary.h"
 #include "CardMessages.h"

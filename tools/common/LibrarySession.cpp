@@ -7,7 +7,7 @@
 
 #include "CardArgument.h"
 #include "CardMessages.h"
-#include "card/CardToolResult.h"
+#include "base/WZPlayLib.h"
 #include "recording/AviFormat.h"
 #include "platform/core/File.h"
 #include "platform/core/SystemError.h"

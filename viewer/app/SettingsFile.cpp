@@ -16,6 +16,9 @@ namespace {
 constexpr char16_t kNoLanguage[] = u"NULL";
 constexpr char16_t kConfigFolderName[] = u"OndraViewer";
 constexpr char16_t kSeparator = u'/';
+constexpr char16_t kFolderSection[] = u"FolderPath";
+constexpr char16_t kOutputFolderKey[] = u"Path";
+constexpr char16_t kCsvFolderKey[] = u"CsvPath";
 
 std::u16string WithSeparator(std::u16string folder)
 {
@@ -38,6 +41,20 @@ std::u16string ConfigHome()
         return platform::ToUtf16(xdg);
     const char* home = std::getenv("HOME");
     return platform::ToUtf16(std::string(home ? home : "") + "/.config");
+}
+
+// A folder key of the settings' [FolderPath] section; unset, it reads as the working folder.
+std::u16string ReadFolderKey(const std::u16string& settingsPath, const char16_t* key)
+{
+    const std::u16string current = platform::GetCurrentDirectory();
+    return platform::GetPrivateProfileString(kFolderSection, key, current.c_str(), settingsPath);
+}
+
+// Written with its separator, so that file names can be put after it.
+bool WriteFolderKey(const std::u16string& settingsPath, const char16_t* key, std::u16string folder)
+{
+    folder = WithSeparator(std::move(folder));
+    return platform::WritePrivateProfileString(kFolderSection, key, folder.c_str(), settingsPath);
 }
 
 }  // namespace
@@ -83,14 +100,12 @@ uint16_t ReadLanguageId(const std::u16string& settingsPath)
 
 std::u16string ReadOutputFolder(const std::u16string& settingsPath)
 {
-    const std::u16string current = platform::GetCurrentDirectory();
-    return platform::GetPrivateProfileString(u"FolderPath", u"Path", current.c_str(), settingsPath);
+    return ReadFolderKey(settingsPath, kOutputFolderKey);
 }
 
 bool WriteOutputFolder(const std::u16string& settingsPath, std::u16string folder)
 {
-    folder = WithSeparator(std::move(folder));
-    return platform::WritePrivateProfileString(u"FolderPath", u"Path", folder.c_str(), settingsPath);
+    return WriteFolderKey(settingsPath, kOutputFolderKey, std::move(folder));
 }
 
 std::u16string FolderWithSeparator(std::u16string folder)
@@ -100,12 +115,10 @@ std::u16string FolderWithSeparator(std::u16string folder)
 
 std::u16string ReadCsvFolder(const std::u16string& settingsPath)
 {
-    const std::u16string current = platform::GetCurrentDirectory();
-    return platform::GetPrivateProfileString(u"FolderPath", u"CsvPath", current.c_str(), settingsPath);
+    return ReadFolderKey(settingsPath, kCsvFolderKey);
 }
 
 bool WriteCsvFolder(const std::u16string& settingsPath, std::u16string folder)
 {
-    folder = WithSeparator(std::move(folder));
-    return platform::WritePrivateProfileString(u"FolderPath", u"CsvPath", folder.c_str(), settingsPath);
+    return WriteFolderKey(settingsPath, kCsvFolderKey, std::move(folder));
 }

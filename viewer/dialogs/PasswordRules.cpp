@@ -2,6 +2,8 @@
 
 #include "DialogStringIds.h"
 
+#include "base/WZPlayLib.h"
+
 #include <algorithm>
 
 namespace {
@@ -25,18 +27,18 @@ bool IsPasswordTextAllowed(const std::u16string& text)
 
 bool PasswordCheckPasses(PasswordCheck check, int32_t result)
 {
-    if (result == kPasswordAccepted)
+    if (result == kCardToolOk)
         return true;
-    return check == PasswordCheck::Usable && result == kPasswordDriveNotOpened;
+    return check == PasswordCheck::Usable && result == kCardToolFailed;
 }
 
 std::optional<uint32_t> PasswordResultMessage(int32_t result)
 {
     switch (result) {
-    case kPasswordAccessRefused: return dialogstrings::kNoPrivilegeMessage;
-    case kPasswordCardTooSmall: return dialogstrings::kCardTooSmallMessage;
-    case kPasswordWrong: return dialogstrings::kWrongPasswordMessage;
-    case kPasswordDriveNotOpened: return dialogstrings::kCheckDiskMessage;
+    case kCardToolAccessRefused: return dialogstrings::kNoPrivilegeMessage;
+    case kCardToolTooSmall: return dialogstrings::kCardTooSmallMessage;
+    case kCardToolWrongPassword: return dialogstrings::kWrongPasswordMessage;
+    case kCardToolFailed: return dialogstrings::kCheckDiskMessage;
     default: return std::nullopt;
     }
 }

@@ -17,16 +17,7 @@ bool IsPasswordTextAllowed(const std::u16string& text);
 // say nothing; Usable also passes a drive that cannot be opened at all.
 enum class PasswordCheck { Verify, Valid, Usable };
 
-// The card's answer to a password check.
-enum PasswordResult : int32_t {
-    kPasswordAccepted = 0,
-    kPasswordDriveNotOpened = -1,
-    kPasswordWrong = -4,
-    kPasswordCardTooSmall = -8,
-    kPasswordAccessRefused = -13,
-};
-
-// Whether a check of that kind passes with the library's answer.
+// Whether a check of that kind passes with the library's answer (a CardToolResult).
 bool PasswordCheckPasses(PasswordCheck check, int32_t result);
 // The string id of the message Verify shows for the answer, or none.
 std::optional<uint32_t> PasswordResultMessage(int32_t result);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DialogStringIds.h"
+
 #include <cstdint>
 
 // The string-table texts the main window and its parts show, by id.
@@ -81,11 +83,10 @@ constexpr uint32_t kNoBackupFolder = 327;
 constexpr uint32_t kSureToDelete = 351;
 constexpr uint32_t kSureToUnlock = 352;
 constexpr uint32_t kTooManyRecordings = 460;
-// A card refused for a damaged layout names the damaged part: partition table, boot sector,
-// file table, in the order of the reader's codes.
-constexpr uint32_t kDamagedPartitionTable = 9100;
-constexpr uint32_t kDamagedBootSector = 9101;
-constexpr uint32_t kDamagedFileTable = 9102;
+// A card refused for a damaged layout names the damaged part, with the card tools' texts.
+using dialogstrings::devicesettings::kDamagedBootSector;
+using dialogstrings::devicesettings::kDamagedFileTable;
+using dialogstrings::devicesettings::kDamagedPartitionTable;
 constexpr uint32_t kCardReadOnly = 9120;
 // Paths of a list that did not open, and why.
 constexpr uint32_t kEmptyFile = 9160;

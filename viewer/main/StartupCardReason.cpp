@@ -3,38 +3,31 @@
 
 #include "PasswordRules.h"
 
-namespace {
+#include "base/WZPlayLib.h"
 
-// The card reader's answers to an opening.
-enum OpenResult : int32_t {
-    kOpened = 0,
-    kNoDrive = -1,
-    kNotOpened = -2,
-    kBadPartitionTable = -3,
-    kBadBootSector = -4,
-    kBadFileTable = -6,
-    kAccessDenied = -8,
-};
-
-}  // namespace
+uint32_t DamagedCardMessage(int32_t openResult)
+{
+    switch (openResult) {
+    case kDiskInitBadMBR: return MainString::kDamagedPartitionTable;
+    case kDiskInitBadVBR: return MainString::kDamagedBootSector;
+    case kDiskInitNoFileTable: return MainString::kDamagedFileTable;
+    default: return 0;
+    }
+}
 
 uint32_t StartupCardReason(int32_t passwordCheck, int32_t openResult)
 {
-    switch (openResult) {
-    case kBadPartitionTable: return MainString::kDamagedPartitionTable;
-    case kBadBootSector: return MainString::kDamagedBootSector;
-    case kBadFileTable: return MainString::kDamagedFileTable;
-    default: break;
-    }
-    if (passwordCheck == kPasswordAccepted || passwordCheck == kPasswordWrong)
+    if (const uint32_t damaged = DamagedCardMessage(openResult))
+        return damaged;
+    if (passwordCheck == kCardToolOk || passwordCheck == kCardToolWrongPassword)
         return 0;
     if (const std::optional<uint32_t> message = PasswordResultMessage(passwordCheck))
         return *message;
     switch (openResult) {
-    case kOpened: return 0;
-    case kNoDrive:
-    case kNotOpened: return MainString::kCheckDisk;
-    case kAccessDenied: return MainString::kNoPrivilege;
+    case kDiskInitOk: return 0;
+    case kDiskInitNoDrive:
+    case kDiskInitNotOpened: return MainString::kCheckDisk;
+    case kDiskInitAccessDenied: return MainString::kNoPrivilege;
     default: return MainString::kDiskNotFormatted;
     }
 }

@@ -53,12 +53,8 @@ void CWZPLAYDlg::PausePlaying()
 {
     m_lib.WZ_Media_SetVolume_IF(m_source.Media(), 0);
     m_lib.WZ_Media_Pause_IF(m_source.Media());
-    if (m_playback.Stepping()) {
-        SetOsdText(u"");
-        DrawOsdText();
-        m_playback.EndStepping();
-        StopStepTimers();
-    }
+    if (m_playback.Stepping())
+        StopStepping(true);
     m_lib.WZ_Media_SeekVideo_IF(m_source.Media(), m_playback.PlayPos());
     m_lib.WZ_Media_SetVolume_IF(m_source.Media(), m_playback.Volume());
     m_pMapWrap->SetPause();
@@ -80,10 +76,7 @@ void CWZPLAYDlg::SkipBrokenRecording()
 void CWZPLAYDlg::OnStop()
 {
     m_playback.SetPlayPos(0);
-    SetOsdText(u"");
-    DrawOsdText();
-    m_playback.EndStepping();
-    StopStepTimers();
+    StopStepping(true);
     if (m_playback.Repeat()) {
         RepeatOff();
         platform::InvalidateRect(GetDlgItem(kToolRotation), nullptr, false);

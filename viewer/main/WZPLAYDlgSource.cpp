@@ -6,6 +6,7 @@
 #include "InfoView.h"
 #include "PasswordChecks.h"
 #include "SourceDialog.h"
+#include "StartupCardReason.h"
 #include "TimeZoneOffset.h"
 #include "UnopenedPaths.h"
 #include "ViewerApp.h"
@@ -33,11 +34,6 @@ namespace {
 
 using namespace MainString;
 
-constexpr int32_t kCardAccessDenied = -8;
-constexpr int32_t kCardUnreadableFrom = -2;
-constexpr int32_t kCardBadPartitionTable = -3;
-constexpr int32_t kCardBadBootSector = -4;
-constexpr int32_t kCardBadFileTable = -6;
 constexpr int kWaitTotal = 100;
 constexpr int kWaitWidth = 450;
 constexpr int kWaitHeight = 200;
@@ -50,18 +46,6 @@ void PlaceWaitDialog(HWND wait, HWND main)
     const int left = frame.left + (frame.Width() - kWaitWidth) / 2;
     const int top = frame.top + (frame.Height() - kWaitHeight) / 2;
     MoveWindow(wait, left, top, kWaitWidth, kWaitHeight, true);
-}
-
-// The message naming the damaged part of a card the reader refused with `result`; 0 for a
-// result that is no damage.
-uint32_t DamagedCardMessage(int32_t result)
-{
-    switch (result) {
-    case kCardBadPartitionTable: return kDamagedPartitionTable;
-    case kCardBadBootSector: return kDamagedBootSector;
-    case kCardBadFileTable: return kDamagedFileTable;
-    default: return 0;
-    }
 }
 
 // The paths of the recordings the player's list holds.
@@ -117,9 +101,9 @@ void CWZPLAYDlg::ShowCardOpenFailure(int32_t result, bool reportOthers)
     const char16_t letter = root.empty() ? u' ' : root[0];
     if (ShowDamagedCard(result, letter))
         return;
-    if (result < 0 && result >= kCardUnreadableFrom) {
+    if (result < 0 && result >= kDiskInitNotOpened) {
         m_app.DoMessageBox(NameDrive(m_app.LoadLangString(kCheckDisk), letter), MB_ICONEXCLAMATION);
-    } else if (result == kCardAccessDenied) {
+    } else if (result == kDiskInitAccessDenied) {
         ShowWarning(kNoPrivilege);
     } else if (reportOthers) {
         ShowWarning(kDiskNotFormatted);

@@ -131,10 +131,7 @@ bool CWZPLAYDlg::StepToNextFile(uintptr_t)
 void CWZPLAYDlg::StopAtListEnd()
 {
     OnStop();
-    SetOsdText(u"");
-    DrawOsdText();
-    m_playback.EndStepping();
-    StopStepTimers();
+    StopStepping(true);
     m_playback.SetPaused(true);
     SetPlayButtonState(1);
 }

@@ -6,7 +6,7 @@
 #include "PasswordChecks.h"
 #include "ViewerApp.h"
 
-#include "card/CardToolResult.h"
+#include "base/WZPlayLib.h"
 #include "TextProgressCtrl/TextProgressCtrl.h"
 #include "platform/core/CardRootFile.h"
 #include "platform/ui/MessageBox.h"

@@ -2,24 +2,10 @@
 
 #include "DialogStringIds.h"
 
+#include "base/WZPlayLib.h"
 #include "platform/ui/MessageBox.h"
 
 using namespace dialogstrings;
-
-namespace {
-
-// The card's answers to an upload.
-enum FirmwareUploadResult : int32_t {
-    kUploaded = 0,
-    kNoUsableCard = -1,
-    kImageNotValid = -5,
-    kOutOfMemory = -6,
-    kNoRecorderLayout = -7,
-    kAccessRefused = -13,
-    kCardReadOnly = -14,
-};
-
-}  // namespace
 
 std::optional<ToolNotice> UploadFirmware(const LibraryExportTable& library, WZCtrl* controller,
                                          const std::u16string& driveRoot, const firmware::Image& image,
@@ -35,13 +21,13 @@ std::optional<ToolNotice> UploadFirmware(const LibraryExportTable& library, WZCt
 std::optional<ToolNotice> FirmwareUploadNotice(int32_t result)
 {
     switch (result) {
-    case kUploaded: return ToolNotice{kUploadFinishedMessage, platform::MB_ICONINFORMATION};
-    case kNoUsableCard: return ToolNotice{kCheckDiskMessage, platform::MB_ICONEXCLAMATION};
-    case kImageNotValid: return ToolNotice{kInvalidFileMessage, platform::MB_ICONEXCLAMATION};
-    case kOutOfMemory: return ToolNotice{kMemoryMessage, platform::MB_ICONERROR};
-    case kNoRecorderLayout: return ToolNotice{kNotFormattedMessage, platform::MB_ICONERROR};
-    case kAccessRefused: return ToolNotice{kNoPrivilegeMessage, platform::MB_ICONEXCLAMATION};
-    case kCardReadOnly: return ToolNotice{kCardReadOnlyMessage, platform::MB_ICONEXCLAMATION};
+    case kCardToolOk: return ToolNotice{kUploadFinishedMessage, platform::MB_ICONINFORMATION};
+    case kCardToolFailed: return ToolNotice{kCheckDiskMessage, platform::MB_ICONEXCLAMATION};
+    case kCardToolBadImage: return ToolNotice{kInvalidFileMessage, platform::MB_ICONEXCLAMATION};
+    case kCardToolNoMemory: return ToolNotice{kMemoryMessage, platform::MB_ICONERROR};
+    case kCardToolNotInitialised: return ToolNotice{kNotFormattedMessage, platform::MB_ICONERROR};
+    case kCardToolAccessRefused: return ToolNotice{kNoPrivilegeMessage, platform::MB_ICONEXCLAMATION};
+    case kCardToolReadOnly: return ToolNotice{kCardReadOnlyMessage, platform::MB_ICONEXCLAMATION};
     default: return std::nullopt;
     }
 }

@@ -2,25 +2,10 @@
 
 #include "DialogStringIds.h"
 
+#include "base/WZPlayLib.h"
 #include "platform/ui/MessageBox.h"
 
 using namespace dialogstrings;
-
-namespace {
-
-// The card's answers to a password change.
-enum PasswordChangeResult : int32_t {
-    kPasswordStored = 0,
-    kCardNotOpened = -1,
-    kOldPasswordMissing = -2,
-    kOldPasswordWrong = -3,
-    kCardTooSmall = -8,
-    kSettingsNotWritten = -12,
-    kAccessRefused = -13,
-    kCardReadOnly = -14,
-};
-
-}  // namespace
 
 std::optional<ToolNotice> RefusePasswordTexts(const PasswordTexts& texts, bool cardPasswordAccepted, bool driveSelected)
 {
@@ -44,18 +29,19 @@ std::optional<PasswordChangeOutcome> ChangeCardPassword(const LibraryExportTable
 std::optional<PasswordChangeOutcome> PasswordChangeOutcomeOf(int32_t result)
 {
     switch (result) {
-    case kPasswordStored:
+    case kCardToolOk:
         return PasswordChangeOutcome{
             {kPasswordSetMessage, platform::MB_ICONINFORMATION}, PasswordEditsCleared::All, true};
-    case kCardNotOpened:
-    case kSettingsNotWritten: return PasswordChangeOutcome{{kCheckDiskMessage, platform::MB_ICONEXCLAMATION}};
-    case kOldPasswordMissing: return PasswordChangeOutcome{{kEnterOldPasswordMessage, platform::MB_ICONINFORMATION}};
-    case kOldPasswordWrong:
+    case kCardToolFailed:
+    case kCardToolDigestNotWritten: return PasswordChangeOutcome{{kCheckDiskMessage, platform::MB_ICONEXCLAMATION}};
+    case kCardToolEmptyOldMismatch:
+        return PasswordChangeOutcome{{kEnterOldPasswordMessage, platform::MB_ICONINFORMATION}};
+    case kCardToolOldMismatch:
         return PasswordChangeOutcome{{kOldPasswordWrongMessage, platform::MB_ICONINFORMATION},
                                      PasswordEditsCleared::All};
-    case kCardTooSmall: return PasswordChangeOutcome{{kCardTooSmallMessage, platform::MB_ICONEXCLAMATION}};
-    case kAccessRefused: return PasswordChangeOutcome{{kNoPrivilegeMessage, platform::MB_ICONEXCLAMATION}};
-    case kCardReadOnly: return PasswordChangeOutcome{{kCardReadOnlyMessage, platform::MB_ICONEXCLAMATION}};
+    case kCardToolTooSmall: return PasswordChangeOutcome{{kCardTooSmallMessage, platform::MB_ICONEXCLAMATION}};
+    case kCardToolAccessRefused: return PasswordChangeOutcome{{kNoPrivilegeMessage, platform::MB_ICONEXCLAMATION}};
+    case kCardToolReadOnly: return PasswordChangeOutcome{{kCardReadOnlyMessage, platform::MB_ICONEXCLAMATION}};
     default: return std::nullopt;
     }
 }

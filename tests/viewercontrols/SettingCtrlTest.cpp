@@ -1,6 +1,7 @@
 #include "OwnDrawnFixture.h"
 
 #include "HostStrings.h"
+#include "LangStrings.h"
 
 #include "SettingCtrl/DateCollector.h"
 #include "SettingCtrl/SettingCtrl.h"
@@ -405,7 +406,7 @@ TEST_F(SettingCtrlTest, RowsScrolledUnderTheHeaderHideTheirEditors)
 
 TEST_F(SettingCtrlTest, ColumnTitlesFollowTheUiLanguage)
 {
-    m_list.SetLanguage(1041);
+    m_list.SetStrings(LangStringsOf(1041));
     m_list.SetColumnTitles();
     EXPECT_NE(m_list.List()->GetColumnCount(), 0);
     char16_t text[32] = {};

@@ -66,6 +66,11 @@ CColorCStatic* ShowcaseDialog::Pane() const
     return Control::Get<CColorCStatic>(Item(kPaneId));
 }
 
+void ShowcaseOwner::RefreshVideo()
+{
+    ShowcaseDialog::RefreshPane(media);
+}
+
 void ShowcaseDialog::RefreshPane(void* media)
 {
     const auto* dialog = static_cast<ShowcaseDialog*>(media);

@@ -60,7 +60,6 @@ protected:
         return true;
     }
 
-    RefreshSlot refresh;
     ShowcaseDialog dialog;
     PixelBuffer picture;
 };

@@ -64,7 +64,7 @@ struct FakeHost final : GSensorHost {
         return entries;
     }
     int SliderPosition() const override { return slider; }
-    MapView* Map() const override { return const_cast<PageMap*>(&map); }
+    CrashPosMap* Map() override { return &map; }
     uint32_t GraphBackground() const override { return kBack; }
 };
 

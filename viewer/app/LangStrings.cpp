@@ -39,3 +39,8 @@ std::u16string LoadLangStringFor(uint16_t languageId, uint32_t id)
         return *text;
     return tables.Load(kEnglishLanguage, id);
 }
+
+std::function<std::u16string(uint32_t id)> LangStringsOf(uint16_t languageId)
+{
+    return [languageId](uint32_t id) { return LoadLangStringFor(languageId, id); };
+}

@@ -11,7 +11,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowStyles.h"
-#include "viewer/main/GSensorView.h"
+#include "GSensorView.h"
 #include "base/WzNotifications.h"
 
 #include <cstdio>

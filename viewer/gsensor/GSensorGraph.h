@@ -3,7 +3,7 @@
 #include "GSensor.h"
 #include "GSensorEvents.h"
 #include "GSensorHost.h"
-#include "viewer/main/GSensorView.h"
+#include "GSensorView.h"
 
 #include <memory>
 

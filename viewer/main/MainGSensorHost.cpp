@@ -51,9 +51,19 @@ int MainGSensorHost::SliderPosition() const
     return slider ? slider->GetPos() : 0;
 }
 
-MapView* MainGSensorHost::Map() const
+bool MainGSensorHost::ConnectTest()
 {
-    return &m_window.Map();
+    return m_window.Map().ConnectTest();
+}
+
+bool MainGSensorHost::GetGpsAt(int frame, _GpsValEntry* sample) const
+{
+    return m_window.Map().GetGpsAt(frame, sample);
+}
+
+void MainGSensorHost::ExecScript(const std::u16string& script)
+{
+    m_window.Map().ExecScript(script);
 }
 
 uint32_t MainGSensorHost::GraphBackground() const

@@ -3,6 +3,7 @@
 #include "GSensorGraph.h"
 #include "MainGSensorHost.h"
 #include "InfoView.h"
+#include "LibraryExportTable.h"
 #include "ViewerApp.h"
 
 #include "BitmapSlider/BitmapSlider.h"
@@ -278,9 +279,10 @@ HWND CWZPLAYDlg::OwnerWindow() const
 {
     return Handle();
 }
-void* CWZPLAYDlg::MediaObject() const
+void CWZPLAYDlg::RefreshVideo()
 {
-    return m_source.Media();
+    if (ExportTable().WZ_Media_Refresh_IF)
+        ExportTable().WZ_Media_Refresh_IF(m_source.Media());
 }
 bool CWZPLAYDlg::IsFullScreen() const
 {

@@ -217,7 +217,7 @@ public:
 
     // VideoPaneOwner.
     platform::HWND OwnerWindow() const override;
-    void* MediaObject() const override;
+    void RefreshVideo() override;
     bool ShowsSource() const override { return m_source.Loaded(); }
     bool IsFullScreen() const override;
     void SetFullScreen(bool fullScreen) override;

@@ -6,6 +6,7 @@
 #include "ColorListCtrl/ColorListCtrl.h"
 #include "TextProgressCtrl/TextProgressCtrl.h"
 #include "ViewerApp.h"
+#include "LangStrings.h"
 #include "WaitDialog/WaitDialog.h"
 
 #include "platform/ui/MessageBox.h"
@@ -178,7 +179,7 @@ void CWZPLAYDlg::JobReloadRecords()
 {
     const platform::HWND toolBox = GetDlgItem(kToolBoxButton);
     const bool toolBoxWasDisabled = platform::EnableWindow(toolBox, false);
-    CWaitDialog wait(Handle(), m_app.m_wLangID);
+    CWaitDialog wait(Handle(), LangStringsOf(m_app.m_wLangID));
     wait.Run(LoadRecordsJob, this, kWaitTotal, false);
     platform::EnableWindow(toolBox, !toolBoxWasDisabled);
 }

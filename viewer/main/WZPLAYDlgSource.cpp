@@ -12,6 +12,7 @@
 
 #include "BitmapSlider/BitmapSlider.h"
 #include "GridCtrl/GridCtrl.h"
+#include "LangStrings.h"
 #include "WaitDialog/WaitDialog.h"
 
 #include "platform/controls/ToolTip.h"
@@ -279,7 +280,7 @@ bool CWZPLAYDlg::RunRecordLoad()
     EnableWindow(toolBox, false);
     bool loaded;
     {
-        CWaitDialog wait(nullptr, m_app.m_wLangID);
+        CWaitDialog wait(nullptr, LangStringsOf(m_app.m_wLangID));
         loaded = wait.Run(LoadRecordsJob, this, kWaitTotal, false) != 0;
     }
     EnableWindow(toolBox, toolBoxEnabled);

@@ -2,7 +2,6 @@
 
 #include "SettingCtrl/SettingEditorIds.h"
 #include "ControlStringIds.h"
-#include "LangStrings.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
@@ -95,7 +94,7 @@ void CSettingCtrl::InsertColumns()
 {
     int column = 0;
     for (const ColumnLayout& layout : kColumns) {
-        const std::u16string title = layout.name ? layout.name : LoadLangStringFor(m_language, layout.title);
+        const std::u16string title = layout.name ? layout.name : m_strings(layout.title);
         List()->InsertColumn(column++, title, LVCFMT_LEFT, layout.width);
     }
 }

@@ -86,6 +86,7 @@ void CFormatDlg::InitThresholdList()
 {
     if (!m_btnList.SubclassDlgItem(kButtonList, Handle()))
         return;
+    m_btnList.SetStrings([&app = m_app](uint32_t id) { return app.LoadLangString(id); });
     const HWND list = m_btnList.Handle();
     SetWindowFont(list, m_host.Font(), false);
     SetParent(list, GetDlgItem(kSettingTab));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CrashPosMap.h"
+#include "gsensor/CrashPosMap.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #include "GtkFixture.h"
 #include "XInput.h"
 
-#include "ColorCStatic/ColorCStatic.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
 
 #include "platform/ui/SystemMetrics.h"
 

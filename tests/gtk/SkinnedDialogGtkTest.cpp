@@ -2,7 +2,7 @@
 #include "GtkFixture.h"
 #include "XInput.h"
 
-#include "VxSkin/SkinStrip.h"
+#include "controls/VxSkin/SkinStrip.h"
 
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/DialogManager.h"

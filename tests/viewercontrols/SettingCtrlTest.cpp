@@ -1,12 +1,12 @@
 #include "OwnDrawnFixture.h"
 
 #include "HostStrings.h"
-#include "LangStrings.h"
+#include "app/LangStrings.h"
 
-#include "SettingCtrl/DateCollector.h"
-#include "SettingCtrl/SettingCtrl.h"
-#include "SettingCtrl/SettingEditorIds.h"
-#include "SettingCtrl/SettingInputFilter.h"
+#include "controls/SettingCtrl/DateCollector.h"
+#include "controls/SettingCtrl/SettingCtrl.h"
+#include "controls/SettingCtrl/SettingEditorIds.h"
+#include "controls/SettingCtrl/SettingInputFilter.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"

@@ -1,7 +1,7 @@
 #include "ShowcaseDialog.h"
 
 #include "SampleFrame.h"
-#include "ViewerPictures.h"
+#include "res/pictures/ViewerPictures.h"
 #include "viewercontrols_templates.h"
 
 #include "platform/controls/Button.h"

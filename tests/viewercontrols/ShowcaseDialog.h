@@ -1,13 +1,13 @@
 #pragma once
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "ColorCStatic/ColorCStatic.h"
-#include "ColorListCtrl/ColorListCtrl.h"
-#include "StaticCheck/StaticCheck.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
-#include "VxSkin/SkinButton.h"
-#include "VxSkin/VxSkinButton.h"
-#include "VxSkin/VxSkinDialog.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
+#include "controls/ColorListCtrl/ColorListCtrl.h"
+#include "controls/StaticCheck/StaticCheck.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/VxSkin/SkinButton.h"
+#include "controls/VxSkin/VxSkinButton.h"
+#include "controls/VxSkin/VxSkinDialog.h"
 
 #include "platform/gfx/ImageList.h"
 

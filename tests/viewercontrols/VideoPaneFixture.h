@@ -2,9 +2,9 @@
 
 #include "menus/MenuFixtures.h"
 
-#include "ColorCStatic/ColorCStatic.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
 #include "HostStrings.h"
-#include "LangStrings.h"
+#include "app/LangStrings.h"
 #include "ondra_viewer_menus.h"
 
 #include "platform/gfx/PngFile.h"

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "GSensorGraph.h"
-#include "InfoView.h"
+#include "gsensor/GSensorGraph.h"
+#include "gsensor/InfoView.h"
 #include "gsensor/EventFixtures.h"
 #include "gsensor/PageMap.h"
 

@@ -1,4 +1,4 @@
-#include "ControlStrings.h"
+#include "controls/ControlStrings.h"
 
 #include "platform/core/StringTable.h"
 

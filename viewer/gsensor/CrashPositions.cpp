@@ -1,6 +1,6 @@
-#include "CrashPositions.h"
+#include "gsensor/CrashPositions.h"
 
-#include "CrashPosMap.h"
+#include "gsensor/CrashPosMap.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserData.h"
+#include "gsensor/UserData.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "MainGSensorHost.h"
+#include "main/MainGSensorHost.h"
 
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "BitmapSlider/BitmapSlider.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
 
 int MainGSensorHost::RecordingCount() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CrashPosMap.h"
-#include "GSensorHost.h"
+#include "gsensor/CrashPosMap.h"
+#include "gsensor/GSensorHost.h"
 
 class CWZPLAYDlg;
 

@@ -1,13 +1,13 @@
-#include "WZPLAYDlg.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/MainStringIds.h"
 
-#include "PasswordChecks.h"
+#include "dialogs/PasswordChecks.h"
 
-#include "ColorListCtrl/ColorListCtrl.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
-#include "ViewerApp.h"
-#include "LangStrings.h"
-#include "WaitDialog/WaitDialog.h"
+#include "controls/ColorListCtrl/ColorListCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
+#include "app/ViewerApp.h"
+#include "app/LangStrings.h"
+#include "controls/WaitDialog/WaitDialog.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Paint.h"

@@ -1,6 +1,6 @@
-#include "BtnListCtrl/BtnListCtrl.h"
+#include "controls/BtnListCtrl/BtnListCtrl.h"
 
-#include "ControlStringIds.h"
+#include "controls/ControlStringIds.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/Edit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlStrings.h"
+#include "controls/ControlStrings.h"
 
 #include "platform/controls/NotifyRecords.h"
 #include "platform/controls/listview/ListViewControl.h"

@@ -1,6 +1,6 @@
-#include "ColorCStatic.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
 
-#include "VideoPaneMenu.h"
+#include "controls/ColorCStatic/VideoPaneMenu.h"
 
 #include "platform/controls/StaticPaint.h"
 #include "platform/ui/MessageQueue.h"

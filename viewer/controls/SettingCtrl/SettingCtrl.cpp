@@ -1,8 +1,8 @@
-#include "SettingCtrl/SettingCtrl.h"
+#include "controls/SettingCtrl/SettingCtrl.h"
 
-#include "SettingCtrl/SettingEditorIds.h"
+#include "controls/SettingCtrl/SettingEditorIds.h"
 
-#include "ControlStringIds.h"
+#include "controls/ControlStringIds.h"
 
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/DateTimePicker.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ControlStrings.h"
-#include "SettingCtrl/DateCollector.h"
-#include "SettingCtrl/SettingEntry.h"
-#include "SettingCtrl/SettingRowValue.h"
+#include "controls/ControlStrings.h"
+#include "controls/SettingCtrl/DateCollector.h"
+#include "controls/SettingCtrl/SettingEntry.h"
+#include "controls/SettingCtrl/SettingRowValue.h"
 
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/gfx/ImageList.h"

@@ -1,7 +1,7 @@
-#include "SettingCtrl/SettingCtrl.h"
+#include "controls/SettingCtrl/SettingCtrl.h"
 
-#include "SettingCtrl/SettingInputFilter.h"
-#include "ControlStringIds.h"
+#include "controls/SettingCtrl/SettingInputFilter.h"
+#include "controls/ControlStringIds.h"
 
 #include "platform/controls/Edit.h"
 #include "platform/ui/MessageBox.h"

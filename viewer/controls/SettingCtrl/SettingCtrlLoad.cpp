@@ -1,7 +1,7 @@
-#include "SettingCtrl/SettingCtrl.h"
+#include "controls/SettingCtrl/SettingCtrl.h"
 
-#include "SettingCtrl/SettingEditorIds.h"
-#include "ControlStringIds.h"
+#include "controls/SettingCtrl/SettingEditorIds.h"
+#include "controls/ControlStringIds.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"

@@ -1,6 +1,6 @@
-#include "WaitDialog/WaitDialog.h"
+#include "controls/WaitDialog/WaitDialog.h"
 
-#include "ControlStringIds.h"
+#include "controls/ControlStringIds.h"
 
 #include "platform/controls/ProgressBar.h"
 #include "platform/ui/MessageBox.h"

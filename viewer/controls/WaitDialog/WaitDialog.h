@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlStrings.h"
+#include "controls/ControlStrings.h"
 
 #include "platform/ui/Dialog.h"
 

@@ -66,61 +66,66 @@ void CheckCases(const std::string& kind, const std::vector<LayerCase>& cases)
 
 TEST(LibraryLayersTest, EachIncludeIsCheckedAgainstTheFoldersBelow)
 {
-    CheckCases("playlib",
-               {
-                   {"player/Player.cpp", "#include \"card/Card.h\"\n#include \"player/Player.h\"\n", true},
-                   {"api/Exports.cpp", "#include \"control/Controller.h\"\n#include <vector>\n", true},
-                   {"card/Card.cpp", "#include \"platform/core/File.h\"\n#include \"Card.h\"\n", true},
-                   {"card/Card.cpp", "  #  include \"player/Player.h\"\n", false},
-                   {"recording/Avi.h", "#include \"overlay/Text.h\"\n", false},
-                   {"jobs/Backup.cpp", "#include \"output/Video.h\"\n", false},
-                   {"base/Trace.cpp", "#include \"card/Card.h\"\n", false},
-                   {"Loose.cpp", "#include \"base/Trace.h\"\n", false},
-                   {"extras/Thing.h", "", false},
-                   // Prefixed includes are read as the folder they name.
-                   {"player/Player.cpp", "#include \"playlib/card/Card.h\"\n#include \"./../card/Card.h\"\n", true},
-                   {"card/Card.cpp", "#include \"playlib/player/Player.h\"\n", false},
-                   {"card/Card.cpp", "#include \"../player/Player.h\"\n", false},
-                   {"recording/Avi.cpp", "#include \"../../playlib/overlay/Text.h\"\n", false},
-                   // The library uses nothing of the viewer.
-                   {"base/Trace.cpp", "#include \"viewer/app/ViewerApp.h\"\n", false},
-                   {"api/Exports.cpp", "#include \"../../viewer/main/WZPLAYDlg.h\"\n", false},
-               });
+    const std::vector<LayerCase> cases{
+        {"player/Player.cpp", "#include \"card/Card.h\"\n#include \"player/Player.h\"\n", true},
+        {"api/Exports.cpp", "#include \"control/Controller.h\"\n#include <vector>\n", true},
+        {"card/Card.cpp", "#include \"platform/core/File.h\"\n#include \"Card.h\"\n", true},
+        {"card/Card.cpp", "  #  include \"player/Player.h\"\n", false},
+        {"recording/Avi.h", "#include \"overlay/Text.h\"\n", false},
+        {"jobs/Backup.cpp", "#include \"output/Video.h\"\n", false},
+        {"base/Trace.cpp", "#include \"card/Card.h\"\n", false},
+        {"Loose.cpp", "#include \"base/Trace.h\"\n", false},
+        {"extras/Thing.h", "", false},
+        // Prefixed includes are read as the folder they name.
+        {"player/Player.cpp", "#include \"playlib/card/Card.h\"\n#include \"./../card/Card.h\"\n", true},
+        {"card/Card.cpp", "#include \"playlib/player/Player.h\"\n", false},
+        {"card/Card.cpp", "#include \"../player/Player.h\"\n", false},
+        {"recording/Avi.cpp", "#include \"../../playlib/overlay/Text.h\"\n", false},
+        // The library uses nothing of the viewer.
+        {"base/Trace.cpp", "#include \"viewer/app/ViewerApp.h\"\n", false},
+        {"api/Exports.cpp", "#include \"../../viewer/main/WZPLAYDlg.h\"\n", false},
+        // A header of the library is named with its folder.
+        {"card/Card.h", "#include \"Card.h\"\n", false},
+    };
+    CheckCases("playlib", cases);
 }
 
 TEST(LibraryLayersTest, EachViewerIncludeIsCheckedAgainstTheFoldersBelow)
 {
-    CheckCases(
-        "viewer",
-        {
-            {"main/Window.cpp",
-             "#include \"dialogs/About.h\"\n#include \"gsensor/Graph.h\"\n#include \"map/MapView.h\"\n"
-             "#include \"app/ViewerApp.h\"\n#include \"res/pictures/Pictures.h\"\n#include \"controls/Grid/Grid.h\"\n",
-             true},
-            {"dialogs/toolbox/ToolBox.cpp", "#include \"gsensor/Switches.h\"\n#include \"map/Map.h\"\n", true},
-            {"gsensor/Graph.cpp",
-             "#include \"controls/Tip/Tip.h\"\n#include \"app/Exports.h\"\n#include \"base/Lib.h\"\n", true},
-            {"map/Pages.cpp", "#include \"res/map/Files.h\"\n#include \"playlib/card/Card.h\"\n", true},
-            {"controls/Grid/Grid.cpp", "#include \"controls/Grid/Cell.h\"\n#include \"../Ids.h\"\n", true},
-            {"OndraViewer.cpp", "#include \"main/Run.h\"\n#include \"app/ViewerApp.h\"\n", true},
-            // Upwards.
-            {"gsensor/Graph.h", "#include \"main/GSensorView.h\"\n", false},
-            {"dialogs/toolbox/ToolBox.h", "#include \"main/Window.h\"\n", false},
-            {"controls/Wait/Wait.cpp", "#include \"dialogs/About.h\"\n", false},
-            // Sideways, between the middle folders and between the bottom ones.
-            {"gsensor/Crash.cpp", "#include \"map/MapView.h\"\n", false},
-            {"map/Track.cpp", "#include \"gsensor/Events.h\"\n", false},
-            {"controls/Wait/Wait.h", "#include \"app/LangStrings.h\"\n", false},
-            {"app/ViewerApp.cpp", "#include \"res/pictures/Pictures.h\"\n", false},
-            {"res/pictures/Pictures.cpp", "#include \"controls/Ids.h\"\n", false},
-            // With each prefix.
-            {"gsensor/Graph.h", "#include \"viewer/main/GSensorView.h\"\n", false},
-            {"controls/Grid/Grid.cpp", "#include \"../../app/ViewerApp.h\"\n", false},
-            {"gsensor/Crash.cpp", "#include \"../../viewer/map/MapView.h\"\n", false},
-            // Loose sources.
-            {"Loose.cpp", "#include \"app/ViewerApp.h\"\n", false},
-            {"extras/Thing.h", "", false},
-        });
+    const std::vector<LayerCase> cases{
+        {"main/Window.cpp",
+         "#include \"dialogs/About.h\"\n#include \"gsensor/Graph.h\"\n#include \"map/MapView.h\"\n"
+         "#include \"app/ViewerApp.h\"\n#include \"res/pictures/Pictures.h\"\n#include \"controls/Grid/Grid.h\"\n",
+         true},
+        {"dialogs/toolbox/ToolBox.cpp", "#include \"gsensor/Switches.h\"\n#include \"map/Map.h\"\n", true},
+        {"gsensor/Graph.cpp", "#include \"controls/Tip/Tip.h\"\n#include \"app/Exports.h\"\n#include \"base/Lib.h\"\n",
+         true},
+        {"map/Pages.cpp", "#include \"res/map/Files.h\"\n#include \"playlib/card/Card.h\"\n", true},
+        {"controls/Grid/Grid.cpp", "#include \"controls/Grid/Cell.h\"\n#include \"../Ids.h\"\n", true},
+        {"OndraViewer.cpp", "#include \"main/Run.h\"\n#include \"app/ViewerApp.h\"\n", true},
+        // Headers the build generates lie outside the tree and name no folder.
+        {"main/Classes.cpp", "#include \"ondra_viewer_menus.h\"\n#include \"HostStrings.h\"\n", true},
+        // Upwards.
+        {"gsensor/Graph.h", "#include \"main/GSensorView.h\"\n", false},
+        {"dialogs/toolbox/ToolBox.h", "#include \"main/Window.h\"\n", false},
+        {"controls/Wait/Wait.cpp", "#include \"dialogs/About.h\"\n", false},
+        // Sideways, between the middle folders and between the bottom ones.
+        {"gsensor/Crash.cpp", "#include \"map/MapView.h\"\n", false},
+        {"map/Track.cpp", "#include \"gsensor/Events.h\"\n", false},
+        {"controls/Wait/Wait.h", "#include \"app/LangStrings.h\"\n", false},
+        {"app/ViewerApp.cpp", "#include \"res/pictures/Pictures.h\"\n", false},
+        {"res/pictures/Pictures.cpp", "#include \"controls/Ids.h\"\n", false},
+        // With each prefix.
+        {"gsensor/Graph.h", "#include \"viewer/main/GSensorView.h\"\n", false},
+        {"controls/Grid/Grid.cpp", "#include \"../../app/ViewerApp.h\"\n", false},
+        {"gsensor/Crash.cpp", "#include \"../../viewer/map/MapView.h\"\n", false},
+        // Without its folder, even beside the header.
+        {"gsensor/Graph.h", "#include \"Graph.h\"\n", false},
+        // Loose sources.
+        {"Loose.cpp", "#include \"app/ViewerApp.h\"\n", false},
+        {"extras/Thing.h", "", false},
+    };
+    CheckCases("viewer", cases);
 }
 
 }  // namespace

@@ -88,7 +88,6 @@ public:
             CSettingCtrl control;
             Check(control.SubclassDlgItem(kListId, m_owner), "the list cannot be taken over");
             SettingTable table = MakeSettingTable();
-            control.SetLanguage(kEnglish);
             control.LoadTable(table, [](const std::u16string& text) { return TranslateSettingLabel(text, kEnglish); });
             ParseSettingFile(table, file.data(), file.size());
             control.LoadValues(table);

@@ -2,7 +2,7 @@
 // painting our list view ("SysListView32") with the same rows; and repainting each over a
 // 1280 x 400 area, which for the grid must stay well under a frame (16 ms).
 
-#include "GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "support/SideBySide.h"
 

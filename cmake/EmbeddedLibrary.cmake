@@ -6,7 +6,7 @@ function(ondra_embed_library target library_target)
   set(library_file ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/lib${library_target}.so)
   file(GENERATE OUTPUT ${out} CONTENT
 "// Generated: the bytes of ${library_target}.
-#include \"EmbeddedLibrary.h\"
+#include \"app/EmbeddedLibrary.h\"
 
 asm(\".section .rodata.ondra_library,\\\"a\\\"\\n\"
     \".balign 64\\n\"
@@ -24,7 +24,7 @@ EmbeddedLibrary EmbeddedLibraryImage()
 }
 ")
   add_library(${target} STATIC ${out})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/viewer/app)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/viewer)
   set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS ${library_file})
   add_dependencies(${target} ${library_target})
 endfunction()

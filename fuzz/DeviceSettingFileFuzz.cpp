@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "HostStrings.h"
-#include "SettingCtrl/SettingCtrl.h"
-#include "SettingFile.h"
-#include "SettingLabels.h"
-#include "SettingTable.h"
+#include "controls/SettingCtrl/SettingCtrl.h"
+#include "dialogs/toolbox/SettingFile.h"
+#include "dialogs/toolbox/SettingLabels.h"
+#include "dialogs/toolbox/SettingTable.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/gfx/Font.h"
@@ -88,7 +88,6 @@ public:
             CSettingCtrl control;
             Check(control.SubclassDlgItem(kListId, m_owner), "the list cannot be taken over");
             SettingTable table = MakeSettingTable();
-            control.SetLanguage(kEnglish);
             control.LoadTable(table, [](const std::u16string& text) { return TranslateSettingLabel(text, kEnglish); });
             ParseSettingFile(table, file.data(), file.size());
             control.LoadValues(table);

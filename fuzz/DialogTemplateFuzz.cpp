@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "DlgFontResizer/DlgFontResizer.h"
+#include "controls/DlgFontResizer/DlgFontResizer.h"
 #include "ondra_viewer_dialog_templates.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/controls/StandardControls.h"

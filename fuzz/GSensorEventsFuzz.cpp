@@ -26,14 +26,14 @@
 #include <string>
 #include <vector>
 
-#include "CrashPositions.h"
+#include "gsensor/CrashPositions.h"
 #include "recording/GSensorConvert.h"
-#include "GSensorEvents.h"
-#include "GraphRows.h"
+#include "gsensor/GSensorEvents.h"
+#include "gsensor/GraphRows.h"
 #include "GsensorTrack.h"
-#include "LibraryExportTable.h"
+#include "app/LibraryExportTable.h"
 #include "RecordingOptions.h"
-#include "UserData.h"
+#include "gsensor/UserData.h"
 #include "UserDataRecord.h"
 #include "support/FuzzTarget.h"
 #include "tests/gsensor/PageMap.h"

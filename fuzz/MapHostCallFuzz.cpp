@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "HostWebViewObject.h"
-#include "JsonArgs.h"
-#include "JsonHolder.h"
-#include "MapPageCalls.h"
+#include "map/HostWebViewObject.h"
+#include "map/JsonArgs.h"
+#include "map/JsonHolder.h"
+#include "map/MapPageCalls.h"
 #include "platform/core/Text.h"
 #include "support/FuzzTarget.h"
 #include "tests/map/FakeMapHost.h"

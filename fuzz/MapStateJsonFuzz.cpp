@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "JsonHolder.h"
-#include "MapStateRecord.h"
-#include "WebView2Holder.h"
+#include "map/JsonHolder.h"
+#include "map/MapStateRecord.h"
+#include "map/WebView2Holder.h"
 #include "platform/core/Text.h"
 #include "support/FuzzTarget.h"
 

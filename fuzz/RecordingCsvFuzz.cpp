@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "LangStrings.h"
-#include "RecordTable.h"
-#include "RecorderTime.h"
-#include "RecordingCsv.h"
+#include "app/LangStrings.h"
+#include "main/RecordTable.h"
+#include "main/RecorderTime.h"
+#include "main/RecordingCsv.h"
 #include "platform/core/Text.h"
 #include "support/FuzzTarget.h"
 #include "support/ScratchFolder.h"

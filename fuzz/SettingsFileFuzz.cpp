@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "MapProbeSetting.h"
-#include "MapStateRecord.h"
-#include "MapTileSource.h"
-#include "SettingsFile.h"
+#include "map/MapProbeSetting.h"
+#include "map/MapStateRecord.h"
+#include "map/MapTileSource.h"
+#include "app/SettingsFile.h"
 #include "platform/core/IniDocument.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Text.h"

@@ -1,9 +1,9 @@
 #include "DataPartitionReport.h"
 #include "viewermain/MainWindowFixture.h"
 
-#include "FormatDlg.h"
+#include "dialogs/toolbox/FormatDlg.h"
 
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/core/CardRootFile.h"
 #include "platform/core/WriteFaultInjection.h"

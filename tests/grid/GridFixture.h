@@ -4,7 +4,7 @@
 
 #include "ViewerGrid.h"
 
-#include "GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "platform/gfx/GdiHandles.h"
 #include "platform/ui/MessageQueue.h"

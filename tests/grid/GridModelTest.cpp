@@ -1,4 +1,4 @@
-#include "GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include <gtest/gtest.h>
 

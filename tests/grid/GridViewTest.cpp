@@ -1,6 +1,6 @@
 #include "GridFixture.h"
 
-#include "GridCtrl/TitleTip.h"
+#include "controls/GridCtrl/TitleTip.h"
 
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/SystemMetrics.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GridCtrl/GridCtrl.h"
-#include "RecordingGridSetup.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "main/RecordingGridSetup.h"
 
 #include "platform/gfx/GdiHandles.h"
 #include "platform/ui/Messages.h"

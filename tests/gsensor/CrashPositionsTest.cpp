@@ -1,4 +1,4 @@
-#include "CrashPositions.h"
+#include "gsensor/CrashPositions.h"
 
 #include <gtest/gtest.h>
 

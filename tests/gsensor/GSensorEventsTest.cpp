@@ -1,4 +1,4 @@
-#include "GSensorEvents.h"
+#include "gsensor/GSensorEvents.h"
 
 #include <gtest/gtest.h>
 

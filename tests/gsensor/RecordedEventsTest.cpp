@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "recording/GSensorConvert.h"
-#include "GSensorEvents.h"
-#include "GraphRows.h"
+#include "gsensor/GSensorEvents.h"
+#include "gsensor/GraphRows.h"
 #include "GsensorTrack.h"
 #include "UserDataRecord.h"
 

@@ -4,7 +4,7 @@
 #include "XScreen.h"
 
 #include "HostStrings.h"
-#include "WaitDialog/WaitDialog.h"
+#include "controls/WaitDialog/WaitDialog.h"
 #include "ondra_viewer_dialog_templates.h"
 
 #include "platform/controls/StandardControls.h"

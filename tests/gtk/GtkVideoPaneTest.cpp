@@ -1,8 +1,7 @@
 #include "GtkFixture.h"
 #include "XInput.h"
 
-#include "ColorCStatic/ColorCStatic.h"
-#include "LibraryExportTable.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
 
 #include "platform/ui/SystemMetrics.h"
 
@@ -23,7 +22,7 @@ public:
     int osdDraws = 0;
 
     HWND OwnerWindow() const override { return window; }
-    void* MediaObject() const override { return nullptr; }
+    void RefreshVideo() override {}
     bool IsFullScreen() const override { return fullScreen; }
     void SetFullScreen(bool value) override { fullScreen = value; }
     int FileCount() const override { return 1; }
@@ -65,8 +64,6 @@ protected:
 TEST_F(GtkVideoPaneTest, ARealDoubleClickTakesThePaneFullScreenAndAnotherBringsItBack)
 {
     ASSERT_TRUE(CColorCStatic::RegisterWindowClass());
-    const auto savedRefresh = ExportTable().WZ_Media_Refresh_IF;
-    ExportTable().WZ_Media_Refresh_IF = nullptr;
     window = Make(nullptr, kMainRect);
     WindowCreate create;
     create.className = u"ColorCStatic";
@@ -102,7 +99,6 @@ TEST_F(GtkVideoPaneTest, ARealDoubleClickTakesThePaneFullScreenAndAnotherBringsI
     EXPECT_FALSE(CColorCStatic::SharedFullScreen());
     EXPECT_TRUE(Pump([&] { return ScreenPixel({5, 5}) != kShownFill && ScreenPixel(inPane) == kShownFill; }));
     EXPECT_GE(owner.osdDraws, 2);
-    ExportTable().WZ_Media_Refresh_IF = savedRefresh;
 }
 
 }  // namespace

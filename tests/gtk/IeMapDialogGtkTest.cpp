@@ -5,8 +5,8 @@
 #include "MapShots.h"
 #include "ScriptedMapFuncs.h"
 
-#include "GoogleMapDlg.h"
-#include "MapPages.h"
+#include "map/GoogleMapDlg.h"
+#include "map/MapPages.h"
 #include "ondra_viewer_dialog_templates.h"
 #include "support/TileServer.h"
 

@@ -1,6 +1,6 @@
 #include "ViewerDriveFixture.h"
 
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
 #include "platform/core/IniFile.h"
 #include "platform/core/Text.h"

@@ -2,7 +2,7 @@
 #include "MapShots.h"
 #include "ViewerDriveFixture.h"
 
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
 #include <algorithm>
 #include <array>

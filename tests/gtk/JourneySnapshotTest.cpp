@@ -1,6 +1,6 @@
 #include "ViewerDriveFixture.h"
 
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 #include "codec/LibJpegReader.h"
 #include "support/ExifReader.h"
 #include "support/ExiftoolPosition.h"

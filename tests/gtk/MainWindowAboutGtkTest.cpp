@@ -3,9 +3,9 @@
 #include "XScreen.h"
 
 #include "HostStrings.h"
-#include "LibraryLoader.h"
-#include "ViewerApp.h"
-#include "WZPLAYDlg.h"
+#include "app/LibraryLoader.h"
+#include "app/ViewerApp.h"
+#include "main/WZPLAYDlg.h"
 #include "support/LoadedLibrary.h"
 #include "support/TempDir.h"
 #include "support/TileServer.h"

@@ -7,8 +7,8 @@
 #include "ScriptedMapFuncs.h"
 #include "XInput.h"
 
-#include "HostWebViewObject.h"
-#include "MapPages.h"
+#include "map/HostWebViewObject.h"
+#include "map/MapPages.h"
 #include "support/TileServer.h"
 
 #include "platform/gfx/PngFile.h"

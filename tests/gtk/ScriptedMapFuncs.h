@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IHostWebViewFuncs.h"
-#include "MapStateRecord.h"
+#include "map/IHostWebViewFuncs.h"
+#include "map/MapStateRecord.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 #include "GtkFixture.h"
 #include "XInput.h"
 
-#include "VxSkin/SkinStrip.h"
+#include "controls/VxSkin/SkinStrip.h"
 
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/DialogManager.h"
@@ -44,7 +44,6 @@ protected:
         if (IsSkipped())
             return;
         RegisterShowcase();
-        m_refresh = std::make_unique<RefreshSlot>();
         ASSERT_TRUE(dialog.Create());
         SetWindowPos(dialog.Handle(), nullptr, kPlace.x, kPlace.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         ASSERT_TRUE(Pump([&] { return backend->FramesDrawn(dialog.Handle()) > 0; }));
@@ -54,7 +53,6 @@ protected:
     {
         if (dialog.Handle())
             DestroyWindow(dialog.Handle());
-        m_refresh.reset();
         GtkWindowTest::TearDown();
     }
 
@@ -109,9 +107,6 @@ protected:
     }
 
     DraggedDialog dialog;
-
-private:
-    std::unique_ptr<RefreshSlot> m_refresh;
 };
 
 // Inside its rounded outline the window on the display is its headless picture, pixel for pixel.

@@ -1,7 +1,7 @@
 #include "GraphShots.h"
 #include "ViewerDriveFixture.h"
 
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
 namespace gtktest {
 namespace {

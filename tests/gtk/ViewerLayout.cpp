@@ -1,7 +1,7 @@
 #include "ViewerLayout.h"
 
 #include "ScreenChecks.h"
-#include "WZPLAYDlgUI.h"
+#include "main/WZPLAYDlgUI.h"
 
 namespace gtktest {
 

@@ -1,8 +1,8 @@
 #include "MapShots.h"
 #include "ViewerDriveFixture.h"
 
-#include "ViewerPictures.h"
-#include "WZPLAYDlg.h"
+#include "res/pictures/ViewerPictures.h"
+#include "main/WZPLAYDlg.h"
 
 #include "platform/ui/Resources.h"
 

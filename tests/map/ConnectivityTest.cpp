@@ -1,5 +1,5 @@
-#include "CInetConnectionAsync.h"
-#include "MapProbeSetting.h"
+#include "map/CInetConnectionAsync.h"
+#include "map/MapProbeSetting.h"
 
 #include "support/TempDir.h"
 #include "support/TileServer.h"

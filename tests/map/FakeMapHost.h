@@ -1,9 +1,9 @@
 #pragma once
 
-#include "MapHost.h"
+#include "map/MapHost.h"
 
 #include "HostStrings.h"
-#include "LangStrings.h"
+#include "app/LangStrings.h"
 
 #include <map>
 #include <string>

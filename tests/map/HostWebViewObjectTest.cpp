@@ -1,4 +1,4 @@
-#include "HostWebViewObject.h"
+#include "map/HostWebViewObject.h"
 
 #include <gtest/gtest.h>
 

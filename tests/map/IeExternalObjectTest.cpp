@@ -1,6 +1,6 @@
 // The IE dialog's external object: the same host methods as the web view's object, less the
 // three that page never had, and empty answers while no facade is set.
-#include "IeExternalObject.h"
+#include "map/IeExternalObject.h"
 
 #include <gtest/gtest.h>
 

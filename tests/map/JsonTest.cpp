@@ -1,5 +1,5 @@
-#include "JsonArgs.h"
-#include "JsonText.h"
+#include "map/JsonArgs.h"
+#include "map/JsonText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LibraryGps.h"
+#include "map/LibraryGps.h"
 
 #include "support/LoadedLibrary.h"
 #include "support/TempDir.h"

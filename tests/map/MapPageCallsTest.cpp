@@ -1,8 +1,8 @@
-#include "MapPageCalls.h"
-#include "MapScriptAddress.h"
+#include "map/MapPageCalls.h"
+#include "map/MapScriptAddress.h"
 
 #include "FakeMapHost.h"
-#include "HostWebViewObject.h"
+#include "map/HostWebViewObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The map pages' files as the web view gets them: the pages registered by id, the scripts, the
 // adapter with its tile source, the marker pictures, and the addresses that find nothing.
-#include "MapPages.h"
+#include "map/MapPages.h"
 
 #include "platform/ui/Resources.h"
 

@@ -1,4 +1,4 @@
-#include "MapStateRecord.h"
+#include "map/MapStateRecord.h"
 
 #include "support/TempDir.h"
 

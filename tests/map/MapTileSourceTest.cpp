@@ -1,6 +1,6 @@
 // The tile server the map draws from: the public server by default, the settings file's choice
 // otherwise.
-#include "MapTileSource.h"
+#include "map/MapTileSource.h"
 
 #include "support/TempDir.h"
 

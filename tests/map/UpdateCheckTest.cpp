@@ -1,7 +1,7 @@
-#include "UpdateCheck.h"
+#include "map/UpdateCheck.h"
 
 #include "HostStrings.h"
-#include "LangStrings.h"
+#include "app/LangStrings.h"
 
 #include "support/TileServer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LibraryLoader.h"
+#include "app/LibraryLoader.h"
 
 #include <cstdint>
 #include <fstream>

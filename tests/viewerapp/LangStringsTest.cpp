@@ -1,4 +1,4 @@
-#include "LangStrings.h"
+#include "app/LangStrings.h"
 
 #include "platform/core/StringTable.h"
 

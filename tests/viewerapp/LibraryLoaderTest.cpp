@@ -1,4 +1,4 @@
-#include "LibraryLoader.h"
+#include "app/LibraryLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "HostStrings.h"
-#include "SettingsFile.h"
-#include "ViewerApp.h"
+#include "app/SettingsFile.h"
+#include "app/ViewerApp.h"
 
 #include "platform/core/CurrentDirectory.h"
 #include "platform/core/IniFile.h"

@@ -1,6 +1,6 @@
 #include "OwnDrawnFixture.h"
 
-#include "BitmapSlider/BitmapSlider.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
 
 #include "platform/ui/DialogCodes.h"
 #include "platform/ui/Input.h"

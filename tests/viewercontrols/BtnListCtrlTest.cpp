@@ -1,10 +1,10 @@
 #include "OwnDrawnFixture.h"
 
-#include "BtnListCtrl/BtnListCtrl.h"
-#include "ControlStringIds.h"
+#include "controls/BtnListCtrl/BtnListCtrl.h"
+#include "controls/ControlStringIds.h"
 #include "HostStrings.h"
-#include "LangStrings.h"
-#include "ViewerApp.h"
+#include "app/LangStrings.h"
+#include "app/ViewerApp.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/controls/Button.h"

@@ -1,6 +1,6 @@
 #include "OwnDrawnFixture.h"
 
-#include "ColorListCtrl/ColorListCtrl.h"
+#include "controls/ColorListCtrl/ColorListCtrl.h"
 
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/listview/HeaderControl.h"

@@ -1,6 +1,6 @@
 #include "ui/UiFixtures.h"
 
-#include "DlgFontResizer/DlgFontResizer.h"
+#include "controls/DlgFontResizer/DlgFontResizer.h"
 
 #include "platform/controls/StandardControls.h"
 #include "platform/gfx/Font.h"

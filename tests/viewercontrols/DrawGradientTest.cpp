@@ -1,6 +1,6 @@
 #include "OwnDrawnFixture.h"
 
-#include "ColorListCtrl/DrawGradient.h"
+#include "controls/ColorListCtrl/DrawGradient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "FileContainer/FileContainer.h"
+#include "controls/FileContainer/FileContainer.h"
 
 #include "platform/core/Text.h"
 #include "support/TempDir.h"

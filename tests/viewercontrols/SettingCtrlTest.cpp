@@ -1,11 +1,12 @@
 #include "OwnDrawnFixture.h"
 
 #include "HostStrings.h"
+#include "app/LangStrings.h"
 
-#include "SettingCtrl/DateCollector.h"
-#include "SettingCtrl/SettingCtrl.h"
-#include "SettingCtrl/SettingEditorIds.h"
-#include "SettingCtrl/SettingInputFilter.h"
+#include "controls/SettingCtrl/DateCollector.h"
+#include "controls/SettingCtrl/SettingCtrl.h"
+#include "controls/SettingCtrl/SettingEditorIds.h"
+#include "controls/SettingCtrl/SettingInputFilter.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
@@ -405,7 +406,7 @@ TEST_F(SettingCtrlTest, RowsScrolledUnderTheHeaderHideTheirEditors)
 
 TEST_F(SettingCtrlTest, ColumnTitlesFollowTheUiLanguage)
 {
-    m_list.SetLanguage(1041);
+    m_list.SetStrings(LangStringsOf(1041));
     m_list.SetColumnTitles();
     EXPECT_NE(m_list.List()->GetColumnCount(), 0);
     char16_t text[32] = {};

@@ -1,7 +1,7 @@
 #include "ShowcaseDialog.h"
 
 #include "SampleFrame.h"
-#include "ViewerPictures.h"
+#include "res/pictures/ViewerPictures.h"
 #include "viewercontrols_templates.h"
 
 #include "platform/controls/Button.h"
@@ -64,6 +64,11 @@ HWND ShowcaseDialog::Item(int id) const
 CColorCStatic* ShowcaseDialog::Pane() const
 {
     return Control::Get<CColorCStatic>(Item(kPaneId));
+}
+
+void ShowcaseOwner::RefreshVideo()
+{
+    ShowcaseDialog::RefreshPane(media);
 }
 
 void ShowcaseDialog::RefreshPane(void* media)

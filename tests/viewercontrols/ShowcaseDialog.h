@@ -1,13 +1,13 @@
 #pragma once
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "ColorCStatic/ColorCStatic.h"
-#include "ColorListCtrl/ColorListCtrl.h"
-#include "StaticCheck/StaticCheck.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
-#include "VxSkin/SkinButton.h"
-#include "VxSkin/VxSkinButton.h"
-#include "VxSkin/VxSkinDialog.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
+#include "controls/ColorListCtrl/ColorListCtrl.h"
+#include "controls/StaticCheck/StaticCheck.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/VxSkin/SkinButton.h"
+#include "controls/VxSkin/VxSkinButton.h"
+#include "controls/VxSkin/VxSkinDialog.h"
 
 #include "platform/gfx/ImageList.h"
 
@@ -37,15 +37,15 @@ constexpr uint32_t kHeaderBottom = 0x646060;
 constexpr uint32_t kListText = 0x80;
 constexpr int kProgress = 50;
 
-// The player window as the video pane sees it; its media object is the dialog itself, which
-// the refresh slot below draws into.
+// The player window as the video pane sees it; its media object is the dialog itself, which its
+// video refresh draws into.
 class ShowcaseOwner : public VideoPaneOwner {
 public:
     platform::HWND window = nullptr;
     void* media = nullptr;
 
     platform::HWND OwnerWindow() const override { return window; }
-    void* MediaObject() const override { return media; }
+    void RefreshVideo() override;
     bool IsFullScreen() const override { return m_fullScreen; }
     void SetFullScreen(bool value) override { m_fullScreen = value; }
     int FileCount() const override { return 2; }
@@ -77,7 +77,7 @@ public:
     CColorCStatic* Pane() const;
 
     // The media object's refresh: paints the sample frame into the pane of the dialog given as
-    // the media object. The export table's refresh slot while the dialog is shown.
+    // the media object.
     static void RefreshPane(void* media);
 
     platform::LRESULT WindowProc(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;

@@ -2,8 +2,6 @@
 
 #include "ShowcaseDialog.h"
 
-#include "LibraryExportTable.h"
-
 #include "platform/gfx/PixelBuffer.h"
 #include "platform/gfx/Region.h"
 #include "platform/ui/Compose.h"
@@ -17,21 +15,6 @@ namespace showcase {
 constexpr platform::Point kPlace{40, 32};
 constexpr int kDeskMargin = 16;
 constexpr uint32_t kDesk = 0xD8DCE0;
-
-// The export table's refresh slot drawing the sample frame, for as long as the object lives.
-class RefreshSlot {
-public:
-    RefreshSlot() : m_saved(ExportTable().WZ_Media_Refresh_IF)
-    {
-        ExportTable().WZ_Media_Refresh_IF = ShowcaseDialog::RefreshPane;
-    }
-    ~RefreshSlot() { ExportTable().WZ_Media_Refresh_IF = m_saved; }
-    RefreshSlot(const RefreshSlot&) = delete;
-    RefreshSlot& operator=(const RefreshSlot&) = delete;
-
-private:
-    decltype(LibraryExportTable::WZ_Media_Refresh_IF) m_saved;
-};
 
 // The window as a person sees it on a plain desk: its pixels inside its outline, the desk around
 // them and in the cut corners.

@@ -1,8 +1,8 @@
 #include "SkinPictures.h"
 #include "ui/UiFixtures.h"
 
-#include "VxSkin/SkinButton.h"
-#include "VxSkin/SkinStrip.h"
+#include "controls/VxSkin/SkinButton.h"
+#include "controls/VxSkin/SkinStrip.h"
 
 #include "platform/controls/StandardControls.h"
 #include "platform/ui/Input.h"

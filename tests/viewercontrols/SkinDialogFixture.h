@@ -3,8 +3,8 @@
 #include "SkinPictures.h"
 #include "ui/UiFixtures.h"
 
-#include "VxSkin/VxSkinButton.h"
-#include "VxSkin/VxSkinDialog.h"
+#include "controls/VxSkin/VxSkinButton.h"
+#include "controls/VxSkin/VxSkinDialog.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/StandardControls.h"

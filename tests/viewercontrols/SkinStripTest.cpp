@@ -1,7 +1,7 @@
 #include "SkinPictures.h"
 
-#include "VxSkin/SkinBackground.h"
-#include "VxSkin/SkinStrip.h"
+#include "controls/VxSkin/SkinBackground.h"
+#include "controls/VxSkin/SkinStrip.h"
 
 #include <gtest/gtest.h>
 

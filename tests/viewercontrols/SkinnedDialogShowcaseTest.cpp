@@ -2,7 +2,7 @@
 #include "SkinPictures.h"
 #include "ui/UiFixtures.h"
 
-#include "VxSkin/SkinStrip.h"
+#include "controls/VxSkin/SkinStrip.h"
 
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Resources.h"
@@ -60,7 +60,6 @@ protected:
         return true;
     }
 
-    RefreshSlot refresh;
     ShowcaseDialog dialog;
     PixelBuffer picture;
 };

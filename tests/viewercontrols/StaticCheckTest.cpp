@@ -1,6 +1,6 @@
 #include "ui/UiFixtures.h"
 
-#include "StaticCheck/StaticCheck.h"
+#include "controls/StaticCheck/StaticCheck.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/StandardControls.h"

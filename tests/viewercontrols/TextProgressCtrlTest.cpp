@@ -1,6 +1,6 @@
 #include "OwnDrawnFixture.h"
 
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 
 #include "platform/controls/ProgressBar.h"
 #include "platform/gfx/GdiHandles.h"

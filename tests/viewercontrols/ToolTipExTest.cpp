@@ -1,6 +1,6 @@
 #include "../ui/UiFixtures.h"
 
-#include "ToolTipEx/ToolTipEx.h"
+#include "controls/ToolTipEx/ToolTipEx.h"
 
 #include "platform/ui/Paint.h"
 

@@ -1,5 +1,5 @@
-#include "ColorCStatic/LabelHyperLink.h"
-#include "ColorCStatic/TransStatic.h"
+#include "controls/ColorCStatic/LabelHyperLink.h"
+#include "controls/ColorCStatic/TransStatic.h"
 
 #include "VideoPaneFixture.h"
 

@@ -2,10 +2,9 @@
 
 #include "menus/MenuFixtures.h"
 
-#include "ColorCStatic/ColorCStatic.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
 #include "HostStrings.h"
-#include "LangStrings.h"
-#include "LibraryExportTable.h"
+#include "app/LangStrings.h"
 #include "ondra_viewer_menus.h"
 
 #include "platform/gfx/PngFile.h"
@@ -18,6 +17,13 @@
 #include <vector>
 
 namespace panetest {
+
+// The media objects the test owner was asked to refresh the video of.
+inline std::vector<void*>& Refreshes()
+{
+    static std::vector<void*> calls;
+    return calls;
+}
 
 // A main window as the pane sees it: flags the test sets, and a count of each call.
 class TestOwner : public VideoPaneOwner {
@@ -38,7 +44,7 @@ public:
     int osdDraws = 0;
 
     platform::HWND OwnerWindow() const override { return window; }
-    void* MediaObject() const override { return media; }
+    void RefreshVideo() override { Refreshes().push_back(media); }
     bool IsFullScreen() const override { return fullScreen; }
     void SetFullScreen(bool value) override { fullScreen = value; }
     int FileCount() const override { return files; }
@@ -54,17 +60,6 @@ public:
     void DrawOsdText() override { ++osdDraws; }
 };
 
-// The media objects the export table's refresh slot was called with.
-inline std::vector<void*>& Refreshes()
-{
-    static std::vector<void*> calls;
-    return calls;
-}
-inline void RecordRefresh(void* media)
-{
-    Refreshes().push_back(media);
-}
-
 inline std::string PictureFolder()
 {
     const std::string folder = std::string(ONDRA_BIN_DIR) + "/../viewercontrols_pictures";
@@ -76,8 +71,8 @@ constexpr platform::Rect kMainRect{40, 30, 680, 510};
 constexpr platform::Rect kPaneRect{20, 30, 420, 330};  // in the main window's client area
 constexpr int kPaneId = 1078;
 
-// A headless screen, a main window with the video pane as its child, the test owner bound to
-// it and the export table's refresh slot recording its calls.
+// A headless screen, a main window with the video pane as its child and the test owner bound to
+// it.
 class VideoPaneTest : public menutest::MenuTest {
 protected:
     void SetUp() override
@@ -86,8 +81,6 @@ protected:
         RegisterHostStringTables();
         RegisterMenus_ondra_viewer_menus();
         CColorCStatic::RegisterWindowClass();
-        m_savedRefresh = ExportTable().WZ_Media_Refresh_IF;
-        ExportTable().WZ_Media_Refresh_IF = RecordRefresh;
         Refreshes().clear();
         platform::MoveWindow(m_owner, kMainRect.left, kMainRect.top, kMainRect.Width(), kMainRect.Height(), true);
         owner.window = m_owner;
@@ -101,7 +94,6 @@ protected:
     {
         EXPECT_FALSE(CColorCStatic::SharedFullScreen()) << "a test left a pane full screen";
         platform::DestroyWindow(m_pane);
-        ExportTable().WZ_Media_Refresh_IF = m_savedRefresh;
         MenuTest::TearDown();
     }
 
@@ -140,9 +132,6 @@ protected:
     TestOwner owner;
     CColorCStatic* pane = nullptr;
     platform::HWND m_pane = nullptr;
-
-private:
-    decltype(LibraryExportTable::WZ_Media_Refresh_IF) m_savedRefresh = nullptr;
 };
 
 }  // namespace panetest

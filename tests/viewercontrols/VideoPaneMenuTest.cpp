@@ -1,6 +1,6 @@
 #include "VideoPaneFixture.h"
 
-#include "ColorCStatic/VideoPaneMenu.h"
+#include "controls/ColorCStatic/VideoPaneMenu.h"
 
 #include "platform/ui/MenuGeometry.h"
 #include "platform/ui/Paint.h"

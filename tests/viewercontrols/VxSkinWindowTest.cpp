@@ -1,6 +1,6 @@
 #include "SkinDialogFixture.h"
 
-#include "VxSkin/SkinStrip.h"
+#include "controls/VxSkin/SkinStrip.h"
 
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageQueue.h"

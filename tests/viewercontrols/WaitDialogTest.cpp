@@ -1,7 +1,7 @@
 #include "ui/UiFixtures.h"
 
 #include "HostStrings.h"
-#include "WaitDialog/WaitDialog.h"
+#include "controls/WaitDialog/WaitDialog.h"
 #include "ondra_viewer_dialog_templates.h"
 
 #include "platform/controls/ProgressBar.h"

@@ -1,7 +1,7 @@
 #include "ViewerDialogFixture.h"
 
-#include "AboutDialog.h"
-#include "ViewerPictures.h"
+#include "dialogs/AboutDialog.h"
+#include "res/pictures/ViewerPictures.h"
 
 #include "platform/controls/Static.h"
 #include "platform/ui/DialogItems.h"

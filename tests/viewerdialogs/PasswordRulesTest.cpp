@@ -1,4 +1,4 @@
-#include "PasswordRules.h"
+#include "dialogs/PasswordRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "ViewerDialogFixture.h"
 
-#include "CardPasswordPrompt.h"
+#include "dialogs/CardPasswordPrompt.h"
 #include "FirstVolumeTemplate.h"
-#include "PasswordDialog.h"
-#include "SourceDialog.h"
-#include "ViewerPictures.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/SourceDialog.h"
+#include "res/pictures/ViewerPictures.h"
 #include "card/SparseCardImage.h"
 #include "support/FatMount.h"
 

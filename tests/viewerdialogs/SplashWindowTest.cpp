@@ -1,5 +1,5 @@
 #include "../ui/UiFixtures.h"
-#include "SplashWindow.h"
+#include "dialogs/SplashWindow.h"
 #include "support/TempDir.h"
 
 #include "platform/core/Text.h"

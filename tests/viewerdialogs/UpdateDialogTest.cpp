@@ -1,6 +1,6 @@
 #include "ViewerDialogFixture.h"
 
-#include "UpdateDialog.h"
+#include "dialogs/UpdateDialog.h"
 
 #include "platform/controls/LinkLabel.h"
 #include "platform/ui/Compose.h"

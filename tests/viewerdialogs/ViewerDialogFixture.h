@@ -2,9 +2,9 @@
 
 #include "../ui/UiFixtures.h"
 #include "HostStrings.h"
-#include "LibraryLoader.h"
-#include "SourceChoice.h"
-#include "ViewerApp.h"
+#include "app/LibraryLoader.h"
+#include "dialogs/SourceChoice.h"
+#include "app/ViewerApp.h"
 #include "ondra_viewer_dialog_templates.h"
 #include "support/LoadedLibrary.h"
 #include "support/TempDir.h"

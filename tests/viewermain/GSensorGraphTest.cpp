@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "GSensorGraph.h"
-#include "InfoView.h"
+#include "gsensor/GSensorGraph.h"
+#include "gsensor/InfoView.h"
 #include "gsensor/EventFixtures.h"
 #include "gsensor/PageMap.h"
 
@@ -64,7 +64,7 @@ struct FakeHost final : GSensorHost {
         return entries;
     }
     int SliderPosition() const override { return slider; }
-    MapView* Map() const override { return const_cast<PageMap*>(&map); }
+    CrashPosMap* Map() override { return &map; }
     uint32_t GraphBackground() const override { return kBack; }
 };
 

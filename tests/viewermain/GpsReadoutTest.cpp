@@ -1,5 +1,5 @@
-#include "GpsReadout.h"
-#include "GpsReadoutTexts.h"
+#include "main/GpsReadout.h"
+#include "main/GpsReadoutTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "GroupJobPlan.h"
+#include "main/GroupJobPlan.h"
 
 #include <gtest/gtest.h>
 

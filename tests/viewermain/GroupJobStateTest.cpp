@@ -1,4 +1,4 @@
-#include "GroupJobState.h"
+#include "main/GroupJobState.h"
 
 #include <gtest/gtest.h>
 

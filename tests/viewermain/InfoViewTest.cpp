@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "InfoView.h"
+#include "gsensor/InfoView.h"
 
 #include "platform/ui/Compose.h"
 #include "platform/ui/Messages.h"

@@ -1,4 +1,4 @@
-#include "JsonHolder.h"
+#include "map/JsonHolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "KeptGSensorBlock.h"
+#include "main/KeptGSensorBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
-#include "WZPLAYDlgUI.h"
+#include "main/WZPLAYDlgUI.h"
 
-#include "GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/Timer.h"

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "AboutDialog.h"
+#include "dialogs/AboutDialog.h"
 
 #include "platform/gfx/Region.h"
 #include "platform/ui/DialogItems.h"

@@ -1,11 +1,11 @@
 #include "CardRecordings.h"
 #include "MainWindowFixture.h"
 
-#include "BackUpDlg.h"
-#include "DialogStringIds.h"
+#include "dialogs/backup/BackUpDlg.h"
+#include "dialogs/DialogStringIds.h"
 #include "base/LibTrace.h"
-#include "MainStringIds.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "main/MainStringIds.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 #include "support/BackupSound.h"
 #include "support/FileSizeLimit.h"
 

@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "GridCtrl/GridCtrl.h"
-#include "GridCtrl/GridDefs.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/GridDefs.h"
 
 #include "platform/backend/DroppedFiles.h"
 #include "platform/gfx/GdiHandles.h"

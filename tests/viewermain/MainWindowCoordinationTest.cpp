@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "InfoView.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "gsensor/InfoView.h"
 
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"

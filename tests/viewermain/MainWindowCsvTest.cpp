@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "platform/backend/DroppedFiles.h"
 #include "platform/core/IniFile.h"

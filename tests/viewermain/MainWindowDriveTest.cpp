@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "GridCtrl/GridCtrl.h"
-#include "PlayStepping.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "main/PlayStepping.h"
 
 #include "platform/backend/DroppedFiles.h"
 #include "platform/controls/NotifyRecords.h"

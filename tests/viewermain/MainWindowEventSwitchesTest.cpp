@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "FormatDlg.h"
-#include "GSensorGraph.h"
-#include "MainToolBoxHost.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "dialogs/toolbox/FormatDlg.h"
+#include "gsensor/GSensorGraph.h"
+#include "main/MainToolBoxHost.h"
 
 #include "platform/controls/Button.h"
 

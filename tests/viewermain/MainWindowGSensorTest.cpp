@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "GSensorGraph.h"
-#include "InfoView.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "gsensor/GSensorGraph.h"
+#include "gsensor/InfoView.h"
 
 #include "platform/backend/DroppedFiles.h"
 #include "platform/ui/Paint.h"

@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
-#include "GpsReadoutTexts.h"
-#include "ColorCStatic/ColorCStatic.h"
-#include "InfoView.h"
+#include "main/GpsReadoutTexts.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
+#include "gsensor/InfoView.h"
 
 #include "platform/controls/Static.h"
 #include "platform/gfx/PngFile.h"

@@ -1,8 +1,8 @@
 #include "CardRecordings.h"
 #include "MainWindowFixture.h"
 
-#include "MainStringIds.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "main/MainStringIds.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 #include "card/CardLayout.h"
 #include "support/AllocatedBytes.h"
 

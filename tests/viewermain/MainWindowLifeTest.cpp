@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "ColorCStatic/ColorCStatic.h"
-#include "GridCtrl/GridCtrl.h"
-#include "InfoView.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "gsensor/InfoView.h"
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "ColorCStatic/VideoPaneMenu.h"
-#include "GoogleMapDlgWrap.h"
+#include "controls/ColorCStatic/VideoPaneMenu.h"
+#include "map/GoogleMapDlgWrap.h"
 
 #include "platform/ui/WindowStyles.h"
 

@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "InfoView.h"
-#include "GridCtrl/GridCtrl.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "gsensor/InfoView.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/core/DriveTable.h"

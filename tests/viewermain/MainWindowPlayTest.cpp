@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "GridCtrl/GridCtrl.h"
-#include "InfoView.h"
-#include "PlayStepping.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "gsensor/InfoView.h"
+#include "main/PlayStepping.h"
 
 #include "platform/controls/ToolTip.h"
 #include "platform/gfx/PngFile.h"

@@ -1,5 +1,5 @@
-#include "CommandLine.h"
-#include "MainWindowRun.h"
+#include "app/CommandLine.h"
+#include "main/MainWindowRun.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 

@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
 #include "platform/core/IniFile.h"
 #include "platform/core/ReplaceFile.h"

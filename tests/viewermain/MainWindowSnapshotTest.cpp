@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
-#include "MainStringIds.h"
-#include "GoogleMapDlgWrap.h"
+#include "main/MainStringIds.h"
+#include "map/GoogleMapDlgWrap.h"
 #include "SnapshotFixture.h"
 
-#include "GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "support/ExifReader.h"
 #include "support/FifoGuard.h"

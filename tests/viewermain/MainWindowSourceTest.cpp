@@ -1,11 +1,11 @@
 #include "CardRecordings.h"
 #include "MainWindowFixture.h"
 
-#include "InfoView.h"
-#include "PasswordDialog.h"
-#include "SourceDialog.h"
-#include "TimeZoneOffset.h"
-#include "GridCtrl/GridCtrl.h"
+#include "gsensor/InfoView.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/SourceDialog.h"
+#include "main/TimeZoneOffset.h"
+#include "controls/GridCtrl/GridCtrl.h"
 #include "card/CardLayout.h"
 
 #include "platform/controls/listview/ListViewControl.h"

@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "FormatDlg.h"
-#include "PasswordDialog.h"
-#include "SourceDialog.h"
+#include "dialogs/toolbox/FormatDlg.h"
+#include "dialogs/PasswordDialog.h"
+#include "dialogs/SourceDialog.h"
 
 #include "platform/controls/Button.h"
 #include "platform/ui/DialogItems.h"

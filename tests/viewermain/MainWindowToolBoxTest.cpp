@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "FormatDlg.h"
+#include "dialogs/toolbox/FormatDlg.h"
 
-#include "ColorCStatic/VideoPaneMenu.h"
+#include "controls/ColorCStatic/VideoPaneMenu.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"

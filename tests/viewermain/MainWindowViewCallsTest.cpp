@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
-#include "BitmapSlider/BitmapSlider.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "InfoView.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "gsensor/InfoView.h"
 
 namespace viewermain {
 namespace {

@@ -1,6 +1,6 @@
-#include "GoogleMapDlgWrap.h"
+#include "map/GoogleMapDlgWrap.h"
 #include "HostStrings.h"
-#include "MapPages.h"
+#include "map/MapPages.h"
 #include "ondra_viewer_dialog_templates.h"
 
 #include "../ui/UiFixtures.h"

@@ -1,6 +1,6 @@
-#include "OsdPlacement.h"
-#include "PlayStepping.h"
-#include "TimeStripText.h"
+#include "main/OsdPlacement.h"
+#include "main/PlayStepping.h"
+#include "main/TimeStripText.h"
 
 #include <gtest/gtest.h>
 

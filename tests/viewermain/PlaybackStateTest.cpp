@@ -1,4 +1,4 @@
-#include "PlaybackState.h"
+#include "main/PlaybackState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "RecordTable.h"
-#include "RecorderTime.h"
+#include "main/RecordTable.h"
+#include "main/RecorderTime.h"
 
 #include <gtest/gtest.h>
 

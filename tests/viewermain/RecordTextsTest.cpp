@@ -1,6 +1,6 @@
 #include "HostStrings.h"
-#include "LangStrings.h"
-#include "RecordTexts.h"
+#include "app/LangStrings.h"
+#include "main/RecordTexts.h"
 
 #include "platform/core/StringTable.h"
 

@@ -1,6 +1,6 @@
 #include "HostStrings.h"
-#include "LangStrings.h"
-#include "RecordingCsv.h"
+#include "app/LangStrings.h"
+#include "main/RecordingCsv.h"
 #include "support/TempDir.h"
 
 #include "platform/core/StringTable.h"

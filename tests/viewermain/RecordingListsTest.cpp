@@ -1,4 +1,4 @@
-#include "RecordingLists.h"
+#include "main/RecordingLists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GSensorView.h"
-#include "MapView.h"
-#include "WZPLAYDlg.h"
+#include "gsensor/GSensorView.h"
+#include "map/MapView.h"
+#include "main/WZPLAYDlg.h"
 
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"

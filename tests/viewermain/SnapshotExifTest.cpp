@@ -1,4 +1,4 @@
-#include "SnapshotExif.h"
+#include "main/SnapshotExif.h"
 #include "SnapshotFixture.h"
 
 #include "platform/core/Text.h"

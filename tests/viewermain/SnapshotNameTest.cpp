@@ -1,5 +1,5 @@
 #include "SnapshotFixture.h"
-#include "SnapshotName.h"
+#include "main/SnapshotName.h"
 
 #include "platform/core/Text.h"
 

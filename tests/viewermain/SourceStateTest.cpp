@@ -1,6 +1,6 @@
-#include "SourceState.h"
+#include "main/SourceState.h"
 
-#include "LibraryExportTable.h"
+#include "app/LibraryExportTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TimeZoneOffset.h"
+#include "main/TimeZoneOffset.h"
 
 #include <gtest/gtest.h>
 

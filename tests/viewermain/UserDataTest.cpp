@@ -1,4 +1,4 @@
-#include "UserData.h"
+#include "gsensor/UserData.h"
 
 #include <gtest/gtest.h>
 

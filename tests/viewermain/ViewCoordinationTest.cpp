@@ -1,4 +1,4 @@
-#include "ViewCoordination.h"
+#include "main/ViewCoordination.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ViewModeState.h"
+#include "main/ViewModeState.h"
 
 #include <gtest/gtest.h>
 

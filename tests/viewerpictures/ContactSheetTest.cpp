@@ -2,7 +2,7 @@
 // twice its size, and the main window's skin put together as the layout places the pictures.
 #include "PictureFixtures.h"
 
-#include "PicturePack.h"
+#include "res/pictures/PicturePack.h"
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/PngFile.h"

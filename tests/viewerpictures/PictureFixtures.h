@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewerPictures.h"
+#include "res/pictures/ViewerPictures.h"
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Resources.h"

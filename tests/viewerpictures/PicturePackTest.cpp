@@ -1,6 +1,6 @@
 // The pack that carries the pictures: read whole when sound, refused where it is damaged.
-#include "PicturePack.h"
-#include "ViewerPictures.h"
+#include "res/pictures/PicturePack.h"
+#include "res/pictures/ViewerPictures.h"
 
 #include <gtest/gtest.h>
 

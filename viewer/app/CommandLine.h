@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StartOptions.h"
+#include "app/StartOptions.h"
 
 #include <string>
 #include <vector>

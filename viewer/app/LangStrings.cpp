@@ -1,4 +1,4 @@
-#include "LangStrings.h"
+#include "app/LangStrings.h"
 
 #include "platform/core/StringTable.h"
 
@@ -38,4 +38,9 @@ std::u16string LoadLangStringFor(uint16_t languageId, uint32_t id)
     if (auto text = tables.Find(TableLanguageFor(languageId), id))
         return *text;
     return tables.Load(kEnglishLanguage, id);
+}
+
+std::function<std::u16string(uint32_t id)> LangStringsOf(uint16_t languageId)
+{
+    return [languageId](uint32_t id) { return LoadLangStringFor(languageId, id); };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The English table: what every language falls back to.
@@ -14,3 +15,6 @@ uint16_t TableLanguageFor(uint16_t languageId);
 // The text of a string in a UI language: from the language's table, and from the English table
 // when that table lacks the id; empty only when English lacks it too.
 std::u16string LoadLangStringFor(uint16_t languageId, uint32_t id);
+
+// The texts of one UI language as a lookup by id, as the controls that show them take it.
+std::function<std::u16string(uint32_t id)> LangStringsOf(uint16_t languageId);

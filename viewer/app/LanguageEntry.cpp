@@ -1,4 +1,4 @@
-#include "LanguageEntry.h"
+#include "app/LanguageEntry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LibraryExportTable.h"
+#include "app/LibraryExportTable.h"
 
 LibraryExportTable& ExportTable()
 {

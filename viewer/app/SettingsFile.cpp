@@ -1,4 +1,4 @@
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
 #include "platform/core/CurrentDirectory.h"
 #include "platform/core/FatAttributes.h"

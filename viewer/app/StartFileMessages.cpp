@@ -1,6 +1,6 @@
-#include "StartFileMessages.h"
+#include "app/StartFileMessages.h"
 
-#include "ViewerApp.h"
+#include "app/ViewerApp.h"
 
 #include "platform/core/DriveTable.h"
 #include "platform/core/IniFile.h"

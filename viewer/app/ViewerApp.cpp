@@ -1,8 +1,8 @@
-#include "ViewerApp.h"
+#include "app/ViewerApp.h"
 
-#include "ExitStatus.h"
-#include "LangStrings.h"
-#include "SettingsFile.h"
+#include "app/ExitStatus.h"
+#include "app/LangStrings.h"
+#include "app/SettingsFile.h"
 
 #include "platform/core/Text.h"
 #include "platform/core/UserLanguage.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LibraryExportTable.h"
-#include "LibraryLoader.h"
+#include "app/LibraryExportTable.h"
+#include "app/LibraryLoader.h"
 
 #include "platform/ui/UiTypes.h"
 

@@ -1,7 +1,7 @@
-#include "AboutDialog.h"
+#include "dialogs/AboutDialog.h"
 
-#include "DialogStringIds.h"
-#include "ViewerApp.h"
+#include "dialogs/DialogStringIds.h"
+#include "app/ViewerApp.h"
 
 #include "platform/controls/Static.h"
 #include "platform/core/Text.h"

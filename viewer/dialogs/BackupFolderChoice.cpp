@@ -1,8 +1,8 @@
-#include "BackupFolderChoice.h"
+#include "dialogs/BackupFolderChoice.h"
 
-#include "DialogStringIds.h"
-#include "SettingsFile.h"
-#include "ViewerApp.h"
+#include "dialogs/DialogStringIds.h"
+#include "app/SettingsFile.h"
+#include "app/ViewerApp.h"
 
 #include "platform/ui/MessageBox.h"
 

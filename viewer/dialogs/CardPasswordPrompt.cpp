@@ -1,8 +1,8 @@
-#include "CardPasswordPrompt.h"
+#include "dialogs/CardPasswordPrompt.h"
 
-#include "PasswordChecks.h"
-#include "PasswordDialog.h"
-#include "ViewerApp.h"
+#include "dialogs/PasswordChecks.h"
+#include "dialogs/PasswordDialog.h"
+#include "app/ViewerApp.h"
 
 #include "platform/ui/MessageBox.h"
 

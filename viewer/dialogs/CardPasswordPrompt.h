@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SourceChoice.h"
+#include "dialogs/SourceChoice.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "DriveScan.h"
+#include "dialogs/DriveScan.h"
 
 #include "platform/core/DriveTable.h"
 

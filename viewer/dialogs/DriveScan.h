@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SourceRecords.h"
+#include "dialogs/SourceRecords.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "PasswordChecks.h"
+#include "dialogs/PasswordChecks.h"
 
-#include "DialogStringIds.h"
-#include "ViewerApp.h"
+#include "dialogs/DialogStringIds.h"
+#include "app/ViewerApp.h"
 
 #include "platform/ui/MessageBox.h"
 

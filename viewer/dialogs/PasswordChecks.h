@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PasswordRules.h"
+#include "dialogs/PasswordRules.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "PasswordDialog.h"
+#include "dialogs/PasswordDialog.h"
 
-#include "DialogStringIds.h"
-#include "ViewerApp.h"
+#include "dialogs/DialogStringIds.h"
+#include "app/ViewerApp.h"
 
 #include "platform/gfx/IconDraw.h"
 #include "platform/ui/DialogItems.h"

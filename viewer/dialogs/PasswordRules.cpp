@@ -1,6 +1,6 @@
-#include "PasswordRules.h"
+#include "dialogs/PasswordRules.h"
 
-#include "DialogStringIds.h"
+#include "dialogs/DialogStringIds.h"
 
 #include "base/WZPlayLib.h"
 

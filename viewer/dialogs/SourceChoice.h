@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SourceRecords.h"
-#include "SourceSlots.h"
+#include "dialogs/SourceRecords.h"
+#include "dialogs/SourceSlots.h"
 
 #include <functional>
 #include <string>

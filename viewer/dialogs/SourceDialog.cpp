@@ -1,9 +1,9 @@
-#include "SourceDialog.h"
+#include "dialogs/SourceDialog.h"
 
-#include "DialogStringIds.h"
-#include "PasswordChecks.h"
-#include "SettingsFile.h"
-#include "ViewerApp.h"
+#include "dialogs/DialogStringIds.h"
+#include "dialogs/PasswordChecks.h"
+#include "app/SettingsFile.h"
+#include "app/ViewerApp.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"

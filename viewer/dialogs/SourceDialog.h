@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DriveScan.h"
-#include "SourceChoice.h"
+#include "dialogs/DriveScan.h"
+#include "dialogs/SourceChoice.h"
 
 #include "platform/ui/Dialog.h"
 

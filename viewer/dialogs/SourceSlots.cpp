@@ -1,4 +1,4 @@
-#include "SourceSlots.h"
+#include "dialogs/SourceSlots.h"
 
 WZCtrl* SourceSlots::Ensure(size_t index)
 {

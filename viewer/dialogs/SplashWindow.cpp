@@ -1,4 +1,4 @@
-#include "SplashWindow.h"
+#include "dialogs/SplashWindow.h"
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RasterOps.h"

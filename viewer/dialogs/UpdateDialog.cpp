@@ -1,6 +1,6 @@
-#include "UpdateDialog.h"
+#include "dialogs/UpdateDialog.h"
 
-#include "ViewerApp.h"
+#include "app/ViewerApp.h"
 
 #include "platform/controls/LinkLabel.h"
 #include "platform/controls/NotifyRecords.h"

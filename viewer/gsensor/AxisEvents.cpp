@@ -1,4 +1,4 @@
-#include "AxisEvents.h"
+#include "gsensor/AxisEvents.h"
 
 #include <cmath>
 

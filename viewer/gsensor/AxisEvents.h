@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GSensorEvents.h"
+#include "gsensor/GSensorEvents.h"
 
 #include <optional>
 

@@ -1,10 +1,11 @@
-#include "CrashPositions.h"
+#include "gsensor/CrashPositions.h"
+
+#include "gsensor/CrashPosMap.h"
 
 #include <cstdio>
 #include <string>
 
 #include "platform/core/Text.h"
-#include "viewer/map/MapView.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ _GpsValEntry NoFix()
     return sample;
 }
 
-_GpsValEntry SampleAt(const MapView& map, bool gps, uint32_t frame)
+_GpsValEntry SampleAt(const CrashPosMap& map, bool gps, uint32_t frame)
 {
     _GpsValEntry sample{};
     if (gps && frame <= INT32_MAX && map.GetGpsAt(static_cast<int>(frame), &sample))
@@ -48,7 +49,7 @@ std::u16string AddCrashPosScript(const CrashPoint& point, const GSensorRow& row,
 
 }  // namespace
 
-void CreateCrashPosList(MapView* map, const GEventSource& source, const GEventRules& rules,
+void CreateCrashPosList(CrashPosMap* map, const GEventSource& source, const GEventRules& rules,
                         const CrashPosRecording& recording)
 {
     if (!map || !map->ConnectTest() || !source.rows || source.rowCount == 0)
@@ -61,7 +62,7 @@ void CreateCrashPosList(MapView* map, const GEventSource& source, const GEventRu
     }
 }
 
-void RequestCrashPos(MapView* map, int32_t sliderPosition, CrashPosButton button)
+void RequestCrashPos(CrashPosMap* map, int32_t sliderPosition, CrashPosButton button)
 {
     if (!map)
         return;

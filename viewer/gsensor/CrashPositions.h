@@ -1,10 +1,10 @@
 #pragma once
 
-#include "GSensorEvents.h"
+#include "gsensor/GSensorEvents.h"
 
 #include <cstdint>
 
-class MapView;
+class CrashPosMap;
 
 // Where the recording the events belong to sits: the recording list's row of its group, its
 // 1-based number, and whether the map's GPS track of it may give the events' positions.
@@ -18,7 +18,7 @@ struct CrashPosRecording {
 // each with the GPS sample at its row's frame (one without a fix when the track gives none).
 // Nothing is sent without a map, when the map does not answer its connection test, or without
 // rows.
-void CreateCrashPosList(MapView* map, const GEventSource& source, const GEventRules& rules,
+void CreateCrashPosList(CrashPosMap* map, const GEventSource& source, const GEventRules& rules,
                         const CrashPosRecording& recording);
 
 // The mouse button clicked in the graph.
@@ -28,4 +28,4 @@ enum class CrashPosButton : int32_t {
 };
 // Asks the map page for the crash point next to the slider's position, towards the button's
 // side.
-void RequestCrashPos(MapView* map, int32_t sliderPosition, CrashPosButton button);
+void RequestCrashPos(CrashPosMap* map, int32_t sliderPosition, CrashPosButton button);

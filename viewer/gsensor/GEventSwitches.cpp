@@ -1,4 +1,4 @@
-#include "GEventSwitches.h"
+#include "gsensor/GEventSwitches.h"
 
 namespace {
 

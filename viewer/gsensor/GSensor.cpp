@@ -1,8 +1,8 @@
-#include "GSensor.h"
+#include "gsensor/GSensor.h"
 
-#include "CrashPositions.h"
-#include "GValueText.h"
-#include "InfoView.h"
+#include "gsensor/CrashPositions.h"
+#include "gsensor/GValueText.h"
+#include "gsensor/InfoView.h"
 
 #include "platform/gfx/SystemColors.h"
 #include "platform/ui/MessageQueue.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WindowStyles.h"
-#include "viewer/main/GSensorView.h"
+#include "gsensor/GSensorView.h"
 #include "base/WzNotifications.h"
 
 #include <cstdio>

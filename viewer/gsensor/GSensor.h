@@ -1,10 +1,10 @@
 #pragma once
 
-#include "GSensorEvents.h"
-#include "GSensorHost.h"
-#include "GraphMarkers.h"
-#include "GraphRows.h"
-#include "ToolTipEx/ToolTipEx.h"
+#include "gsensor/GSensorEvents.h"
+#include "gsensor/GSensorHost.h"
+#include "gsensor/GraphMarkers.h"
+#include "gsensor/GraphRows.h"
+#include "controls/ToolTipEx/ToolTipEx.h"
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Font.h"

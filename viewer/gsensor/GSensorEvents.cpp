@@ -1,11 +1,11 @@
-#include "GSensorEvents.h"
+#include "gsensor/GSensorEvents.h"
 
 #include <algorithm>
 #include <climits>
 #include <optional>
 
-#include "AxisEvents.h"
-#include "TagEvents.h"
+#include "gsensor/AxisEvents.h"
+#include "gsensor/TagEvents.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GSensorRow.h"
-#include "UserData.h"
+#include "gsensor/GSensorRow.h"
+#include "gsensor/UserData.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "GSensorGraph.h"
+#include "gsensor/GSensorGraph.h"
 
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"

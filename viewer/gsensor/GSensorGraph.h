@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GSensor.h"
-#include "GSensorEvents.h"
-#include "GSensorHost.h"
-#include "viewer/main/GSensorView.h"
+#include "gsensor/GSensor.h"
+#include "gsensor/GSensorEvents.h"
+#include "gsensor/GSensorHost.h"
+#include "gsensor/GSensorView.h"
 
 #include <memory>
 

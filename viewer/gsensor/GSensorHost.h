@@ -1,12 +1,12 @@
 #pragma once
 
-#include "UserData.h"
+#include "gsensor/UserData.h"
 
 #include <cstdint>
 #include <vector>
 
 class CInfoView;
-class MapView;
+class CrashPosMap;
 
 // What the G-sensor graph reads of the main window and asks of it.
 class GSensorHost {
@@ -34,7 +34,7 @@ public:
     // The position slider's value.
     virtual int SliderPosition() const = 0;
     // The map beside the video, which shows the events as crash points.
-    virtual MapView* Map() const = 0;
+    virtual CrashPosMap* Map() = 0;
     // The graph's background colour in the window's layout.
     virtual uint32_t GraphBackground() const = 0;
 };

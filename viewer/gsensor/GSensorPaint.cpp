@@ -1,4 +1,4 @@
-#include "GSensor.h"
+#include "gsensor/GSensor.h"
 
 #include "platform/gfx/PenBrush.h"
 #include "platform/gfx/RasterOps.h"

@@ -1,4 +1,4 @@
-#include "GValueText.h"
+#include "gsensor/GValueText.h"
 
 #include <cstdio>
 

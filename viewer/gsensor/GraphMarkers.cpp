@@ -1,4 +1,4 @@
-#include "GraphMarkers.h"
+#include "gsensor/GraphMarkers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "GraphRows.h"
+#include "gsensor/GraphRows.h"
 
 #include <algorithm>
 #include <cstdlib>

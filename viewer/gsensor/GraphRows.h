@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GSensorRow.h"
+#include "gsensor/GSensorRow.h"
 #include "base/WZPlayLib.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "InfoView.h"
+#include "gsensor/InfoView.h"
 
-#include "ControlStringIds.h"
+#include "controls/ControlStringIds.h"
 
 #include "platform/gfx/PenBrush.h"
 #include "platform/gfx/RasterOps.h"

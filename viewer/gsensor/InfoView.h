@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VxSkin/SkinButton.h"
+#include "controls/VxSkin/SkinButton.h"
 
 #include "platform/controls/Control.h"
 #include "platform/gfx/Font.h"

@@ -1,4 +1,4 @@
-#include "TagEvents.h"
+#include "gsensor/TagEvents.h"
 
 namespace {
 

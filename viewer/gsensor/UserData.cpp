@@ -1,4 +1,4 @@
-#include "UserData.h"
+#include "gsensor/UserData.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "CsvFolderChoice.h"
+#include "main/CsvFolderChoice.h"
 
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
 #include "platform/ui/MessageBox.h"
 

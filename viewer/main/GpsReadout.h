@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextItem.h"
+#include "main/TextItem.h"
 #include "base/WZPlayLib.h"
 
 #include "platform/gfx/BitmapHandles.h"

@@ -1,4 +1,4 @@
-#include "GpsReadoutTexts.h"
+#include "main/GpsReadoutTexts.h"
 
 #include <array>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "GroupJobPlan.h"
+#include "main/GroupJobPlan.h"
 
-#include "RecorderTime.h"
+#include "main/RecorderTime.h"
 
 #include "platform/core/Text.h"
 

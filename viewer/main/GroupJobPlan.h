@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordTable.h"
+#include "main/RecordTable.h"
 #include "base/WZPlayLib.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "GroupListMessages.h"
+#include "main/GroupListMessages.h"
 
 #include "platform/ui/MessageQueue.h"
 

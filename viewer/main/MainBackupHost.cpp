@@ -1,8 +1,8 @@
-#include "MainBackupHost.h"
+#include "main/MainBackupHost.h"
 
-#include "GroupJobPlan.h"
-#include "RecorderTime.h"
-#include "WZPLAYDlg.h"
+#include "main/GroupJobPlan.h"
+#include "main/RecorderTime.h"
+#include "main/WZPLAYDlg.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BackupHost.h"
+#include "dialogs/backup/BackupHost.h"
 
 class CWZPLAYDlg;
 

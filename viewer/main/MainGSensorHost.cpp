@@ -1,8 +1,8 @@
-#include "MainGSensorHost.h"
+#include "main/MainGSensorHost.h"
 
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "BitmapSlider/BitmapSlider.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
 
 int MainGSensorHost::RecordingCount() const
 {
@@ -51,9 +51,19 @@ int MainGSensorHost::SliderPosition() const
     return slider ? slider->GetPos() : 0;
 }
 
-MapView* MainGSensorHost::Map() const
+bool MainGSensorHost::ConnectTest()
 {
-    return &m_window.Map();
+    return m_window.Map().ConnectTest();
+}
+
+bool MainGSensorHost::GetGpsAt(int frame, _GpsValEntry* sample) const
+{
+    return m_window.Map().GetGpsAt(frame, sample);
+}
+
+void MainGSensorHost::ExecScript(const std::u16string& script)
+{
+    m_window.Map().ExecScript(script);
 }
 
 uint32_t MainGSensorHost::GraphBackground() const

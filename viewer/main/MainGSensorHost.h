@@ -1,12 +1,13 @@
 #pragma once
 
-#include "GSensorHost.h"
+#include "gsensor/CrashPosMap.h"
+#include "gsensor/GSensorHost.h"
 
 class CWZPLAYDlg;
 
 // The G-sensor graph's view of the main window: its recordings, its information panel, its
 // position slider, its map and the user data it read.
-class MainGSensorHost final : public GSensorHost {
+class MainGSensorHost final : public GSensorHost, private CrashPosMap {
 public:
     explicit MainGSensorHost(CWZPLAYDlg& window) : m_window(window) {}
 
@@ -19,9 +20,14 @@ public:
     void ReadCurrentUserData() override;
     std::vector<UserDataEntry> UserDataEntries() const override;
     int SliderPosition() const override;
-    MapView* Map() const override;
+    CrashPosMap* Map() override { return this; }
     uint32_t GraphBackground() const override;
 
 private:
     CWZPLAYDlg& m_window;
+
+    // The main window's map, as the graph's crash points use it.
+    bool ConnectTest() override;
+    bool GetGpsAt(int frame, _GpsValEntry* sample) const override;
+    void ExecScript(const std::u16string& script) override;
 };

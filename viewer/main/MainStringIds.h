@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogStringIds.h"
+#include "dialogs/DialogStringIds.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "MainToolBoxHost.h"
+#include "main/MainToolBoxHost.h"
 
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
 #include "platform/controls/Button.h"
 #include "platform/ui/MessageQueue.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolBoxHost.h"
+#include "dialogs/toolbox/ToolBoxHost.h"
 
 class CWZPLAYDlg;
 

@@ -1,7 +1,7 @@
-#include "MainWindowRun.h"
+#include "main/MainWindowRun.h"
 
-#include "RunClock.h"
-#include "WZPLAYDlg.h"
+#include "main/RunClock.h"
+#include "main/WZPLAYDlg.h"
 
 #include "platform/controls/NotifyRecords.h"
 #include "platform/ui/MessageQueue.h"

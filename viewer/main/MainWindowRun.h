@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StartOptions.h"
-#include "ViewerApp.h"
+#include "app/StartOptions.h"
+#include "app/ViewerApp.h"
 
 // The main window's run, called once the library is bound: creates the main window, shows it
 // and runs it until it ends; the exit status.

@@ -1,4 +1,4 @@
-#include "OsdPlacement.h"
+#include "main/OsdPlacement.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "PlayStepping.h"
+#include "main/PlayStepping.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlayStepping.h"
+#include "main/PlayStepping.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "RecordTable.h"
+#include "main/RecordTable.h"
 
-#include "RecorderTime.h"
+#include "main/RecorderTime.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "RecordTexts.h"
-#include "MainStringIds.h"
+#include "main/RecordTexts.h"
+#include "main/MainStringIds.h"
 
-#include "RecorderTime.h"
+#include "main/RecorderTime.h"
 
 #include "platform/core/Text.h"
 

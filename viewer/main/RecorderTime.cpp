@@ -1,4 +1,4 @@
-#include "RecorderTime.h"
+#include "main/RecorderTime.h"
 
 #include "platform/core/Text.h"
 

@@ -1,6 +1,6 @@
-#include "RecordingCsv.h"
+#include "main/RecordingCsv.h"
 
-#include "RecorderTime.h"
+#include "main/RecorderTime.h"
 
 #include "platform/core/CodePage932.h"
 #include "platform/core/RegularFile.h"

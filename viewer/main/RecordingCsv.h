@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RecordTable.h"
-#include "RecordTexts.h"
+#include "main/RecordTable.h"
+#include "main/RecordTexts.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "RecordingGridSetup.h"
+#include "main/RecordingGridSetup.h"
 
-#include "GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 namespace {
 

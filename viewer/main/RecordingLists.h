@@ -1,8 +1,8 @@
 #pragma once
 
-#include "RecordTable.h"
+#include "main/RecordTable.h"
 
-#include "ColorListCtrl/ColorListCtrl.h"
+#include "controls/ColorListCtrl/ColorListCtrl.h"
 
 #include <cstdint>
 

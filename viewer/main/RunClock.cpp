@@ -1,4 +1,4 @@
-#include "RunClock.h"
+#include "main/RunClock.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/Backend.h"

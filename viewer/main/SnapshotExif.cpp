@@ -1,4 +1,4 @@
-#include "SnapshotExif.h"
+#include "main/SnapshotExif.h"
 
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Text.h"

@@ -1,4 +1,4 @@
-#include "SnapshotName.h"
+#include "main/SnapshotName.h"
 
 #include "platform/core/Text.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MapView.h"
-#include "RecordTable.h"
+#include "map/MapView.h"
+#include "main/RecordTable.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "SourceState.h"
+#include "main/SourceState.h"
 
 namespace {
 

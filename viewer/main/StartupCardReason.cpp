@@ -1,7 +1,7 @@
-#include "StartupCardReason.h"
-#include "MainStringIds.h"
+#include "main/StartupCardReason.h"
+#include "main/MainStringIds.h"
 
-#include "PasswordRules.h"
+#include "dialogs/PasswordRules.h"
 
 #include "base/WZPlayLib.h"
 

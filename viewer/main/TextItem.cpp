@@ -1,4 +1,4 @@
-#include "TextItem.h"
+#include "main/TextItem.h"
 
 #include "platform/ui/Paint.h"
 

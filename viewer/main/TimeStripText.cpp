@@ -1,4 +1,4 @@
-#include "TimeStripText.h"
+#include "main/TimeStripText.h"
 
 #include <algorithm>
 #include <cstdio>

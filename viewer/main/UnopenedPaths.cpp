@@ -1,5 +1,5 @@
-#include "UnopenedPaths.h"
-#include "MainStringIds.h"
+#include "main/UnopenedPaths.h"
+#include "main/MainStringIds.h"
 
 #include "platform/core/FindFile.h"
 #include "platform/core/Text.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordTexts.h"
+#include "main/RecordTexts.h"
 
 #include <set>
 #include <string>

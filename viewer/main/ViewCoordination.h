@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GEventSwitches.h"
-#include "UserData.h"
+#include "gsensor/GEventSwitches.h"
+#include "gsensor/UserData.h"
 #include "base/WZPlayLib.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "ViewModeState.h"
+#include "main/ViewModeState.h"
 
 bool ViewModeState::ChangeTo(int32_t mode)
 {

@@ -1,16 +1,17 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "GSensorGraph.h"
-#include "MainGSensorHost.h"
-#include "InfoView.h"
-#include "ViewerApp.h"
+#include "gsensor/GSensorGraph.h"
+#include "main/MainGSensorHost.h"
+#include "gsensor/InfoView.h"
+#include "app/LibraryExportTable.h"
+#include "app/ViewerApp.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "ColorCStatic/ColorCStatic.h"
-#include "ColorCStatic/LabelHyperLink.h"
-#include "ColorCStatic/VideoPaneMenu.h"
-#include "GridCtrl/GridCtrl.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
+#include "controls/ColorCStatic/LabelHyperLink.h"
+#include "controls/ColorCStatic/VideoPaneMenu.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/listview/ListViewRecords.h"
@@ -278,9 +279,10 @@ HWND CWZPLAYDlg::OwnerWindow() const
 {
     return Handle();
 }
-void* CWZPLAYDlg::MediaObject() const
+void CWZPLAYDlg::RefreshVideo()
 {
-    return m_source.Media();
+    if (ExportTable().WZ_Media_Refresh_IF)
+        ExportTable().WZ_Media_Refresh_IF(m_source.Media());
 }
 bool CWZPLAYDlg::IsFullScreen() const
 {

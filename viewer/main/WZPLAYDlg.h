@@ -1,32 +1,32 @@
 #pragma once
 
-#include "GSensorView.h"
-#include "GpsReadout.h"
-#include "GroupJobPlan.h"
-#include "GroupJobState.h"
-#include "KeptGSensorBlock.h"
-#include "MapOwner.h"
-#include "MapRuntime.h"
-#include "MapView.h"
-#include "PlaybackState.h"
-#include "PlayStepping.h"
-#include "RecordTable.h"
-#include "RecordingLists.h"
-#include "SourceState.h"
-#include "SplashWindow.h"
-#include "UiLayoutTable.h"
-#include "ViewCoordination.h"
-#include "ViewModeState.h"
-#include "WZPLAYDlgUI.h"
+#include "gsensor/GSensorView.h"
+#include "main/GpsReadout.h"
+#include "main/GroupJobPlan.h"
+#include "main/GroupJobState.h"
+#include "main/KeptGSensorBlock.h"
+#include "map/MapOwner.h"
+#include "map/MapRuntime.h"
+#include "map/MapView.h"
+#include "main/PlaybackState.h"
+#include "main/PlayStepping.h"
+#include "main/RecordTable.h"
+#include "main/RecordingLists.h"
+#include "main/SourceState.h"
+#include "dialogs/SplashWindow.h"
+#include "main/UiLayoutTable.h"
+#include "main/ViewCoordination.h"
+#include "main/ViewModeState.h"
+#include "main/WZPLAYDlgUI.h"
 #include "base/WZPlayLib.h"
 #include "base/WzNotifications.h"
 
-#include "ColorCStatic/VideoPaneOwner.h"
-#include "ColorListCtrl/ColorListCtrl.h"
-#include "GridCtrl/GridImageList.h"
-#include "StaticCheck/StaticCheck.h"
-#include "VxSkin/VxSkinButton.h"
-#include "VxSkin/VxSkinDialog.h"
+#include "controls/ColorCStatic/VideoPaneOwner.h"
+#include "controls/ColorListCtrl/ColorListCtrl.h"
+#include "controls/GridCtrl/GridImageList.h"
+#include "controls/StaticCheck/StaticCheck.h"
+#include "controls/VxSkin/VxSkinButton.h"
+#include "controls/VxSkin/VxSkinDialog.h"
 
 #include "platform/backend/DroppedFiles.h"
 #include "platform/controls/NotifyRecords.h"
@@ -217,7 +217,7 @@ public:
 
     // VideoPaneOwner.
     platform::HWND OwnerWindow() const override;
-    void* MediaObject() const override;
+    void RefreshVideo() override;
     bool ShowsSource() const override { return m_source.Loaded(); }
     bool IsFullScreen() const override;
     void SetFullScreen(bool fullScreen) override;

@@ -1,8 +1,8 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "AboutDialog.h"
-#include "DialogStringIds.h"
-#include "ViewerApp.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/DialogStringIds.h"
+#include "app/ViewerApp.h"
 
 #include "platform/ui/Menu.h"
 #include "platform/ui/Resources.h"

@@ -1,7 +1,7 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "BackUpDlg.h"
-#include "MainBackupHost.h"
+#include "dialogs/backup/BackUpDlg.h"
+#include "main/MainBackupHost.h"
 
 // The backup and export dialog, where the person picks recordings one by one when no group of
 // the group list is ticked, and the job over the groups it hands back.

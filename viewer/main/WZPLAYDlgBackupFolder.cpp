@@ -1,9 +1,9 @@
-#include "WZPLAYDlg.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/MainStringIds.h"
 
-#include "BackupFolderChoice.h"
-#include "SettingsFile.h"
-#include "ViewerApp.h"
+#include "dialogs/BackupFolderChoice.h"
+#include "app/SettingsFile.h"
+#include "app/ViewerApp.h"
 
 #include "platform/core/IniFile.h"
 #include "platform/core/Text.h"

@@ -1,17 +1,17 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "FormatTemplate.h"
-#include "InfoView.h"
-#include "MapPages.h"
-#include "ViewerPictures.h"
+#include "dialogs/toolbox/FormatTemplate.h"
+#include "gsensor/InfoView.h"
+#include "map/MapPages.h"
+#include "res/pictures/ViewerPictures.h"
 #include "ondra_viewer_dialog_templates.h"
 #include "ondra_viewer_menus.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "ColorCStatic/ColorCStatic.h"
-#include "ColorCStatic/LabelHyperLink.h"
-#include "GridCtrl/GridCtrl.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
+#include "controls/ColorCStatic/LabelHyperLink.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 
 bool CWZPLAYDlg::RegisterWindowClasses()
 {

@@ -1,6 +1,6 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "platform/ui/Timer.h"
 

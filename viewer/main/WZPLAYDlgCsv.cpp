@@ -1,9 +1,9 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "CsvFolderChoice.h"
-#include "MainStringIds.h"
-#include "RecordingCsv.h"
-#include "ViewerApp.h"
+#include "main/CsvFolderChoice.h"
+#include "main/MainStringIds.h"
+#include "main/RecordingCsv.h"
+#include "app/ViewerApp.h"
 
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"

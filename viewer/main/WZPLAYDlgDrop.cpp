@@ -1,4 +1,4 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
 #include "platform/core/Text.h"
 #include "platform/core/Trace.h"

@@ -1,11 +1,11 @@
-#include "WZPLAYDlg.h"
-#include "GpsReadoutTexts.h"
+#include "main/WZPLAYDlg.h"
+#include "main/GpsReadoutTexts.h"
 
-#include "ColorCStatic/ColorCStatic.h"
-#include "GridCtrl/GridCtrl.h"
-#include "InfoView.h"
-#include "MainStringIds.h"
-#include "ViewerApp.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "gsensor/InfoView.h"
+#include "main/MainStringIds.h"
+#include "app/ViewerApp.h"
 
 #include "platform/controls/Static.h"
 #include "platform/gfx/Font.h"

@@ -1,7 +1,7 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "GridCtrl/GridCtrl.h"
-#include "GridCtrl/GridDefs.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/GridDefs.h"
 #include "base/WzNotifications.h"
 
 #include "platform/controls/listview/ListViewRecords.h"

@@ -1,10 +1,10 @@
-#include "WZPLAYDlg.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/MainStringIds.h"
 
-#include "GroupJobPlan.h"
-#include "GroupListMessages.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
-#include "ViewerApp.h"
+#include "main/GroupJobPlan.h"
+#include "main/GroupListMessages.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
+#include "app/ViewerApp.h"
 
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/core/Tick.h"

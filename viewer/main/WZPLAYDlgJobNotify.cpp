@@ -1,12 +1,13 @@
-#include "WZPLAYDlg.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/MainStringIds.h"
 
-#include "PasswordChecks.h"
+#include "dialogs/PasswordChecks.h"
 
-#include "ColorListCtrl/ColorListCtrl.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
-#include "ViewerApp.h"
-#include "WaitDialog/WaitDialog.h"
+#include "controls/ColorListCtrl/ColorListCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
+#include "app/ViewerApp.h"
+#include "app/LangStrings.h"
+#include "controls/WaitDialog/WaitDialog.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Paint.h"
@@ -178,7 +179,7 @@ void CWZPLAYDlg::JobReloadRecords()
 {
     const platform::HWND toolBox = GetDlgItem(kToolBoxButton);
     const bool toolBoxWasDisabled = platform::EnableWindow(toolBox, false);
-    CWaitDialog wait(Handle(), m_app.m_wLangID);
+    CWaitDialog wait(Handle(), LangStringsOf(m_app.m_wLangID));
     wait.Run(LoadRecordsJob, this, kWaitTotal, false);
     platform::EnableWindow(toolBox, !toolBoxWasDisabled);
 }

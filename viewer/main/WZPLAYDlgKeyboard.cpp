@@ -1,6 +1,6 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "ColorCStatic/ColorCStatic.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
 
 #include "platform/controls/ToolTip.h"
 #include "platform/ui/MessageQueue.h"

@@ -1,8 +1,8 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "InfoView.h"
-#include "StartFileMessages.h"
-#include "ViewerApp.h"
+#include "gsensor/InfoView.h"
+#include "app/StartFileMessages.h"
+#include "app/ViewerApp.h"
 
 #include "platform/core/Tick.h"
 #include "platform/gfx/GdiHandles.h"

@@ -1,11 +1,11 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "GoogleMapDlgWrap.h"
-#include "LibraryGps.h"
-#include "MapPages.h"
-#include "MapStateRecord.h"
-#include "MapTileSource.h"
-#include "ViewerApp.h"
+#include "map/GoogleMapDlgWrap.h"
+#include "map/LibraryGps.h"
+#include "map/MapPages.h"
+#include "map/MapStateRecord.h"
+#include "map/MapTileSource.h"
+#include "app/ViewerApp.h"
 
 #include "platform/controls/Static.h"
 #include "platform/gfx/BitmapHandles.h"

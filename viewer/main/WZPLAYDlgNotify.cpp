@@ -1,10 +1,10 @@
-#include "WZPLAYDlg.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/MainStringIds.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "ColorCStatic/ColorCStatic.h"
-#include "InfoView.h"
-#include "ViewerApp.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
+#include "gsensor/InfoView.h"
+#include "app/ViewerApp.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"

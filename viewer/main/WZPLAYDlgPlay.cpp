@@ -1,5 +1,5 @@
-#include "WZPLAYDlg.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/MainStringIds.h"
 
 #include "platform/controls/ToolTip.h"
 #include "platform/ui/MessageQueue.h"

@@ -1,9 +1,9 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "ColorCStatic/ColorCStatic.h"
-#include "InfoView.h"
-#include "OsdPlacement.h"
-#include "TimeStripText.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
+#include "gsensor/InfoView.h"
+#include "main/OsdPlacement.h"
+#include "main/TimeStripText.h"
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/PenBrush.h"

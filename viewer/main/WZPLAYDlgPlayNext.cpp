@@ -1,9 +1,9 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "GridCtrl/GridCtrl.h"
-#include "InfoView.h"
-#include "PlayStepping.h"
-#include "RecorderTime.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "gsensor/InfoView.h"
+#include "main/PlayStepping.h"
+#include "main/RecorderTime.h"
 
 #include "platform/ui/Paint.h"
 #include "platform/ui/Timer.h"

@@ -1,10 +1,10 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "InfoView.h"
+#include "gsensor/InfoView.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "GridCtrl/GridCtrl.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 
 #include "platform/controls/Static.h"
 #include "platform/gfx/Bitmap.h"

@@ -1,6 +1,6 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "ViewerApp.h"
+#include "app/ViewerApp.h"
 
 #include "platform/core/CurrentDirectory.h"
 #include "platform/core/IniFile.h"

@@ -1,13 +1,13 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "InfoView.h"
-#include "RecordingGridSetup.h"
-#include "ViewerApp.h"
+#include "gsensor/InfoView.h"
+#include "main/RecordingGridSetup.h"
+#include "app/ViewerApp.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "ColorCStatic/ColorCStatic.h"
-#include "GridCtrl/GridCtrl.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/Static.h"

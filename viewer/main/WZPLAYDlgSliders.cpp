@@ -1,6 +1,6 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "BitmapSlider/BitmapSlider.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
 
 #include <algorithm>
 

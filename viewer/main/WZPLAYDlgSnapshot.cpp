@@ -1,9 +1,9 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "MainStringIds.h"
-#include "SnapshotExif.h"
-#include "SnapshotName.h"
-#include "ViewerApp.h"
+#include "main/MainStringIds.h"
+#include "main/SnapshotExif.h"
+#include "main/SnapshotName.h"
+#include "app/ViewerApp.h"
 
 #include "platform/core/File.h"
 #include "platform/core/Text.h"

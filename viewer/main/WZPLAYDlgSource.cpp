@@ -1,19 +1,20 @@
-#include "WZPLAYDlg.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/MainStringIds.h"
 
-#include "CardPasswordPrompt.h"
-#include "GroupListMessages.h"
-#include "InfoView.h"
-#include "PasswordChecks.h"
-#include "SourceDialog.h"
-#include "StartupCardReason.h"
-#include "TimeZoneOffset.h"
-#include "UnopenedPaths.h"
-#include "ViewerApp.h"
+#include "dialogs/CardPasswordPrompt.h"
+#include "main/GroupListMessages.h"
+#include "gsensor/InfoView.h"
+#include "dialogs/PasswordChecks.h"
+#include "dialogs/SourceDialog.h"
+#include "main/StartupCardReason.h"
+#include "main/TimeZoneOffset.h"
+#include "main/UnopenedPaths.h"
+#include "app/ViewerApp.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "GridCtrl/GridCtrl.h"
-#include "WaitDialog/WaitDialog.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "app/LangStrings.h"
+#include "controls/WaitDialog/WaitDialog.h"
 
 #include "platform/controls/ToolTip.h"
 #include "platform/core/RawDevice.h"
@@ -263,7 +264,7 @@ bool CWZPLAYDlg::RunRecordLoad()
     EnableWindow(toolBox, false);
     bool loaded;
     {
-        CWaitDialog wait(nullptr, m_app.m_wLangID);
+        CWaitDialog wait(nullptr, LangStringsOf(m_app.m_wLangID));
         loaded = wait.Run(LoadRecordsJob, this, kWaitTotal, false) != 0;
     }
     EnableWindow(toolBox, toolBoxEnabled);

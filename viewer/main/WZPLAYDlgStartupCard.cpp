@@ -1,14 +1,14 @@
-#include "WZPLAYDlg.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/MainStringIds.h"
 
-#include "GroupListMessages.h"
-#include "PasswordChecks.h"
-#include "SourceDialog.h"
-#include "StartFileMessages.h"
-#include "StartupCardReason.h"
-#include "ViewerApp.h"
+#include "main/GroupListMessages.h"
+#include "dialogs/PasswordChecks.h"
+#include "dialogs/SourceDialog.h"
+#include "app/StartFileMessages.h"
+#include "main/StartupCardReason.h"
+#include "app/ViewerApp.h"
 
-#include "GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "platform/core/DriveTable.h"
 #include "platform/core/Text.h"

@@ -1,11 +1,11 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "ColorCStatic/ColorCStatic.h"
-#include "GridCtrl/GridCtrl.h"
-#include "InfoView.h"
-#include "PlayStepping.h"
-#include "RecorderTime.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "gsensor/InfoView.h"
+#include "main/PlayStepping.h"
+#include "main/RecorderTime.h"
 
 #include "platform/gfx/PenBrush.h"
 #include "platform/ui/MessageQueue.h"

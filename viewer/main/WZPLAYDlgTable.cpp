@@ -1,13 +1,13 @@
-#include "WZPLAYDlg.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/MainStringIds.h"
 
-#include "GroupListMessages.h"
-#include "InfoView.h"
-#include "RecordTexts.h"
-#include "RecorderTime.h"
-#include "ViewerApp.h"
+#include "main/GroupListMessages.h"
+#include "gsensor/InfoView.h"
+#include "main/RecordTexts.h"
+#include "main/RecorderTime.h"
+#include "app/ViewerApp.h"
 
-#include "GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"

@@ -1,8 +1,8 @@
-#include "WZPLAYDlg.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/MainStringIds.h"
 
-#include "InfoView.h"
-#include "PlayStepping.h"
+#include "gsensor/InfoView.h"
+#include "main/PlayStepping.h"
 
 #include "platform/ui/Paint.h"
 #include "platform/ui/WindowStyles.h"

@@ -1,7 +1,7 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "FormatDlg.h"
-#include "MainToolBoxHost.h"
+#include "dialogs/toolbox/FormatDlg.h"
+#include "main/MainToolBoxHost.h"
 
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"

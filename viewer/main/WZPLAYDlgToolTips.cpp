@@ -1,7 +1,7 @@
-#include "WZPLAYDlg.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/MainStringIds.h"
 
-#include "ViewerApp.h"
+#include "app/ViewerApp.h"
 
 #include "platform/controls/ToolTip.h"
 #include "platform/ui/MessageQueue.h"

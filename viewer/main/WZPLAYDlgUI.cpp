@@ -1,4 +1,4 @@
-#include "WZPLAYDlgUI.h"
+#include "main/WZPLAYDlgUI.h"
 
 #include <algorithm>
 

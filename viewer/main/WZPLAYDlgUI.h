@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UiLayoutTable.h"
+#include "main/UiLayoutTable.h"
 
 #include "platform/gfx/Geometry.h"
 

@@ -1,9 +1,9 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "ColorCStatic/ColorCStatic.h"
-#include "GridCtrl/GridCtrl.h"
-#include "InfoView.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "gsensor/InfoView.h"
 
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"

@@ -1,8 +1,8 @@
-#include "WZPLAYDlg.h"
-#include "GpsReadoutTexts.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/GpsReadoutTexts.h"
+#include "main/MainStringIds.h"
 
-#include "ColorCStatic/ColorCStatic.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
 
 #include "platform/ui/Paint.h"
 #include "platform/ui/Window.h"

@@ -1,9 +1,9 @@
-#include "WZPLAYDlg.h"
-#include "MainStringIds.h"
+#include "main/WZPLAYDlg.h"
+#include "main/MainStringIds.h"
 
-#include "BitmapSlider/BitmapSlider.h"
-#include "GridCtrl/GridCtrl.h"
-#include "InfoView.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "gsensor/InfoView.h"
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/ui/Paint.h"

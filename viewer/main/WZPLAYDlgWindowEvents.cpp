@@ -1,4 +1,4 @@
-#include "WZPLAYDlg.h"
+#include "main/WZPLAYDlg.h"
 
 #include "platform/gfx/GdiHandles.h"
 #include "platform/ui/MessageBox.h"

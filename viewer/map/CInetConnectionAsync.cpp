@@ -1,4 +1,4 @@
-#include "CInetConnectionAsync.h"
+#include "map/CInetConnectionAsync.h"
 
 CInetConnectionAsync::CInetConnectionAsync(std::string probeUrl, uint32_t periodMs)
     : m_probeUrl(std::move(probeUrl)), m_periodMs(periodMs)

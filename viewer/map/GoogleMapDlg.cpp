@@ -1,7 +1,7 @@
-#include "GoogleMapDlg.h"
+#include "map/GoogleMapDlg.h"
 
-#include "JsonText.h"
-#include "MapPages.h"
+#include "map/JsonText.h"
+#include "map/MapPages.h"
 
 #include "platform/core/Text.h"
 #include "platform/ui/Resources.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "IHostWebViewFuncs.h"
-#include "IeExternalObject.h"
-#include "MapStateRecord.h"
-#include "MapTileSource.h"
+#include "map/IHostWebViewFuncs.h"
+#include "map/IeExternalObject.h"
+#include "map/MapStateRecord.h"
+#include "map/MapTileSource.h"
 
 #include "platform/ui/Dialog.h"
 #include "platform/web/WebView.h"

@@ -1,4 +1,4 @@
-#include "GoogleMapDlg2.h"
+#include "map/GoogleMapDlg2.h"
 
 #include "platform/ui/Messages.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HostWebViewObject.h"
-#include "MapPageHost.h"
-#include "WebView2Holder.h"
+#include "map/HostWebViewObject.h"
+#include "map/MapPageHost.h"
+#include "map/WebView2Holder.h"
 
 #include "platform/ui/Dialog.h"
 

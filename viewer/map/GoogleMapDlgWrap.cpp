@@ -1,6 +1,6 @@
-#include "GoogleMapDlgWrap.h"
+#include "map/GoogleMapDlgWrap.h"
 
-#include "MapStringIds.h"
+#include "map/MapStringIds.h"
 
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"

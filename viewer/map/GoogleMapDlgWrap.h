@@ -1,12 +1,12 @@
 #pragma once
 
-#include "GoogleMapDlg2.h"
-#include "MapHost.h"
-#include "MapOwner.h"
-#include "MapPageCalls.h"
-#include "MapPageHost.h"
-#include "MapRuntime.h"
-#include "MapView.h"
+#include "map/GoogleMapDlg2.h"
+#include "map/MapHost.h"
+#include "map/MapOwner.h"
+#include "map/MapPageCalls.h"
+#include "map/MapPageHost.h"
+#include "map/MapRuntime.h"
+#include "map/MapView.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "GpsTrack.h"
+#include "map/GpsTrack.h"
 
 namespace {
 

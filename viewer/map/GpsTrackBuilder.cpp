@@ -1,4 +1,4 @@
-#include "GpsTrackBuilder.h"
+#include "map/GpsTrackBuilder.h"
 
 #include <cmath>
 #include <cstdlib>

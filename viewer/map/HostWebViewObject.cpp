@@ -1,7 +1,7 @@
-#include "HostWebViewObject.h"
+#include "map/HostWebViewObject.h"
 
-#include "JsonArgs.h"
-#include "JsonText.h"
+#include "map/JsonArgs.h"
+#include "map/JsonText.h"
 
 #include "platform/core/Text.h"
 #include "platform/core/Trace.h"

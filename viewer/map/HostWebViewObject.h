@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IHostWebViewFuncs.h"
+#include "map/IHostWebViewFuncs.h"
 
 #include <cstdint>
 #include <functional>

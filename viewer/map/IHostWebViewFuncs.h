@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PageValue.h"
+#include "map/PageValue.h"
 
 #include <string>
 

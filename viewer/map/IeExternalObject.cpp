@@ -1,6 +1,6 @@
-#include "IeExternalObject.h"
+#include "map/IeExternalObject.h"
 
-#include "JsonText.h"
+#include "map/JsonText.h"
 
 namespace {
 

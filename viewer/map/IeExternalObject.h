@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HostWebViewObject.h"
-#include "IHostWebViewFuncs.h"
+#include "map/HostWebViewObject.h"
+#include "map/IHostWebViewFuncs.h"
 
 #include <string>
 

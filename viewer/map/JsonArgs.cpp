@@ -1,4 +1,4 @@
-#include "JsonArgs.h"
+#include "map/JsonArgs.h"
 
 #include "platform/core/Text.h"
 

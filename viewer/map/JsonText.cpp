@@ -1,4 +1,4 @@
-#include "JsonText.h"
+#include "map/JsonText.h"
 
 #include "platform/core/Text.h"
 #include "platform/web/JsonString.h"

@@ -1,4 +1,4 @@
-#include "LibraryGps.h"
+#include "map/LibraryGps.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LibraryExportTable.h"
+#include "app/LibraryExportTable.h"
 
 #include <vector>
 

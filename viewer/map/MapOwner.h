@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapHost.h"
+#include "map/MapHost.h"
 #include "base/WZPlayLib.h"
 
 #include "platform/ui/UiTypes.h"

@@ -1,8 +1,8 @@
-#include "MapPageCalls.h"
+#include "map/MapPageCalls.h"
 
-#include "GpsTrackBuilder.h"
-#include "MapScriptAddress.h"
-#include "MapStringIds.h"
+#include "map/GpsTrackBuilder.h"
+#include "map/MapScriptAddress.h"
+#include "map/MapStringIds.h"
 
 #include "platform/core/Text.h"
 

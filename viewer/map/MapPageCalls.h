@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GpsTrack.h"
-#include "IHostWebViewFuncs.h"
-#include "MapHost.h"
-#include "MapStateRecord.h"
+#include "map/GpsTrack.h"
+#include "map/IHostWebViewFuncs.h"
+#include "map/MapHost.h"
+#include "map/MapStateRecord.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapPages.h"
+#include "map/MapPages.h"
 
 #include "platform/ui/UiTypes.h"
 

@@ -1,7 +1,7 @@
-#include "MapPages.h"
+#include "map/MapPages.h"
 
-#include "JsonText.h"
-#include "MapPageFiles.h"
+#include "map/JsonText.h"
+#include "res/map/MapPageFiles.h"
 
 #include "platform/core/Text.h"
 #include "platform/ui/Resources.h"

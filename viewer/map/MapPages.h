@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapTileSource.h"
+#include "map/MapTileSource.h"
 
 #include <optional>
 #include <string>

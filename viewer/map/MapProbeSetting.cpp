@@ -1,4 +1,4 @@
-#include "MapProbeSetting.h"
+#include "map/MapProbeSetting.h"
 
 #include "platform/core/IniFile.h"
 #include "platform/core/Text.h"

@@ -1,8 +1,8 @@
-#include "MapRuntime.h"
+#include "map/MapRuntime.h"
 
-#include "CInetConnectionAsync.h"
-#include "MapProbeSetting.h"
-#include "WebViewPageHost.h"
+#include "map/CInetConnectionAsync.h"
+#include "map/MapProbeSetting.h"
+#include "map/WebViewPageHost.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "MapScriptAddress.h"
+#include "map/MapScriptAddress.h"
 
 #include "platform/core/Text.h"
 

@@ -1,6 +1,6 @@
-#include "MapStateRecord.h"
+#include "map/MapStateRecord.h"
 
-#include "JsonHolder.h"
+#include "map/JsonHolder.h"
 
 #include "platform/core/IniFile.h"
 #include "platform/core/Text.h"

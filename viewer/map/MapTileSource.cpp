@@ -1,4 +1,4 @@
-#include "MapTileSource.h"
+#include "map/MapTileSource.h"
 
 #include "platform/core/IniFile.h"
 #include "platform/core/Text.h"

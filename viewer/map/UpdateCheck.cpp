@@ -1,6 +1,6 @@
-#include "UpdateCheck.h"
+#include "map/UpdateCheck.h"
 
-#include "MapStringIds.h"
+#include "map/MapStringIds.h"
 
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"

@@ -1,6 +1,6 @@
-#include "WebView2Holder.h"
+#include "map/WebView2Holder.h"
 
-#include "HostWebViewObject.h"
+#include "map/HostWebViewObject.h"
 
 #include "platform/core/Text.h"
 #include "platform/ui/Resources.h"

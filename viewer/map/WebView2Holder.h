@@ -1,7 +1,7 @@
 #pragma once
 
-#include "JsonHolder.h"
-#include "MapPageHost.h"
+#include "map/JsonHolder.h"
+#include "map/MapPageHost.h"
 
 #include <memory>
 #include <string>

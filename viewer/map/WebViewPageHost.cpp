@@ -1,4 +1,4 @@
-#include "WebViewPageHost.h"
+#include "map/WebViewPageHost.h"
 
 void WebViewPageHost::Open(const std::string& html, const std::string& baseUri, double zoom, Handlers handlers)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapPageHost.h"
+#include "map/MapPageHost.h"
 
 #include "platform/web/WebView.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "../../ui/UiFixtures.h"
-#include "BackUpDlg.h"
-#include "BackupHost.h"
+#include "dialogs/backup/BackUpDlg.h"
+#include "dialogs/backup/BackupHost.h"
 #include "HostStrings.h"
-#include "ViewerApp.h"
-#include "ViewerPictures.h"
+#include "app/ViewerApp.h"
+#include "res/pictures/ViewerPictures.h"
 #include "ondra_viewer_dialog_templates.h"
 
 #include "platform/controls/Button.h"

@@ -1,6 +1,6 @@
 #include "BackupDialogFixture.h"
 
-#include "DialogStringIds.h"
+#include "dialogs/DialogStringIds.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"

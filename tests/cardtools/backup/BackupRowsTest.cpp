@@ -1,6 +1,6 @@
 #include "BackupDialogFixture.h"
-#include "BackupGroups.h"
-#include "BackupRows.h"
+#include "dialogs/backup/BackupGroups.h"
+#include "dialogs/backup/BackupRows.h"
 
 #include <gtest/gtest.h>
 

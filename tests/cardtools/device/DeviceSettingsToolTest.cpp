@@ -1,6 +1,6 @@
 #include "../toolbox/ToolBoxFixture.h"
 
-#include "SettingFile.h"
+#include "dialogs/toolbox/SettingFile.h"
 #include "card/CardLayout.h"
 #include "card/FormattedCard.h"
 #include "card/SparseCardImage.h"

@@ -1,7 +1,7 @@
-#include "SettingFile.h"
-#include "SettingLabels.h"
-#include "SettingTable.h"
-#include "TimeZoneChoices.h"
+#include "dialogs/toolbox/SettingFile.h"
+#include "dialogs/toolbox/SettingLabels.h"
+#include "dialogs/toolbox/SettingTable.h"
+#include "dialogs/toolbox/TimeZoneChoices.h"
 
 #include <gtest/gtest.h>
 

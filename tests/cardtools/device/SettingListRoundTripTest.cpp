@@ -1,8 +1,8 @@
 #include "HostStrings.h"
-#include "SettingCtrl/SettingCtrl.h"
-#include "SettingFile.h"
-#include "SettingLabels.h"
-#include "SettingTable.h"
+#include "controls/SettingCtrl/SettingCtrl.h"
+#include "dialogs/toolbox/SettingFile.h"
+#include "dialogs/toolbox/SettingLabels.h"
+#include "dialogs/toolbox/SettingTable.h"
 #include "ui/UiFixtures.h"
 
 #include "platform/controls/StandardControls.h"

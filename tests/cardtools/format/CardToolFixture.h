@@ -2,10 +2,10 @@
 
 #include "../../ui/UiFixtures.h"
 #include "HostStrings.h"
-#include "ViewerApp.h"
+#include "app/ViewerApp.h"
 #include "support/LoadedLibrary.h"
 
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 #include "platform/core/StringTable.h"
 
 #include <string>

@@ -1,11 +1,11 @@
 #include "CardToolFixture.h"
 
-#include "CardToolWorkers.h"
-#include "DialogStringIds.h"
+#include "dialogs/toolbox/CardToolWorkers.h"
+#include "dialogs/DialogStringIds.h"
 #include "FakeCardTools.h"
-#include "FormatDlg.h"
+#include "dialogs/toolbox/FormatDlg.h"
 #include "FirstVolumeTemplate.h"
-#include "FormatTemplate.h"
+#include "dialogs/toolbox/FormatTemplate.h"
 #include "card/SparseCardImage.h"
 #include "support/ToolRun.h"
 

@@ -1,8 +1,8 @@
 #include "FakeCardTools.h"
 
-#include "CardToolWorkers.h"
+#include "dialogs/toolbox/CardToolWorkers.h"
 
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 #include "platform/core/CardRootFile.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "../toolbox/ToolBoxFixture.h"
 #include "FakeCardTools.h"
 
-#include "FormatTemplate.h"
+#include "dialogs/toolbox/FormatTemplate.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"

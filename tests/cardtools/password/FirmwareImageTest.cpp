@@ -1,4 +1,4 @@
-#include "FirmwareImage.h"
+#include "dialogs/toolbox/FirmwareImage.h"
 
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"

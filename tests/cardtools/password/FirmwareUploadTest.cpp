@@ -1,5 +1,5 @@
-#include "DialogStringIds.h"
-#include "FirmwareUpload.h"
+#include "dialogs/DialogStringIds.h"
+#include "dialogs/toolbox/FirmwareUpload.h"
 #include "card/CardLayout.h"
 #include "ToolCard.h"
 #include "support/LoadedLibrary.h"

@@ -1,5 +1,5 @@
-#include "DialogStringIds.h"
-#include "PasswordChange.h"
+#include "dialogs/DialogStringIds.h"
+#include "dialogs/toolbox/PasswordChange.h"
 #include "ToolCard.h"
 #include "support/LoadedLibrary.h"
 

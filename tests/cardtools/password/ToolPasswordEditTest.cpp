@@ -1,8 +1,8 @@
 #include "../../ui/UiFixtures.h"
-#include "DialogStringIds.h"
+#include "dialogs/DialogStringIds.h"
 #include "HostStrings.h"
-#include "ToolPasswordEdit.h"
-#include "ViewerApp.h"
+#include "dialogs/toolbox/ToolPasswordEdit.h"
+#include "app/ViewerApp.h"
 
 #include "platform/controls/StandardControls.h"
 #include "platform/core/StringTable.h"

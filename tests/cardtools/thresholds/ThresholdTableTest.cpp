@@ -1,4 +1,4 @@
-#include "ThresholdTable.h"
+#include "dialogs/toolbox/ThresholdTable.h"
 
 #include <gtest/gtest.h>
 

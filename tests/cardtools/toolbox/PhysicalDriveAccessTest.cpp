@@ -1,5 +1,5 @@
-#include "PhysicalDriveAccess.h"
-#include "SourceSlots.h"
+#include "dialogs/toolbox/PhysicalDriveAccess.h"
+#include "dialogs/SourceSlots.h"
 
 #include "FirstVolumeTemplate.h"
 #include "card/SparseCardImage.h"

@@ -1,6 +1,6 @@
 #include "ToolBoxFixture.h"
 
-#include "SettingsFile.h"
+#include "app/SettingsFile.h"
 
 #include "platform/core/UserLanguage.h"
 #include "platform/ui/DialogTemplate.h"

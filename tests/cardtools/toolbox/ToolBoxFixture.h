@@ -1,16 +1,16 @@
 #pragma once
 
 #include "../../ui/UiFixtures.h"
-#include "FormatDlg.h"
+#include "dialogs/toolbox/FormatDlg.h"
 #include "HostStrings.h"
-#include "SourceSlots.h"
-#include "ToolBoxHost.h"
-#include "ViewerApp.h"
+#include "dialogs/SourceSlots.h"
+#include "dialogs/toolbox/ToolBoxHost.h"
+#include "app/ViewerApp.h"
 #include "ondra_viewer_dialog_templates.h"
 #include "support/LoadedLibrary.h"
 #include "support/TempDir.h"
 
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"

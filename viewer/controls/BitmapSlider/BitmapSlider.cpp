@@ -1,4 +1,4 @@
-#include "BitmapSlider/BitmapSlider.h"
+#include "controls/BitmapSlider/BitmapSlider.h"
 
 #include "platform/ui/DialogCodes.h"
 #include "platform/ui/Input.h"

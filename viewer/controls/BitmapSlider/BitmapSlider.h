@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BitmapSlider/SliderGeometry.h"
-#include "BitmapSlider/SliderPicture.h"
+#include "controls/BitmapSlider/SliderGeometry.h"
+#include "controls/BitmapSlider/SliderPicture.h"
 
 #include "platform/controls/Control.h"
 

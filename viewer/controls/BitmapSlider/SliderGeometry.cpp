@@ -1,4 +1,4 @@
-#include "BitmapSlider/SliderGeometry.h"
+#include "controls/BitmapSlider/SliderGeometry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "BitmapSlider/SliderPicture.h"
+#include "controls/BitmapSlider/SliderPicture.h"
 
 #include "platform/ui/Resources.h"
 

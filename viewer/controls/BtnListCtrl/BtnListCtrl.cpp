@@ -1,7 +1,6 @@
-#include "BtnListCtrl/BtnListCtrl.h"
+#include "controls/BtnListCtrl/BtnListCtrl.h"
 
-#include "ControlStringIds.h"
-#include "ViewerApp.h"
+#include "controls/ControlStringIds.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/Edit.h"
@@ -234,11 +233,10 @@ void CBtnListCtrl::EnableRowEdits(bool enable)
 
 void CBtnListCtrl::ReloadTexts()
 {
-    const ViewerApp& app = TheApp();
     for (size_t column = 0; column < kThresholdColumnTexts.size(); ++column)
-        SetColumnTitle(static_cast<int>(column), app.LoadLangString(kThresholdColumnTexts[column]));
+        SetColumnTitle(static_cast<int>(column), m_strings(kThresholdColumnTexts[column]));
     for (size_t row = 0; row < kThresholdRowTexts.size(); ++row)
-        SetRowLabel(static_cast<int>(row), app.LoadLangString(kThresholdRowTexts[row]));
+        SetRowLabel(static_cast<int>(row), m_strings(kThresholdRowTexts[row]));
 }
 
 bool CBtnListCtrl::RowVisible(int row) const
@@ -389,16 +387,15 @@ bool CBtnListCtrl::AcceptsTypedChar(HWND edit, char16_t typed) const
     uint32_t start = 0;
     uint32_t end = 0;
     SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    const ViewerApp& app = TheApp();
-    const std::u16string caption = app.LoadLangString(kTextWarningCaption);
+    const std::u16string caption = m_strings(kTextWarningCaption);
     if (start == end && text.size() >= kMaxTypedLength) {
-        MessageBox(edit, app.LoadLangString(kTextInputTooLong), caption, MB_OK);
+        MessageBox(edit, m_strings(kTextInputTooLong), caption, MB_OK);
         return false;
     }
     bool numeric = NumberChar(typed);
     for (char16_t c : text)
         numeric = numeric && NumberChar(c);
     if (!numeric)
-        MessageBox(edit, app.LoadLangString(kTextInvalidInput), caption, MB_OK);
+        MessageBox(edit, m_strings(kTextInvalidInput), caption, MB_OK);
     return numeric;
 }

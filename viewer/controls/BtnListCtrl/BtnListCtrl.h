@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ControlStrings.h"
+
 #include "platform/controls/NotifyRecords.h"
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/gfx/GdiHandles.h"
@@ -9,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // True for a row that has no value edit.
@@ -57,6 +60,8 @@ public:
     std::u16string GetRowValue(int row) const;
     void SetRowValue(int row, std::u16string_view text);
     void EnableRowEdits(bool enable);
+    // The threshold table's texts and the edits' warnings in the UI language.
+    void SetStrings(StringLookup strings) { m_strings = std::move(strings); }
     // The threshold table's column titles and row labels in the UI language.
     void ReloadTexts();
     // Moves every child onto its cell, shown while its row lies wholly below the header.
@@ -93,5 +98,6 @@ private:
     int m_nColumns = 0;
     BtnListNoEditFn m_noEdit;
     BtnListCheckFn m_onCheck;
+    StringLookup m_strings = EnglishString;
     std::unique_ptr<platform::ImageList> m_rowHeightImages;
 };

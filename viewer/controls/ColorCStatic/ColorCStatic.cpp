@@ -1,8 +1,7 @@
-#include "ColorCStatic.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
 
-#include "VideoPaneMenu.h"
+#include "controls/ColorCStatic/VideoPaneMenu.h"
 
-#include "LibraryExportTable.h"
 #include "platform/controls/StaticPaint.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
@@ -54,8 +53,8 @@ void CColorCStatic::OnPaint(DeviceContext& dc)
         dc.SelectBrush(previous);
     }
     PaintText(dc, client);
-    if (m_owner && m_owner->ShowsSource() && ExportTable().WZ_Media_Refresh_IF)
-        ExportTable().WZ_Media_Refresh_IF(m_owner->MediaObject());
+    if (m_owner && m_owner->ShowsSource())
+        m_owner->RefreshVideo();
 }
 
 // The caption panes show their text over the fill; the video draws over it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VideoPaneOwner.h"
+#include "controls/ColorCStatic/VideoPaneOwner.h"
 
 #include "platform/controls/Static.h"
 #include "platform/ui/Menu.h"

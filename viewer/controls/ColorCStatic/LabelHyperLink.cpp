@@ -1,4 +1,4 @@
-#include "LabelHyperLink.h"
+#include "controls/ColorCStatic/LabelHyperLink.h"
 
 #include "platform/gfx/SystemColors.h"
 #include "platform/ui/ShellOpen.h"

@@ -1,4 +1,4 @@
-#include "TransStatic.h"
+#include "controls/ColorCStatic/TransStatic.h"
 
 #include "platform/gfx/RasterOps.h"
 #include "platform/ui/Paint.h"

@@ -1,6 +1,6 @@
-#include "VideoPaneMenu.h"
+#include "controls/ColorCStatic/VideoPaneMenu.h"
 
-#include "ControlStringIds.h"
+#include "controls/ControlStringIds.h"
 
 #include <array>
 

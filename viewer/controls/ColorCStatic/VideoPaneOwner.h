@@ -15,8 +15,9 @@ public:
     // The main window: the pane's parent while it is not full screen, and the window that
     // receives the context menu's commands.
     virtual platform::HWND OwnerWindow() const = 0;
-    // The library's media object, handed to WZ_Media_Refresh_IF on every repaint.
-    virtual void* MediaObject() const = 0;
+    // Redraws the current video frame into the display windows (the library's WZ_Media_Refresh_IF
+    // with the main window's media object); the pane asks for it on every repaint.
+    virtual void RefreshVideo() = 0;
     // Whether a source is open. Without one the pane shows its fill only: the player's picture
     // is still that of the source that closed.
     virtual bool ShowsSource() const = 0;

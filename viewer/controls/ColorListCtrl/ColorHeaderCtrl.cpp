@@ -1,6 +1,6 @@
-#include "ColorListCtrl/ColorHeaderCtrl.h"
+#include "controls/ColorListCtrl/ColorHeaderCtrl.h"
 
-#include "ColorListCtrl/DrawGradient.h"
+#include "controls/ColorListCtrl/DrawGradient.h"
 
 #include "platform/controls/listview/HeaderRecords.h"
 #include "platform/gfx/SystemColors.h"

@@ -1,4 +1,4 @@
-#include "ColorListCtrl/ColorListCtrl.h"
+#include "controls/ColorListCtrl/ColorListCtrl.h"
 
 #include "platform/controls/listview/HeaderRecords.h"
 #include "platform/controls/listview/ListViewRecords.h"

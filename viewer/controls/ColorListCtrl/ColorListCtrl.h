@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorListCtrl/ColorHeaderCtrl.h"
+#include "controls/ColorListCtrl/ColorHeaderCtrl.h"
 
 #include "platform/controls/listview/ListViewControl.h"
 

@@ -1,4 +1,4 @@
-#include "ColorListCtrl/DrawGradient.h"
+#include "controls/ColorListCtrl/DrawGradient.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "DlgFontResizer/DlgFontResizer.h"
+#include "controls/DlgFontResizer/DlgFontResizer.h"
 
 #include "platform/gfx/Font.h"
 #include "platform/ui/DialogStyles.h"

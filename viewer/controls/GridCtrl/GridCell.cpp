@@ -1,7 +1,7 @@
-#include "GridCell.h"
+#include "controls/GridCtrl/GridCell.h"
 
-#include "GridCtrl.h"
-#include "InPlaceEdit.h"
+#include "controls/GridCtrl/GridCtrl.h"
+#include "controls/GridCtrl/InPlaceEdit.h"
 
 #include "platform/gfx/StockFonts.h"
 #include "platform/ui/MessageQueue.h"

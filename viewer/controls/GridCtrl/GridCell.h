@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridCellBase.h"
+#include "controls/GridCtrl/GridCellBase.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "GridCellBase.h"
+#include "controls/GridCtrl/GridCellBase.h"
 
-#include "GridCellPaint.h"
-#include "GridCtrl.h"
+#include "controls/GridCtrl/GridCellPaint.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "platform/gfx/SystemColors.h"
 #include "platform/ui/Cursor.h"

@@ -1,4 +1,4 @@
-#include "GridCellPaint.h"
+#include "controls/GridCtrl/GridCellPaint.h"
 
 #include "platform/gfx/SystemColors.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CellId.h"
-#include "GridCell.h"
-#include "GridDefs.h"
-#include "GridImageList.h"
+#include "controls/GridCtrl/CellId.h"
+#include "controls/GridCtrl/GridCell.h"
+#include "controls/GridCtrl/GridDefs.h"
+#include "controls/GridCtrl/GridImageList.h"
 
 #include "platform/controls/Control.h"
 

@@ -3,7 +3,7 @@
 // The grid's constants and the records it exchanges with its owner, with the values the
 // viewer's code is written against.
 
-#include "CellId.h"
+#include "controls/GridCtrl/CellId.h"
 
 #include "platform/controls/NotifyRecords.h"
 #include "platform/gfx/Font.h"

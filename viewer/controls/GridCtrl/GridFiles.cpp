@@ -1,4 +1,4 @@
-#include "GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "platform/core/File.h"
 #include "platform/core/Text.h"

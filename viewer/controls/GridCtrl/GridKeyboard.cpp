@@ -1,4 +1,4 @@
-#include "GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "platform/ui/DialogCodes.h"
 #include "platform/ui/Input.h"

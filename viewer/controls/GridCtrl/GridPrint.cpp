@@ -1,6 +1,6 @@
-#include "GridPrint.h"
+#include "controls/GridCtrl/GridPrint.h"
 
-#include "GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"

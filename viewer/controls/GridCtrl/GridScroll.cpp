@@ -1,6 +1,6 @@
-#include "GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
-#include "TitleTip.h"
+#include "controls/GridCtrl/TitleTip.h"
 
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"

@@ -1,4 +1,4 @@
-#include "GridCtrl.h"
+#include "controls/GridCtrl/GridCtrl.h"
 
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBar.h"

@@ -1,6 +1,6 @@
-#include "InPlaceEdit.h"
+#include "controls/GridCtrl/InPlaceEdit.h"
 
-#include "GridDefs.h"
+#include "controls/GridCtrl/GridDefs.h"
 
 #include "platform/controls/Control.h"
 #include "platform/gfx/GdiHandles.h"

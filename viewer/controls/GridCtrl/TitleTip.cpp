@@ -1,4 +1,4 @@
-#include "TitleTip.h"
+#include "controls/GridCtrl/TitleTip.h"
 
 #include "platform/core/Tick.h"
 #include "platform/gfx/GdiHandles.h"

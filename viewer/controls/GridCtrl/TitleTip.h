@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridDefs.h"
+#include "controls/GridCtrl/GridDefs.h"
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"

@@ -1,4 +1,4 @@
-#include "SettingCtrl/DateCollector.h"
+#include "controls/SettingCtrl/DateCollector.h"
 
 using platform::SYSTEMTIME;
 

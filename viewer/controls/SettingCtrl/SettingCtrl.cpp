@@ -1,9 +1,8 @@
-#include "SettingCtrl/SettingCtrl.h"
+#include "controls/SettingCtrl/SettingCtrl.h"
 
-#include "SettingCtrl/SettingEditorIds.h"
+#include "controls/SettingCtrl/SettingEditorIds.h"
 
-#include "ControlStringIds.h"
-#include "LangStrings.h"
+#include "controls/ControlStringIds.h"
 
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/DateTimePicker.h"
@@ -56,8 +55,8 @@ void CSettingCtrl::SetColumnTitles()
     ListViewControl* list = List();
     if (!list)
         return;
-    const std::u16string item = LoadLangStringFor(m_language, kSettingItemColumn);
-    const std::u16string value = LoadLangStringFor(m_language, kSettingValueColumn);
+    const std::u16string item = m_strings(kSettingItemColumn);
+    const std::u16string value = m_strings(kSettingValueColumn);
     for (const auto& [column, text] : {std::pair{kItemColumn, &item}, std::pair{kValueColumn, &value}}) {
         LVCOLUMN record;
         record.mask = LVCF_TEXT;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "SettingCtrl/DateCollector.h"
-#include "SettingCtrl/SettingEntry.h"
-#include "SettingCtrl/SettingRowValue.h"
+#include "controls/ControlStrings.h"
+#include "controls/SettingCtrl/DateCollector.h"
+#include "controls/SettingCtrl/SettingEntry.h"
+#include "controls/SettingCtrl/SettingRowValue.h"
 
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/gfx/ImageList.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One choice of the sound-type list as a recorder language offers it.
@@ -42,8 +44,8 @@ public:
     platform::HWND Handle() const { return m_hwnd; }
     platform::ListViewControl* List() const;
 
-    // The UI language of the column titles and the editors' messages.
-    void SetLanguage(uint16_t language) { m_language = language; }
+    // The column titles and the editors' messages in the UI language.
+    void SetStrings(StringLookup strings) { m_strings = std::move(strings); }
 
     // Builds the columns, one row per shown setting and its editors, each at the setting's
     // default of the current recorder language, which every entry's selected flag then says.
@@ -118,6 +120,6 @@ private:
     platform::HWND m_timePicker = nullptr;
     std::vector<sVOICESETELEM> m_voiceChoices[2];
     int m_mode = 0;  // the recorder's language: 0 Japanese, 1 English
-    uint16_t m_language = 1033;
+    StringLookup m_strings = EnglishString;
     std::unique_ptr<platform::ImageList> m_rowHeightImages;
 };

@@ -1,8 +1,7 @@
-#include "SettingCtrl/SettingCtrl.h"
+#include "controls/SettingCtrl/SettingCtrl.h"
 
-#include "SettingCtrl/SettingInputFilter.h"
-#include "ControlStringIds.h"
-#include "LangStrings.h"
+#include "controls/SettingCtrl/SettingInputFilter.h"
+#include "controls/ControlStringIds.h"
 
 #include "platform/controls/Edit.h"
 #include "platform/ui/MessageBox.h"
@@ -44,6 +43,5 @@ bool CSettingCtrl::Refused(HWND edit, SettingKind kind)
 
 void CSettingCtrl::Warn(HWND owner, uint32_t message) const
 {
-    MessageBox(owner, LoadLangStringFor(m_language, message), LoadLangStringFor(m_language, kTextWarningCaption),
-               MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(owner, m_strings(message), m_strings(kTextWarningCaption), MB_OK | MB_ICONEXCLAMATION);
 }

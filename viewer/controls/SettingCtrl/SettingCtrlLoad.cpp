@@ -1,8 +1,7 @@
-#include "SettingCtrl/SettingCtrl.h"
+#include "controls/SettingCtrl/SettingCtrl.h"
 
-#include "SettingCtrl/SettingEditorIds.h"
-#include "ControlStringIds.h"
-#include "LangStrings.h"
+#include "controls/SettingCtrl/SettingEditorIds.h"
+#include "controls/ControlStringIds.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
@@ -95,7 +94,7 @@ void CSettingCtrl::InsertColumns()
 {
     int column = 0;
     for (const ColumnLayout& layout : kColumns) {
-        const std::u16string title = layout.name ? layout.name : LoadLangStringFor(m_language, layout.title);
+        const std::u16string title = layout.name ? layout.name : m_strings(layout.title);
         List()->InsertColumn(column++, title, LVCFMT_LEFT, layout.width);
     }
 }

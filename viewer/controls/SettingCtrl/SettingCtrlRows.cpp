@@ -1,4 +1,4 @@
-#include "SettingCtrl/SettingCtrl.h"
+#include "controls/SettingCtrl/SettingCtrl.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"

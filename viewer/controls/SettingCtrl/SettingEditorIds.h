@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingCtrl/SettingEntry.h"
+#include "controls/SettingCtrl/SettingEntry.h"
 
 // The control ids of the setting list's editors: a base per kind of editor plus the setting's id.
 enum SettingEditorId : int {

@@ -1,6 +1,6 @@
-#include "SettingCtrl/SettingInputFilter.h"
+#include "controls/SettingCtrl/SettingInputFilter.h"
 
-#include "ControlStringIds.h"
+#include "controls/ControlStringIds.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "StaticCheck/StaticCheck.h"
+#include "controls/StaticCheck/StaticCheck.h"
 
 #include "platform/controls/Button.h"
 #include "platform/ui/MessageQueue.h"

@@ -1,6 +1,6 @@
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 
-#include "TextProgressCtrl/TextProgressPaint.h"
+#include "controls/TextProgressCtrl/TextProgressPaint.h"
 
 #include "platform/controls/ProgressBar.h"
 #include "platform/ui/Paint.h"

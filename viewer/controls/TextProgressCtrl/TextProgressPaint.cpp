@@ -1,4 +1,4 @@
-#include "TextProgressCtrl/TextProgressPaint.h"
+#include "controls/TextProgressCtrl/TextProgressPaint.h"
 
 #include <algorithm>
 

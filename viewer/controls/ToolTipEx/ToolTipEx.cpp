@@ -1,4 +1,4 @@
-#include "ToolTipEx/ToolTipEx.h"
+#include "controls/ToolTipEx/ToolTipEx.h"
 
 #include "platform/gfx/PenBrush.h"
 #include "platform/ui/Paint.h"

@@ -1,4 +1,4 @@
-#include "VxSkin/SkinBackground.h"
+#include "controls/VxSkin/SkinBackground.h"
 
 #include "platform/gfx/RasterOps.h"
 

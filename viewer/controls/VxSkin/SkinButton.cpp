@@ -1,6 +1,6 @@
-#include "VxSkin/SkinButton.h"
+#include "controls/VxSkin/SkinButton.h"
 
-#include "VxSkin/SkinStrip.h"
+#include "controls/VxSkin/SkinStrip.h"
 
 #include "platform/ui/Input.h"
 #include "platform/ui/Paint.h"

@@ -1,4 +1,4 @@
-#include "VxSkin/SkinStrip.h"
+#include "controls/VxSkin/SkinStrip.h"
 
 #include "platform/gfx/RasterOps.h"
 #include "platform/ui/Resources.h"

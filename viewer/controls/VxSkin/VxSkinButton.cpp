@@ -1,6 +1,6 @@
-#include "VxSkin/VxSkinButton.h"
+#include "controls/VxSkin/VxSkinButton.h"
 
-#include "VxSkin/SkinStrip.h"
+#include "controls/VxSkin/SkinStrip.h"
 
 #include "platform/gfx/SystemColors.h"
 #include "platform/ui/DialogManager.h"

@@ -1,7 +1,7 @@
-#include "VxSkin/VxSkinDialog.h"
+#include "controls/VxSkin/VxSkinDialog.h"
 
-#include "VxSkin/SkinBackground.h"
-#include "VxSkin/SkinStrip.h"
+#include "controls/VxSkin/SkinBackground.h"
+#include "controls/VxSkin/SkinStrip.h"
 
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"

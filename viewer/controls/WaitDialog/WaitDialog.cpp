@@ -1,12 +1,14 @@
-#include "WaitDialog/WaitDialog.h"
+#include "controls/WaitDialog/WaitDialog.h"
 
-#include "ControlStringIds.h"
+#include "controls/ControlStringIds.h"
 
 #include "platform/controls/ProgressBar.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/ThreadModal.h"
 #include "platform/ui/Timer.h"
+
+#include <utility>
 
 using namespace platform;
 
@@ -29,7 +31,10 @@ void Place(HWND hwnd, const Rect& rect, bool repaint)
 
 }  // namespace
 
-CWaitDialog::CWaitDialog(HWND owner, uint16_t language) : Dialog(kTemplateId), m_owner(owner), m_language(language) {}
+CWaitDialog::CWaitDialog(HWND owner, StringLookup strings)
+    : Dialog(kTemplateId), m_owner(owner), m_strings(std::move(strings))
+{
+}
 
 CWaitDialog::~CWaitDialog()
 {
@@ -87,7 +92,7 @@ void CWaitDialog::SetUpMarquee(HWND bar)
     ShowWindow(cancel, SW_HIDE);
     const HWND text = GetDlgItem(kTextId);
     Place(text, kMarqueeText, false);
-    SetWindowText(text, LoadLangStringFor(m_language, kBootingString));
+    SetWindowText(text, m_strings(kBootingString));
     SetWindowLongPtr(bar, GWL_STYLE, GetWindowLongPtr(bar, GWL_STYLE) | PBS_MARQUEE);
     SendMessage(bar, PBM_SETMARQUEE, 1, kMarqueeStepMs);
     Place(bar, kMarqueeBar, false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LangStrings.h"
+#include "controls/ControlStrings.h"
 
 #include "platform/ui/Dialog.h"
 
@@ -25,9 +25,9 @@ public:
     // outcome with SetResult; what it returns is not used.
     using WaitJobProc = int (*)(CWaitDialog* dialog);
 
-    // `owner` keeps the dialog above that window (none: a free window); `language` chooses the
-    // text shown with the moving bar.
-    explicit CWaitDialog(platform::HWND owner, uint16_t language = kEnglishLanguage);
+    // `owner` keeps the dialog above that window (none: a free window); `strings` gives the text
+    // shown with the moving bar in the UI language (none: in English).
+    explicit CWaitDialog(platform::HWND owner, StringLookup strings = EnglishString);
     // Waits for the worker, without a limit.
     ~CWaitDialog() override;
 
@@ -50,7 +50,7 @@ protected:
 
 private:
     platform::HWND m_owner;
-    uint16_t m_language;
+    StringLookup m_strings;
     std::thread m_worker;
     std::atomic<bool> m_cancelled{false};
     bool m_showProgress = false;

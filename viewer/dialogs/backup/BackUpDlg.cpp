@@ -1,12 +1,12 @@
-#include "BackUpDlg.h"
+#include "dialogs/backup/BackUpDlg.h"
 
-#include "BackupGroups.h"
-#include "DialogStringIds.h"
-#include "GpsLogDays.h"
-#include "ViewerApp.h"
+#include "dialogs/backup/BackupGroups.h"
+#include "dialogs/DialogStringIds.h"
+#include "dialogs/backup/GpsLogDays.h"
+#include "app/ViewerApp.h"
 
-#include "DlgFontResizer/DlgFontResizer.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/DlgFontResizer/DlgFontResizer.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BackupHost.h"
-#include "BackupRows.h"
+#include "dialogs/backup/BackupHost.h"
+#include "dialogs/backup/BackupRows.h"
 
-#include "ColorListCtrl/ColorListCtrl.h"
-#include "VxSkin/VxSkinDialog.h"
+#include "controls/ColorListCtrl/ColorListCtrl.h"
+#include "controls/VxSkin/VxSkinDialog.h"
 
 #include "platform/gfx/ImageList.h"
 

@@ -1,4 +1,4 @@
-#include "BackupGroups.h"
+#include "dialogs/backup/BackupGroups.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BackupHost.h"
-#include "BackupRows.h"
+#include "dialogs/backup/BackupHost.h"
+#include "dialogs/backup/BackupRows.h"
 
 #include <vector>
 

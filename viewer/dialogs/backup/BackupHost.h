@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BackupRows.h"
+#include "dialogs/backup/BackupRows.h"
 
 #include "base/WZPlayLib.h"
 

@@ -1,4 +1,4 @@
-#include "BackupRows.h"
+#include "dialogs/backup/BackupRows.h"
 
 #include "platform/core/Text.h"
 

@@ -1,4 +1,4 @@
-#include "GpsLogDays.h"
+#include "dialogs/backup/GpsLogDays.h"
 
 #include "platform/core/Text.h"
 

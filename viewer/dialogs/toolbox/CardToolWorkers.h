@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolJobParam.h"
+#include "dialogs/toolbox/ToolJobParam.h"
 
 #include "platform/core/Thread.h"
 

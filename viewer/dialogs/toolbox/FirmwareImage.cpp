@@ -1,4 +1,4 @@
-#include "FirmwareImage.h"
+#include "dialogs/toolbox/FirmwareImage.h"
 
 #include "platform/core/ReplaceFile.h"
 #include "platform/core/Text.h"

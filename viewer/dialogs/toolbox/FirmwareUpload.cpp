@@ -1,6 +1,6 @@
-#include "FirmwareUpload.h"
+#include "dialogs/toolbox/FirmwareUpload.h"
 
-#include "DialogStringIds.h"
+#include "dialogs/DialogStringIds.h"
 
 #include "base/WZPlayLib.h"
 #include "platform/ui/MessageBox.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FirmwareImage.h"
-#include "LibraryExportTable.h"
-#include "ToolNotice.h"
+#include "dialogs/toolbox/FirmwareImage.h"
+#include "app/LibraryExportTable.h"
+#include "dialogs/toolbox/ToolNotice.h"
 
 #include <cstdint>
 #include <optional>

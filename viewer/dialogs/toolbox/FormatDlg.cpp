@@ -1,6 +1,6 @@
-#include "FormatDlg.h"
+#include "dialogs/toolbox/FormatDlg.h"
 
-#include "ViewerApp.h"
+#include "app/ViewerApp.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "BtnListCtrl/BtnListCtrl.h"
-#include "FirmwareUpload.h"
-#include "LanguageEntry.h"
-#include "SettingTable.h"
-#include "PasswordChange.h"
-#include "ToolBoxHost.h"
-#include "ToolPasswordEdit.h"
+#include "controls/BtnListCtrl/BtnListCtrl.h"
+#include "dialogs/toolbox/FirmwareUpload.h"
+#include "app/LanguageEntry.h"
+#include "dialogs/toolbox/SettingTable.h"
+#include "dialogs/toolbox/PasswordChange.h"
+#include "dialogs/toolbox/ToolBoxHost.h"
+#include "dialogs/toolbox/ToolPasswordEdit.h"
 
-#include "SettingCtrl/SettingCtrl.h"
-#include "ToolJobParam.h"
+#include "controls/SettingCtrl/SettingCtrl.h"
+#include "dialogs/toolbox/ToolJobParam.h"
 
 #include "platform/controls/NotifyRecords.h"
 #include "platform/core/DriveTable.h"

@@ -1,11 +1,12 @@
-#include "FormatDlg.h"
+#include "dialogs/toolbox/FormatDlg.h"
 
-#include "DialogStringIds.h"
-#include "PasswordChecks.h"
-#include "SettingFile.h"
-#include "SettingLabels.h"
-#include "TimeZoneChoices.h"
-#include "ViewerApp.h"
+#include "dialogs/DialogStringIds.h"
+#include "app/LangStrings.h"
+#include "dialogs/PasswordChecks.h"
+#include "dialogs/toolbox/SettingFile.h"
+#include "dialogs/toolbox/SettingLabels.h"
+#include "dialogs/toolbox/TimeZoneChoices.h"
+#include "app/ViewerApp.h"
 
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Control.h"
@@ -120,7 +121,7 @@ void CFormatDlg::InitDeviceControls()
             tab->InsertItem(page, {m_app.LoadLangString(kPageTitles[page])});
     }
     if (m_settingList.SubclassDlgItem(kSettingList, Handle())) {
-        m_settingList.SetLanguage(m_app.m_wLangID);
+        m_settingList.SetStrings(LangStringsOf(m_app.m_wLangID));
         const uint16_t language = m_app.m_wLangID;
         m_settingList.LoadTable(
             m_settingTable, [language](const std::u16string& text) { return TranslateSettingLabel(text, language); });
@@ -236,7 +237,7 @@ void CFormatDlg::ApplyDeviceTexts()
     }
     SetDlgItemText(Handle(), kSaveSettingFile, m_app.LoadLangString(dialogstrings::toolbox::kApply));
     SetDlgItemText(Handle(), kSetDefaultSettings, m_app.LoadLangString(dialogstrings::devicesettings::kSetDefault));
-    m_settingList.SetLanguage(m_app.m_wLangID);
+    m_settingList.SetStrings(LangStringsOf(m_app.m_wLangID));
     m_settingList.SetColumnTitles();
 }
 

@@ -1,5 +1,5 @@
-#include "FormatDlg.h"
-#include "PhysicalDriveAccess.h"
+#include "dialogs/toolbox/FormatDlg.h"
+#include "dialogs/toolbox/PhysicalDriveAccess.h"
 
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Control.h"

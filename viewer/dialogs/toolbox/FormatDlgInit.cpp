@@ -1,12 +1,12 @@
-#include "FormatDlg.h"
+#include "dialogs/toolbox/FormatDlg.h"
 
-#include "DialogStringIds.h"
-#include "PasswordChecks.h"
-#include "SettingsFile.h"
-#include "ViewerApp.h"
+#include "dialogs/DialogStringIds.h"
+#include "dialogs/PasswordChecks.h"
+#include "app/SettingsFile.h"
+#include "app/ViewerApp.h"
 
-#include "DlgFontResizer/DlgFontResizer.h"
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/DlgFontResizer/DlgFontResizer.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Control.h"

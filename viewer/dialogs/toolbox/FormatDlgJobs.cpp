@@ -1,10 +1,10 @@
-#include "FormatDlg.h"
+#include "dialogs/toolbox/FormatDlg.h"
 
-#include "CardToolWorkers.h"
-#include "DialogStringIds.h"
-#include "ViewerApp.h"
+#include "dialogs/toolbox/CardToolWorkers.h"
+#include "dialogs/DialogStringIds.h"
+#include "app/ViewerApp.h"
 
-#include "TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/TextProgressCtrl/TextProgressCtrl.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"

@@ -1,8 +1,8 @@
-#include "FormatDlg.h"
+#include "dialogs/toolbox/FormatDlg.h"
 
-#include "DialogStringIds.h"
-#include "PasswordChecks.h"
-#include "ViewerApp.h"
+#include "dialogs/DialogStringIds.h"
+#include "dialogs/PasswordChecks.h"
+#include "app/ViewerApp.h"
 
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/MessageBox.h"

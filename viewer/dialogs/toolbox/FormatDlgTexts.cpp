@@ -1,7 +1,7 @@
-#include "FormatDlg.h"
+#include "dialogs/toolbox/FormatDlg.h"
 
-#include "DialogStringIds.h"
-#include "ViewerApp.h"
+#include "dialogs/DialogStringIds.h"
+#include "app/ViewerApp.h"
 
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Control.h"

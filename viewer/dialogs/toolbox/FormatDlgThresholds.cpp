@@ -1,10 +1,10 @@
-#include "FormatDlg.h"
+#include "dialogs/toolbox/FormatDlg.h"
 
-#include "ControlStringIds.h"
-#include "DialogStringIds.h"
-#include "SettingsFile.h"
-#include "ThresholdTable.h"
-#include "ViewerApp.h"
+#include "controls/ControlStringIds.h"
+#include "dialogs/DialogStringIds.h"
+#include "app/SettingsFile.h"
+#include "dialogs/toolbox/ThresholdTable.h"
+#include "app/ViewerApp.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
@@ -86,6 +86,7 @@ void CFormatDlg::InitThresholdList()
 {
     if (!m_btnList.SubclassDlgItem(kButtonList, Handle()))
         return;
+    m_btnList.SetStrings([&app = m_app](uint32_t id) { return app.LoadLangString(id); });
     const HWND list = m_btnList.Handle();
     SetWindowFont(list, m_host.Font(), false);
     SetParent(list, GetDlgItem(kSettingTab));

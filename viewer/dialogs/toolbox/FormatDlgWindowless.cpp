@@ -1,8 +1,8 @@
-#include "FormatDlg.h"
+#include "dialogs/toolbox/FormatDlg.h"
 
-#include "BackupFolderChoice.h"
-#include "SettingsFile.h"
-#include "ViewerApp.h"
+#include "dialogs/BackupFolderChoice.h"
+#include "app/SettingsFile.h"
+#include "app/ViewerApp.h"
 
 #include "platform/ui/DialogItems.h"
 

@@ -1,4 +1,4 @@
-#include "FormatTemplate.h"
+#include "dialogs/toolbox/FormatTemplate.h"
 
 #include "FirstVolumeTemplate.h"
 

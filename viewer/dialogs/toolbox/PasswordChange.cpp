@@ -1,6 +1,6 @@
-#include "PasswordChange.h"
+#include "dialogs/toolbox/PasswordChange.h"
 
-#include "DialogStringIds.h"
+#include "dialogs/DialogStringIds.h"
 
 #include "base/WZPlayLib.h"
 #include "platform/ui/MessageBox.h"

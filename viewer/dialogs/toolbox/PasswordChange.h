@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LibraryExportTable.h"
-#include "ToolNotice.h"
+#include "app/LibraryExportTable.h"
+#include "dialogs/toolbox/ToolNotice.h"
 
 #include <cstdint>
 #include <optional>

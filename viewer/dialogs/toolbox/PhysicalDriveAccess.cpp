@@ -1,4 +1,4 @@
-#include "PhysicalDriveAccess.h"
+#include "dialogs/toolbox/PhysicalDriveAccess.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "SettingFile.h"
+#include "dialogs/toolbox/SettingFile.h"
 
-#include "SettingTable.h"
+#include "dialogs/toolbox/SettingTable.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SettingCtrl/SettingEntry.h"
-#include "SettingCtrl/SettingRowValue.h"
+#include "controls/SettingCtrl/SettingEntry.h"
+#include "controls/SettingCtrl/SettingRowValue.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "SettingLabels.h"
+#include "dialogs/toolbox/SettingLabels.h"
 
 #include <algorithm>
 #include <iterator>

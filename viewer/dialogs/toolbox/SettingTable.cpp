@@ -1,4 +1,4 @@
-#include "SettingTable.h"
+#include "dialogs/toolbox/SettingTable.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SettingCtrl/SettingEntry.h"
+#include "controls/SettingCtrl/SettingEntry.h"
 
 #include <cstddef>
 

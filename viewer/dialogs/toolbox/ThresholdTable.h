@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GEventSwitches.h"
+#include "gsensor/GEventSwitches.h"
 
 #include <array>
 #include <cstddef>

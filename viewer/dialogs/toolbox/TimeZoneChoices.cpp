@@ -1,4 +1,4 @@
-#include "TimeZoneChoices.h"
+#include "dialogs/toolbox/TimeZoneChoices.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "GEventSwitches.h"
-#include "LibraryExportTable.h"
-#include "SourceRecords.h"
+#include "gsensor/GEventSwitches.h"
+#include "app/LibraryExportTable.h"
+#include "dialogs/SourceRecords.h"
 
 #include "platform/gfx/GdiHandles.h"
 #include "platform/ui/UiTypes.h"

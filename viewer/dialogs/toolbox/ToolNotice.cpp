@@ -1,7 +1,7 @@
-#include "ToolNotice.h"
+#include "dialogs/toolbox/ToolNotice.h"
 
-#include "PasswordChecks.h"
-#include "ViewerApp.h"
+#include "dialogs/PasswordChecks.h"
+#include "app/ViewerApp.h"
 
 void ShowToolNotice(const ViewerApp& app, const ToolNotice& notice, const std::u16string& driveRoot)
 {

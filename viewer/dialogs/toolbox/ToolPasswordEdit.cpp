@@ -1,8 +1,8 @@
-#include "ToolPasswordEdit.h"
+#include "dialogs/toolbox/ToolPasswordEdit.h"
 
-#include "DialogStringIds.h"
-#include "PasswordRules.h"
-#include "ViewerApp.h"
+#include "dialogs/DialogStringIds.h"
+#include "dialogs/PasswordRules.h"
+#include "app/ViewerApp.h"
 
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Input.h"

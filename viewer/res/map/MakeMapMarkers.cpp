@@ -1,6 +1,6 @@
 // Draws the map pages' marker pictures into PNG files: the event-point pins by picture id, their
 // shadow and the current-position pin. Usage: make_map_markers <output folder>
-#include "Canvas.h"
+#include "res/pictures/Canvas.h"
 
 #include <cairo.h>
 

@@ -1,9 +1,9 @@
 // The program's icons, its splash picture and the map's two placeholders.
-#include "Canvas.h"
-#include "Logo.h"
-#include "Palette.h"
-#include "PictureSet.h"
-#include "Symbols.h"
+#include "res/pictures/Canvas.h"
+#include "res/pictures/Logo.h"
+#include "res/pictures/Palette.h"
+#include "res/pictures/PictureSet.h"
+#include "res/pictures/Symbols.h"
 
 #include "platform/gfx/IconFile.h"
 

@@ -1,9 +1,9 @@
 // The skinned buttons' strips: four frames side by side (normal, mouse over, pressed or checked,
 // disabled), each drawn on the colour of the place the button sits on.
-#include "Canvas.h"
-#include "Palette.h"
-#include "PictureSet.h"
-#include "Symbols.h"
+#include "res/pictures/Canvas.h"
+#include "res/pictures/Palette.h"
+#include "res/pictures/PictureSet.h"
+#include "res/pictures/Symbols.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include "res/pictures/Canvas.h"
 #include "platform/core/LittleEndianBytes.h"
 
 #include <pango/pangocairo.h>

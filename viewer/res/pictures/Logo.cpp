@@ -1,8 +1,8 @@
-#include "Logo.h"
+#include "res/pictures/Logo.h"
 
-#include "Canvas.h"
-#include "Palette.h"
-#include "Symbols.h"
+#include "res/pictures/Canvas.h"
+#include "res/pictures/Palette.h"
+#include "res/pictures/Symbols.h"
 
 #include <cmath>
 #include <string>

@@ -3,8 +3,8 @@
 //
 // usage: MakeViewerPictures OUT.pack
 
-#include "Canvas.h"
-#include "PictureSet.h"
+#include "res/pictures/Canvas.h"
+#include "res/pictures/PictureSet.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,9 +1,9 @@
 // The small pictures beside the video: GPS and output indicators, the heading compass, the
 // information panel's axis switches, the G-sensor graph's scales and markers, and the list icons.
-#include "Canvas.h"
-#include "Palette.h"
-#include "PictureSet.h"
-#include "Symbols.h"
+#include "res/pictures/Canvas.h"
+#include "res/pictures/Palette.h"
+#include "res/pictures/PictureSet.h"
+#include "res/pictures/Symbols.h"
 
 #include <cmath>
 #include <string>

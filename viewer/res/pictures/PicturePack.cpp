@@ -1,4 +1,4 @@
-#include "PicturePack.h"
+#include "res/pictures/PicturePack.h"
 
 #include <algorithm>
 #include <cstring>

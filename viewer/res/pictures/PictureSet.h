@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PicturePack.h"
+#include "res/pictures/PicturePack.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // The main window's background and its two sliders' channels and thumbs.
-#include "Canvas.h"
-#include "Palette.h"
-#include "PictureSet.h"
+#include "res/pictures/Canvas.h"
+#include "res/pictures/Palette.h"
+#include "res/pictures/PictureSet.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "Symbols.h"
+#include "res/pictures/Symbols.h"
 
-#include "Canvas.h"
+#include "res/pictures/Canvas.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,6 +1,6 @@
-#include "ViewerPictures.h"
+#include "res/pictures/ViewerPictures.h"
 
-#include "PicturePack.h"
+#include "res/pictures/PicturePack.h"
 
 #include "platform/ui/Resources.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GSensorEvents.h"
-#include "UserData.h"
+#include "gsensor/GSensorEvents.h"
+#include "gsensor/UserData.h"
 #include "base/WZPlayLib.h"
 
 #include "platform/ui/UiTypes.h"

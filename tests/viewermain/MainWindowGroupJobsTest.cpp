@@ -99,7 +99,7 @@ protected:
     {
         EXPECT_FALSE(m_dialog->Jobs().Running());
         EXPECT_TRUE(m_dialog->Jobs().Records().empty());
-        EXPECT_EQ(m_dialog->UiState(), CWZPLAYDlg::kUiCardOpen);
+        EXPECT_EQ(static_cast<const VideoPaneOwner&>(*m_dialog).UiState(), CWZPLAYDlg::kUiCardOpen);
         EXPECT_FALSE(IsWindowVisible(m_dialog->GetDlgItem(CWZPLAYDlg::kProgressBar)));
         for (const int id : {static_cast<int>(CWZPLAYDlg::kOpenButton), static_cast<int>(CWZPLAYDlg::kPlayButton),
                              static_cast<int>(CWZPLAYDlg::kSaveButton), static_cast<int>(CWZPLAYDlg::kExitButton),

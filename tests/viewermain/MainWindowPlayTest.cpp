@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 
 #include "BitmapSlider/BitmapSlider.h"
@@ -96,7 +97,7 @@ TEST_F(MainWindowPlayTest, FastAndSlowPressesSetTheLabelAndTheStepTimerForTheFra
         const uint32_t frame = 1000 / static_cast<uint32_t>(fps);
         for (const Press& press : presses) {
             SCOPED_TRACE(static_cast<int>(&press - presses));
-            window.StartStepping(press.mode);
+            Command(window, press.mode == kStepModeFast ? CWZPLAYDlg::kFastButton : CWZPLAYDlg::kSlowButton);
             EXPECT_EQ(window.OsdText(), press.label);
             EXPECT_EQ(Period(window, kFastStepTimer), press.timer == kFastStepTimer ? frame : 0u);
             EXPECT_EQ(Period(window, kSlowStepTimer), press.timer == kSlowStepTimer ? 6 * frame : 0u);
@@ -108,7 +109,7 @@ TEST_F(MainWindowPlayTest, FastAndSlowPressesSetTheLabelAndTheStepTimerForTheFra
             EXPECT_FALSE(window.Playback().Paused());
             EXPECT_EQ(window.PlayButtonPicture(), 152);  // the button offers Pause while stepping
         }
-        window.OnStop();
+        Command(window, CWZPLAYDlg::kStopButton);
         DestroyMainWindow();
     }
 }
@@ -117,7 +118,7 @@ TEST_F(MainWindowPlayTest, SlowStepAt30And5FramesASecond)
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 5)});
     OpenRecording(window, 1);
-    window.StartStepping(kStepModeSlow);
+    Command(window, CWZPLAYDlg::kSlowButton);
     EXPECT_EQ(Period(window, kSlowStepTimer), 198u);
     // A switch while stepping slowly restarts the slow timer for the new recording's frame rate.
     window.Lists().SetCurFile(2);
@@ -132,8 +133,8 @@ TEST_F(MainWindowPlayTest, SwitchingWhileFastSteppingKeepsTheMultiplierAndTheLab
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 5)});
     OpenRecording(window, 1);
-    window.StartStepping(kStepModeFast);
-    window.StartStepping(kStepModeFast);
+    Command(window, CWZPLAYDlg::kFastButton);
+    Command(window, CWZPLAYDlg::kFastButton);
     ASSERT_EQ(window.OsdText(), u"4X");
     window.Lists().SetCurFile(2);
     window.ChangeFile(1);
@@ -154,8 +155,8 @@ TEST_F(MainWindowPlayTest, StepsClampAtTheLastFrameAndStopAtTheEndOfTheLastRecor
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 30)});
     OpenRecording(window, 2);
     ASSERT_GT(window.Playback().SliderMax(), 4);
-    window.StartStepping(kStepModeFast);
-    window.StartStepping(kStepModeFast);
+    Command(window, CWZPLAYDlg::kFastButton);
+    Command(window, CWZPLAYDlg::kFastButton);
     window.Playback().SetPlayPos(window.Playback().SliderMax() - 6);
     window.StepTick(kFastStepTimer);
     EXPECT_EQ(window.Playback().PlayPos(), window.Playback().SliderMax() - 2);
@@ -183,7 +184,7 @@ TEST_F(MainWindowPlayTest, TicksDuringASliderDragChangeNothing)
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30)});
     OpenRecording(window, 1);
-    window.StartStepping(kStepModeFast);
+    Command(window, CWZPLAYDlg::kFastButton);
     window.Playback().SetSliderDrag(true);
     window.Playback().SetPlayPos(3);
     EXPECT_TRUE(window.StepTick(kFastStepTimer));
@@ -214,14 +215,14 @@ TEST_F(MainWindowPlayTest, PlayPauseAndStopDriveThePlayerAndTheButton)
     // Long enough to play on past the checks and the picture on a loaded machine.
     CWZPLAYDlg& window = WindowWith({VgaRecording(20, 30)});
     OpenRecording(window, 1);
-    window.OnPlayPause();
+    Command(window, CWZPLAYDlg::kPlayButton);
     EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     EXPECT_FALSE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 152);
     EXPECT_EQ(window.ToolTipTextOf(CWZPLAYDlg::kPlayButton), u"Pause");
     PumpAllButPlayback();
     Shot("play-playing");
-    window.OnPlayPause();
+    Command(window, CWZPLAYDlg::kPlayButton);
     EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 153);
@@ -229,10 +230,10 @@ TEST_F(MainWindowPlayTest, PlayPauseAndStopDriveThePlayerAndTheButton)
     Pump();
     Shot("play-paused");
 
-    window.StartStepping(kStepModeFast);
+    Command(window, CWZPLAYDlg::kFastButton);
     window.Playback().SetRepeat(true);
     window.Playback().SetPlayPos(7);
-    window.OnStop();
+    Command(window, CWZPLAYDlg::kStopButton);
     EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_FALSE(window.Playback().Repeat());
     EXPECT_EQ(window.Playback().StepMode(), kStepModeNone);
@@ -313,7 +314,7 @@ TEST_F(MainWindowPlayTest, UiStatesEnableTheirControls)
         for (int tool = CWZPLAYDlg::kFirstToolButton; tool <= CWZPLAYDlg::kLastToolButton; ++tool)
             platform::EnableWindow(window.ToolButtonWindow(tool), true);
         window.SetUiState(c.state);
-        EXPECT_EQ(window.UiState(), c.state);
+        EXPECT_EQ(static_cast<const VideoPaneOwner&>(window).UiState(), c.state);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kOpenButton)), c.open);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kPlayButton)), c.play);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kNextButton)), c.play);
@@ -359,7 +360,7 @@ TEST_F(MainWindowPlayTest, OneShotTimersEndTheirState)
     CWZPLAYDlg& window = CreateMainWindow();
     platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerInfoLoading, 3000);
     window.InfoView()->SetLoading(true);
-    window.OnTimer(CWZPLAYDlg::kTimerInfoLoading);
+    Tick(window, CWZPLAYDlg::kTimerInfoLoading);
     EXPECT_FALSE(window.InfoView()->IsLoading());
     EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerInfoLoading), 0u);
 }
@@ -370,11 +371,11 @@ TEST_F(MainWindowPlayTest, TheRelayoutTimerLaysTheWindowOutAgainWhilePlaybackGoe
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(3, 10)});
     OpenRecording(window, 1);
-    window.OnPlayPause();
+    Command(window, CWZPLAYDlg::kPlayButton);
     ASSERT_TRUE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
-    window.ViewState().SetOverflow(40, 30);
-    platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerRelayout, 1000);
-    window.OnTimer(CWZPLAYDlg::kTimerRelayout);
+    platform::SendMessage(window.Handle(), platform::WM_DISPLAYCHANGE, 0, 0);
+    EXPECT_GT(Period(window, CWZPLAYDlg::kTimerRelayout), 0u) << "a display change lays the window out a little later";
+    Tick(window, CWZPLAYDlg::kTimerRelayout);
     EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerRelayout), 0u);
     EXPECT_EQ(window.ViewState().OverWidth(), 0);
     EXPECT_EQ(window.ViewState().OverHeight(), 0);
@@ -382,9 +383,9 @@ TEST_F(MainWindowPlayTest, TheRelayoutTimerLaysTheWindowOutAgainWhilePlaybackGoe
     EXPECT_FALSE(window.Playback().Paused());
     EXPECT_FALSE(window.Playback().ResumeAfter());
 
-    window.OnViewSizeChange(0);
+    ChooseViewMode(window, 0);
     platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerRelayout, 1000);
-    window.OnTimer(CWZPLAYDlg::kTimerRelayout);
+    Tick(window, CWZPLAYDlg::kTimerRelayout);
     EXPECT_EQ(window.ViewState().ViewMode(), 2);
     EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerRelayout), 0u);
 }

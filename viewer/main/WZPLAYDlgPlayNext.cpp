@@ -56,7 +56,7 @@ bool CWZPLAYDlg::OnPlayNext(int index)
         ShowNewRecordingOnPanel();
     m_playback.SetStepMul(multiplier);
     if (const CInfoView* panel = InfoView();
-        panel && panel->IsNoData() && !panel->IsLoading() && !m_pMapWrap->Switches().m_bPlaceholder)
+        panel && panel->IsNoData() && !panel->IsLoading() && !m_pMapWrap->Switches().Placeholder())
         ShowMapView(kHideView, m_views.MapShowInfo());
     if (!broken)
         SetSpeedMode(m_playback.StepMode(), false);

@@ -171,7 +171,7 @@ void CWZPLAYDlg::OnRelayoutTimer()
         m_pGSensorDlg->SetViewType(m_viewState.ViewMode());
         m_pGSensorDlg->UpdateGraph();
     }
-    if (m_viewState.PrevViewMode() == 0 && m_pMapWrap->Switches().m_bMapShown)
+    if (m_viewState.PrevViewMode() == 0 && m_pMapWrap->Switches().MapShown())
         ShowMapView(kShowView, m_views.MapShowInfo());
     FitToScreen();
     if (m_playback.ResumeAfter()) {

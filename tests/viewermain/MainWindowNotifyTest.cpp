@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "BitmapSlider/BitmapSlider.h"
+#include "ColorCStatic/ColorCStatic.h"
 #include "InfoView.h"
 #include "GridCtrl/GridCtrl.h"
 #include "TextProgressCtrl/TextProgressCtrl.h"
@@ -297,7 +298,7 @@ TEST_F(MainWindowNotifyTest, DiskChangedAfterTheCardIsTakenAwayClosesTheCardSour
     const int headerCells = window.Grid()->GetFixedRowCount() * window.Grid()->GetColumnCount();
     ASSERT_GT(window.Grid()->GetRowCount() * window.Grid()->GetColumnCount(), headerCells);
     Command(window, CWZPLAYDlg::kFastButton);
-    ASSERT_EQ(window.OsdText(), u"2X");
+    ASSERT_EQ(window.Video1()->OsdText(), u"2X");
 
     std::filesystem::remove(card.Image().Path());
     platform::DriveTable::Instance().UnregisterImage(card.Image().Path());
@@ -310,7 +311,7 @@ TEST_F(MainWindowNotifyTest, DiskChangedAfterTheCardIsTakenAwayClosesTheCardSour
     EXPECT_EQ(window.Lists().LastRecord(), -1);
     EXPECT_EQ(window.Lists().CurFile(), 0);
     EXPECT_FALSE(window.Source().Loaded());
-    EXPECT_EQ(window.OsdText(), u"") << "the stepping label goes with the source";
+    EXPECT_EQ(window.Video1()->OsdText(), u"") << "the stepping label goes with the source";
     EXPECT_FALSE(window.Playback().Stepping());
     EXPECT_EQ(window.GroupList()->GetItemCount(), 0);
     EXPECT_EQ(window.Grid()->GetRowCount() * window.Grid()->GetColumnCount(), headerCells) << "the header alone";

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "BitmapSlider/BitmapSlider.h"
+#include "ColorCStatic/ColorCStatic.h"
 #include "GridCtrl/GridCtrl.h"
 #include "InfoView.h"
 #include "PlayStepping.h"
@@ -98,7 +99,7 @@ TEST_F(MainWindowPlayTest, FastAndSlowPressesSetTheLabelAndTheStepTimerForTheFra
         for (const Press& press : presses) {
             SCOPED_TRACE(static_cast<int>(&press - presses));
             Command(window, press.mode == kStepModeFast ? CWZPLAYDlg::kFastButton : CWZPLAYDlg::kSlowButton);
-            EXPECT_EQ(window.OsdText(), press.label);
+            EXPECT_EQ(window.Video1()->OsdText(), press.label);
             EXPECT_EQ(Period(window, kFastStepTimer), press.timer == kFastStepTimer ? frame : 0u);
             EXPECT_EQ(Period(window, kSlowStepTimer), press.timer == kSlowStepTimer ? 6 * frame : 0u);
             if (press.timer == kNone) {
@@ -126,7 +127,7 @@ TEST_F(MainWindowPlayTest, SlowStepAt30And5FramesASecond)
     EXPECT_EQ(Period(window, kSlowStepTimer), 1200u);
     EXPECT_EQ(Period(window, kFastStepTimer), 0u);
     EXPECT_EQ(window.Playback().StepMul(), kStepMulSlow);
-    EXPECT_EQ(window.OsdText(), u"frame forward");
+    EXPECT_EQ(window.Video1()->OsdText(), u"frame forward");
 }
 
 TEST_F(MainWindowPlayTest, SwitchingWhileFastSteppingKeepsTheMultiplierAndTheLabel)
@@ -135,13 +136,13 @@ TEST_F(MainWindowPlayTest, SwitchingWhileFastSteppingKeepsTheMultiplierAndTheLab
     OpenRecording(window, 1);
     Command(window, CWZPLAYDlg::kFastButton);
     Command(window, CWZPLAYDlg::kFastButton);
-    ASSERT_EQ(window.OsdText(), u"4X");
+    ASSERT_EQ(window.Video1()->OsdText(), u"4X");
     window.Lists().SetCurFile(2);
     window.ChangeFile(1);
     EXPECT_EQ(Period(window, kFastStepTimer), 200u);
     EXPECT_EQ(window.Playback().StepMul(), kStepMulQuadruple);
     EXPECT_EQ(window.Playback().StepMode(), kStepModeFast);
-    EXPECT_EQ(window.OsdText(), u"4X");
+    EXPECT_EQ(window.Video1()->OsdText(), u"4X");
     EXPECT_EQ(window.PlayButtonPicture(), 152);
 
     // The same recording again is no switch: the running timer is left alone.
@@ -170,7 +171,7 @@ TEST_F(MainWindowPlayTest, StepsClampAtTheLastFrameAndStopAtTheEndOfTheLastRecor
     EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_EQ(window.Playback().StepMode(), kStepModeNone);
     EXPECT_EQ(window.Playback().StepMul(), kStepMulNormal);
-    EXPECT_EQ(window.OsdText(), u"");
+    EXPECT_EQ(window.Video1()->OsdText(), u"");
     EXPECT_EQ(Period(window, kFastStepTimer), 0u);
     EXPECT_EQ(Period(window, kSlowStepTimer), 0u);
     EXPECT_TRUE(window.Playback().Paused());
@@ -237,7 +238,7 @@ TEST_F(MainWindowPlayTest, PlayPauseAndStopDriveThePlayerAndTheButton)
     EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_FALSE(window.Playback().Repeat());
     EXPECT_EQ(window.Playback().StepMode(), kStepModeNone);
-    EXPECT_EQ(window.OsdText(), u"");
+    EXPECT_EQ(window.Video1()->OsdText(), u"");
     EXPECT_EQ(Period(window, kFastStepTimer), 0u);
     EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 153);

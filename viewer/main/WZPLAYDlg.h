@@ -207,12 +207,6 @@ public:
     // The picture the play button shows: 152 (it offers Pause) or 153 (it offers Play); 0 before
     // the play state first set it.
     int PlayButtonPicture() const { return m_playback.PlayButtonPicture(); }
-    // The on-video label, kept with video 1078 for the window's life.
-    const std::u16string& OsdText() const;
-    // The current recording's record, and that of a recording by its 1-based number; none
-    // outside the table.
-    const RecordEntry* CurrentRecord() const;
-    const RecordEntry* RecordOf(int recording) const;
     // The size of the ticked groups, as the select-all box shows it.
     std::u16string GetCheckedSizeText() const;
     int GetCurGroup() const;
@@ -481,8 +475,6 @@ private:
     void UpdateSelectAllCaption();
     // The grid's rows: the recordings and the header row.
     int GridRows() const;
-    int GridRowCount() const;
-    int CurrentFrameRate() const;
     int GridFocusRecording() const;
     int GridFocusRecordRow() const;
     int ActedGroupRow(const platform::NMHDR& header) const;

@@ -84,7 +84,7 @@ LRESULT CWZPLAYDlg::OnGridSelChanged(const NMHDR& header)
     }
     if (!PlayerPlaying() && !m_playback.Stepping())
         return 0;
-    if (row + 1 < GridRowCount()) {
+    if (row + 1 < GridRows()) {
         m_lists.SetCurFile(row + 1);
         ChangeFile(row);
     } else {

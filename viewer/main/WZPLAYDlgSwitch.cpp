@@ -148,7 +148,7 @@ void CWZPLAYDlg::DrainMessagesDroppingPlayNext()
 void CWZPLAYDlg::ShowRecordingStartOnPanel()
 {
     CInfoView* panel = InfoView();
-    const RecordEntry* record = CurrentRecord();
+    const RecordEntry* record = m_lists.CurrentRecord();
     if (!panel || !record)
         return;
     panel->SetDateTime(LocalTimeText(record->start, "%Y/%m/%d"), LocalTimeText(record->start, "%H:%M:%S"));

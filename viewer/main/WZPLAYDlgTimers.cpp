@@ -34,7 +34,7 @@ void CWZPLAYDlg::StartStepping(int mode)
 void CWZPLAYDlg::SetSpeedMode(int mode, bool bStep)
 {
     m_playback.SetStepMode(mode);
-    const int rate = CurrentFrameRate();
+    const int rate = m_lists.CurrentFrameRate();
     if (rate == 0)
         return;
     const StepChange change = bStep ? StepPress(mode, m_playback.StepMul()) : StepReapply(mode, m_playback.StepMul());
@@ -119,7 +119,7 @@ bool CWZPLAYDlg::StepToNextFile(uintptr_t)
     const int rows = GridRows();
     if (next >= rows)
         return false;
-    const RecordEntry* record = RecordOf(next);
+    const RecordEntry* record = m_lists.RecordOf(next);
     if (next == rows - 1 && record && record->repairable == 1)
         return false;
     platform::LockWindowUpdate(Handle());

@@ -106,7 +106,7 @@ void CWZPLAYDlg::SeekToFile(int index)
     platform::KillTimer(Handle(), kTimerInfoLoading);
     if (m_pGSensorDlg->IsOpen()) {
         m_pGSensorDlg->ResetGSensorReady();
-        const RecordEntry* record = RecordOf(index + 1);
+        const RecordEntry* record = m_lists.RecordOf(index + 1);
         m_pGSensorDlg->SetFiveFpsMode(record && record->frameRate == GSensorView::kFiveFpsRate);
     }
     m_views.StartSeek();

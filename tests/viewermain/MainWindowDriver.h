@@ -2,14 +2,11 @@
 
 #include "WZPLAYDlg.h"
 
-#include "platform/backend/DroppedFiles.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/UiTypes.h"
-#include "platform/ui/Window.h"
 
-#include <string>
-#include <vector>
+#include <cstdint>
 
 namespace viewermain {
 
@@ -31,15 +28,6 @@ inline void ShowGraph(CWZPLAYDlg& window, bool show)
 {
     if (window.GSensor().IsOpen() != show)
         Command(window, CWZPLAYDlg::kToolGSensor);
-}
-
-// Drops the paths on the middle of the main window, as a file manager does; the window opens
-// them once the drop's message is handled.
-inline bool DropOn(const CWZPLAYDlg& window, std::vector<std::u16string> paths)
-{
-    platform::Rect frame;
-    platform::GetWindowRect(window.Handle(), &frame);
-    return platform::DeliverDrop({frame.left + frame.Width() / 2, frame.top + frame.Height() / 2}, std::move(paths));
 }
 
 // Sends the main window one tick of timer `id`.

@@ -251,11 +251,11 @@ protected:
     void ShowMapOfSecondRecording()
     {
         ASSERT_TRUE(Pump([&] { return monitor->Connected(); }, kPageWaitMs));
-        map->Switches().m_bMapShown = true;
-        map->Switches().m_bGpsPresent = true;
+        map->Switches().SetMapShown(true);
+        map->Switches().SetGpsPresent(true);
         ASSERT_TRUE(map->LoadGpsData(owner.current, true));
         map->BuildFrameIndex(owner.rows[static_cast<size_t>(owner.current - 1)].frameCount);
-        map->Switches().m_bPlaceholder = false;
+        map->Switches().SetPlaceholder(false);
         map->ShowMap();
         ASSERT_NE(map->Window(), nullptr);
         platform::MoveWindow(map->Window(), kMapPlace.left, kMapPlace.top, kMapPlace.Width(), kMapPlace.Height(), true);
@@ -417,12 +417,12 @@ TEST_F(MapAcceptanceTest, TheOfflinePictureStandsWhileTheServerIsGone)
     tiles.Stop();
     ASSERT_TRUE(Pump([&] { return owner.picture == MapOwner::kOfflinePicture; }, kPageWaitMs));
     EXPECT_FALSE(platform::IsWindowVisible(map->Window()));
-    EXPECT_FALSE(map->Switches().m_bPageReady);
+    EXPECT_FALSE(map->Switches().PageReady());
 
     const int starts = owner.pageStarts;
     ASSERT_TRUE(tiles.Start());
     ASSERT_TRUE(Pump([&] { return owner.pageStarts > starts; }, kPageWaitMs)) << "the page reports ready again";
-    EXPECT_TRUE(map->Switches().m_bPageReady);
+    EXPECT_TRUE(map->Switches().PageReady());
     EXPECT_TRUE(map->OnSeek(4 * kFramesPerSample));
     EXPECT_TRUE(platform::IsWindowVisible(map->Window()));
     EXPECT_EQ(owner.picture, 0);

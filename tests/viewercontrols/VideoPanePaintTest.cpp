@@ -81,7 +81,7 @@ TEST_F(VideoPanePaintTest, TheMainWindowShowsItsPaneWithItsCaptionCentred)
     SetWindowLongPtr(m_pane, GWL_STYLE, GetWindowLongPtr(m_pane, GWL_STYLE) | SS_CENTER | SS_CENTERIMAGE);
     SetWindowText(m_pane, u"No recording");
     pane->SetTextColor(kCaption);
-    pane->m_strOsdText = u"2X";  // the main window's; the pane never draws it
+    pane->SetOsdText(u"2X");  // the main window's; the pane never draws it
     UpdateWindow(m_owner);
     PaintMainBody();
     UpdateWindow(m_pane);

@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
@@ -124,7 +125,7 @@ TEST_F(EventNavigationTest, TheGraphsButtonsStepToTheNeighbouringEventPointAndWr
 {
     LoadPage();
     CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls));
-    window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+    ShowGraph(window, true);
     const std::string folder = FolderOfRecordings({RecordingAt(kSeconds, kFps)});
     window.Source().ChooseFiles({platform::ToUtf16(folder + "/100.avi")});
     window.OpenSource(true);

@@ -285,16 +285,16 @@ TEST_F(GSensorGraphTest, TheCursorRowsValuesGoToThePanel)
     Show(Block(4, {{6, 'x', 632}, {6, 'y', -384}, {6, 'z', 0}}), 848, 100, 5 * kFps / kSamplesPerSecond);
     // The first paint of a new window shows zeros; the next position shows the row's values.
     m_graph->SetPosition(100, 6 * kFps / kSamplesPerSecond);
-    EXPECT_EQ(m_host->panel->m_strLeftRight, u"+1.23G");
-    EXPECT_EQ(m_host->panel->m_strForwardBack, u"\uFF0D0.75G");
-    EXPECT_EQ(m_host->panel->m_strUpDown, u"  0.00G");
+    EXPECT_EQ(m_host->panel->LineText(InfoLine::LeftRight), u"+1.23G");
+    EXPECT_EQ(m_host->panel->LineText(InfoLine::ForwardBack), u"\uFF0D0.75G");
+    EXPECT_EQ(m_host->panel->LineText(InfoLine::UpDown), u"  0.00G");
     m_graph->ShowGValues(GSensorView::kNoGValue, 0.5, GSensorView::kNoGValue);
-    EXPECT_EQ(m_host->panel->m_strLeftRight, u"");
-    EXPECT_EQ(m_host->panel->m_strForwardBack, u"+0.50G");
-    EXPECT_EQ(m_host->panel->m_strUpDown, u"");
+    EXPECT_EQ(m_host->panel->LineText(InfoLine::LeftRight), u"");
+    EXPECT_EQ(m_host->panel->LineText(InfoLine::ForwardBack), u"+0.50G");
+    EXPECT_EQ(m_host->panel->LineText(InfoLine::UpDown), u"");
     m_host->recordings = 0;
     m_graph->ShowGValues(0.25, 0.25, 0.25);
-    EXPECT_EQ(m_host->panel->m_strForwardBack, u"+0.50G");
+    EXPECT_EQ(m_host->panel->LineText(InfoLine::ForwardBack), u"+0.50G");
 }
 
 // Clicks ask the page for the event point beside the slider's position; closing the window

@@ -45,8 +45,8 @@ protected:
         if (id != 0)
             bitmap = platform::LoadBitmapResource(id);
         int wrong = 0;
-        for (int y = 0; y < Panel().m_nBmpHeight; ++y)
-            for (int x = 0; x < Panel().m_nBmpWidth; ++x) {
+        for (int y = 0; y < Panel().PictureHeight(); ++y)
+            for (int x = 0; x < Panel().PictureWidth(); ++x) {
                 const bool drawn = bitmap && bitmap->Pixels().Contains(x, y);
                 const uint32_t want = drawn ? bitmap->Pixels().At(x, y) & 0xFFFFFF : 0;
                 wrong += (panel.At(kRo1Left + x, kRo1Top + y) & 0xFFFFFF) == want ? 0 : 1;
@@ -66,8 +66,8 @@ TEST_F(InfoViewTest, AxisButtonsShowBesideTheirValuesAndStartChecked)
         ASSERT_NE(Button(i), nullptr);
         EXPECT_FALSE(platform::IsWindowVisible(Button(i)));
     }
-    Panel().m_strLeftRight = u"0.10";
-    Panel().m_strForwardBack = u"-0.20";
+    Panel().SetLineText(InfoLine::LeftRight, u"0.10");
+    Panel().SetLineText(InfoLine::ForwardBack, u"-0.20");
     Redraw();
     EXPECT_TRUE(Panel().IsButtonShown(0));
     EXPECT_TRUE(Panel().IsButtonShown(1));
@@ -97,8 +97,8 @@ TEST_F(InfoViewTest, ThePanelLeavesTheShownButtonsPlacesAloneAndItsKeyColourNeve
         platform::WindowDC dc(Panel().Handle());
         dc.Dc().FillSolidRect(place, kMarker);
     }
-    Panel().m_strForwardBack = u"-0.20";
-    Panel().m_strUpDown = u"0.98";
+    Panel().SetLineText(InfoLine::ForwardBack, u"-0.20");
+    Panel().SetLineText(InfoLine::UpDown, u"0.98");
     Redraw();
     ASSERT_TRUE(Panel().IsButtonShown(1));
     {
@@ -125,8 +125,8 @@ TEST_F(InfoViewTest, WithoutDataThePanelIsABlackRectangleInAGreyFrame)
 {
     CreateMainWindow();
     ShowPanelAt(20, 20, 300, 150);
-    Panel().m_strLeftRight = u"+0.10G";
-    Panel().m_nHighlight = 1;
+    Panel().SetLineText(InfoLine::LeftRight, u"+0.10G");
+    Panel().SetHighlight(true);
     Panel().SetNoData(true);
     Redraw();
     platform::PixelBuffer picture;
@@ -150,7 +150,7 @@ TEST_F(InfoViewTest, TheRo1PictureFollowsTheRecordersSwitch)
 {
     CreateMainWindow();
     ShowPanelAt(20, 20, 300, 150);
-    ASSERT_GT(Panel().m_nBmpWidth, 0);
+    ASSERT_GT(Panel().PictureWidth(), 0);
     struct Case {
         int32_t currentFile;
         int32_t ro1State;
@@ -218,18 +218,18 @@ TEST_F(InfoViewTest, DateAndTimeFollowTheRecordingStartAndThePlayPosition)
         platform::DeviceContext dc;
         dc.SelectBitmap(dc.CreateCompatibleBitmap(300, 100));
         Panel().DrawDateTime(dc, 10, 10);
-        EXPECT_EQ(Panel().m_strDate, u"2026/01/01");
-        EXPECT_EQ(Panel().m_strTime, c.time);
+        EXPECT_EQ(Panel().Date(), u"2026/01/01");
+        EXPECT_EQ(Panel().Time(), c.time);
     }
-    Panel().m_nHighlight = 1;
-    Panel().m_strSpeed = u"-";
-    Panel().m_strUpDown = u"0.98";
+    Panel().SetHighlight(true);
+    Panel().SetSpeed(u"-");
+    Panel().SetLineText(InfoLine::UpDown, u"0.98");
     Redraw();
     Shot("info-panel");
     ShowPanelAt(20, 20, 300, 150);
-    Panel().m_strSpeed = u"42";
-    Panel().m_strLeftRight = u"+0.12G";
-    Panel().m_strForwardBack = u"\uFF0D0.34G";
+    Panel().SetSpeed(u"42");
+    Panel().SetLineText(InfoLine::LeftRight, u"+0.12G");
+    Panel().SetLineText(InfoLine::ForwardBack, u"\uFF0D0.34G");
     Redraw();
     Save("info-panel-with-data");
 }

@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
@@ -67,6 +68,7 @@ TEST_F(LayoutWindowTest, EachViewModeMovesTheVideoToItsSize)
 {
     m_backend->SetScreenSize({3200, 2000});
     CWZPLAYDlg& window = CreateMainWindow();
+    // Modes 3 to 5 have no command of their own.
     for (int mode : {0, 1, 3, 4, 5, 2}) {
         window.OnViewSizeChange(mode);
         Pump();
@@ -98,7 +100,7 @@ TEST_F(LayoutWindowTest, OnA1366By768ScreenTheLargeModeFitsTheScreen)
     const int fullWidth = platform::GetSystemMetrics(platform::SM_CXFULLSCREEN);
     const int fullHeight = platform::GetSystemMetrics(platform::SM_CYFULLSCREEN);
     for (int mode : {2, 0}) {
-        window.OnViewSizeChange(mode);
+        ChooseViewMode(window, mode);
         Pump();
         const Rect rect = WindowRect();
         EXPECT_GE(rect.left, 0) << mode;
@@ -118,7 +120,7 @@ TEST_F(LayoutWindowTest, ADisplayChangeFitsTheWindowToTheNewScreenASecondLater)
     platform::SendMessage(window.Handle(), platform::WM_DISPLAYCHANGE, 32, 0);
     EXPECT_EQ(platform::TimerPeriod(window.Handle(), CWZPLAYDlg::kTimerRelayout), 1000u);
     EXPECT_EQ(WindowRect().Width(), 936) << "nothing moves before the timer";
-    window.OnTimer(CWZPLAYDlg::kTimerRelayout);
+    Tick(window, CWZPLAYDlg::kTimerRelayout);
     EXPECT_EQ(platform::TimerPeriod(window.Handle(), CWZPLAYDlg::kTimerRelayout), 0u);
     const Rect rect = WindowRect();
     EXPECT_LE(rect.right, platform::GetSystemMetrics(platform::SM_CXFULLSCREEN));
@@ -132,7 +134,7 @@ TEST_F(LayoutWindowTest, AFloatingGraphWindowIsDockedUnderTheVideoAndKeptShown)
     ViewCalls calls;
     RecordingGSensor* graph = nullptr;
     CWZPLAYDlg& window = CreateMainWindow(RecordingViews(calls, nullptr, &graph, GraphWindow::Floating));
-    window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+    ShowGraph(window, true);
     Pump();
     const platform::HWND floating = graph->Window();
     ASSERT_NE(floating, nullptr);
@@ -162,14 +164,14 @@ TEST_F(LayoutWindowTest, TheGraphDockButtonLetsTheGraphKeepItsPlaceAcrossViewMod
     };
     ASSERT_EQ(window.ViewState().ViewMode(), 2);
     const Rect laidOut = graphPlace();
-    window.OnViewSizeChange(1);
+    ChooseViewMode(window, 1);
     EXPECT_NE(graphPlace().top, laidOut.top) << "a laid-out graph follows the video";
-    window.OnViewSizeChange(2);
+    ChooseViewMode(window, 2);
     ASSERT_EQ(graphPlace(), laidOut);
 
     Command(CWZPLAYDlg::kToolGSensorDock);
     EXPECT_EQ(graphPlace(), laidOut);
-    window.OnViewSizeChange(1);
+    ChooseViewMode(window, 1);
     EXPECT_EQ(graphPlace().left, laidOut.left);
     EXPECT_EQ(graphPlace().top, laidOut.top) << "the freed graph keeps its place";
     EXPECT_TRUE(platform::IsWindowVisible(window.GSensor().Window()));
@@ -178,9 +180,9 @@ TEST_F(LayoutWindowTest, TheGraphDockButtonLetsTheGraphKeepItsPlaceAcrossViewMod
 TEST_F(LayoutWindowTest, TheGraphDockButtonDoesNothingInTheVideoOnlyMode)
 {
     CWZPLAYDlg& window = CreateMainWindow();
-    window.OnViewSizeChange(0);
+    ChooseViewMode(window, 0);
     Command(CWZPLAYDlg::kToolGSensorDock);
-    window.OnViewSizeChange(2);
+    ChooseViewMode(window, 2);
     const Rect video = Place(CWZPLAYDlg::kVideo1);
     Rect graph;
     platform::GetWindowRect(window.GSensor().Window(), &graph);

@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
@@ -362,9 +363,9 @@ TEST_F(MainWindowCommandsTest, PictureCommandsRedrawThePausedFrame)
 TEST_F(MainWindowCommandsTest, ChannelCyclesThroughThree)
 {
     // The spied player delivers no G-sensor data, for which an open graph would wait.
-    Dialog().ShowGSensorView(CWZPLAYDlg::kHideView, 0);
+    ShowGraph(Dialog(), false);
     for (int expected : {1, 2, 0, 1}) {
-        Dialog().CycleChannel();
+        static_cast<VideoPaneOwner&>(Dialog()).CycleChannel();
         EXPECT_EQ(Dialog().ViewState().Channel(), expected);
     }
     EXPECT_EQ(PlayerSpy::calls, (Calls{"Channel 1", "Channel 2", "Channel 0", "Channel 1"}));
@@ -383,11 +384,12 @@ TEST_F(MainWindowCommandsTest, ToolButtonsSpeedUnitAndUnknownIds)
     EXPECT_TRUE(PlayerSpy::calls.empty());
 }
 
-// The repeat tool button only ever turns repeat off, in the window and in the player.
+// The repeat toggle only ever turns repeat off, in the window and in the player. No click reaches
+// it: the tool dispatcher holds it for 1127, which the frame-back command answers first.
 TEST_F(MainWindowCommandsTest, RepeatIsTurnedOff)
 {
     Dialog().Playback().SetRepeat(true);
-    Dialog().OnToolButton(CWZPLAYDlg::kFrameBackButton);
+    Dialog().ToggleRepeat();
     EXPECT_FALSE(Dialog().Playback().Repeat());
     EXPECT_EQ(PlayerSpy::calls, (Calls{"Recurrent -1 -1"}));
     EXPECT_EQ(Dialog().ToolTipTextOf(CWZPLAYDlg::kFrameBackButton), u"On repeat");
@@ -420,13 +422,21 @@ TEST_F(MainWindowCommandsTest, StaticsAreDrawnOnTheDarkSkin)
     ASSERT_TRUE(speed && volumeIcon && other);
     platform::WindowDC window(speed);
     platform::DeviceContext& dc = window.Dc();
+    // The brush the window answers a control's colour message with, as the control asks for it.
+    const auto brushFor = [&](platform::HWND control, uint32_t message) {
+        return reinterpret_cast<platform::HBRUSH>(platform::SendMessage(Dialog().Handle(), message,
+                                                                        reinterpret_cast<platform::WPARAM>(&dc),
+                                                                        reinterpret_cast<platform::LPARAM>(control)));
+    };
     dc.SetTextColor(0x123456);
-    EXPECT_EQ(Dialog().OnCtlColor(dc, speed, platform::WM_CTLCOLORSTATIC), platform::SolidBrushHandle(0x000000));
+    EXPECT_EQ(brushFor(speed, platform::WM_CTLCOLORSTATIC), platform::SolidBrushHandle(0x000000));
     EXPECT_EQ(dc.GetTextColor(), 0xFFFFFFu);
     EXPECT_EQ(dc.GetBkColor(), 0x000000u);
-    EXPECT_EQ(Dialog().OnCtlColor(dc, volumeIcon, platform::WM_CTLCOLORSTATIC), platform::SolidBrushHandle(0x3F3F3F));
-    EXPECT_EQ(Dialog().OnCtlColor(dc, other, platform::WM_CTLCOLORSTATIC), platform::SolidBrushHandle(0x000000));
-    EXPECT_EQ(Dialog().OnCtlColor(dc, other, platform::WM_CTLCOLORBTN), nullptr);
+    EXPECT_EQ(brushFor(volumeIcon, platform::WM_CTLCOLORSTATIC), platform::SolidBrushHandle(0x3F3F3F));
+    EXPECT_EQ(brushFor(other, platform::WM_CTLCOLORSTATIC), platform::SolidBrushHandle(0x000000));
+    const platform::HBRUSH button = brushFor(other, platform::WM_CTLCOLORBTN);
+    EXPECT_NE(button, platform::SolidBrushHandle(0x000000)) << "buttons keep the dialog's own colours";
+    EXPECT_NE(button, platform::SolidBrushHandle(0x3F3F3F));
 }
 
 // Paths dropped on the window become the file list that is opened, each read whole however

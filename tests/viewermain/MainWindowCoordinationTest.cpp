@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
@@ -28,7 +29,7 @@ protected:
     CWZPLAYDlg& WindowWithTwoRecordings()
     {
         CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map, &m_graph));
-        window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+        ShowGraph(window, true);
         const std::string folder = FolderOfRecordings(
             {RecordingAt(kSeconds, kFps, {2026, 3, 1, 10, 0, 0}), RecordingAt(kSeconds, kFps, {2026, 3, 1, 11, 0, 0})});
         window.Source().ChooseFiles({platform::ToUtf16(folder + "/100.avi"), platform::ToUtf16(folder + "/101.avi")});
@@ -137,8 +138,8 @@ TEST_F(MainWindowCoordinationTest, DraggingTheThumbMovesTheGraphCursorTheMapAndT
     EXPECT_EQ(m_graph->CursorPixel(), window.Playback().ThumbPixel() + kCursorOffset);
     m_backend->MouseButton(platform::VK_LBUTTON, false);
     Pump();
-    EXPECT_EQ(Panel().m_strDate, u"2026/03/01");
-    EXPECT_EQ(Panel().m_strTime, u"10:00:0" + platform::ToUtf16(std::to_string(frame / kFps)));
+    EXPECT_EQ(Panel().Date(), u"2026/03/01");
+    EXPECT_EQ(Panel().Time(), u"10:00:0" + platform::ToUtf16(std::to_string(frame / kFps)));
 }
 
 TEST_F(MainWindowCoordinationTest, ViewModeZeroClosesBothViewsAndAnotherModeOpensThemAgain)
@@ -146,25 +147,25 @@ TEST_F(MainWindowCoordinationTest, ViewModeZeroClosesBothViewsAndAnotherModeOpen
     CWZPLAYDlg& window = WindowWithTwoRecordings();
     window.Views().SetMapShowInfo(0);
     window.ShowMapView(CWZPLAYDlg::kShowView, 0);
-    ASSERT_TRUE(window.Map().Switches().m_bMapShown);
+    ASSERT_TRUE(window.Map().Switches().MapShown());
     ASSERT_TRUE(m_graph->IsOpen());
     m_calls.clear();
-    window.OnViewSizeChange(0);
+    ChooseViewMode(window, 0);
     EXPECT_FALSE(m_graph->IsOpen());
     EXPECT_TRUE(Made("gs.Close")) << Joined();
     EXPECT_TRUE(Made("map.ShowWindow 0")) << Joined();
     EXPECT_EQ(window.Views().MapShowInfo(), 0);
     EXPECT_TRUE(window.Views().GSensorEnable()) << "video only does not change the person's choice";
-    EXPECT_TRUE(window.Map().Switches().m_bMapShown) << "video only does not change the person's choice";
+    EXPECT_TRUE(window.Map().Switches().MapShown()) << "video only does not change the person's choice";
 
     m_calls.clear();
-    window.OnViewSizeChange(1);
+    ChooseViewMode(window, 1);
     EXPECT_TRUE(m_graph->IsOpen());
     EXPECT_TRUE(Made("gs.Open")) << Joined();
     EXPECT_EQ(window.Views().MapShowInfo(), CWZPLAYDlg::kShowView) << "the map the person had on comes back";
 
     m_calls.clear();
-    window.OnViewSizeChange(2);
+    ChooseViewMode(window, 2);
     EXPECT_FALSE(Made("gs.Open")) << "an open graph only takes the new mode";
     EXPECT_TRUE(Made("gs.SetViewType 2")) << Joined();
 }
@@ -185,9 +186,9 @@ TEST_F(MainWindowCoordinationTest, ShowingAShownMapOnlyClearsItsShowInfoState)
     EXPECT_EQ(window.Views().ShowInfoCopy(), 0);
     EXPECT_TRUE(m_calls.empty()) << Joined();
     const MapSwitches& after = window.Map().Switches();
-    EXPECT_EQ(after.m_bMapShown, before.m_bMapShown);
-    EXPECT_EQ(after.m_bPosShown, before.m_bPosShown);
-    EXPECT_EQ(after.m_bPlaceholder, before.m_bPlaceholder);
+    EXPECT_EQ(after.MapShown(), before.MapShown());
+    EXPECT_EQ(after.PosShown(), before.PosShown());
+    EXPECT_EQ(after.Placeholder(), before.Placeholder());
 }
 
 // The graph window's close box does not close it: the window tells the main window, whose
@@ -212,9 +213,9 @@ TEST_F(MainWindowCoordinationTest, ThePanelsAxisButtonsHideAndShowTheGraphsTrace
     WindowWithTwoRecordings();
     // The panel whole and above its neighbours, as the layouts with the graph show it.
     platform::SetWindowPos(Panel().Handle(), platform::HWND_TOP, 20, 20, 300, 150, platform::SWP_SHOWWINDOW);
-    Panel().m_strLeftRight = u"+0.10G";
-    Panel().m_strForwardBack = u"-0.20G";
-    Panel().m_strUpDown = u"+0.98G";
+    Panel().SetLineText(InfoLine::LeftRight, u"+0.10G");
+    Panel().SetLineText(InfoLine::ForwardBack, u"-0.20G");
+    Panel().SetLineText(InfoLine::UpDown, u"+0.98G");
     RedrawPanel();
     struct Case {
         int button;
@@ -251,7 +252,7 @@ TEST_F(MainWindowCoordinationTest, ThePanelLoadsUntilTheLoadingTimerEndsIt)
 TEST_F(MainWindowCoordinationTest, TheRo1StateComesFromTheRecordingsUserData)
 {
     CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map, &m_graph));
-    window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+    ShowGraph(window, true);
     RecordingOptions switchedOn = RecordingAt(kSeconds, kFps, {2026, 3, 1, 10, 0, 0});
     switchedOn.tags = {MarkedEvent{0, "RO", 0, 0, 0}};
     RecordingOptions switchedOff = RecordingAt(kSeconds, kFps, {2026, 3, 1, 11, 0, 0});

@@ -5,6 +5,7 @@
 #include "controls/BitmapSlider/BitmapSlider.h"
 #include "controls/GridCtrl/GridCtrl.h"
 #include "main/PlayStepping.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
 
 #include "platform/backend/DroppedFiles.h"
 #include "platform/controls/NotifyRecords.h"
@@ -123,7 +124,7 @@ TEST_F(MainWindowDriveTest, PlayButtonsSetTheLabelTimersAndLookOnARecording)
     for (const Press& press : presses) {
         SCOPED_TRACE(static_cast<int>(&press - presses));
         ClickButton(press.button);
-        EXPECT_EQ(window.OsdText(), press.label);
+        EXPECT_EQ(window.Video1()->OsdText(), press.label);
         EXPECT_EQ(Period(kFastStepTimer), press.fastPeriod);
         EXPECT_EQ(Period(kSlowStepTimer), press.slowPeriod);
         EXPECT_EQ(window.PlayButtonPicture(), kPauseLook);
@@ -132,7 +133,7 @@ TEST_F(MainWindowDriveTest, PlayButtonsSetTheLabelTimersAndLookOnARecording)
 
     ClickButton(CWZPLAYDlg::kStopButton);
     EXPECT_FALSE(Playing());
-    EXPECT_EQ(window.OsdText(), u"");
+    EXPECT_EQ(window.Video1()->OsdText(), u"");
     EXPECT_EQ(Period(kFastStepTimer), 0u);
     EXPECT_EQ(Period(kSlowStepTimer), 0u);
     EXPECT_EQ(window.Playback().PlayPos(), 0);

@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
@@ -70,10 +71,10 @@ protected:
                    m_dialog->Lists().CurFile() == 1 && m_handlers.hostCall;
         })) << "the recording never reached the graph and the map";
         if (!m_dialog->Playback().Paused())
-            m_dialog->OnPlayPause();
+            Command(*m_dialog, CWZPLAYDlg::kPlayButton);
         m_handlers.hostCall("JS2C_OnInitHtml", "[]");
         Pump();
-        ASSERT_TRUE(m_dialog->Map().Switches().m_bPageReady);
+        ASSERT_TRUE(m_dialog->Map().Switches().PageReady());
     }
     // The event points the map received since the last look.
     int SpeedOverPoints()
@@ -170,8 +171,8 @@ TEST_F(MainWindowEventSwitchesTest, TheSwitchesOutliveTheGraphWindow)
     switches.kinds.steering = false;
     switches.thresholds[0] = 1.25;
     window.SetEventSwitches(switches);
-    window.ShowGSensorView(CWZPLAYDlg::kHideView, 0);
-    window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+    ShowGraph(window, false);
+    ShowGraph(window, true);
     EXPECT_FALSE(Graph().Rules().display.parking);
     EXPECT_FALSE(Graph().Rules().kinds.steering);
     EXPECT_DOUBLE_EQ(window.EventSwitches().thresholds[0], 1.25);

@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
@@ -33,7 +34,7 @@ protected:
         })) << "the graph never got its samples";
         // Held still, so that the test moves the position alone.
         if (!m_dialog->Playback().Paused())
-            m_dialog->OnPlayPause();
+            Command(*m_dialog, CWZPLAYDlg::kPlayButton);
     }
     uint32_t GraphPixel(int x, int y) const
     {
@@ -67,7 +68,7 @@ TEST_F(MainWindowGSensorTest, APeakOf800PlaysOnTheTwoGScaleWithTheRecordersEvent
     EXPECT_EQ(GraphPixel(rowX(10), 1), 0xFFFFFFu);
     EXPECT_EQ(GraphPixel(rowX(30), 1), 0x764FAAu);
     EXPECT_EQ(GraphPixel(rowX(50) + 2, 60), 0x0000AAu);
-    EXPECT_FALSE(m_dialog->InfoView()->m_strLeftRight.empty()) << "the cursor's values on the panel";
+    EXPECT_FALSE(m_dialog->InfoView()->LineText(InfoLine::LeftRight).empty()) << "the cursor's values on the panel";
 }
 
 // Switching the video's channel waits for the graph: while a recording loads and the graph has
@@ -78,21 +79,21 @@ TEST_F(MainWindowGSensorTest, TheChannelStaysWhileTheGraphWaitsForItsData)
     CreateMainWindow();
     OpenMade("--seconds 2 --fps 10");
     const ViewModeState& view = m_dialog->ViewState();
-    m_dialog->CycleChannel();
+    static_cast<VideoPaneOwner&>(*m_dialog).CycleChannel();
     ASSERT_EQ(view.Channel(), 1) << "the graph holds the recording's data";
 
     m_dialog->SeekToFile(0);
     ASSERT_FALSE(Graph().IsGSensorReady());
-    m_dialog->CycleChannel();
+    static_cast<VideoPaneOwner&>(*m_dialog).CycleChannel();
     EXPECT_EQ(view.Channel(), 1) << "refused while the graph waits";
     ASSERT_TRUE(PumpUntil([this] { return Graph().IsGSensorReady(); })) << "the reload never reached the graph";
-    m_dialog->CycleChannel();
+    static_cast<VideoPaneOwner&>(*m_dialog).CycleChannel();
     EXPECT_EQ(view.Channel(), 2);
 
-    m_dialog->ShowGSensorView(CWZPLAYDlg::kHideView, 0);
+    ShowGraph(*m_dialog, false);
     ASSERT_FALSE(Graph().IsOpen());
     EXPECT_FALSE(Graph().IsGSensorReady());
-    m_dialog->CycleChannel();
+    static_cast<VideoPaneOwner&>(*m_dialog).CycleChannel();
     EXPECT_EQ(view.Channel(), 0) << "no graph to wait for";
 }
 

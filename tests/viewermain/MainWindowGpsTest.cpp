@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
@@ -52,16 +53,16 @@ protected:
 TEST_F(MainWindowGpsTest, ASampleShowsItsTextsInTheUnitChosenAndTheSpeedOnThePanel)
 {
     CWZPLAYDlg& window = Window();
-    window.OnToolButton(CWZPLAYDlg::kToolSpeedMph);
+    Command(window, CWZPLAYDlg::kToolSpeedMph);
     PostSample(Fix(-35.5, 100.0, 10.0));
     EXPECT_EQ(window.Gps().Speed().Text(), u"62.1      ");
     EXPECT_EQ(window.Gps().SpeedDial(), u"062");
     EXPECT_EQ(window.Gps().Latitude().Text(), u"-35.5000 S        ");
     EXPECT_EQ(window.Gps().Longitude().Text(), u"139.5000 E      ");
     EXPECT_FALSE(window.Gps().Highlighted()) << "no recording in the grid";
-    EXPECT_EQ(window.InfoView()->m_strSpeed, u"62.1");
+    EXPECT_EQ(window.InfoView()->Speed(), u"62.1");
 
-    window.OnToolButton(CWZPLAYDlg::kToolSpeedKmh);
+    Command(window, CWZPLAYDlg::kToolSpeedKmh);
     EXPECT_EQ(window.Gps().SpeedUnit(), GpsReadoutTexts::kUnitKmh);
     EXPECT_EQ(window.Gps().Speed().Text(), u"100.0      ") << "the sample kept is shown again in the new unit";
     EXPECT_EQ(window.Gps().SpeedDial(), u"100");
@@ -70,7 +71,7 @@ TEST_F(MainWindowGpsTest, ASampleShowsItsTextsInTheUnitChosenAndTheSpeedOnThePan
     EXPECT_EQ(window.Gps().Latitude().Text(), u"-35.6000 S        ");
     EXPECT_EQ(window.Gps().Speed().Text(), u"100.0      ") << "a broken speed keeps the old text";
     EXPECT_EQ(window.Gps().SpeedDial(), u"100");
-    EXPECT_EQ(window.InfoView()->m_strSpeed, u"100.0");
+    EXPECT_EQ(window.InfoView()->Speed(), u"100.0");
 }
 
 TEST_F(MainWindowGpsTest, TheHeadingPictureFollowsEachSampleFromPicturesLoadedOnce)
@@ -106,8 +107,8 @@ TEST_F(MainWindowGpsTest, TheHeadingPictureFollowsEachSampleFromPicturesLoadedOn
 TEST_F(MainWindowGpsTest, TheInformationPanelDrawsItsPicturesAtTheGpsPicturesSize)
 {
     CWZPLAYDlg& window = CreateMainWindow();
-    EXPECT_EQ(window.InfoView()->m_nBmpWidth, 36);
-    EXPECT_EQ(window.InfoView()->m_nBmpHeight, 24);
+    EXPECT_EQ(window.InfoView()->PictureWidth(), 36);
+    EXPECT_EQ(window.InfoView()->PictureHeight(), 24);
 }
 
 TEST_F(MainWindowGpsTest, TheProgramTitleIsPaintedInWhiteAtTheTopLeft)
@@ -184,7 +185,7 @@ TEST_F(MainWindowGpsTest, AnOpenGraphIsRepaintedAfterEachSample)
     RecordingGSensor* seen = graph.get();
     CWZPLAYDlg& window = CreateMainWindow({nullptr, std::move(graph)});
     window.SetMapShowInfo(CWZPLAYDlg::kShowView);
-    window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+    ShowGraph(window, true);
     ASSERT_NE(seen->Window(), nullptr);
     const int before = seen->Paints();
     window.SetGpsText(Fix(35.0, 40.0, 10.0));

@@ -83,9 +83,9 @@ TEST_F(MainWindowGraphPanelTest, DraggingTheThumbMovesTheGraphsCursorAndPutsItsV
     EXPECT_GT(window.Playback().PlayPos(), kFps * kSeconds / 2);
     EXPECT_EQ(Graph()->CursorX(), window.Playback().ThumbPixel() + kCursorOffset);
     EXPECT_GT(Graph()->CursorX(), cursorBefore);
-    EXPECT_FALSE(Panel().m_strLeftRight.empty());
-    EXPECT_FALSE(Panel().m_strForwardBack.empty());
-    EXPECT_FALSE(Panel().m_strUpDown.empty());
+    EXPECT_FALSE(Panel().LineText(InfoLine::LeftRight).empty());
+    EXPECT_FALSE(Panel().LineText(InfoLine::ForwardBack).empty());
+    EXPECT_FALSE(Panel().LineText(InfoLine::UpDown).empty());
     Shot("graph-and-panel-after-drag");
 }
 
@@ -95,9 +95,9 @@ TEST_F(MainWindowGraphPanelTest, ThePanelsButtonsHideAndShowTheGraphsTraceBeside
 {
     WindowWithGraph();
     ASSERT_NE(Graph(), nullptr);
-    Panel().m_strLeftRight = u"+0.10G";
-    Panel().m_strForwardBack = u"-0.20G";
-    Panel().m_strUpDown = u"+0.98G";
+    Panel().SetLineText(InfoLine::LeftRight, u"+0.10G");
+    Panel().SetLineText(InfoLine::ForwardBack, u"-0.20G");
+    Panel().SetLineText(InfoLine::UpDown, u"+0.98G");
     // The panel whole and above its neighbours, so that its buttons take the clicks.
     platform::SetWindowPos(Panel().Handle(), platform::HWND_TOP, 20, 20, 300, 150, platform::SWP_SHOWWINDOW);
     platform::UpdateWindow(Panel().Handle());

@@ -96,7 +96,7 @@ protected:
     {
         EXPECT_FALSE(m_dialog->Jobs().Running());
         EXPECT_TRUE(m_dialog->Jobs().Records().empty());
-        EXPECT_EQ(m_dialog->UiState(), CWZPLAYDlg::kUiCardOpen);
+        EXPECT_EQ(static_cast<const VideoPaneOwner&>(*m_dialog).UiState(), CWZPLAYDlg::kUiCardOpen);
         EXPECT_FALSE(IsWindowVisible(m_dialog->GetDlgItem(CWZPLAYDlg::kProgressBar)));
         for (const int id : {static_cast<int>(CWZPLAYDlg::kOpenButton), static_cast<int>(CWZPLAYDlg::kPlayButton),
                              static_cast<int>(CWZPLAYDlg::kSaveButton), static_cast<int>(CWZPLAYDlg::kExitButton),
@@ -239,12 +239,12 @@ TEST_F(MainWindowGroupJobsTest, UnlockAndDeleteTakeTheLockedMarkAwayOnlyOnceTheJ
     ASSERT_EQ(Messages(), (std::vector<std::u16string>{Text(MainString::kSureToUnlock)}));
     ASSERT_TRUE(window.Jobs().Running());
     EXPECT_NE(Label(2).find(locked), std::u16string::npos) << "still locked while the job runs";
-    EXPECT_TRUE(IsLocked(*window.RecordOf(3)));
+    EXPECT_TRUE(IsLocked(*window.Lists().RecordOf(3)));
     WaitForJobEnd();
     ExpectIdle();
     ASSERT_EQ(window.GroupList()->GetItemCount(), 3);
     EXPECT_EQ(Label(2).find(locked), std::u16string::npos);
-    EXPECT_FALSE(IsLocked(*window.RecordOf(3)));
+    EXPECT_FALSE(IsLocked(*window.Lists().RecordOf(3)));
 
     Tick({0});
     Command(CWZPLAYDlg::kToolDelete);
@@ -265,7 +265,7 @@ TEST_F(MainWindowGroupJobsTest, AJobOnACardThatCannotBeWrittenKeepsTheLockedMark
     ExpectIdle();
     EXPECT_GE(Messages().size(), 2u) << "the question and why the job did not happen";
     EXPECT_NE(Label(2).find(Text(MainString::kLockedSuffix)), std::u16string::npos);
-    EXPECT_TRUE(IsLocked(*window.RecordOf(3)));
+    EXPECT_TRUE(IsLocked(*window.Lists().RecordOf(3)));
 }
 
 // The card's file table cross-linked after the window listed it: the second recording's entry
@@ -290,7 +290,7 @@ TEST_F(MainWindowGroupJobsTest, ADeleteOnACrossLinkedCardIsRefusedAsDamaged)
     EXPECT_EQ(Messages().back(), u"The card in drive " + drive + u": could not be read: its file table is damaged.");
     EXPECT_TRUE(testsupport::AllocatedBytes(m_card->Path()) == before) << "the card changed";
     EXPECT_NE(Label(2).find(Text(MainString::kLockedSuffix)), std::u16string::npos);
-    EXPECT_TRUE(IsLocked(*window.RecordOf(3)));
+    EXPECT_TRUE(IsLocked(*window.Lists().RecordOf(3)));
 }
 
 TEST_F(MainWindowGroupJobsTest, CancellingTheQuestionUnticksAndStartsNothing)

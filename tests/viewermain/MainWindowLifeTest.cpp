@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "main/RecordingFilter.h"
 
 #include "controls/ColorCStatic/ColorCStatic.h"
 #include "controls/GridCtrl/GridCtrl.h"
@@ -102,9 +103,9 @@ TEST_F(MainWindowLifeTest, TheRecordingFilterReadsTheVendorAtByte36)
     for (const Case& c : cases) {
         uint8_t header[72] = {};
         std::memcpy(header + 36, &c.vendor, sizeof c.vendor);
-        EXPECT_EQ(CWZPLAYDlg::MediaEventCallback(c.key, header, 0) != 0, c.kept) << c.key << " " << c.vendor;
+        EXPECT_EQ(MediaEventCallback(c.key, header, 0) != 0, c.kept) << c.key << " " << c.vendor;
     }
-    EXPECT_EQ(CWZPLAYDlg::MediaEventCallback(1, nullptr, 0), 0);
+    EXPECT_EQ(MediaEventCallback(1, nullptr, 0), 0);
 }
 
 TEST_F(MainWindowLifeTest, ClosingStopsThePlayerAndReleasesTheLibraryObjects)

@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 
 #include "controls/ColorCStatic/VideoPaneMenu.h"
@@ -103,7 +104,7 @@ TEST_F(MainWindowMapTest, EachMapCommandSwitchesTheMapOnAndOffAgain)
         // The window starts with the map on.
         for (const bool shown : {false, true, false, true}) {
             Command(command);
-            EXPECT_EQ(window.Map().Switches().m_bMapShown, shown);
+            EXPECT_EQ(window.Map().Switches().MapShown(), shown);
             EXPECT_EQ(window.ToolTipTextOf(CWZPLAYDlg::kToolMap), shown ? u"Map OFF" : u"Map ON");
         }
     }
@@ -112,11 +113,11 @@ TEST_F(MainWindowMapTest, EachMapCommandSwitchesTheMapOnAndOffAgain)
 TEST_F(MainWindowMapTest, TheVideoOnlyModeKeepsTheMapSwitchedOnForItsReturn)
 {
     CWZPLAYDlg& window = CreateMainWindow();
-    ASSERT_TRUE(window.Map().Switches().m_bMapShown);
-    window.OnViewSizeChange(0);
-    EXPECT_TRUE(window.Map().Switches().m_bMapShown);
-    window.OnViewSizeChange(1);
-    EXPECT_TRUE(window.Map().Switches().m_bMapShown);
+    ASSERT_TRUE(window.Map().Switches().MapShown());
+    ChooseViewMode(window, 0);
+    EXPECT_TRUE(window.Map().Switches().MapShown());
+    ChooseViewMode(window, 1);
+    EXPECT_TRUE(window.Map().Switches().MapShown());
 }
 
 TEST_F(MainWindowMapTest, TheMapWindowCommandDocksTheMapWindowOnceItExists)
@@ -125,7 +126,7 @@ TEST_F(MainWindowMapTest, TheMapWindowCommandDocksTheMapWindowOnceItExists)
     Command(CWZPLAYDlg::kToolMapWindow);
     EXPECT_EQ(window.Map().Window(), nullptr) << "nothing to dock before the map was shown";
     Open(window, {RecordingAt(2, 10, kAt(10))});
-    ASSERT_TRUE(window.Map().Switches().m_bMapShown);
+    ASSERT_TRUE(window.Map().Switches().MapShown());
     const platform::HWND map = window.Map().Window();
     ASSERT_NE(map, nullptr);
     Command(CWZPLAYDlg::kToolMapWindow);
@@ -141,7 +142,7 @@ TEST_F(MainWindowMapTest, PlayingARecordingWithGpsMovesTheStateThroughReadyAndRu
     EXPECT_TRUE(window.Map().HasGpsData());
     const MapStateRecord& state = Facade().Calls().State();
 
-    window.OnPlayPause();
+    viewermain::Command(window, CWZPLAYDlg::kPlayButton);
     std::vector<MapStatus> seen{state.map_status};
     EXPECT_TRUE(PumpUntil([&] {
         if (seen.back() != state.map_status)
@@ -177,7 +178,7 @@ TEST_F(MainWindowMapTest, AWebViewThatCannotBeMadeLeavesThePictureAndSaysWhyOnce
     // The map switched off and on and the next recording: the picture stays, nothing more is said.
     Command(CWZPLAYDlg::kToolMap);
     Command(CWZPLAYDlg::kToolMap);
-    window.OnBnClickedNext();
+    viewermain::Command(window, CWZPLAYDlg::kNextButton);
     Pump();
     EXPECT_EQ(map.Window(), nullptr);
     EXPECT_TRUE(platform::IsWindowVisible(window.GetDlgItem(CWZPLAYDlg::kMapPlaceholder)));

@@ -1,9 +1,11 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
 #include "gsensor/InfoView.h"
 #include "controls/GridCtrl/GridCtrl.h"
 #include "controls/TextProgressCtrl/TextProgressCtrl.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
 
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/core/DriveTable.h"
@@ -138,7 +140,7 @@ TEST_F(MainWindowNotifyTest, GpsSamplesAreFreedOnEveryPath)
     PostAndPump(WM_WZ_GPS_DATA, Pointer(NewSample(15, 0)));
     EXPECT_EQ(uint8_t{window.Views().GpsCur().valid}, 0);
     EXPECT_EQ(window.Views().ValidFixCount(), 1);
-    EXPECT_TRUE(window.Map().Switches().m_bPlaceholder);
+    EXPECT_TRUE(window.Map().Switches().Placeholder());
 
     PostAndPump(WM_WZ_GPS_DATA, 0);  // no sample at all: nothing to free, nothing read
     EXPECT_EQ(int32_t{window.Views().GpsCur().time}, 15);
@@ -153,7 +155,7 @@ TEST_F(MainWindowNotifyTest, GSensorBlockIsKeptOnlyWhenItsSizeMatchesThePlayersR
 {
     CWZPLAYDlg& window = CreateMainWindow();
     // Without the graph, which takes the early-data flag with each block, the window's flag stays.
-    window.ShowGSensorView(CWZPLAYDlg::kHideView, 0);
+    ShowGraph(window, false);
     const GSENSOR_VALENTRY samples[3] = {{0, 1, 2, 512}, {15, -3, 4, 500}, {30, 5, -6, 520}};
     GSensorInfo record{static_cast<int32_t>(sizeof samples), {1, 2, 3}};
 
@@ -290,13 +292,13 @@ TEST_F(MainWindowNotifyTest, DiskChangedAfterTheCardIsTakenAwayClosesTheCardSour
     CWZPLAYDlg& window = CreateMainWindow();
     ASSERT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindCard);
     ASSERT_EQ(window.Source().FileCount(), 3);
-    ASSERT_EQ(window.UiState(), CWZPLAYDlg::kUiCardOpen);
+    ASSERT_EQ(static_cast<const VideoPaneOwner&>(window).UiState(), CWZPLAYDlg::kUiCardOpen);
     ASSERT_EQ(window.Lists().LastRecord(), 2);
     ASSERT_GT(window.GroupList()->GetItemCount(), 0);
     const int headerCells = window.Grid()->GetFixedRowCount() * window.Grid()->GetColumnCount();
     ASSERT_GT(window.Grid()->GetRowCount() * window.Grid()->GetColumnCount(), headerCells);
-    window.OnBnClickedFast();
-    ASSERT_EQ(window.OsdText(), u"2X");
+    Command(window, CWZPLAYDlg::kFastButton);
+    ASSERT_EQ(window.Video1()->OsdText(), u"2X");
 
     std::filesystem::remove(card.Image().Path());
     platform::DriveTable::Instance().UnregisterImage(card.Image().Path());
@@ -305,11 +307,11 @@ TEST_F(MainWindowNotifyTest, DiskChangedAfterTheCardIsTakenAwayClosesTheCardSour
     ASSERT_TRUE(platform::IsWindow(window.Handle())) << "the start folder is still there";
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(window.Source().FileCount(), 0) << "a closed source has no recordings to go full screen on";
-    EXPECT_EQ(window.UiState(), CWZPLAYDlg::kUiNoSource);
+    EXPECT_EQ(static_cast<const VideoPaneOwner&>(window).UiState(), CWZPLAYDlg::kUiNoSource);
     EXPECT_EQ(window.Lists().LastRecord(), -1);
     EXPECT_EQ(window.Lists().CurFile(), 0);
     EXPECT_FALSE(window.Source().Loaded());
-    EXPECT_EQ(window.OsdText(), u"") << "the stepping label goes with the source";
+    EXPECT_EQ(window.Video1()->OsdText(), u"") << "the stepping label goes with the source";
     EXPECT_FALSE(window.Playback().Stepping());
     EXPECT_EQ(window.GroupList()->GetItemCount(), 0);
     EXPECT_EQ(window.Grid()->GetRowCount() * window.Grid()->GetColumnCount(), headerCells) << "the header alone";

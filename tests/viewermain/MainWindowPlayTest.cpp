@@ -1,9 +1,11 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
 #include "controls/GridCtrl/GridCtrl.h"
 #include "gsensor/InfoView.h"
 #include "main/PlayStepping.h"
+#include "controls/ColorCStatic/ColorCStatic.h"
 
 #include "platform/controls/ToolTip.h"
 #include "platform/gfx/PngFile.h"
@@ -87,8 +89,8 @@ TEST_F(MainWindowPlayTest, FastAndSlowPressesSetTheLabelAndTheStepTimerForTheFra
         const uint32_t frame = 1000 / static_cast<uint32_t>(fps);
         for (const Press& press : presses) {
             SCOPED_TRACE(static_cast<int>(&press - presses));
-            window.StartStepping(press.mode);
-            EXPECT_EQ(window.OsdText(), press.label);
+            Command(window, press.mode == kStepModeFast ? CWZPLAYDlg::kFastButton : CWZPLAYDlg::kSlowButton);
+            EXPECT_EQ(window.Video1()->OsdText(), press.label);
             EXPECT_EQ(Period(window, kFastStepTimer), press.timer == kFastStepTimer ? frame : 0u);
             EXPECT_EQ(Period(window, kSlowStepTimer), press.timer == kSlowStepTimer ? 6 * frame : 0u);
             if (press.timer == kNone) {
@@ -99,7 +101,7 @@ TEST_F(MainWindowPlayTest, FastAndSlowPressesSetTheLabelAndTheStepTimerForTheFra
             EXPECT_FALSE(window.Playback().Paused());
             EXPECT_EQ(window.PlayButtonPicture(), 152);  // the button offers Pause while stepping
         }
-        window.OnStop();
+        Command(window, CWZPLAYDlg::kStopButton);
         DestroyMainWindow();
     }
 }
@@ -108,7 +110,7 @@ TEST_F(MainWindowPlayTest, SlowStepAt30And5FramesASecond)
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 5)});
     OpenRecording(window, 1);
-    window.StartStepping(kStepModeSlow);
+    Command(window, CWZPLAYDlg::kSlowButton);
     EXPECT_EQ(Period(window, kSlowStepTimer), 198u);
     // A switch while stepping slowly restarts the slow timer for the new recording's frame rate.
     window.Lists().SetCurFile(2);
@@ -116,22 +118,22 @@ TEST_F(MainWindowPlayTest, SlowStepAt30And5FramesASecond)
     EXPECT_EQ(Period(window, kSlowStepTimer), 1200u);
     EXPECT_EQ(Period(window, kFastStepTimer), 0u);
     EXPECT_EQ(window.Playback().StepMul(), kStepMulSlow);
-    EXPECT_EQ(window.OsdText(), u"frame forward");
+    EXPECT_EQ(window.Video1()->OsdText(), u"frame forward");
 }
 
 TEST_F(MainWindowPlayTest, SwitchingWhileFastSteppingKeepsTheMultiplierAndTheLabel)
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 5)});
     OpenRecording(window, 1);
-    window.StartStepping(kStepModeFast);
-    window.StartStepping(kStepModeFast);
-    ASSERT_EQ(window.OsdText(), u"4X");
+    Command(window, CWZPLAYDlg::kFastButton);
+    Command(window, CWZPLAYDlg::kFastButton);
+    ASSERT_EQ(window.Video1()->OsdText(), u"4X");
     window.Lists().SetCurFile(2);
     window.ChangeFile(1);
     EXPECT_EQ(Period(window, kFastStepTimer), 200u);
     EXPECT_EQ(window.Playback().StepMul(), kStepMulQuadruple);
     EXPECT_EQ(window.Playback().StepMode(), kStepModeFast);
-    EXPECT_EQ(window.OsdText(), u"4X");
+    EXPECT_EQ(window.Video1()->OsdText(), u"4X");
     EXPECT_EQ(window.PlayButtonPicture(), 152);
 
     // The same recording again is no switch: the running timer is left alone.
@@ -145,8 +147,8 @@ TEST_F(MainWindowPlayTest, StepsClampAtTheLastFrameAndStopAtTheEndOfTheLastRecor
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 30)});
     OpenRecording(window, 2);
     ASSERT_GT(window.Playback().SliderMax(), 4);
-    window.StartStepping(kStepModeFast);
-    window.StartStepping(kStepModeFast);
+    Command(window, CWZPLAYDlg::kFastButton);
+    Command(window, CWZPLAYDlg::kFastButton);
     window.Playback().SetPlayPos(window.Playback().SliderMax() - 6);
     window.StepTick(kFastStepTimer);
     EXPECT_EQ(window.Playback().PlayPos(), window.Playback().SliderMax() - 2);
@@ -160,7 +162,7 @@ TEST_F(MainWindowPlayTest, StepsClampAtTheLastFrameAndStopAtTheEndOfTheLastRecor
     EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_EQ(window.Playback().StepMode(), kStepModeNone);
     EXPECT_EQ(window.Playback().StepMul(), kStepMulNormal);
-    EXPECT_EQ(window.OsdText(), u"");
+    EXPECT_EQ(window.Video1()->OsdText(), u"");
     EXPECT_EQ(Period(window, kFastStepTimer), 0u);
     EXPECT_EQ(Period(window, kSlowStepTimer), 0u);
     EXPECT_TRUE(window.Playback().Paused());
@@ -174,7 +176,7 @@ TEST_F(MainWindowPlayTest, TicksDuringASliderDragChangeNothing)
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30)});
     OpenRecording(window, 1);
-    window.StartStepping(kStepModeFast);
+    Command(window, CWZPLAYDlg::kFastButton);
     window.Playback().SetSliderDrag(true);
     window.Playback().SetPlayPos(3);
     EXPECT_TRUE(window.StepTick(kFastStepTimer));
@@ -205,14 +207,14 @@ TEST_F(MainWindowPlayTest, PlayPauseAndStopDriveThePlayerAndTheButton)
     // Long enough to play on past the checks and the picture on a loaded machine.
     CWZPLAYDlg& window = WindowWith({VgaRecording(20, 30)});
     OpenRecording(window, 1);
-    window.OnPlayPause();
+    Command(window, CWZPLAYDlg::kPlayButton);
     EXPECT_TRUE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     EXPECT_FALSE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 152);
     EXPECT_EQ(window.ToolTipTextOf(CWZPLAYDlg::kPlayButton), u"Pause");
     PumpAllButPlayback();
     Shot("play-playing");
-    window.OnPlayPause();
+    Command(window, CWZPLAYDlg::kPlayButton);
     EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 153);
@@ -220,14 +222,14 @@ TEST_F(MainWindowPlayTest, PlayPauseAndStopDriveThePlayerAndTheButton)
     Pump();
     Shot("play-paused");
 
-    window.StartStepping(kStepModeFast);
+    Command(window, CWZPLAYDlg::kFastButton);
     window.Playback().SetRepeat(true);
     window.Playback().SetPlayPos(7);
-    window.OnStop();
+    Command(window, CWZPLAYDlg::kStopButton);
     EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_FALSE(window.Playback().Repeat());
     EXPECT_EQ(window.Playback().StepMode(), kStepModeNone);
-    EXPECT_EQ(window.OsdText(), u"");
+    EXPECT_EQ(window.Video1()->OsdText(), u"");
     EXPECT_EQ(Period(window, kFastStepTimer), 0u);
     EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 153);
@@ -304,7 +306,7 @@ TEST_F(MainWindowPlayTest, UiStatesEnableTheirControls)
         for (int tool = CWZPLAYDlg::kFirstToolButton; tool <= CWZPLAYDlg::kLastToolButton; ++tool)
             platform::EnableWindow(window.ToolButtonWindow(tool), true);
         window.SetUiState(c.state);
-        EXPECT_EQ(window.UiState(), c.state);
+        EXPECT_EQ(static_cast<const VideoPaneOwner&>(window).UiState(), c.state);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kOpenButton)), c.open);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kPlayButton)), c.play);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kNextButton)), c.play);
@@ -350,7 +352,7 @@ TEST_F(MainWindowPlayTest, OneShotTimersEndTheirState)
     CWZPLAYDlg& window = CreateMainWindow();
     platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerInfoLoading, 3000);
     window.InfoView()->SetLoading(true);
-    window.OnTimer(CWZPLAYDlg::kTimerInfoLoading);
+    Tick(window, CWZPLAYDlg::kTimerInfoLoading);
     EXPECT_FALSE(window.InfoView()->IsLoading());
     EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerInfoLoading), 0u);
 }
@@ -361,11 +363,11 @@ TEST_F(MainWindowPlayTest, TheRelayoutTimerLaysTheWindowOutAgainWhilePlaybackGoe
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(3, 10)});
     OpenRecording(window, 1);
-    window.OnPlayPause();
+    Command(window, CWZPLAYDlg::kPlayButton);
     ASSERT_TRUE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
-    window.ViewState().SetOverflow(40, 30);
-    platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerRelayout, 1000);
-    window.OnTimer(CWZPLAYDlg::kTimerRelayout);
+    platform::SendMessage(window.Handle(), platform::WM_DISPLAYCHANGE, 0, 0);
+    EXPECT_GT(Period(window, CWZPLAYDlg::kTimerRelayout), 0u) << "a display change lays the window out a little later";
+    Tick(window, CWZPLAYDlg::kTimerRelayout);
     EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerRelayout), 0u);
     EXPECT_EQ(window.ViewState().OverWidth(), 0);
     EXPECT_EQ(window.ViewState().OverHeight(), 0);
@@ -373,9 +375,9 @@ TEST_F(MainWindowPlayTest, TheRelayoutTimerLaysTheWindowOutAgainWhilePlaybackGoe
     EXPECT_FALSE(window.Playback().Paused());
     EXPECT_FALSE(window.Playback().ResumeAfter());
 
-    window.OnViewSizeChange(0);
+    ChooseViewMode(window, 0);
     platform::SetTimer(window.Handle(), CWZPLAYDlg::kTimerRelayout, 1000);
-    window.OnTimer(CWZPLAYDlg::kTimerRelayout);
+    Tick(window, CWZPLAYDlg::kTimerRelayout);
     EXPECT_EQ(window.ViewState().ViewMode(), 2);
     EXPECT_EQ(Period(window, CWZPLAYDlg::kTimerRelayout), 0u);
 }

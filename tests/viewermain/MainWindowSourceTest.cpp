@@ -1,4 +1,5 @@
 #include "CardRecordings.h"
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 
 #include "gsensor/InfoView.h"
@@ -21,8 +22,10 @@
 
 using namespace platform;
 using viewermain::CardRecordingSpec;
+using viewermain::Command;
 using viewermain::MainWindowTest;
 using viewermain::RecordingAt;
+using viewermain::ShowGraph;
 
 namespace {
 
@@ -453,13 +456,13 @@ TEST_F(MainWindowSourceTest, OpenCommandAsksForTheCardPasswordAndOpensOnlyWithTh
     ASSERT_EQ(dialog.Lists().LastRecord(), -1) << "the card stays closed at start-up";
 
     AnswerDialogs({u"nope"});
-    dialog.OpenSource(false);
+    Command(dialog, CWZPLAYDlg::kOpenButton);
     Pump();
     EXPECT_EQ(Messages(), std::vector<std::u16string>{u"Wrong password !!\""});
     ExpectClosed();
 
     AnswerDialogs({u"pw12"});
-    dialog.OpenSource(false);
+    Command(dialog, CWZPLAYDlg::kOpenButton);
     Pump();
     SetPreTranslateHook(dialog.Handle(), nullptr);
     EXPECT_EQ(Messages().size(), 1u);
@@ -482,7 +485,7 @@ TEST_F(MainWindowSourceTest, TheSourceDialogPutsTheWindowBackAtItsSliderPosition
         return true;
     });
     PostMessage(main, WM_NULL, 0, 0);
-    dialog.OpenSource(false);
+    Command(dialog, CWZPLAYDlg::kOpenButton);
     SetPreTranslateHook(main, nullptr);
     EXPECT_EQ(dialog.Playback().PlayPos(), 250);
 }
@@ -515,7 +518,7 @@ TEST_F(MainWindowSourceTest, ThePasswordTypedAtThePromptIsPutToTheCardOnce)
     PasswordsAsked().clear();
 
     AnswerDialogs({u"pw12"});
-    m_dialog->OpenSource(false);
+    Command(*m_dialog, CWZPLAYDlg::kOpenButton);
     Pump();
     SetPreTranslateHook(m_dialog->Handle(), nullptr);
     EXPECT_EQ(m_dialog->Lists().LastRecord(), 0);
@@ -532,19 +535,19 @@ TEST_F(MainWindowSourceTest, TheStartupCardOpeningClosesWhatWasOpenAsTheOpenComm
     const std::string folder = FolderOfRecordings({RecordingAt(1, 10, kAt(0)), RecordingAt(1, 10, kAt(60))});
     CWZPLAYDlg& dialog = CreateMainWindow();
     // Without the graph, which fills the panel's values again from the card's recording.
-    dialog.ShowGSensorView(CWZPLAYDlg::kHideView, 0);
+    ShowGraph(dialog, false);
     OpenPaths({ToUtf16(folder + "/100.avi"), ToUtf16(folder + "/101.avi")});
     ASSERT_EQ(dialog.Lists().LastRecord(), 1);
     CInfoView* panel = dialog.InfoView();
-    panel->m_strSpeed = u"88";
-    panel->m_strUpDown = u"+1.00G";
+    panel->SetSpeed(u"88");
+    panel->SetLineText(InfoLine::UpDown, u"+1.00G");
 
     dialog.OpenStartupCard();
     Pump();
     EXPECT_EQ(dialog.Source().Kind(), CWZPLAYDlg::kKindCard);
     EXPECT_EQ(dialog.Lists().LastRecord(), 0);
-    EXPECT_TRUE(panel->m_strSpeed.empty());
-    EXPECT_TRUE(panel->m_strUpDown.empty());
+    EXPECT_TRUE(panel->Speed().empty());
+    EXPECT_TRUE(panel->LineText(InfoLine::UpDown).empty());
 }
 
 TEST_F(MainWindowSourceTest, GridScrollsTheCurrentRecordingIntoView)

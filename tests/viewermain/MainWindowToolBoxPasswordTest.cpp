@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 
 #include "dialogs/toolbox/FormatDlg.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Window.h"
 
 using namespace platform;
+using viewermain::Command;
 using viewermain::MainWindowTest;
 using viewermain::RecordedCard;
 
@@ -75,7 +77,7 @@ TEST_F(MainWindowToolBoxPasswordTest, TheCardOpensAfterwardsOnlyWithTheNewPasswo
     EXPECT_FALSE(dialog.Source().Loaded());
 
     AnswerDialogs({kNewPassword});
-    dialog.OnBnClickedOpen();
+    Command(dialog, CWZPLAYDlg::kOpenButton);
     Pump();
     SetPreTranslateHook(dialog.Handle(), nullptr);
     EXPECT_EQ(dialog.Source().Password(), kNewPassword);

@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
@@ -25,7 +26,7 @@ protected:
     CWZPLAYDlg& WindowWithRecordings(int count)
     {
         CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map, &m_graph, GraphWindow::Child));
-        window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+        ShowGraph(window, true);
         if (count == 0)
             return window;
         std::vector<RecordingOptions> recordings;
@@ -116,19 +117,19 @@ TEST_F(MainWindowViewCallsTest, OpeningASourceClosesTheOldOneReadiesTheMapAndFee
 TEST_F(MainWindowViewCallsTest, TheLargeModeClosesBothViewsAndTheModeBeforeItOpensThemAgainUnderTheLayout)
 {
     CWZPLAYDlg& window = WindowWithTwoGroups();
-    ASSERT_TRUE(m_map->Switches().m_bMapShown);
+    ASSERT_TRUE(m_map->Switches().MapShown());
     EXPECT_EQ(GraphPlace(), (platform::Rect{6, 403, 643, 467})) << "the graph docked under the slider";
 
     // Each full layout pass asks the map for its connection: "map.ConnectTest" marks the passes.
     m_calls.clear();
-    window.OnViewSizeChange(0);
+    ChooseViewMode(window, 0);
     EXPECT_TRUE(MadeInOrder(
         {"map.ConnectTest", "map.ShowWindow 0", "map.ShowMap", "map.ConnectTest", "gs.Close", "map.ConnectTest"}))
         << "laid out in the new mode, then the map hidden and the graph closed, each laid out again";
     EXPECT_EQ(m_graph->Window(), nullptr);
 
     m_calls.clear();
-    window.OnViewSizeChange(2);
+    ChooseViewMode(window, 2);
     EXPECT_TRUE(MadeInOrder({"map.ConnectTest", "gs.Open", "map.ConnectTest", "gs.OnGSensorInfo", "gs.SetGSensorData",
                              "gs.UpdateGraph", "map.ConnectTest", "map.ShowMap"}))
         << "the graph opened, laid out and given the kept samples; the map shown again and laid out";
@@ -154,9 +155,9 @@ TEST_F(MainWindowViewCallsTest, AFullLayoutPassShowsTheMapPlaceholderOnlyWhereTh
         CWZPLAYDlg& window = WindowWithRecordings(c.recordings);
         m_map->SetConnected(c.connected);
         m_calls.clear();
-        window.OnViewSizeChange(1);
+        ChooseViewMode(window, 1);
         EXPECT_EQ(CallAfter("map.ConnectTest") == "map.ShowMap", c.placeholder) << Joined();
-        EXPECT_EQ(m_map->Switches().m_bPlaceholder, c.placeholder);
+        EXPECT_EQ(m_map->Switches().Placeholder(), c.placeholder);
         DestroyMainWindow();
     }
 }
@@ -164,15 +165,15 @@ TEST_F(MainWindowViewCallsTest, AFullLayoutPassShowsTheMapPlaceholderOnlyWhereTh
 TEST_F(MainWindowViewCallsTest, SwitchingRecordingsEndsRepeatClearsTheReadOutsAndTheMapPage)
 {
     CWZPLAYDlg& window = WindowWithTwoGroups();
-    m_map->Switches().m_bPageReady = true;
-    m_map->Switches().m_bTrackLoaded = true;
+    m_map->Switches().SetPageReady(true);
+    m_map->Switches().SetTrackLoaded(true);
     window.Playback().SetRepeat(true);
     m_calls.clear();
     window.Lists().SetCurFile(2);
     window.ChangeFile(1);
     EXPECT_TRUE(MadeInOrder({"gs.ShowGValues 1000", "gs.SetPosition 0", "map.CallPageFunction ClearCrashPos",
                              "gs.ResetGSensorReady", "map.SetReady"}));
-    EXPECT_FALSE(m_map->Switches().m_bTrackLoaded);
+    EXPECT_FALSE(m_map->Switches().TrackLoaded());
     EXPECT_FALSE(window.Playback().Repeat());
 }
 
@@ -180,19 +181,19 @@ TEST_F(MainWindowViewCallsTest, PlayingReadiesTheMapAndMovesTheGraphWithEachFram
 {
     CWZPLAYDlg& window = WindowWithTwoGroups();
     m_calls.clear();
-    window.OnBnClickedPlay();
+    Command(window, CWZPLAYDlg::kPlayButton);
     ASSERT_TRUE(PumpUntil([this] {
         return std::any_of(m_calls.begin(), m_calls.end(),
                            [](const std::string& call) { return call.rfind("gs.OnPlayFrame ", 0) == 0; });
     })) << Joined();
     EXPECT_TRUE(MadeInOrder({"map.SetReady", "gs.OnFileChange", "map.OnFileChange"}));
 
-    window.OnBnClickedPlay();
+    Command(window, CWZPLAYDlg::kPlayButton);
     Pump();
     m_calls.clear();
     PostAndPump(WM_WZ_PLAY_TIME, 5);
     EXPECT_FALSE(Made("gs.OnPlayFrame 5")) << "a frame time while paused does not move the graph";
-    window.OnBnClickedStop();
+    Command(window, CWZPLAYDlg::kStopButton);
     EXPECT_TRUE(MadeInOrder({"map.SetReady", "map.SetStop"}));
 }
 
@@ -200,7 +201,7 @@ TEST_F(MainWindowViewCallsTest, DraggingTheSliderSeeksTheMapAndShowsTheGraphsVal
 {
     CWZPLAYDlg& window = WindowWithTwoGroups();
     m_calls.clear();
-    window.OnSliderMoving(CWZPLAYDlg::kPositionSlider, 7);
+    platform::SendMessage(window.Handle(), WM_SLIDER_MOVING, CWZPLAYDlg::kPositionSlider, 7);
     EXPECT_TRUE(MadeInOrder({"map.OnSeek 7", "gs.ShowValuesAt 7", "map.GetGpsAt 7", "gs.SetPosition 7"}));
 }
 
@@ -219,27 +220,27 @@ TEST_F(MainWindowViewCallsTest, TheEndOfARecordingMarksTheMapAtANewGroupAndRefre
 TEST_F(MainWindowViewCallsTest, ClosingPutsTheMapBackToItsPlaceholderAndBlanksTheReadOuts)
 {
     CWZPLAYDlg& window = WindowWithTwoGroups();
-    m_map->Switches().m_bPageReady = true;
-    m_map->Switches().m_bPlaceholder = false;
-    m_map->Switches().m_bPosShown = true;
+    m_map->Switches().SetPageReady(true);
+    m_map->Switches().SetPlaceholder(false);
+    m_map->Switches().SetPosShown(true);
     m_calls.clear();
     window.CloseSource();
     EXPECT_EQ(m_calls, (ViewCalls{"map.ShowMap", "map.CallPageFunction ClearCrashPos", "gs.SetPosition 0"}));
-    EXPECT_TRUE(m_map->Switches().m_bPlaceholder);
-    EXPECT_FALSE(m_map->Switches().m_bPosShown);
+    EXPECT_TRUE(m_map->Switches().Placeholder());
+    EXPECT_FALSE(m_map->Switches().PosShown());
 }
 
 TEST_F(MainWindowViewCallsTest, TheInformationPanelsAxisButtonsReachAnOpenGraphAndTheEventPoints)
 {
     CWZPLAYDlg& window = CreateMainWindow(RecordingViews(m_calls, &m_map));
-    window.ShowGSensorView(CWZPLAYDlg::kHideView, 0);
+    ShowGraph(window, false);
     m_calls.clear();
-    window.OnInfoViewButton(1, 0);
+    platform::SendMessage(window.Handle(), CWZPLAYDlg::WM_INFOVIEW_BUTTON, 1, 0);
     EXPECT_EQ(m_calls, ViewCalls{"map.ShowMap"}) << "no graph open: only the event points";
-    window.ShowGSensorView(CWZPLAYDlg::kShowView, 0);
+    ShowGraph(window, true);
     m_calls.clear();
-    window.OnInfoViewButton(1, 0);
-    window.OnInfoViewButton(3, 1);
+    platform::SendMessage(window.Handle(), CWZPLAYDlg::WM_INFOVIEW_BUTTON, 1, 0);
+    platform::SendMessage(window.Handle(), CWZPLAYDlg::WM_INFOVIEW_BUTTON, 3, 1);
     EXPECT_EQ(m_calls, (ViewCalls{"gs.SetAxisShown X 0", "map.ShowMap"})) << "a fourth button is none of the graph's";
 }
 
@@ -266,15 +267,15 @@ TEST_F(MainWindowViewCallsTest, EventPointsAreRefreshedOnThePageOnlyOnceItStarte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.pageReady << c.reloadGps << c.createLine);
-        m_map->Switches().m_bPageReady = c.pageReady;
-        m_map->Switches().m_bGpsPresent = false;
+        m_map->Switches().SetPageReady(c.pageReady);
+        m_map->Switches().SetGpsPresent(false);
         window.Lists().SetCurListRow(5);
         m_calls.clear();
         window.ClearCrashPos(true, false, c.createLine, c.reloadGps);
         EXPECT_EQ(m_calls, c.expected) << Joined();
         EXPECT_EQ(window.Lists().CurListRow(), c.pageReady ? 0 : 5) << "the group row follows the recording";
         if (!c.pageReady) {
-            EXPECT_TRUE(m_map->Switches().m_bGpsPresent) << "the recording carries GPS samples";
+            EXPECT_TRUE(m_map->Switches().GpsPresent()) << "the recording carries GPS samples";
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
@@ -49,27 +50,27 @@ TEST_F(MainWindowViewsTest, ViewModeChangesKeepTheMapAndGraphSwitches)
     window.Views().SetMapShowInfo(0);
     window.ShowMapView(CWZPLAYDlg::kShowView, 0);
     EXPECT_EQ(window.Views().MapShowInfo(), CWZPLAYDlg::kShowView);
-    EXPECT_TRUE(window.Map().Switches().m_bMapShown);
+    EXPECT_TRUE(window.Map().Switches().MapShown());
     window.ShowMapView(CWZPLAYDlg::kShowView, 0);
     EXPECT_EQ(window.Views().MapShowInfo(), 0) << "showing a shown map only clears its show-info state";
-    EXPECT_TRUE(window.Map().Switches().m_bMapShown);
+    EXPECT_TRUE(window.Map().Switches().MapShown());
 
-    window.ViewState().SetOverflow(3, 4);
-    window.OnViewSizeChange(window.ViewState().ViewMode());
-    EXPECT_EQ(window.ViewState().OverWidth(), 3) << "the current mode again changes nothing";
+    const int previous = window.ViewState().PrevViewMode();
+    ChooseViewMode(window, window.ViewState().ViewMode());
+    EXPECT_EQ(window.ViewState().PrevViewMode(), previous) << "the current mode again changes nothing";
 
-    window.OnViewSizeChange(0);
+    ChooseViewMode(window, 0);
     EXPECT_EQ(window.ViewState().ViewMode(), 0);
     EXPECT_EQ(window.ViewState().PrevViewMode(), 2);
     EXPECT_EQ(window.Views().MapShowInfo(), 0);
-    EXPECT_FALSE(window.Map().Switches().m_bPosShown);
+    EXPECT_FALSE(window.Map().Switches().PosShown());
 
     window.Views().SetGSensorEnable(false);
-    window.OnViewSizeChange(2);
+    ChooseViewMode(window, 2);
     EXPECT_EQ(window.ViewState().ViewMode(), 2);
     EXPECT_EQ(window.ViewState().PrevViewMode(), 0);
     EXPECT_EQ(window.Views().MapShowInfo(), CWZPLAYDlg::kShowView) << "the map the person had on comes back";
-    EXPECT_TRUE(window.Map().Switches().m_bPlaceholder) << "with its placeholder: there is no map runtime";
+    EXPECT_TRUE(window.Map().Switches().Placeholder()) << "with its placeholder: there is no map runtime";
     EXPECT_TRUE(window.Views().GSensorEnable());
     Shot("views-mode2-again");
 }

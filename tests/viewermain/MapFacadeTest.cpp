@@ -154,11 +154,11 @@ protected:
         m_owner.AddRecordingWithGps();
         m_owner.current = 1;
         CGoogleMapDlgWrap& map = MakeMap(withRuntime);
-        map.Switches().m_bMapShown = true;
-        map.Switches().m_bGpsPresent = true;
+        map.Switches().SetMapShown(true);
+        map.Switches().SetGpsPresent(true);
         EXPECT_TRUE(map.LoadGpsData(1, true));
         map.BuildFrameIndex(300);
-        map.Switches().m_bPlaceholder = false;
+        map.Switches().SetPlaceholder(false);
         map.ShowMap();
         return map;
     }
@@ -214,8 +214,8 @@ TEST_F(MapFacadeTest, ThePlaceholderPictureFollowsTheTrackAndTheConnection)
         CGoogleMapDlgWrap& map = MakeMap();
         m_connected = c.connected;
         m_owner.picture = -1;
-        map.Switches().m_bMapShown = true;
-        map.Switches().m_bGpsPresent = c.gpsPresent;
+        map.Switches().SetMapShown(true);
+        map.Switches().SetGpsPresent(c.gpsPresent);
         map.ShowMap();
         EXPECT_EQ(m_owner.picture, c.picture) << c.what;
         EXPECT_FALSE(MapWindowVisible()) << c.what;
@@ -239,7 +239,7 @@ TEST_F(MapFacadeTest, InTheVideoOnlyModeTheMapKeepsWhatItShows)
     CGoogleMapDlgWrap& map = ShowingMap();
     m_owner.viewMode = 0;
     m_owner.picture = -1;
-    map.Switches().m_bPlaceholder = true;
+    map.Switches().SetPlaceholder(true);
     map.ShowMap();
     EXPECT_EQ(m_owner.picture, -1);
     EXPECT_TRUE(MapWindowVisible());
@@ -248,7 +248,7 @@ TEST_F(MapFacadeTest, InTheVideoOnlyModeTheMapKeepsWhatItShows)
 TEST_F(MapFacadeTest, SwitchedOffTheMapWindowIsHidden)
 {
     CGoogleMapDlgWrap& map = ShowingMap();
-    map.Switches().m_bMapShown = false;
+    map.Switches().SetMapShown(false);
     map.ShowMap();
     EXPECT_FALSE(MapWindowVisible());
 }
@@ -256,13 +256,13 @@ TEST_F(MapFacadeTest, SwitchedOffTheMapWindowIsHidden)
 TEST_F(MapFacadeTest, GoingOfflineTakesAShownPositionBackToTheOfflinePicture)
 {
     CGoogleMapDlgWrap& map = ShowingMap();
-    map.Switches().m_bPageReady = true;
-    ASSERT_TRUE(map.Switches().m_bPosShown);
+    map.Switches().SetPageReady(true);
+    ASSERT_TRUE(map.Switches().PosShown());
     m_connected = false;
     EXPECT_EQ(m_page.Call("JS2C_ConnectTest"), "0");
-    EXPECT_TRUE(map.Switches().m_bPlaceholder);
-    EXPECT_FALSE(map.Switches().m_bPosShown);
-    EXPECT_FALSE(map.Switches().m_bPageReady);
+    EXPECT_TRUE(map.Switches().Placeholder());
+    EXPECT_FALSE(map.Switches().PosShown());
+    EXPECT_FALSE(map.Switches().PageReady());
     EXPECT_EQ(m_owner.picture, MapOwner::kOfflinePicture);
     EXPECT_FALSE(MapWindowVisible());
 
@@ -270,7 +270,7 @@ TEST_F(MapFacadeTest, GoingOfflineTakesAShownPositionBackToTheOfflinePicture)
     m_connected = true;
     EXPECT_EQ(m_page.Call("JS2C_ConnectTest"), "1");
     m_page.Call("JS2C_OnInitHtml");
-    EXPECT_TRUE(map.Switches().m_bPageReady);
+    EXPECT_TRUE(map.Switches().PageReady());
     EXPECT_TRUE(map.OnSeek(40));
     EXPECT_TRUE(MapWindowVisible());
     EXPECT_EQ(m_owner.picture, 0);
@@ -313,7 +313,7 @@ TEST_F(MapFacadeTest, TheFirstStateMessageIsTheFreshState)
     m_owner.AddRecordingWithGps();
     m_owner.current = 1;
     CGoogleMapDlgWrap& map = MakeMap();
-    map.Switches().m_bMapShown = true;
+    map.Switches().SetMapShown(true);
     map.ShowWindow(true);
     m_page.Call("JS2C_SetSend");
     ASSERT_EQ(m_page.posted.size(), 1u);
@@ -346,7 +346,7 @@ TEST_F(MapFacadeTest, PageFunctionsAndTheGridLineRunAsScriptsInOrder)
     EXPECT_EQ(map.Calls().State().m_nFrameInRecording, -1) << "a reset starts the line again";
 
     m_page.scripts.clear();
-    map.Switches().m_bMapShown = false;
+    map.Switches().SetMapShown(false);
     map.CreateGridLine(true, false);
     EXPECT_TRUE(m_page.scripts.empty()) << "no grid line while the map is off";
 }
@@ -357,7 +357,7 @@ TEST_F(MapFacadeTest, ThePagesCallsReachTheMainWindow)
     m_owner.events.clear();
 
     m_page.Call("JS2C_OnInitHtml");
-    EXPECT_TRUE(map.Switches().m_bPageReady);
+    EXPECT_TRUE(map.Switches().PageReady());
     m_page.Call("JS2C_OnClickCrashPoint", "[0,1,150,1,-33.9,-70.6,60.0,45.0]");
     EXPECT_EQ(m_owner.events, (std::vector<std::string>{"page started", "go to 0,1,150", "gps display 150"}));
     EXPECT_EQ(m_page.Call("JS2C_IsShow"), "1");
@@ -365,11 +365,11 @@ TEST_F(MapFacadeTest, ThePagesCallsReachTheMainWindow)
 
     m_owner.events.clear();
     m_page.Call("JS2C_OnInvalidPos", "[0]");
-    EXPECT_TRUE(map.Switches().m_bPlaceholder);
+    EXPECT_TRUE(map.Switches().Placeholder());
     EXPECT_FALSE(MapWindowVisible());
     EXPECT_EQ(m_owner.events, (std::vector<std::string>{"no highlight"}));
     m_page.Call("JS2C_OnInvalidPos", "[1]");
-    EXPECT_FALSE(map.Switches().m_bPlaceholder);
+    EXPECT_FALSE(map.Switches().Placeholder());
     EXPECT_TRUE(MapWindowVisible());
 }
 

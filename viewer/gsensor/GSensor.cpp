@@ -183,19 +183,17 @@ void CGSensor::ShowGValues(double x, double y, double z)
     CInfoView* panel = m_host.InfoPanel();
     const double values[3] = {x, y, z};
     // The graph's first axis is the panel's left/right line, its second forward/back.
-    std::u16string* texts[3] = {nullptr, nullptr, nullptr};
-    if (panel)
-        texts[0] = &panel->m_strLeftRight, texts[1] = &panel->m_strForwardBack, texts[2] = &panel->m_strUpDown;
+    constexpr InfoLine kLineOfAxis[3] = {InfoLine::LeftRight, InfoLine::ForwardBack, InfoLine::UpDown};
     for (size_t axis = 0; axis < 3; ++axis) {
         if (values[axis] == GSensorView::kNoGValue) {
-            if (texts[axis])
-                texts[axis]->clear();
+            if (panel)
+                panel->SetLineText(kLineOfAxis[axis], std::u16string());
             m_nDrawCount = 0;
             continue;
         }
         const GValueText shown = FormatGValue(values[axis], m_lastShown[axis]);
-        if (texts[axis])
-            *texts[axis] = shown.text;
+        if (panel)
+            panel->SetLineText(kLineOfAxis[axis], shown.text);
         m_lastShown[axis] = shown.magnitude;
     }
     if (panel)

@@ -127,6 +127,43 @@ void CInfoView::SetReaders(SourceReader source, TextReader text)
     m_text = std::move(text);
 }
 
+void CInfoView::SetDateTime(std::u16string date, std::u16string time)
+{
+    m_strDate = std::move(date);
+    m_strTime = std::move(time);
+}
+
+void CInfoView::SetLineText(InfoLine line, std::u16string text)
+{
+    switch (line) {
+    case InfoLine::LeftRight: m_strLeftRight = std::move(text); break;
+    case InfoLine::ForwardBack: m_strForwardBack = std::move(text); break;
+    case InfoLine::UpDown: m_strUpDown = std::move(text); break;
+    }
+}
+
+const std::u16string& CInfoView::LineText(InfoLine line) const
+{
+    switch (line) {
+    case InfoLine::LeftRight: return m_strLeftRight;
+    case InfoLine::ForwardBack: return m_strForwardBack;
+    case InfoLine::UpDown: break;
+    }
+    return m_strUpDown;
+}
+
+void CInfoView::ClearTexts()
+{
+    for (std::u16string* text : {&m_strSpeed, &m_strDate, &m_strTime, &m_strLeftRight, &m_strForwardBack, &m_strUpDown})
+        text->clear();
+}
+
+void CInfoView::SetPictureSize(int width, int height)
+{
+    m_nBmpWidth = width;
+    m_nBmpHeight = height;
+}
+
 bool CInfoView::TakeDateTime()
 {
     const InfoViewSource source = m_source ? m_source() : InfoViewSource{};

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 // What the information panel reads of the main window when it paints: the current recording's
 // start (seconds since 1970, local) and frame rate, the play position in frames, the user-data
@@ -22,6 +23,9 @@ struct InfoViewSource {
     int32_t playPos = 0;
     int32_t ro1State = -1;
 };
+
+// The panel's three acceleration lines, by what they measure.
+enum class InfoLine { LeftRight, ForwardBack, UpDown };
 
 // The information panel, control 1160 (window class "InfoView"): speed, date and time of the
 // frame shown, the three acceleration lines with a check button each, on black. A click on a
@@ -60,6 +64,33 @@ public:
     using TextReader = std::function<std::u16string(uint32_t id)>;
     void SetReaders(SourceReader source, TextReader text);
 
+    // The GPS speed, shown while the panel is highlighted.
+    void SetSpeed(std::u16string speed) { m_strSpeed = std::move(speed); }
+    const std::u16string& Speed() const { return m_strSpeed; }
+    // The date and time shown until the panel next follows the frame shown.
+    void SetDateTime(std::u16string date, std::u16string time);
+    const std::u16string& Date() const { return m_strDate; }
+    const std::u16string& Time() const { return m_strTime; }
+    // The three acceleration lines; an empty text hides its line and its button.
+    void SetLineText(InfoLine line, std::u16string text);
+    const std::u16string& LineText(InfoLine line) const;
+    // Empties the speed, the date, the time and the acceleration lines.
+    void ClearTexts();
+    // The panel shows the GPS picture and the speed.
+    void SetHighlight(bool on) { m_nHighlight = on ? 1 : 0; }
+    bool Highlighted() const { return m_nHighlight != 0; }
+    // The size of the GPS picture the highlight shows.
+    void SetPictureSize(int width, int height);
+    int PictureWidth() const { return m_nBmpWidth; }
+    int PictureHeight() const { return m_nBmpHeight; }
+
+protected:
+    bool HandleMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
+                       platform::LRESULT* result) override;
+    void OnPaint(platform::DeviceContext& dc) override;
+    bool OnEraseBackground(platform::DeviceContext& dc) override;
+
+private:
     std::u16string m_strSpeed;
     std::u16string m_strDate;
     std::u16string m_strTime;
@@ -69,14 +100,6 @@ public:
     int32_t m_nHighlight = 0;
     int32_t m_nBmpWidth = 0;
     int32_t m_nBmpHeight = 0;
-
-protected:
-    bool HandleMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
-                       platform::LRESULT* result) override;
-    void OnPaint(platform::DeviceContext& dc) override;
-    bool OnEraseBackground(platform::DeviceContext& dc) override;
-
-private:
     bool m_bNoData = false;
     bool m_bLoading = false;
     std::array<CSkinButton*, kButtonCount> m_buttons{};

@@ -13,7 +13,7 @@ platform::HWND MainToolBoxHost::Window() const
 
 const LibraryExportTable& MainToolBoxHost::Library() const
 {
-    return m_window.m_lib;
+    return m_window.Library();
 }
 
 WZCtrl* MainToolBoxHost::Controller() const
@@ -53,7 +53,8 @@ void MainToolBoxHost::SetRepairMode(bool on)
 
 void MainToolBoxHost::RunSaveCommand()
 {
-    m_window.OnBnClickedSave();
+    platform::SendMessage(m_window.Handle(), platform::WM_COMMAND,
+                          platform::MakeCommandWParam(CWZPLAYDlg::kSaveButton, platform::BN_CLICKED), 0);
 }
 
 void MainToolBoxHost::SetFolderChosen(bool chosen)

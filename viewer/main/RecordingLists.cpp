@@ -31,6 +31,12 @@ bool RecordingLists::IsBroken(int recordIndex) const
     return record && record->repairable == 1;
 }
 
+int RecordingLists::CurrentFrameRate() const
+{
+    const RecordEntry* record = CurrentRecord();
+    return record ? record->frameRate : 0;
+}
+
 int RecordingLists::GroupOf(int recording) const
 {
     const RecordEntry* record = RecordOf(recording);

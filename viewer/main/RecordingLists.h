@@ -32,6 +32,8 @@ public:
     // A recording by its number from 1, and the current one; none outside the table.
     const RecordEntry* RecordOf(int recording) const;
     const RecordEntry* CurrentRecord() const { return RecordOf(m_nCurFile); }
+    // The current recording's frames a second; 0 without one.
+    int CurrentFrameRate() const;
     // A broken recording, by its index from 0, which playing and stepping skip.
     bool IsBroken(int recordIndex) const;
     // The group row of a recording (from 1), and of the current one; -1 outside the table.

@@ -17,16 +17,12 @@
 #include "platform/controls/listview/ListViewRecords.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 using namespace platform;
 
 namespace {
 
-// Where the recording filter finds the vendor value in the recorder header.
-constexpr size_t kVendorOffset = 36;
-constexpr int32_t kKeyRecordingFilter = 1;
 // The graph trace of each of the information panel's axis buttons, by button: the first stands
 // by the panel's forward/back line "X", which is the graph's Y; the second by its left/right
 // line "Y", the graph's X.
@@ -37,79 +33,17 @@ struct CommandRoute {
     int id;
     CommandHandler handler;
 };
-
-// The buttons and menu items, with the aliases the context menu does not carry.
-constexpr CommandRoute kCommandRoutes[] = {
-    {CWZPLAYDlg::kOpenButton, &CWZPLAYDlg::OnBnClickedOpen},
-    {ID_PANE_OPEN, &CWZPLAYDlg::OnBnClickedOpen},
-    {CWZPLAYDlg::kStopButton, &CWZPLAYDlg::OnBnClickedStop},
-    {ID_PANE_STOP, &CWZPLAYDlg::OnBnClickedStop},
-    {CWZPLAYDlg::kPlayButton, &CWZPLAYDlg::OnBnClickedPlay},
-    {ID_PANE_PAUSE, &CWZPLAYDlg::OnBnClickedPlay},
-    {ID_FULL_PAUSE, &CWZPLAYDlg::OnBnClickedPlay},
-    {CWZPLAYDlg::kNextButton, &CWZPLAYDlg::OnBnClickedNext},
-    {CWZPLAYDlg::kLastButton, &CWZPLAYDlg::OnBnClickedLast},
-    {CWZPLAYDlg::kFastButton, &CWZPLAYDlg::OnBnClickedFast},
-    {ID_PANE_FAST, &CWZPLAYDlg::OnBnClickedFast},
-    {ID_FULL_FAST, &CWZPLAYDlg::OnBnClickedFast},
-    {CWZPLAYDlg::kRewindButton, &CWZPLAYDlg::OnBnClickedRewind},
-    {CWZPLAYDlg::kSlowButton, &CWZPLAYDlg::OnBnClickedSlow},
-    {ID_PANE_SLOW, &CWZPLAYDlg::OnBnClickedSlow},
-    {ID_FULL_SLOW, &CWZPLAYDlg::OnBnClickedSlow},
-    {CWZPLAYDlg::kFrameBackButton, &CWZPLAYDlg::OnBnClickedFrameBack},
-    {CWZPLAYDlg::kSaveButton, &CWZPLAYDlg::OnBnClickedSave},
-    {CWZPLAYDlg::kSnapshotButton, &CWZPLAYDlg::OnSnapshot},
-    {ID_PANE_SNAPSHOT, &CWZPLAYDlg::OnSnapshot},
-    {CWZPLAYDlg::kToolBoxButton, &CWZPLAYDlg::OnToolBox},
-    {ID_PANE_TOOLBOX, &CWZPLAYDlg::OnToolBox},
-    {CWZPLAYDlg::kExitButton, &CWZPLAYDlg::OnExit},
-    {CWZPLAYDlg::kMinimizeButton, &CWZPLAYDlg::OnMinimize},
-    {CWZPLAYDlg::kSizeButton, &CWZPLAYDlg::OnToggleViewSize},
-    {CWZPLAYDlg::kSelectAll, &CWZPLAYDlg::OnSelectAll},
-    {ID_PANE_MAP, &CWZPLAYDlg::OnGoogleMap},
-    {ID_PANE_GSENSOR, &CWZPLAYDlg::OnGSensor},
-    {ID_PANE_CHANNEL2, &CWZPLAYDlg::OnViewSize0},
-    {ID_FULL_CHANNEL2, &CWZPLAYDlg::OnViewSize0},
-    {ID_PANE_CHANNEL1, &CWZPLAYDlg::OnViewSize1},
-    {ID_FULL_CHANNEL1, &CWZPLAYDlg::OnViewSize1},
-    {ID_PANE_CHANNEL12, &CWZPLAYDlg::OnViewSize2},
-    {ID_FULL_CHANNEL12, &CWZPLAYDlg::OnViewSize2},
-    {ID_FULL_RATIO, &CWZPLAYDlg::OnToggleAspect},
-};
-// The tool-button range the dispatcher hears (1127 is matched above first); 1128 is heard and
-// does nothing.
-constexpr int kToolRangeFirst = CWZPLAYDlg::kFirstToolButton;
-constexpr int kToolRangeLast = CWZPLAYDlg::kLastToolButton + 1;
-
 using NotificationHandler = LRESULT (CWZPLAYDlg::*)(WPARAM, LPARAM);
-constexpr NotificationHandler kNotificationRoutes[] = {
-    &CWZPLAYDlg::OnWzPlayStopped,  &CWZPLAYDlg::OnWzJobDone,       &CWZPLAYDlg::OnWzJobProgress,
-    &CWZPLAYDlg::OnWzPlayNext,     &CWZPLAYDlg::OnWzTogglePlay,    &CWZPLAYDlg::OnWzUiShow,
-    &CWZPLAYDlg::OnWzUiHide,       &CWZPLAYDlg::OnWzGpsData,       &CWZPLAYDlg::OnWzJobError,
-    &CWZPLAYDlg::OnWzRepairDone,   &CWZPLAYDlg::OnWzGpsClear,      &CWZPLAYDlg::OnWzGSensorData,
-    &CWZPLAYDlg::OnWzGSensorInfo,  &CWZPLAYDlg::OnWzPlayTime,      &CWZPLAYDlg::OnWzFileChanged,
-    &CWZPLAYDlg::OnWzRedrawSlider, &CWZPLAYDlg::OnWzGSensorClosed, &CWZPLAYDlg::OnWzMapRefresh,
-    &CWZPLAYDlg::OnWzToggleWindow, &CWZPLAYDlg::OnWzDiskChanged,   &CWZPLAYDlg::OnWzMapUpdate,
-    &CWZPLAYDlg::OnWzTimedValue,
-};
-static_assert(std::size(kNotificationRoutes) == WM_WZ_TIMED_VALUE - WM_WZ_PLAY_STOPPED + 1,
-              "one handler per library notification");
-
 using NotifyHandler = LRESULT (CWZPLAYDlg::*)(const NMHDR&);
 struct NotifyRoute {
     int id;
     int code;
     NotifyHandler handler;
 };
-constexpr NotifyRoute kNotifyRoutes[] = {
-    {CWZPLAYDlg::kGrid, NM_CLICK, &CWZPLAYDlg::OnLButtonDownGrid},
-    {CWZPLAYDlg::kGrid, NM_DBLCLK, &CWZPLAYDlg::OnLDButtonDownGrid},
-    {CWZPLAYDlg::kGrid, GVN_SELCHANGING, &CWZPLAYDlg::OnGridSelChanging},
-    {CWZPLAYDlg::kGrid, GVN_SELCHANGED, &CWZPLAYDlg::OnGridSelChanged},
-    {CWZPLAYDlg::kGroupList, NM_CLICK, &CWZPLAYDlg::OnClickList},
-    {CWZPLAYDlg::kGroupList, NM_DBLCLK, &CWZPLAYDlg::OnDblClkList},
-    {CWZPLAYDlg::kGroupList, LVN_ITEMCHANGED, &CWZPLAYDlg::OnListItemChanged},
-};
+// The tool-button range the dispatcher hears (1127 is matched by the command table first); 1128 is heard and
+// does nothing.
+constexpr int kToolRangeFirst = CWZPLAYDlg::kFirstToolButton;
+constexpr int kToolRangeLast = CWZPLAYDlg::kLastToolButton + 1;
 
 bool IsCtlColor(uint32_t message)
 {
@@ -117,6 +51,68 @@ bool IsCtlColor(uint32_t message)
 }
 
 }  // namespace
+
+struct CWZPLAYDlg::Routes {
+    // The buttons and menu items, with the aliases the context menu does not carry.
+    static constexpr CommandRoute kCommands[] = {
+        {CWZPLAYDlg::kOpenButton, &CWZPLAYDlg::OnBnClickedOpen},
+        {ID_PANE_OPEN, &CWZPLAYDlg::OnBnClickedOpen},
+        {CWZPLAYDlg::kStopButton, &CWZPLAYDlg::OnBnClickedStop},
+        {ID_PANE_STOP, &CWZPLAYDlg::OnBnClickedStop},
+        {CWZPLAYDlg::kPlayButton, &CWZPLAYDlg::OnBnClickedPlay},
+        {ID_PANE_PAUSE, &CWZPLAYDlg::OnBnClickedPlay},
+        {ID_FULL_PAUSE, &CWZPLAYDlg::OnBnClickedPlay},
+        {CWZPLAYDlg::kNextButton, &CWZPLAYDlg::OnBnClickedNext},
+        {CWZPLAYDlg::kLastButton, &CWZPLAYDlg::OnBnClickedLast},
+        {CWZPLAYDlg::kFastButton, &CWZPLAYDlg::OnBnClickedFast},
+        {ID_PANE_FAST, &CWZPLAYDlg::OnBnClickedFast},
+        {ID_FULL_FAST, &CWZPLAYDlg::OnBnClickedFast},
+        {CWZPLAYDlg::kRewindButton, &CWZPLAYDlg::OnBnClickedRewind},
+        {CWZPLAYDlg::kSlowButton, &CWZPLAYDlg::OnBnClickedSlow},
+        {ID_PANE_SLOW, &CWZPLAYDlg::OnBnClickedSlow},
+        {ID_FULL_SLOW, &CWZPLAYDlg::OnBnClickedSlow},
+        {CWZPLAYDlg::kFrameBackButton, &CWZPLAYDlg::OnBnClickedFrameBack},
+        {CWZPLAYDlg::kSaveButton, &CWZPLAYDlg::OnBnClickedSave},
+        {CWZPLAYDlg::kSnapshotButton, &CWZPLAYDlg::OnSnapshot},
+        {ID_PANE_SNAPSHOT, &CWZPLAYDlg::OnSnapshot},
+        {CWZPLAYDlg::kToolBoxButton, &CWZPLAYDlg::OnToolBox},
+        {ID_PANE_TOOLBOX, &CWZPLAYDlg::OnToolBox},
+        {CWZPLAYDlg::kExitButton, &CWZPLAYDlg::OnExit},
+        {CWZPLAYDlg::kMinimizeButton, &CWZPLAYDlg::OnMinimize},
+        {CWZPLAYDlg::kSizeButton, &CWZPLAYDlg::OnToggleViewSize},
+        {CWZPLAYDlg::kSelectAll, &CWZPLAYDlg::OnSelectAll},
+        {ID_PANE_MAP, &CWZPLAYDlg::OnGoogleMap},
+        {ID_PANE_GSENSOR, &CWZPLAYDlg::OnGSensor},
+        {ID_PANE_CHANNEL2, &CWZPLAYDlg::OnViewSize0},
+        {ID_FULL_CHANNEL2, &CWZPLAYDlg::OnViewSize0},
+        {ID_PANE_CHANNEL1, &CWZPLAYDlg::OnViewSize1},
+        {ID_FULL_CHANNEL1, &CWZPLAYDlg::OnViewSize1},
+        {ID_PANE_CHANNEL12, &CWZPLAYDlg::OnViewSize2},
+        {ID_FULL_CHANNEL12, &CWZPLAYDlg::OnViewSize2},
+        {ID_FULL_RATIO, &CWZPLAYDlg::OnToggleAspect},
+    };
+    static constexpr NotificationHandler kNotifications[] = {
+        &CWZPLAYDlg::OnWzPlayStopped,  &CWZPLAYDlg::OnWzJobDone,       &CWZPLAYDlg::OnWzJobProgress,
+        &CWZPLAYDlg::OnWzPlayNext,     &CWZPLAYDlg::OnWzTogglePlay,    &CWZPLAYDlg::OnWzUiShow,
+        &CWZPLAYDlg::OnWzUiHide,       &CWZPLAYDlg::OnWzGpsData,       &CWZPLAYDlg::OnWzJobError,
+        &CWZPLAYDlg::OnWzRepairDone,   &CWZPLAYDlg::OnWzGpsClear,      &CWZPLAYDlg::OnWzGSensorData,
+        &CWZPLAYDlg::OnWzGSensorInfo,  &CWZPLAYDlg::OnWzPlayTime,      &CWZPLAYDlg::OnWzFileChanged,
+        &CWZPLAYDlg::OnWzRedrawSlider, &CWZPLAYDlg::OnWzGSensorClosed, &CWZPLAYDlg::OnWzMapRefresh,
+        &CWZPLAYDlg::OnWzToggleWindow, &CWZPLAYDlg::OnWzDiskChanged,   &CWZPLAYDlg::OnWzMapUpdate,
+        &CWZPLAYDlg::OnWzTimedValue,
+    };
+    static constexpr NotifyRoute kNotifies[] = {
+        {CWZPLAYDlg::kGrid, NM_CLICK, &CWZPLAYDlg::OnLButtonDownGrid},
+        {CWZPLAYDlg::kGrid, NM_DBLCLK, &CWZPLAYDlg::OnLDButtonDownGrid},
+        {CWZPLAYDlg::kGrid, GVN_SELCHANGING, &CWZPLAYDlg::OnGridSelChanging},
+        {CWZPLAYDlg::kGrid, GVN_SELCHANGED, &CWZPLAYDlg::OnGridSelChanged},
+        {CWZPLAYDlg::kGroupList, NM_CLICK, &CWZPLAYDlg::OnClickList},
+        {CWZPLAYDlg::kGroupList, NM_DBLCLK, &CWZPLAYDlg::OnDblClkList},
+        {CWZPLAYDlg::kGroupList, LVN_ITEMCHANGED, &CWZPLAYDlg::OnListItemChanged},
+    };
+    static_assert(std::size(kNotifications) == WM_WZ_TIMED_VALUE - WM_WZ_PLAY_STOPPED + 1,
+                  "one handler per library notification");
+};
 
 UiLayoutTable& TheUiLayoutTable()
 {
@@ -203,7 +199,7 @@ bool CWZPLAYDlg::RouteLibraryNotification(uint32_t message, WPARAM wParam, LPARA
 {
     if (message < WM_WZ_PLAY_STOPPED || message > WM_WZ_TIMED_VALUE)
         return false;
-    const NotificationHandler handler = kNotificationRoutes[message - WM_WZ_PLAY_STOPPED];
+    const NotificationHandler handler = Routes::kNotifications[message - WM_WZ_PLAY_STOPPED];
     *result = (this->*handler)(wParam, lParam);
     return true;
 }
@@ -240,7 +236,7 @@ bool CWZPLAYDlg::RouteWindowMessage(uint32_t message, WPARAM wParam, LPARAM lPar
 bool CWZPLAYDlg::RouteNotify(const NMHDR& header, LRESULT* result)
 {
     const int id = static_cast<int>(header.idFrom);
-    for (const NotifyRoute& route : kNotifyRoutes) {
+    for (const NotifyRoute& route : Routes::kNotifies) {
         if (route.id == id && route.code == header.code) {
             *result = (this->*route.handler)(header);
             return true;
@@ -253,7 +249,7 @@ bool CWZPLAYDlg::OnCommand(int id, unsigned code, HWND control)
 {
     if (code != BN_CLICKED)
         return CVxSkinDialog::OnCommand(id, code, control);
-    for (const CommandRoute& route : kCommandRoutes) {
+    for (const CommandRoute& route : Routes::kCommands) {
         if (route.id == id) {
             (this->*route.handler)();
             return true;
@@ -264,15 +260,6 @@ bool CWZPLAYDlg::OnCommand(int id, unsigned code, HWND control)
         return true;
     }
     return CVxSkinDialog::OnCommand(id, code, control);
-}
-
-int CWZPLAYDlg::MediaEventCallback(int32_t key, void* record, uintptr_t)
-{
-    if (key != kKeyRecordingFilter || !record)
-        return 0;
-    int32_t vendor = 0;
-    std::memcpy(&vendor, static_cast<const uint8_t*>(record) + kVendorOffset, sizeof vendor);
-    return vendor == kVendorId ? 1 : 0;
 }
 
 HWND CWZPLAYDlg::OwnerWindow() const

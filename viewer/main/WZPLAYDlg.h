@@ -59,8 +59,8 @@ class ViewerApp;
 // and the information panel. One class, split by concern into several source files.
 class CWZPLAYDlg : public CVxSkinDialog, public VideoPaneOwner, private MapOwner {
 public:
+    // --- the ids others address the window by: template, controls, commands, timers, messages ---
     static constexpr int kTemplateId = 102;
-
     // Control ids of template 102 and of the windows the initialisation creates.
     enum ControlId : int {
         kOpenButton = 32786,
@@ -93,13 +93,28 @@ public:
         kMapPlaceholder = 1161,
         kVolumeIconStatic = 1162,
     };
-    static constexpr int kToolButtonCount = kLastToolButton - kFirstToolButton + 1;
-    // The skinned buttons of the template, bound in this order.
-    static constexpr std::array<int, 15> kSkinButtonIds{kOpenButton,      kStopButton, kPlayButton,     kFastButton,
-                                                        kRewindButton,    kNextButton, kLastButton,     kSlowButton,
-                                                        kFrameBackButton, kSaveButton, kSnapshotButton, kToolBoxButton,
-                                                        kMinimizeButton,  kExitButton, kSizeButton};
-
+    // The tool buttons by what they do.
+    enum ToolButtonId : int {
+        kToolDelete = 1112,
+        kToolUnlock = 1113,
+        kToolGSensor = 1114,
+        kToolMap = 1115,
+        kToolViewSize0 = 1116,
+        kToolViewSize1 = 1117,
+        kToolViewSize2 = 1118,
+        kToolSpeedMph = 1119,
+        kToolSpeedKmh = 1120,
+        kToolRepair = 1121,
+        kToolMapWindow = 1122,
+        kToolGSensorDock = 1123,
+        kToolKml = 1124,
+        kToolCsv = 1125,
+        kToolRotation = 1126,
+    };
+    // The GPS speed text: white on black.
+    static constexpr int kGpsSpeedText = 300;
+    // The system menu's item that opens the about box.
+    static constexpr uint32_t kAboutCommand = 16;
     // The window's timers.
     enum TimerId : uintptr_t {
         kTimerSlowStep = 0,
@@ -108,22 +123,31 @@ public:
         kTimerGpsHighlight = 4,
         kTimerInfoLoading = 5,
     };
-
     // The information panel's axis buttons tell the main window of a click with this message.
     static constexpr uint32_t WM_INFOVIEW_BUTTON = platform::WM_APP;
+    // Which window WM_WZ_TOGGLE_WINDOW docks: the map's or the graph's.
+    static constexpr platform::WPARAM kMapWindowKey = 165;
+    static constexpr platform::WPARAM kGSensorWindowKey = 183;
+
+    // --- values the window's calls take and give: source kinds, view switches, phases of work ---
     static constexpr char kKindCard = SourceState::kKindCard;
     static constexpr char kKindFile = SourceState::kKindFile;
     static constexpr char kKindList = SourceState::kKindList;
-    static constexpr int kNormalSpeed = PlaybackState::kNormalSpeed;
-    static constexpr int kViewModeStart = ViewModeState::kStartMode;
-    static constexpr int kMaxVolume = PlaybackState::kMaxVolume;
-    static constexpr int32_t kVendorId = 0x2000;
-    // The system menu's item that opens the about box.
-    static constexpr uint32_t kAboutCommand = 16;
+    static constexpr int kShowView = 5;
+    static constexpr int kHideView = 0;
+    // The phases of work SetUiState knows.
+    static constexpr int kUiStart = 0;
+    static constexpr int kUiNoSource = 2;
+    static constexpr int kUiCardOpen = 3;
+    static constexpr int kUiJobRunning = 7;
+    static constexpr int kUiOpening = 10;
 
+    // --- making the window: its classes, the library it plays through, the views it drives ---
+    // Registers what the window is made of: the viewer's control classes, the pictures, the
+    // menus and the dialog templates. True when all of them are there.
+    static bool RegisterWindowClasses();
     CWZPLAYDlg(ViewerApp& app, const LibraryExportTable& library, platform::HWND parent = nullptr);
     ~CWZPLAYDlg() override;
-
     // The views the window drives beside the video. The window starts with the placeholders
     // of views that cannot be shown; other views are given before the window is created.
     struct ViewSet {
@@ -134,26 +158,81 @@ public:
     // Makes the map afresh over another web view and connection flag (tests use a page of their
     // own); the window starts with the platform's. Before the window is created.
     void UseMapRuntime(MapRuntime runtime);
-    MapView& Map() const { return *m_pMapWrap; }
-    GSensorView& GSensor() const { return *m_pGSensorDlg; }
-    const KeptGSensorBlock& KeptGSensor() const { return m_gsensorKept; }
-    // How the open recording plays; tests set up and read it here.
+    const LibraryExportTable& Library() const { return m_lib; }
+
+    // --- the state the window keeps in objects of its own, which its hosts read and change ---
+    // How the open recording plays.
     PlaybackState& Playback() { return m_playback; }
     const PlaybackState& Playback() const { return m_playback; }
-    // What the window plays from; tests set up and read it here.
+    // What the window plays from.
     SourceState& Source() { return m_source; }
     const SourceState& Source() const { return m_source; }
-    // The recordings, the current one and the grid's switches; tests set up and read them here.
+    // The recordings, the current one and the grid's switches.
     RecordingLists& Lists() { return m_lists; }
     const RecordingLists& Lists() const { return m_lists; }
-    // The backup folder the settings file gave, empty when it names none that exists.
-    const std::u16string& FolderPath() const { return m_strFolderPath; }
-    // What the window shares with the map and the graph; tests set up and read it here.
+    // What the window shares with the map and the graph.
     ViewCoordination& Views() { return m_views; }
     const ViewCoordination& Views() const { return m_views; }
     // The group job: whether one runs, what it holds for the library, its progress.
     GroupJobState& Jobs() { return m_jobs; }
     const GroupJobState& Jobs() const { return m_jobs; }
+
+    // --- the parts of the window its hosts hand to the dialogs and the graph ---
+    MapView& Map() const { return *m_pMapWrap; }
+    CInfoView* InfoView() const;
+    CBitmapSlider* PositionSlider() const;
+    // The window's dialog font and its small font; null before the window made them.
+    platform::HFONT DialogFont() const;
+    platform::HFONT SmallFont() const;
+
+    // --- what the window shows and holds, read back: its parts, its texts and its state ---
+    CGridCtrl* Grid() const;
+    platform::ListViewControl* GroupList() const { return m_lists.GroupListControl().List(); }
+    CColorCStatic* Video1() const;
+    CTextProgressCtrl* Progress() const;
+    platform::HWND ToolButtonWindow(int id) const;
+    std::u16string ToolTipTextOf(int controlId) const;
+    GSensorView& GSensor() const { return *m_pGSensorDlg; }
+    const KeptGSensorBlock& KeptGSensor() const { return m_gsensorKept; }
+    const SplashWindow& Splash() const { return m_splash; }
+    // The view mode, full screen, aspect, rotation and channel.
+    const ViewModeState& ViewState() const { return m_viewState; }
+    const GpsReadout& Gps() const { return m_gps; }
+    // The window that shows the heading picture; hidden, as the read-out's texts are.
+    platform::HWND PositionPicture() const { return m_hPosPicture; }
+    // The captions of the longitude, the latitude and the speed (0, 1, 2); hidden as the texts.
+    platform::HWND GpsCaption(size_t i) const { return m_gpsCaptions.at(i); }
+    // The backup folder the settings file gave, empty when it names none that exists.
+    const std::u16string& FolderPath() const { return m_strFolderPath; }
+    // The picture the play button shows: 152 (it offers Pause) or 153 (it offers Play); 0 before
+    // the play state first set it.
+    int PlayButtonPicture() const { return m_playback.PlayButtonPicture(); }
+    // The size of the ticked groups, as the select-all box shows it.
+    std::u16string GetCheckedSizeText() const;
+    int GetCurGroup() const;
+
+    // --- what the ToolBox asks of the window: the source, the texts, the views, the event points ---
+    void CloseSource();
+    // True when the backup folder names a folder, after asking the person for one if it did not.
+    bool Get_FolderPath();
+    void ReloadGroupListTexts();
+    void UpdateUiTexts();
+    void SetGridDate();
+    // The card tools' event switches and thresholds; the graph and the map follow them at the
+    // next event-point refresh.
+    const GEventSwitches& EventSwitches() const { return m_views.EventSwitches(); }
+    void SetEventSwitches(const GEventSwitches& switches);
+    void SyncViewsToPosition(int frame);
+    // Marks an open graph window for repainting.
+    void InvalidateGraph();
+    // Refreshes the event points and the grid line of the current recording on the map and in
+    // the graph; while the map page has not started only the map's choice of its placeholder.
+    void ClearCrashPos(bool bResetLine, bool bFreePos, bool bCreateLine, bool bReloadGps);
+    void ShowMapView(int show, int ignored);
+    void SetMapSelect(int choice);
+    void SetMapShowInfo(int value);
+
+    // --- what the backup dialog and the graph ask of the window: jobs, GPS logs, user data ---
     // One library job over groups of recordings chosen one by one (the backup dialog's); false
     // when it did not start (the person was told why).
     bool RunGroupJob(GroupJobKind kind, const std::vector<GroupJobPlan::Group>& groups);
@@ -162,60 +241,59 @@ public:
     // Has the library write the segments as KML tracks, a file a day, into the backup folder;
     // false when the job did not start (the person was told why).
     bool ExportGpsLog(std::vector<GPSLOG_LIST> segments);
-    // The window's dialog font and its small font; null before the window made them.
-    platform::HFONT DialogFont() const;
-    platform::HFONT SmallFont() const;
+    void ReadCurrentUserData();
+
+    // --- the window's operations on its source, its current recording, its play state and its
+    // read-out, each one step of what the commands and notifications do ---
+    void OpenSource(bool bSkipDialog);
+    void OpenStartupCard();
+    void CheckGridFileIndx(int n);
+    void UpdateFileFocus(bool bAdvance);
+    void UpdateGridScroll(int n, bool bFocus);
+    bool SelectGridFile(bool bStopPlayer, int nOldFile);
+    void ChangeFile(int nOldFile);
+    bool OnPlayNext(int index);
+    void SeekToFile(int index);
+    void SetPlayPosition(int frame);
+    // Lays the window out in view mode 0 to 5; the view commands reach modes 0, 1 and 2.
+    void OnViewSizeChange(int viewMode);
+    // Turns repeat off; the tool dispatcher holds it for 1127, which the frame-back command takes.
+    void ToggleRepeat();
+    // Moves playback to an event point the map page was clicked on: the group list's row,
+    // the recording (1-based) and its frame. False when nothing was sought.
+    bool GoToCrashPoint(int row, int recording, int frame);
+    void SetUiState(int state, int unused = 0);
+    void SetPlayButtonState(int paused);
+    bool StepTick(uintptr_t timerId);
+    bool StepAtFileEnd();
+    void DrawTimeStrip(platform::DeviceContext& dc);
+    // Sets the speed unit unless `keep`; true when the unit changed.
+    bool SetSpeedUnit(int unit, bool keep);
+    // Shows heading picture `level` (0 north, then clockwise by eighths) in the position picture.
+    void SetGpsIcon(int level);
+    void SetGpsText(const _GpsValEntry& sample);
+    // A sample without a fix shows no position and zero values.
+    void UpdateGpsDisplay(_GpsValEntry sample);
     // Shows or hides the splash picture over the screen.
     void ShowSplash(bool show);
-    const SplashWindow& Splash() const { return m_splash; }
-    // The view mode, full screen, aspect, rotation and channel.
-    ViewModeState& ViewState() { return m_viewState; }
-    const ViewModeState& ViewState() const { return m_viewState; }
 
-    // Registers what the window is made of: the viewer's control classes, the pictures, the
-    // menus and the dialog templates. True when all of them are there.
-    static bool RegisterWindowClasses();
+private:
+    // The tables that route commands, notifications and library messages to the handlers.
+    struct Routes;
 
+    // --- the framework's hooks: message routing, pre-translation, initialisation and end ---
     platform::LRESULT WindowProc(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override;
     bool PreTranslateMessage(platform::MSG& msg) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, unsigned code, platform::HWND control) override;
+    void OnDestroy();
+    bool RouteLibraryNotification(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
+                                  platform::LRESULT* result);
+    bool RouteWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
+                            platform::LRESULT* result);
+    bool RouteNotify(const platform::NMHDR& header, platform::LRESULT* result);
 
-    // The controls of the template, typed; null while the window does not exist.
-    CGridCtrl* Grid() const;
-    CColorCStatic* Video1() const;
-    CColorCStatic* Video2() const;
-    CTextProgressCtrl* Progress() const;
-    CBitmapSlider* PositionSlider() const;
-    CBitmapSlider* VolumeSlider() const;
-    CLabelHyperLink* HyperLink() const;
-    CInfoView* InfoView() const;
-    platform::ListViewControl* GroupList() const { return m_lists.GroupListControl().List(); }
-
-    // --- life cycle, keyboard, placement, information panel ---
-    // The library's event callback for keys 0 (password) and 1 (recording filter).
-    static int MediaEventCallback(int32_t key, void* record, uintptr_t user);
-    void FitToScreen();
-    void GetBitmapSize(int bitmapId, int* width, int* height) const;
-    platform::Size GetBitmapSizeGdiplus(int bitmapId) const;
-    platform::LRESULT OnInfoViewButton(platform::WPARAM wParam, platform::LPARAM lParam);
-    // The view switches and the backup folder from the settings file; an empty or unknown
-    // switch is written back as the value it is taken as.
-    void LoadSettings();
-    void SaveMapEnable(int flag);
-    void SaveGSensorEnable(int flag);
-    // True when the backup folder names a folder, after asking the person for one if it did not.
-    bool Get_FolderPath();
-    // The person chooses the backup folder; true when one was chosen (and stored).
-    bool SelectBackupFolder();
-
-    // --- group jobs on the ticked groups of the group list ---
-    // True when the library took the job; its progress and end come as notifications.
-    bool BackupCheckedGroups();
-    bool DeleteCheckedGroups();
-    bool UnlockCheckedGroups();
-    bool RepairCheckedGroups();
-    bool ExportCheckedGroupsKml();
-
-    // VideoPaneOwner.
+    // --- what the video pane reads and asks of the window ---
     platform::HWND OwnerWindow() const override;
     void RefreshVideo() override;
     bool ShowsSource() const override { return m_source.Loaded(); }
@@ -227,103 +305,12 @@ public:
     bool IsPaused() const override;
     bool KeepsAspect() const override;
     std::u16string LangString(uint32_t id) const override;
+    void OnViewSize1() override;
+    void OnViewSize2() override;
+    void CycleChannel() override;
+    void DrawOsdText() override;
 
-    // --- library notifications and view coordination ---
-    platform::LRESULT OnWzPlayStopped(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzJobDone(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzJobProgress(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzPlayNext(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzTogglePlay(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzUiShow(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzUiHide(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzGpsData(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzJobError(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzRepairDone(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzGpsClear(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzGSensorData(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzGSensorInfo(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzPlayTime(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzFileChanged(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzRedrawSlider(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzGSensorClosed(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzMapRefresh(platform::WPARAM wParam, platform::LPARAM lParam);
-    // Which window WM_WZ_TOGGLE_WINDOW docks: the map's or the graph's.
-    static constexpr platform::WPARAM kMapWindowKey = 165;
-    static constexpr platform::WPARAM kGSensorWindowKey = 183;
-    platform::LRESULT OnWzToggleWindow(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzDiskChanged(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzMapUpdate(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnWzTimedValue(platform::WPARAM wParam, platform::LPARAM lParam);
-    void SetPlayPosition(int frame);
-    void SeekToFile(int index);
-    void OnViewSizeChange(int viewMode);
-    void ReadCurrentUserData();
-    void ShowMapView(int show, int ignored);
-    void ShowGSensorView(int show, int ignored);
-    void RefreshMapWindow();
-    void SyncViewsToPosition(int frame);
-    void SetMapMark();
-    void SetMapPause();
-    // Moves playback to an event point the map page was clicked on: the group list's row,
-    // the recording (1-based) and its frame. False when nothing was sought.
-    bool GoToCrashPoint(int row, int recording, int frame);
-    void SetMapSelect(int choice);
-    void ToggleGSensorView();
-    // The card tools' event switches and thresholds; the graph and the map follow them at the
-    // next event-point refresh.
-    const GEventSwitches& EventSwitches() const { return m_views.EventSwitches(); }
-    void SetEventSwitches(const GEventSwitches& switches);
-    // Marks an open graph window for repainting.
-    void InvalidateGraph();
-    // Frees the GPS samples still queued for the window, which no handler will see once it
-    // is gone; called when the player has stopped posting.
-    void FreeQueuedGpsSamples();
-    static constexpr int kShowView = 5;
-    static constexpr int kHideView = 0;
-
-    // --- GPS read-out, painting and event points ---
-    const GpsReadout& Gps() const { return m_gps; }
-    // The window that shows the heading picture; hidden, as the read-out's texts are.
-    platform::HWND PositionPicture() const { return m_hPosPicture; }
-    // The captions of the longitude, the latitude and the speed (0, 1, 2); hidden as the texts.
-    platform::HWND GpsCaption(size_t i) const { return m_gpsCaptions.at(i); }
-    void CreateGpsReadout();
-    // The position picture, showing no position, and the eight heading pictures it can show.
-    void CreateGpsIcon();
-    // Shows heading picture `level` (0 north, then clockwise by eighths) in the position picture.
-    void SetGpsIcon(int level);
-    // Sets the speed unit unless `keep`; true when the unit changed.
-    bool SetSpeedUnit(int unit, bool keep);
-    void SetGpsText(const _GpsValEntry& sample);
-    // A sample without a fix shows no position and zero values.
-    void UpdateGpsDisplay(_GpsValEntry sample);
-    void SetGpsTextHighlight(bool on);
-    void SetMapShowInfo(int value);
-    void ShowNoPositionPicture();
-    void ShowDirectionPicture(const _GpsValEntry& sample);
-    void PaintMainWindow();
-    // Refreshes the event points and the grid line of the current recording on the map and in
-    // the graph; while the map page has not started only the map's choice of its placeholder.
-    void ClearCrashPos(bool bResetLine, bool bFreePos, bool bCreateLine, bool bReloadGps);
-
-    // --- opening a source, the recording table and the grid ---
-    void OpenSource(bool bSkipDialog);
-    void CloseSource();
-    static int LoadRecordsJob(CWaitDialog* wait);
-    void OpenCardSource();
-    void ReloadGroupListTexts();
-    void OpenStartupCard();
-    int LoadRecordList(const std::u16string& text);
-    void SetGridDate();
-    int ComputeGroupTotals(double durations[], double sizes[], int count) const;
-    std::u16string GetCheckedSizeText() const;
-    int GetCurGroup() const;
-    void CheckGridFileIndx(int n);
-    void UpdateFileFocus(bool bAdvance);
-    void UpdateGridScroll(int n, bool bFocus);
-
-private:
-    // What the map facade reads and asks of the window.
+    // --- what the map facade reads and asks of the window ---
     platform::HWND MapParent() const override { return Handle(); }
     int MapViewMode() const override { return m_viewState.ViewMode(); }
     void ShowMapPicture(int pictureId) override;
@@ -342,11 +329,118 @@ private:
     // placeholder pictures.
     std::unique_ptr<MapView> MakeMap(MapRuntime runtime);
 
-    static constexpr int kSizeCaptionX = -12;
-    static constexpr int kSizeCaptionY = -20;
-    void WriteCardTimeZone(const std::u16string& root);
+    // --- the controls of the template, typed; null while the window does not exist ---
+    CColorCStatic* Video2() const;
+    CBitmapSlider* VolumeSlider() const;
+    CLabelHyperLink* HyperLink() const;
+    CVxSkinButton* SkinButton(int id);
+    CVxSkinButton* PlayButton();
+
+    // --- life cycle: the library's handles, the controls, fonts and pictures the window makes ---
+    void BindControls();
+    void CreateToolButtons();
+    void CreateLibraryHandles();
+    void SetUpListAndGrid();
+    void SetUpSliders();
+    void CreatePlayer();
+    void SetUpFonts();
+    void SetWindowIcons();
+    void CreateVolumeIcon();
+    void CreateMapPlaceholder();
+    // Puts a picture into the map's placeholder control without showing or hiding it.
+    void SetMapPicture(int pictureId);
+    void HideStartHiddenControls();
+    void LoadButtonPictures();
+    void SetUpInfoView();
+    void CenterOnScreen();
+    void GetBitmapSize(int bitmapId, int* width, int* height) const;
+    platform::Size GetBitmapSizeGdiplus(int bitmapId) const;
+
+    // --- the layout: built once, then a pass applied whenever the mode, the views or the screen change ---
+    void BuildLayout();
+    // The whole layout pass; a full one also docks the map's and the graph's windows and shows the
+    // map's placeholder where the map cannot show the recording.
+    void Relayout(bool full);
+    LayoutInputs LayoutInputsNow() const;
+    LayoutViewWindow ViewWindowNow(platform::HWND window) const;
+    platform::HWND LayoutWindow(int id) const;
+    void ApplyLayoutMove(const LayoutMove& move);
+    void DockViewWindow(platform::HWND window);
+    // Shows and repaints an open graph after every pass; after a full one the map's place shows
+    // its placeholder where the map has nothing to show.
+    void RefreshViewWindows(bool full);
+    // The repeat button's picture: repeat on or off.
+    void ShowRepeatPicture(bool on);
+    void FitToScreen();
+    void OnRelayoutTimer();
+    void OnMove(int x, int y);
+    void OnExitSizeMove();
+    platform::LRESULT OnDisplayChange(platform::WPARAM wParam, platform::LPARAM lParam);
+
+    // --- tooltips and the window's texts in the chosen language ---
+    void CreateToolTips();
+    // Gives a control's tip a text of the string table.
+    void UpdateButtonTip(platform::HWND control, uint32_t stringId);
+    // Sets a control's tip to a text of the string table.
+    void SetToolTipText(int controlId, uint32_t stringId);
+
+    // --- about box and splash ---
+    void AddAboutToSystemMenu();
+    bool OnSysCommand(platform::WPARAM id);
+
+    // --- the settings file and the backup folder ---
+    // The view switches and the backup folder from the settings file; an empty or unknown
+    // switch is written back as the value it is taken as.
+    void LoadSettings();
+    void SaveMapEnable(int flag);
+    void SaveGSensorEnable(int flag);
+    // The person chooses the backup folder; true when one was chosen (and stored).
+    bool SelectBackupFolder();
+    bool StartFolderExists() const;
+
+    // --- the library's notifications ---
+    platform::LRESULT OnWzPlayStopped(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzJobDone(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzJobProgress(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzPlayNext(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzTogglePlay(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzUiShow(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzUiHide(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzGpsData(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzJobError(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzRepairDone(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzGpsClear(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzGSensorData(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzGSensorInfo(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzPlayTime(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzFileChanged(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzRedrawSlider(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzGSensorClosed(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzMapRefresh(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzToggleWindow(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzDiskChanged(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzMapUpdate(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnWzTimedValue(platform::WPARAM wParam, platform::LPARAM lParam);
     void RunDiskChanged();
-    void RefreshSizeCaption();
+    void EnableRecordingLists(bool enable);
+    void TakeGpsSample(const _GpsValEntry& sample);
+    void ShowGpsSample(const _GpsValEntry& sample);
+    // Frees the GPS samples still queued for the window, which no handler will see once it
+    // is gone; called when the player has stopped posting.
+    void FreeQueuedGpsSamples();
+    void ResetJobControls();
+    void DisableKmlButtons();
+    void ReloadAfterJob(bool afterDelete);
+    void ForgetRecordsForReload();
+    int JobReloadSourceList();
+    int LoadFileListOf(const std::vector<std::u16string>& paths);
+    void JobReloadRecords();
+    void ShowKeptRow();
+
+    // --- opening and closing a source, the start-up card ---
+    static int LoadRecordsJob(CWaitDialog* wait);
+    void OpenCardSource();
+    void WriteCardTimeZone(const std::u16string& root);
     void ShowWarning(uint32_t id);
     void ShowCardOpenFailure(int32_t result, bool reportOthers);
     // Names the damaged part of the card in drive `letter` when the reader refused it for a
@@ -369,86 +463,119 @@ private:
     void ClosePlayerSource();
     void ClearInfoPanelTexts();
     void EmptyLists();
+
+    // --- the recording table, the group list and the grid ---
+    int LoadRecordList(const std::u16string& text);
     int ShowLoadedRecords(RecordTable::LoadResult result, const RecordTable& loaded);
     void FillGroupList();
     void SizeGridColumns(CGridCtrl& grid) const;
     void FillGrid(CGridCtrl& grid, int rows, bool rowLayout) const;
-
-public:
-    // --- switching, play state, stepping and timers ---
-    bool SelectGridFile(bool bStopPlayer, int nOldFile);
-    void ChangeFile(int nOldFile);
-    void OnPlayPause();
-    void OnStop();
-    bool OnPlayNext(int index);
-    void SetSpeedMode(int mode, bool bStep);
-    void SetUiState(int state, int unused = 0);
-    void SetPlayButtonState(int paused);
-    void RefreshPlayButton();
-    void StartStepping(int mode);
-    void StopStepping(bool bReset);
-    bool StepTick(uintptr_t timerId);
-    bool StepAtFileEnd();
-    bool StepToNextFile(uintptr_t timerId);
-    void OnTimer(uintptr_t timerId);
-    void DrawOsdText() override;
-    void DrawTimeText(platform::DeviceContext& dc);
-    void DrawTimeStrip(platform::DeviceContext& dc);
-    void EnableViews(bool enable);
-    void GetLetterboxMargins(int a, int b, int* xMargin, int* yMargin) const;
-    // The phases of work SetUiState knows.
-    static constexpr int kUiStart = 0;
-    static constexpr int kUiNoSource = 2;
-    static constexpr int kUiCardOpen = 3;
-    static constexpr int kUiJobRunning = 7;
-    static constexpr int kUiOpening = 10;
-    // The library's answer when a card opened.
-    static constexpr int32_t kCardOpened = 0;
-    // The on-video label, kept with video 1078 for the window's life.
-    const std::u16string& OsdText() const;
-    // The picture the play button shows: 152 (it offers Pause) or 153 (it offers Play); 0 before
-    // the play state first set it.
-    int PlayButtonPicture() const { return m_playback.PlayButtonPicture(); }
-    // The current recording's record, and that of a recording by its 1-based number; none
-    // outside the table.
-    const RecordEntry* CurrentRecord() const;
-    const RecordEntry* RecordOf(int recording) const;
+    int ComputeGroupTotals(double durations[], double sizes[], int count) const;
+    void RefreshSizeCaption();
+    void UpdateSelectAllCaption();
     // The grid's rows: the recordings and the header row.
     int GridRows() const;
-    int CurrentFrameRate() const;
-    void SetOsdText(const std::u16string& text);
+    int GridFocusRecording() const;
+    int GridFocusRecordRow() const;
+    int ActedGroupRow(const platform::NMHDR& header) const;
+    void SelectCurrentGroupRow();
+    void MoveGroupSelection(int from, int to);
+    void SetRecordingListsEnabled(bool enable);
+
+    // --- switching the current recording ---
+    void OpenChosenRecording(bool bStopPlayer);
+    void SeekChosenRecording(bool bStopPlayer);
+    void ReopenAfterListJump();
+    void FollowPlayerTo(int index, int rows);
+    void ShowRecordingStartOnPanel();
+    void ShowNewRecordingOnPanel();
+    void SkipBrokenRecording();
+
+    // --- play state, stepping and the timers ---
+    void EnableViews(bool enable);
+    void EnableControls(const int* ids, size_t count, bool enable);
+    void RefreshPlayButton();
+    void ShowPlayButtonLook(bool paused);
+    void InvalidatePlayButton();
+    void SetSpeedMode(int mode, bool bStep);
+    void StartStepping(int mode);
+    void StopStepping(bool bReset);
+    bool StepToNextFile(uintptr_t timerId);
     void StopStepTimers();
+    void KillStepTimers();
     void ApplyStepChange(const StepChange& change, int frameRate);
     void ResumeNormalPlay(bool bStep);
     void StopAtListEnd();
-    void OnRelayoutTimer();
+    void OnTimer(uintptr_t timerId);
     void OnInfoLoadingTimer();
     void OnGpsHighlightTimer();
     void SilencedCall(const std::function<void()>& call);
     void StartPlaying();
     void PausePlaying();
-    void SkipBrokenRecording();
     void StopJob();
     void StopPlayer();
-    void ShowPlayButtonLook(bool paused);
-    void InvalidatePlayButton();
-    CVxSkinButton* PlayButton();
-    int GridFocusRecording() const;
-    void OpenChosenRecording(bool bStopPlayer);
-    void SeekChosenRecording(bool bStopPlayer);
-    void SetRecordingListsEnabled(bool enable);
+    bool PlaybackSourceOpen() const;
+    bool PlayerPlaying() const;
+    // Seeks the player; a frame before the first is the first.
+    void SeekPlayer(int frame);
+    void MuteVolume();
+    void RestoreVolume();
+    void SetVolumeLevel(int level);
     void BlackenVideo();
     void DrainMessagesDroppingPlayNext();
-    void ShowRecordingStartOnPanel();
-    void FollowPlayerTo(int index, int rows);
-    void MoveGroupSelection(int from, int to);
-    void ShowNewRecordingOnPanel();
-    platform::HWND ToolButtonWindow(int id) const;
+    void SetOsdText(const std::u16string& text);
+    void GetLetterboxMargins(int a, int b, int* xMargin, int* yMargin) const;
+    void DrawTimeText(platform::DeviceContext& dc);
     std::shared_ptr<platform::Font> TimeStripFont() const;
-    // Gives a control's tip a text of the string table.
-    void UpdateButtonTip(platform::HWND control, uint32_t stringId);
 
-    // --- main window commands ---
+    // --- the position and volume sliders ---
+    platform::LRESULT OnSliderPressed(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnSliderMoving(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnSliderMoved(platform::WPARAM wParam, platform::LPARAM lParam);
+    bool SlidersAct() const;
+    int SliderSeekFrame(int position) const;
+    void SeekToSliderPosition(int position);
+    int SliderWidth() const;
+
+    // --- the map and the graph beside the video, following the current recording ---
+    void ShowGSensorView(int show, int ignored);
+    void ToggleGSensorView();
+    void RefreshMapWindow();
+    void SetMapMark();
+    void SetMapPause();
+    void ShowMapPosition(bool shown);
+    void SetMapHighlight(int highlight);
+    void ToggleMapViewForChoice();
+    void RefreshMapTrack();
+    void PauseForViewChange();
+    void ResumeAfterViewChange();
+    void ChangeViewMode(int viewMode);
+    void RedrawPausedPicture(bool stepBackTwice);
+    platform::LRESULT OnInfoViewButton(platform::WPARAM wParam, platform::LPARAM lParam);
+
+    // --- the GPS read-out, its pictures and the window's painting ---
+    void CreateGpsReadout();
+    // The position picture, showing no position, and the eight heading pictures it can show.
+    void CreateGpsIcon();
+    void CreateGpsPictures();
+    void CreateGpsCaptions();
+    void HandGpsPicturesToVideo();
+    void ChooseSpeedUnit(int unit);
+    void SetGpsTextHighlight(bool on);
+    GpsReadout::HighlightGate HighlightGate() const;
+    void ShowNoPositionPicture();
+    void ShowDirectionPicture(const _GpsValEntry& sample);
+    void ShowPositionPicture(platform::HBITMAP picture);
+    void ClearGpsCaption();
+    void ShowPanelSpeed();
+    bool CurrentRecordingHasGps() const;
+    // Repaints an open graph at once: it draws beside the read-out what the sample changed.
+    void RedrawGraphWindow();
+    void PaintMainWindow();
+    bool OnEraseBkgnd(platform::DeviceContext& dc);
+    platform::HBRUSH OnCtlColor(platform::DeviceContext& dc, platform::HWND control, uint32_t ctlColorMessage);
+
+    // --- the commands of the buttons, the menus and the lists ---
     void OnBnClickedOpen();
     void OnBnClickedStop();
     void OnBnClickedPlay();
@@ -459,6 +586,8 @@ public:
     void OnBnClickedSlow();
     void OnBnClickedFrameBack();
     void OnBnClickedSave();
+    void OnPlayPause();
+    void OnStop();
     void OnSnapshot();
     void OnToolBox();
     // Repairs recordings: the Save command in repair mode, run by a ToolBox without a window.
@@ -473,17 +602,15 @@ public:
     // frame, which the layout then places again.
     void OnGSensorDock();
     void OnViewSize0();
-    void OnViewSize1() override;
-    void OnViewSize2() override;
     void OnToggleAspect();
     void OnToolButton(int id);
     void OnDeleteRecordings();
     void OnUnlockRecordings();
     void OnExportKml();
     void ExportRecordingListCsv();
-    void ToggleRepeat();
-    void CycleChannel() override;
-    void UpdateUiTexts();
+    void ToggleRotation();
+    void RepeatOff();
+    void OnDropFiles(platform::HDROP drop);
     platform::LRESULT OnLButtonDownGrid(const platform::NMHDR& header);
     platform::LRESULT OnLDButtonDownGrid(const platform::NMHDR& header);
     platform::LRESULT OnGridSelChanging(const platform::NMHDR& header);
@@ -491,197 +618,14 @@ public:
     platform::LRESULT OnClickList(const platform::NMHDR& header);
     platform::LRESULT OnDblClkList(const platform::NMHDR& header);
     platform::LRESULT OnListItemChanged(const platform::NMHDR& header);
-    platform::LRESULT OnSliderPressed(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnSliderMoving(platform::WPARAM wParam, platform::LPARAM lParam);
-    platform::LRESULT OnSliderMoved(platform::WPARAM wParam, platform::LPARAM lParam);
-    void OnDropFiles(platform::HDROP drop);
-    void OnMove(int x, int y);
-    void OnExitSizeMove();
-    platform::LRESULT OnDisplayChange(platform::WPARAM wParam, platform::LPARAM lParam);
-    bool OnEraseBkgnd(platform::DeviceContext& dc);
-    platform::HBRUSH OnCtlColor(platform::DeviceContext& dc, platform::HWND control, uint32_t ctlColorMessage);
-    // The tool buttons by what they do.
-    enum ToolButtonId : int {
-        kToolDelete = 1112,
-        kToolUnlock = 1113,
-        kToolGSensor = 1114,
-        kToolMap = 1115,
-        kToolViewSize0 = 1116,
-        kToolViewSize1 = 1117,
-        kToolViewSize2 = 1118,
-        kToolSpeedMph = 1119,
-        kToolSpeedKmh = 1120,
-        kToolRepair = 1121,
-        kToolMapWindow = 1122,
-        kToolGSensorDock = 1123,
-        kToolKml = 1124,
-        kToolCsv = 1125,
-        kToolRotation = 1126,
-    };
-    // The GPS speed text: white on black.
-    static constexpr int kGpsSpeedText = 300;
-    static constexpr int kStepFast = 1;
-    static constexpr int kStepSlow = 2;
-    // Sets a control's tip to a text of the string table.
-    void SetToolTipText(int controlId, uint32_t stringId);
-    std::u16string ToolTipTextOf(int controlId) const;
 
-protected:
-    // --- life cycle ---
-    bool OnInitDialog() override;
-    bool OnCommand(int id, unsigned code, platform::HWND control) override;
-    void OnDestroy();
-
-private:
-    // The ToolBox's view of the window reads the library it plays through.
-    friend class MainToolBoxHost;
-
-    // The program the window belongs to and the library it plays through.
-    ViewerApp& m_app;
-    const LibraryExportTable& m_lib;
-
-    // --- life cycle ---
-    bool RouteLibraryNotification(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
-                                  platform::LRESULT* result);
-    bool RouteWindowMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
-                            platform::LRESULT* result);
-    bool RouteNotify(const platform::NMHDR& header, platform::LRESULT* result);
-    void BindControls();
-    void CreateToolButtons();
-    void CreateLibraryHandles();
-    void SetUpListAndGrid();
-    void SetUpSliders();
-    void CreatePlayer();
-    void SetUpFonts();
-    void SetWindowIcons();
-    void CreateVolumeIcon();
-    void CreateMapPlaceholder();
-    // Puts a picture into the map's placeholder control without showing or hiding it.
-    void SetMapPicture(int pictureId);
-    void HideStartHiddenControls();
-    void LoadButtonPictures();
-    // The layout: built once, then a pass applied whenever the mode, the views or the screen change.
-    void BuildLayout();
-    // The whole layout pass; a full one also docks the map's and the graph's windows and shows the
-    // map's placeholder where the map cannot show the recording.
-    void Relayout(bool full);
-    LayoutInputs LayoutInputsNow() const;
-    LayoutViewWindow ViewWindowNow(platform::HWND window) const;
-    platform::HWND LayoutWindow(int id) const;
-    void ApplyLayoutMove(const LayoutMove& move);
-    void DockViewWindow(platform::HWND window);
-    // Shows and repaints an open graph after every pass; after a full one the map's place shows
-    // its placeholder where the map has nothing to show.
-    void RefreshViewWindows(bool full);
-    // The repeat button's picture: repeat on or off.
-    void ShowRepeatPicture(bool on);
-
-    CVxSkinButton* SkinButton(int id);
-
-    void CreateToolTips();
-    void SetUpInfoView();
-    void CenterOnScreen();
-    // --- about box and splash ---
-    void AddAboutToSystemMenu();
-    bool OnSysCommand(platform::WPARAM id);
-    SplashWindow m_splash;
-    bool m_bSplashShown = false;
-
-    platform::HICON m_hIcon = nullptr;
-    platform::HWND m_videoPane = nullptr;
-    std::vector<platform::HFONT> m_fonts;
-    platform::HBITMAP m_mapPicture = nullptr;
-    int m_mapPictureId = 0;
-    // The small pictures of the grid's and the list's rows.
-    std::unique_ptr<platform::ImageList> m_imageList;
-    std::unique_ptr<GridImageList> m_gridImages;
-
-    // --- library notifications and view coordination ---
-    void EnableRecordingLists(bool enable);
-    void TakeGpsSample(const _GpsValEntry& sample);
-    void ShowGpsSample(const _GpsValEntry& sample);
-    void ShowMapPosition(bool shown);
-    bool StartFolderExists() const;
-    void EnableControls(const int* ids, size_t count, bool enable);
-    void ResetJobControls();
-    void DisableKmlButtons();
-    void ReloadAfterJob(bool afterDelete);
-    void ForgetRecordsForReload();
-    int JobReloadSourceList();
-    int LoadFileListOf(const std::vector<std::u16string>& paths);
-    void JobReloadRecords();
-    void ShowKeptRow();
-    void SetMapHighlight(int highlight);
-    void ToggleMapViewForChoice();
-    int SliderWidth() const;
-
-    KeptGSensorBlock m_gsensorKept;
-    GpsReadout m_gps;
-    platform::HWND m_hPosPicture = nullptr;
-    // The GPS pictures placed beside the read-out (fix and no fix); the highlight needs both.
-    std::array<platform::HWND, 2> m_gpsPictures{};
-    std::array<platform::HBITMAP, 2> m_gpsPictureHandles{};
-    std::shared_ptr<platform::Font> m_gpsFont;
-    platform::HFONT m_gpsFontHandle = nullptr;
-    std::array<platform::HWND, 3> m_gpsCaptions{};
-    GpsReadout::HighlightGate HighlightGate() const;
-    void CreateGpsPictures();
-    void CreateGpsCaptions();
-    void HandGpsPicturesToVideo();
-    // Repaints an open graph at once: it draws beside the read-out what the sample changed.
-    void RedrawGraphWindow();
-    bool CurrentRecordingHasGps() const;
-    void ShowPositionPicture(platform::HBITMAP picture);
-    void ClearGpsCaption();
-    void ShowPanelSpeed();
-    PlaybackState m_playback;
-    SourceState m_source;
-    RecordingLists m_lists;
-    ViewCoordination m_views;
-    GroupJobState m_jobs;
-    int32_t m_nUiState = 0;
-    // The settings file's backup folder while the window runs.
-    std::u16string m_strFolderPath;
-    // The folder the program started in: a card change ends the program once it is gone.
-    std::u16string m_szStartDir;
-    // The buttons' tooltip window (tools added per button, texts from the string table).
-    platform::HWND m_hToolTip = nullptr;
-    // Bound controls that are objects of the window rather than of their control window.
-    std::array<CVxSkinButton*, kSkinButtonIds.size()> m_skinButtons{};
-    std::array<CVxSkinButton*, kToolButtonCount> m_toolButtons{};
-    CStaticCheck m_selectAll;
-    ViewModeState m_viewState{TheUiLayoutTable()};
-    CObjLayout m_layout{TheUiLayoutTable()};
-    std::unique_ptr<MapView> m_pMapWrap;
-    std::unique_ptr<GSensorView> m_pGSensorDlg;
-
-    // --- main window commands ---
-    bool PlaybackSourceOpen() const;
-    bool PlayerPlaying() const;
-    void MuteVolume();
-    void RestoreVolume();
-    // Seeks the player; a frame before the first is the first.
-    void SeekPlayer(int frame);
-    void KillStepTimers();
-    int GridRowCount() const;
-    void PauseForViewChange();
-    void ResumeAfterViewChange();
-    void ChangeViewMode(int viewMode);
-    void RedrawPausedPicture(bool stepBackTwice);
-    void ToggleRotation();
-    void RepeatOff();
-    void ChooseSpeedUnit(int unit);
-    bool SlidersAct() const;
-    int SliderSeekFrame(int position) const;
-    void SeekToSliderPosition(int position);
-    void SetVolumeLevel(int level);
-    int GridFocusRecordRow() const;
-    int ActedGroupRow(const platform::NMHDR& header) const;
-    void SelectCurrentGroupRow();
-    void ReopenAfterListJump();
-    void UpdateSelectAllCaption();
-
-    // --- group jobs ---
+    // --- group jobs on the ticked groups of the group list ---
+    // True when the library took the job; its progress and end come as notifications.
+    bool BackupCheckedGroups();
+    bool DeleteCheckedGroups();
+    bool UnlockCheckedGroups();
+    bool RepairCheckedGroups();
+    bool ExportCheckedGroupsKml();
     std::vector<int> TickedGroupRows() const;
     void UntickAllGroups();
     void StopFirstController();
@@ -703,7 +647,6 @@ private:
     bool KeepRowAcrossDelete();
     void ConfirmAndRun(GroupJobKind kind);
     void ShowJobProgress();
-    void RefreshMapTrack();
 
     // --- snapshot ---
     // The file the person chose for the snapshot; false when the chooser or the overwrite
@@ -712,4 +655,74 @@ private:
     // True when the player took the picture; its refusal is told to the person.
     bool RequestSnapshot(const std::u16string& path);
     void WriteSnapshotExif(const std::u16string& path) const;
+
+    // --- constants of the window's own work ---
+    static constexpr int kToolButtonCount = kLastToolButton - kFirstToolButton + 1;
+    // The skinned buttons of the template, bound in this order.
+    static constexpr std::array<int, 15> kSkinButtonIds{kOpenButton,      kStopButton, kPlayButton,     kFastButton,
+                                                        kRewindButton,    kNextButton, kLastButton,     kSlowButton,
+                                                        kFrameBackButton, kSaveButton, kSnapshotButton, kToolBoxButton,
+                                                        kMinimizeButton,  kExitButton, kSizeButton};
+    static constexpr int kNormalSpeed = PlaybackState::kNormalSpeed;
+    static constexpr int kViewModeStart = ViewModeState::kStartMode;
+    static constexpr int kMaxVolume = PlaybackState::kMaxVolume;
+    static constexpr int kStepFast = 1;
+    static constexpr int kStepSlow = 2;
+    // The library's answer when a card opened.
+    static constexpr int32_t kCardOpened = 0;
+    static constexpr int kSizeCaptionX = -12;
+    static constexpr int kSizeCaptionY = -20;
+
+    // --- the program the window belongs to and the library it plays through ---
+    ViewerApp& m_app;
+    const LibraryExportTable& m_lib;
+
+    // --- the window's state objects ---
+    PlaybackState m_playback;
+    SourceState m_source;
+    RecordingLists m_lists;
+    ViewCoordination m_views;
+    GroupJobState m_jobs;
+    ViewModeState m_viewState{TheUiLayoutTable()};
+    KeptGSensorBlock m_gsensorKept;
+    int32_t m_nUiState = 0;
+    // The settings file's backup folder while the window runs.
+    std::u16string m_strFolderPath;
+    // The folder the program started in: a card change ends the program once it is gone.
+    std::u16string m_szStartDir;
+
+    // --- the views beside the video and the layout that places everything ---
+    std::unique_ptr<MapView> m_pMapWrap;
+    std::unique_ptr<GSensorView> m_pGSensorDlg;
+    CObjLayout m_layout{TheUiLayoutTable()};
+
+    // --- the window's controls, pictures and fonts ---
+    platform::HICON m_hIcon = nullptr;
+    platform::HWND m_videoPane = nullptr;
+    std::vector<platform::HFONT> m_fonts;
+    platform::HBITMAP m_mapPicture = nullptr;
+    int m_mapPictureId = 0;
+    // The small pictures of the grid's and the list's rows.
+    std::unique_ptr<platform::ImageList> m_imageList;
+    std::unique_ptr<GridImageList> m_gridImages;
+    // The buttons' tooltip window (tools added per button, texts from the string table).
+    platform::HWND m_hToolTip = nullptr;
+    // Bound controls that are objects of the window rather than of their control window.
+    std::array<CVxSkinButton*, kSkinButtonIds.size()> m_skinButtons{};
+    std::array<CVxSkinButton*, kToolButtonCount> m_toolButtons{};
+    CStaticCheck m_selectAll;
+
+    // --- the splash picture ---
+    SplashWindow m_splash;
+    bool m_bSplashShown = false;
+
+    // --- the GPS read-out and its windows ---
+    GpsReadout m_gps;
+    platform::HWND m_hPosPicture = nullptr;
+    // The GPS pictures placed beside the read-out (fix and no fix); the highlight needs both.
+    std::array<platform::HWND, 2> m_gpsPictures{};
+    std::array<platform::HBITMAP, 2> m_gpsPictureHandles{};
+    std::shared_ptr<platform::Font> m_gpsFont;
+    platform::HFONT m_gpsFontHandle = nullptr;
+    std::array<platform::HWND, 3> m_gpsCaptions{};
 };

@@ -40,12 +40,6 @@ void CWZPLAYDlg::KillStepTimers()
     KillTimer(Handle(), kTimerSlowStep);
 }
 
-int CWZPLAYDlg::GridRowCount() const
-{
-    const CGridCtrl* grid = Grid();
-    return grid ? grid->GetRowCount() : 0;
-}
-
 void CWZPLAYDlg::OnBnClickedOpen()
 {
     m_source.SetOpening(true);
@@ -71,7 +65,7 @@ void CWZPLAYDlg::OnBnClickedNext()
     if (m_playback.Stepping())
         m_playback.SetStepMode(1);
     const int previous = m_lists.CurFile();
-    m_lists.SetCurFile(previous + 1 > GridRowCount() - 1 ? 1 : previous + 1);
+    m_lists.SetCurFile(previous + 1 > GridRows() - 1 ? 1 : previous + 1);
     ChangeFile(previous);
 }
 
@@ -84,7 +78,7 @@ void CWZPLAYDlg::OnBnClickedLast()
     if (stepMode != 0)
         m_playback.SetStepMode(2);
     const int previous = m_lists.CurFile();
-    m_lists.SetCurFile(previous - 1 <= 0 ? GridRowCount() - 1 : previous - 1);
+    m_lists.SetCurFile(previous - 1 <= 0 ? GridRows() - 1 : previous - 1);
     ChangeFile(previous);
     m_playback.SetStepMode(stepMode);
     SetSpeedMode(stepMode, false);

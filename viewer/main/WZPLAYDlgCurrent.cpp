@@ -7,22 +7,6 @@
 
 // The current recording and the grid rows as the play state reads them.
 
-const RecordEntry* CWZPLAYDlg::RecordOf(int recording) const
-{
-    return m_lists.RecordOf(recording);
-}
-
-const RecordEntry* CWZPLAYDlg::CurrentRecord() const
-{
-    return m_lists.CurrentRecord();
-}
-
-int CWZPLAYDlg::CurrentFrameRate() const
-{
-    const RecordEntry* record = CurrentRecord();
-    return record ? record->frameRate : 0;
-}
-
 int CWZPLAYDlg::GridRows() const
 {
     const CGridCtrl* grid = Grid();

@@ -87,7 +87,10 @@ void CWZPLAYDlg::CreateGpsReadout()
     CreateGpsIcon();
     if (CInfoView* panel = InfoView()) {
         // The panel draws the GPS and RO1 pictures at the size of the GPS-off picture.
-        GetBitmapSize(kGpsOffPicture, &panel->m_nBmpWidth, &panel->m_nBmpHeight);
+        int width = 0;
+        int height = 0;
+        GetBitmapSize(kGpsOffPicture, &width, &height);
+        panel->SetPictureSize(width, height);
     }
     SetMapHighlight(0);
 }
@@ -175,7 +178,7 @@ void CWZPLAYDlg::SetGpsText(const _GpsValEntry& sample)
     if (sample.valid != 0)
         SetTimer(Handle(), kTimerGpsHighlight, kGpsFreshMs);
     if (m_gps.SetTexts(sample, HighlightGate()))
-        m_pMapWrap->Switches().m_bPosShown = true;
+        m_pMapWrap->Switches().SetPosShown(true);
     SetMapHighlight(m_gps.Highlighted() ? 1 : 0);
     ShowPanelSpeed();
     RedrawGraphWindow();
@@ -186,7 +189,7 @@ void CWZPLAYDlg::ShowPanelSpeed()
     CInfoView* panel = InfoView();
     if (!panel)
         return;
-    panel->m_strSpeed = WithoutPadding(m_gps.Speed().Text());
+    panel->SetSpeed(WithoutPadding(m_gps.Speed().Text()));
     InvalidateRect(panel->Handle(), nullptr, false);
 }
 
@@ -209,7 +212,7 @@ void CWZPLAYDlg::UpdateGpsDisplay(_GpsValEntry sample)
 void CWZPLAYDlg::SetGpsTextHighlight(bool on)
 {
     if (m_gps.SetHighlight(on, HighlightGate()))
-        m_pMapWrap->Switches().m_bPosShown = true;
+        m_pMapWrap->Switches().SetPosShown(true);
     SetMapHighlight(m_gps.Highlighted() ? 1 : 0);
 }
 
@@ -288,13 +291,13 @@ void CWZPLAYDlg::ClearCrashPos(bool bResetLine, bool bFreePos, bool bCreateLine,
 {
     MapSwitches& map = m_pMapWrap->Switches();
     bool gps = false;
-    if (map.m_bPageReady) {
+    if (map.PageReady()) {
         m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
         m_lists.SetCurListRow(m_lists.CurFile() < 1 ? -1 : m_lists.CurrentGroup());
         if (m_lists.CurFile() != 0) {
             gps = bReloadGps ? m_pMapWrap->LoadGpsData(m_lists.CurFile(), true) : true;
             _GpsValEntry first{};
-            if (gps && map.m_bPosShown && m_pMapWrap->HasGpsData() && m_pMapWrap->FirstGpsSample(&first)) {
+            if (gps && map.PosShown() && m_pMapWrap->HasGpsData() && m_pMapWrap->FirstGpsSample(&first)) {
                 m_views.SetGpsCur(first);
                 UpdateGpsDisplay(first);
             }
@@ -302,10 +305,10 @@ void CWZPLAYDlg::ClearCrashPos(bool bResetLine, bool bFreePos, bool bCreateLine,
     } else {
         // The page has not started: only the choice between the map and its placeholder
         // follows the recording's samples.
-        map.m_bGpsPresent = CurrentRecordingHasGps();
+        map.SetGpsPresent(CurrentRecordingHasGps());
         m_pMapWrap->ShowMap();
     }
-    if (!map.m_bPageReady)
+    if (!map.PageReady())
         return;
     if (m_pGSensorDlg->IsOpen() && m_lists.CurFile() != 0)
         m_pGSensorDlg->CreateCrashPosList(m_lists.CurFile(), gps);

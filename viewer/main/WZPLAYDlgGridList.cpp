@@ -84,7 +84,7 @@ LRESULT CWZPLAYDlg::OnGridSelChanged(const NMHDR& header)
     }
     if (!PlayerPlaying() && !m_playback.Stepping())
         return 0;
-    if (row + 1 < GridRowCount()) {
+    if (row + 1 < GridRows()) {
         m_lists.SetCurFile(row + 1);
         ChangeFile(row);
     } else {
@@ -126,7 +126,7 @@ void CWZPLAYDlg::ReopenAfterListJump()
     }
     m_playback.RestartAtSliderPosition();
     SetPlayPosition(m_playback.SliderPos());
-    if (m_pMapWrap->Switches().m_bPageReady)
+    if (m_pMapWrap->Switches().PageReady())
         m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
     m_lib.WZ_Media_Stop_IF(m_source.Media());
     SeekPlayer(m_playback.PlayPos());

@@ -178,7 +178,7 @@ void CWZPLAYDlg::ConfirmAndRun(GroupJobKind kind)
 
 void CWZPLAYDlg::RefreshMapTrack()
 {
-    if (!m_pMapWrap->Switches().m_bMapShown || !m_pMapWrap->HasGpsData())
+    if (!m_pMapWrap->Switches().MapShown() || !m_pMapWrap->HasGpsData())
         return;
     m_pMapWrap->ShowWindow(false);
     m_pMapWrap->ShowWindow(true);

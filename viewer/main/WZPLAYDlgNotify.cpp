@@ -95,7 +95,7 @@ void CWZPLAYDlg::TakeGpsSample(const _GpsValEntry& sample)
     if (panel && panel->IsLoading())
         return;
     if (panel && panel->IsNoData()) {
-        if (!m_pMapWrap->Switches().m_bPlaceholder)
+        if (!m_pMapWrap->Switches().Placeholder())
             ShowMapView(kHideView, m_views.MapShowInfo());
         return;
     }
@@ -118,11 +118,11 @@ void CWZPLAYDlg::ShowGpsSample(const _GpsValEntry& sample)
     } else {
         shown.latitude = shown.longitude = shown.speed = shown.direction = 0.0;
         if (m_views.AwaitingFix()) {
-            if ((m_pMapWrap->HasGpsData() || !map.m_bTrackLoaded) && m_pMapWrap->ConnectTest() &&
+            if ((m_pMapWrap->HasGpsData() || !map.TrackLoaded()) && m_pMapWrap->ConnectTest() &&
                 m_pMapWrap->IsGpsReached(m_playback.PlayPos())) {
                 ShowMapPosition(true);
             } else {
-                map.m_bTrackLoaded = false;
+                map.SetTrackLoaded(false);
                 m_views.EndFixWait();
                 ShowMapPosition(false);
                 ShowNoPositionPicture();
@@ -136,9 +136,9 @@ void CWZPLAYDlg::ShowGpsSample(const _GpsValEntry& sample)
 void CWZPLAYDlg::ShowMapPosition(bool shown)
 {
     MapSwitches& map = m_pMapWrap->Switches();
-    map.m_bPlaceholder = !shown;
+    map.SetPlaceholder(!shown);
     m_pMapWrap->ShowMap();
-    map.m_bPosShown = shown;
+    map.SetPosShown(shown);
 }
 
 void CWZPLAYDlg::FreeQueuedGpsSamples()

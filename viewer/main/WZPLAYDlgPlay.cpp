@@ -31,7 +31,7 @@ void CWZPLAYDlg::OnPlayPause()
         StartPlaying();
     else
         PausePlaying();
-    const RecordEntry* record = CurrentRecord();
+    const RecordEntry* record = m_lists.CurrentRecord();
     if (record && record->repairable == 1)
         SkipBrokenRecording();
     else

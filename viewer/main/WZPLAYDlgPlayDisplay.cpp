@@ -34,19 +34,12 @@ constexpr int kDateTimeUp = 51;
 void CWZPLAYDlg::SetOsdText(const std::u16string& text)
 {
     if (CColorCStatic* video = Video1())
-        video->m_strOsdText = text;
-}
-
-const std::u16string& CWZPLAYDlg::OsdText() const
-{
-    static const std::u16string kNone;
-    const CColorCStatic* video = Video1();
-    return video ? video->m_strOsdText : kNone;
+        video->SetOsdText(text);
 }
 
 void CWZPLAYDlg::DrawOsdText()
 {
-    const RecordEntry* record = CurrentRecord();
+    const RecordEntry* record = m_lists.CurrentRecord();
     const CColorCStatic* video = Video1();
     if (m_lists.CurFile() < 1 || !record || !video)
         return;
@@ -56,7 +49,7 @@ void CWZPLAYDlg::DrawOsdText()
                                      m_viewState.ViewMode());
     if (!point)
         return;
-    const std::u16string& text = video->m_strOsdText;
+    const std::u16string& text = video->OsdText();
     m_lib.WZ_Media_OsdDraw_IF(point->x, point->y, text.c_str(), static_cast<int32_t>(text.size()), kOsdColour,
                               kOsdOutline, kOsdEnabled);
 }
@@ -99,7 +92,7 @@ void CWZPLAYDlg::DrawTimeText(platform::DeviceContext& dc)
     dc.SetBkColor(kStripBack);
     dc.SetBkMode(platform::OPAQUE);
     TimeStripInput input;
-    if (const RecordEntry* record = CurrentRecord(); record && m_lists.CurFile() >= 1) {
+    if (const RecordEntry* record = m_lists.CurrentRecord(); record && m_lists.CurFile() >= 1) {
         input.hasRecording = true;
         input.playPos = m_playback.PlayPos();
         input.frameRate = record->frameRate;

@@ -28,7 +28,7 @@ bool CWZPLAYDlg::OnPlayNext(int index)
     const int multiplier = m_playback.StepMul();
     m_playback.SetPlayPos(0);
     m_playback.ClearRestart();
-    const RecordEntry* record = RecordOf(index + 1);
+    const RecordEntry* record = m_lists.RecordOf(index + 1);
     const bool broken = record && record->repairable == 1;
     if (index + 1 == rows - 1 && broken) {
         OnStop();
@@ -48,7 +48,7 @@ bool CWZPLAYDlg::OnPlayNext(int index)
     m_pMapWrap->BuildFrameIndex(m_playback.SliderMax());
     m_pMapWrap->OnFileChange();
     if (m_pGSensorDlg->IsOpen()) {
-        const RecordEntry* current = CurrentRecord();
+        const RecordEntry* current = m_lists.CurrentRecord();
         m_pGSensorDlg->SetFiveFpsMode(current && current->frameRate == GSensorView::kFiveFpsRate);
         m_pGSensorDlg->OnFileChange();
     }
@@ -56,7 +56,7 @@ bool CWZPLAYDlg::OnPlayNext(int index)
         ShowNewRecordingOnPanel();
     m_playback.SetStepMul(multiplier);
     if (const CInfoView* panel = InfoView();
-        panel && panel->IsNoData() && !panel->IsLoading() && !m_pMapWrap->Switches().m_bPlaceholder)
+        panel && panel->IsNoData() && !panel->IsLoading() && !m_pMapWrap->Switches().Placeholder())
         ShowMapView(kHideView, m_views.MapShowInfo());
     if (!broken)
         SetSpeedMode(m_playback.StepMode(), false);

@@ -103,7 +103,7 @@ LayoutInputs CWZPLAYDlg::LayoutInputsNow() const
     inputs.overHeight = m_viewState.OverHeight();
     GetWindowRect(Handle(), &inputs.window);
     inputs.scrollArrow = GetSystemMetrics(SM_CXHSCROLL);
-    inputs.mapShown = m_pMapWrap->Switches().m_bMapShown;
+    inputs.mapShown = m_pMapWrap->Switches().MapShown();
     inputs.mapWindow = ViewWindowNow(m_pMapWrap->Window());
     inputs.graphWindow = ViewWindowNow(m_pGSensorDlg->Window());
     return inputs;
@@ -210,7 +210,7 @@ void CWZPLAYDlg::RefreshViewWindows(bool full)
     // the placeholder picture.
     const bool connected = m_pMapWrap->ConnectTest();
     if (!connected || m_lists.LastRecord() < 0) {
-        m_pMapWrap->Switches().m_bPlaceholder = true;
+        m_pMapWrap->Switches().SetPlaceholder(true);
         m_pMapWrap->ShowMap();
     }
     if (const HWND map = m_pMapWrap->Window())

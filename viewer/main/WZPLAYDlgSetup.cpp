@@ -3,6 +3,7 @@
 #include "gsensor/InfoView.h"
 #include "main/RecordingGridSetup.h"
 #include "app/ViewerApp.h"
+#include "main/RecordingFilter.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
 #include "controls/ColorCStatic/ColorCStatic.h"
@@ -204,9 +205,9 @@ void CWZPLAYDlg::CreatePlayer()
     m_source.SetMedia(m_lib.WZ_Media_NewObject_IF(controller));
     m_source.SetKind(kKindCard);
     const auto user = reinterpret_cast<uintptr_t>(this);
-    m_lib.WZ_Media_Set_Event_Callback_IF(m_source.Media(), 0, &CWZPLAYDlg::MediaEventCallback, user);
-    m_lib.WZ_Media_Set_Event_Callback_IF(m_source.Media(), 1, &CWZPLAYDlg::MediaEventCallback, user);
-    m_lib.WZ_Media_SetVendorID_IF(m_source.Media(), kVendorId, kVendorOnCards);
+    m_lib.WZ_Media_Set_Event_Callback_IF(m_source.Media(), 0, &MediaEventCallback, user);
+    m_lib.WZ_Media_Set_Event_Callback_IF(m_source.Media(), 1, &MediaEventCallback, user);
+    m_lib.WZ_Media_SetVendorID_IF(m_source.Media(), kViewerVendorId, kVendorOnCards);
     m_lib.WZ_Media_EnableAudio_IF(m_source.Media(), 1, 0);
     m_viewState.SetRotated(false);
     m_lib.WZ_Media_SetRotation_IF(controller, 0);

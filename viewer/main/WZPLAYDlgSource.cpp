@@ -317,8 +317,8 @@ void CWZPLAYDlg::CloseSource()
     m_views.ForgetGps();
     UpdateGpsDisplay(m_views.GpsCur());
     MapSwitches& map = m_pMapWrap->Switches();
-    map.m_bPlaceholder = true;
-    map.m_bPosShown = false;
+    map.SetPlaceholder(true);
+    map.SetPosShown(false);
     m_pMapWrap->ShowMap();
     Relayout(false);
     if (m_source.IsPlayable())
@@ -357,7 +357,7 @@ void CWZPLAYDlg::ClosePlayerSource()
     m_viewState.SetRotated(false);
     m_lib.WZ_Media_SetRotation_IF(m_source.FirstController(), 0);
     RepeatOff();
-    if (m_pMapWrap->Switches().m_bPageReady)
+    if (m_pMapWrap->Switches().PageReady())
         m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
     StopSteppingForClose();
     m_lib.WZ_Media_Stop_IF(m_source.Media());
@@ -375,9 +375,7 @@ void CWZPLAYDlg::ClearInfoPanelTexts()
     CInfoView* panel = InfoView();
     if (!panel)
         return;
-    for (std::u16string* text : {&panel->m_strSpeed, &panel->m_strDate, &panel->m_strTime, &panel->m_strLeftRight,
-                                 &panel->m_strForwardBack, &panel->m_strUpDown})
-        text->clear();
+    panel->ClearTexts();
     InvalidateRect(panel->Handle(), nullptr, true);
 }
 

@@ -55,7 +55,7 @@ bool CWZPLAYDlg::SelectGridFile(bool bStopPlayer, int nOldFile)
     if (m_lists.CurFile() > 0)
         ShowRecordingStartOnPanel();
     if (const CInfoView* panel = InfoView();
-        panel && panel->IsNoData() && !panel->IsLoading() && !m_pMapWrap->Switches().m_bPlaceholder)
+        panel && panel->IsNoData() && !panel->IsLoading() && !m_pMapWrap->Switches().Placeholder())
         ShowMapView(kHideView, m_views.MapShowInfo());
     return true;
 }
@@ -94,10 +94,10 @@ void CWZPLAYDlg::SeekChosenRecording(bool bStopPlayer)
     m_playback.RestartAtSliderPosition();
     SetPlayPosition(m_playback.SliderPos());
     MapSwitches& map = m_pMapWrap->Switches();
-    if (map.m_bPageReady)
+    if (map.PageReady())
         m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
-    map.m_bTrackLoaded = false;
-    map.m_bPosShown = false;
+    map.SetTrackLoaded(false);
+    map.SetPosShown(false);
     if (bStopPlayer) {
         m_lib.WZ_Media_Stop_IF(m_source.Media());
         SetPlayButtonState(1);
@@ -148,11 +148,10 @@ void CWZPLAYDlg::DrainMessagesDroppingPlayNext()
 void CWZPLAYDlg::ShowRecordingStartOnPanel()
 {
     CInfoView* panel = InfoView();
-    const RecordEntry* record = CurrentRecord();
+    const RecordEntry* record = m_lists.CurrentRecord();
     if (!panel || !record)
         return;
-    panel->m_strDate = LocalTimeText(record->start, "%Y/%m/%d");
-    panel->m_strTime = LocalTimeText(record->start, "%H:%M:%S");
+    panel->SetDateTime(LocalTimeText(record->start, "%Y/%m/%d"), LocalTimeText(record->start, "%H:%M:%S"));
     platform::RedrawWindow(panel->Handle(), nullptr, nullptr, kRedrawNow);
 }
 

@@ -81,8 +81,8 @@ int CWZPLAYDlg::ShowLoadedRecords(RecordTable::LoadResult result, const RecordTa
     EnableWindow(GetDlgItem(kPositionSlider), true);
     EnableWindow(GetDlgItem(kVolumeSlider), true);
     if (CInfoView* panel = InfoView()) {
-        panel->m_strDate = LocalTimeText(m_lists.Records()[0].start, "%Y/%m/%d");
-        panel->m_strTime = LocalTimeText(m_lists.Records()[0].start, "%H:%M:%S");
+        panel->SetDateTime(LocalTimeText(m_lists.Records()[0].start, "%Y/%m/%d"),
+                           LocalTimeText(m_lists.Records()[0].start, "%H:%M:%S"));
     }
     return 1;
 }

@@ -34,7 +34,7 @@ void CWZPLAYDlg::StartStepping(int mode)
 void CWZPLAYDlg::SetSpeedMode(int mode, bool bStep)
 {
     m_playback.SetStepMode(mode);
-    const int rate = CurrentFrameRate();
+    const int rate = m_lists.CurrentFrameRate();
     if (rate == 0)
         return;
     const StepChange change = bStep ? StepPress(mode, m_playback.StepMul()) : StepReapply(mode, m_playback.StepMul());
@@ -119,7 +119,7 @@ bool CWZPLAYDlg::StepToNextFile(uintptr_t)
     const int rows = GridRows();
     if (next >= rows)
         return false;
-    const RecordEntry* record = RecordOf(next);
+    const RecordEntry* record = m_lists.RecordOf(next);
     if (next == rows - 1 && record && record->repairable == 1)
         return false;
     platform::LockWindowUpdate(Handle());
@@ -168,7 +168,7 @@ void CWZPLAYDlg::OnRelayoutTimer()
         m_pGSensorDlg->SetViewType(m_viewState.ViewMode());
         m_pGSensorDlg->UpdateGraph();
     }
-    if (m_viewState.PrevViewMode() == 0 && m_pMapWrap->Switches().m_bMapShown)
+    if (m_viewState.PrevViewMode() == 0 && m_pMapWrap->Switches().MapShown())
         ShowMapView(kShowView, m_views.MapShowInfo());
     FitToScreen();
     if (m_playback.ResumeAfter()) {

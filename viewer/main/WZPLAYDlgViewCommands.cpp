@@ -138,7 +138,7 @@ void CWZPLAYDlg::ChooseSpeedUnit(int unit)
 // these commands leave everything as it is.
 void CWZPLAYDlg::OnGoogleMap()
 {
-    if (m_pMapWrap->Switches().m_bMapShown)
+    if (m_pMapWrap->Switches().MapShown())
         ShowMapView(kHideView, 0);
     else
         ShowMapView(kShowView, 1);
@@ -154,7 +154,7 @@ void CWZPLAYDlg::OnGSensor()
     } else {
         ShowGSensorView(kHideView, 1);
         Relayout(true);
-        if (m_pMapWrap->Switches().m_bPageReady)
+        if (m_pMapWrap->Switches().PageReady())
             m_pMapWrap->CallPageFunction(MapView::kClearCrashPos);
     }
     UpdateFileFocus(false);

@@ -106,7 +106,7 @@ void CWZPLAYDlg::SeekToFile(int index)
     platform::KillTimer(Handle(), kTimerInfoLoading);
     if (m_pGSensorDlg->IsOpen()) {
         m_pGSensorDlg->ResetGSensorReady();
-        const RecordEntry* record = RecordOf(index + 1);
+        const RecordEntry* record = m_lists.RecordOf(index + 1);
         m_pGSensorDlg->SetFiveFpsMode(record && record->frameRate == GSensorView::kFiveFpsRate);
     }
     m_views.StartSeek();
@@ -135,7 +135,7 @@ void CWZPLAYDlg::OnViewSizeChange(int viewMode)
     // The window is drawn once, in its new mode, rather than part by part as the parts move.
     platform::LockWindowUpdate(Handle());
     MapSwitches& map = m_pMapWrap->Switches();
-    map.m_bPlaceholder = false;
+    map.SetPlaceholder(false);
     Relayout(true);
     UpdateFileFocus(false);
     if (viewMode == kViewModeVideoOnly) {
@@ -148,9 +148,9 @@ void CWZPLAYDlg::OnViewSizeChange(int viewMode)
             m_pGSensorDlg->SetViewType(viewMode);
             m_pGSensorDlg->UpdateGraph();
         }
-        if (m_viewState.PrevViewMode() == kViewModeVideoOnly && map.m_bMapShown) {
+        if (m_viewState.PrevViewMode() == kViewModeVideoOnly && map.MapShown()) {
             ShowMapView(kShowView, 0);
-            map.m_bPlaceholder = !(m_pMapWrap->HasGpsData() && m_pMapWrap->ConnectTest());
+            map.SetPlaceholder(!(m_pMapWrap->HasGpsData() && m_pMapWrap->ConnectTest()));
             m_pMapWrap->ShowMap();
         }
     }
@@ -167,7 +167,7 @@ void CWZPLAYDlg::SetMapHighlight(int highlight)
     if (highlight == 0)
         m_gps.DropHighlight();
     if (CInfoView* panel = InfoView())
-        panel->m_nHighlight = m_gps.Highlighted() ? 1 : 0;
+        panel->SetHighlight(m_gps.Highlighted());
 }
 
 void CWZPLAYDlg::ShowMapView(int show, int)
@@ -182,10 +182,10 @@ void CWZPLAYDlg::ShowMapView(int show, int)
         m_views.SetShowInfo(kShowView);
         SetMapHighlight(0);
         if (m_viewState.ViewMode() != kViewModeVideoOnly)
-            map.m_bMapShown = true;
-        map.m_bPosShown = true;
-        map.m_bPlaceholder = !(m_pMapWrap->HasGpsData() && m_pMapWrap->ConnectTest());
-        if (!map.m_bPlaceholder) {
+            map.SetMapShown(true);
+        map.SetPosShown(true);
+        map.SetPlaceholder(!(m_pMapWrap->HasGpsData() && m_pMapWrap->ConnectTest()));
+        if (!map.Placeholder()) {
             m_pMapWrap->ShowMap();
             m_pMapWrap->ShowWindow(true);
         }
@@ -200,18 +200,18 @@ void CWZPLAYDlg::ShowMapView(int show, int)
     // Switched off outside the video-only mode the map is off until switched on again; the
     // video-only mode keeps the choice for the modes that show the map.
     if (m_viewState.ViewMode() != kViewModeVideoOnly)
-        map.m_bMapShown = false;
-    map.m_bPosShown = false;
+        map.SetMapShown(false);
+    map.SetPosShown(false);
     m_layout.GoogleMap().SetEnabled(false);
     m_pMapWrap->ShowMap();
-    map.m_bPlaceholder = true;
+    map.SetPlaceholder(true);
     Relayout(true);
     SetToolTipText(kToolMap, MainString::kTipMapOn);
 }
 
 void CWZPLAYDlg::ToggleMapViewForChoice()
 {
-    ShowMapView(m_pMapWrap->Switches().m_bMapShown ? kHideView : kShowView, 0);
+    ShowMapView(m_pMapWrap->Switches().MapShown() ? kHideView : kShowView, 0);
     ClearCrashPos(false, false, true, true);
 }
 
@@ -226,7 +226,7 @@ void CWZPLAYDlg::SetMapSelect(int choice)
 
 void CWZPLAYDlg::RefreshMapWindow()
 {
-    if (!m_pMapWrap->Switches().m_bMapShown || !m_pMapWrap->HasGpsData())
+    if (!m_pMapWrap->Switches().MapShown() || !m_pMapWrap->HasGpsData())
         return;
     m_pMapWrap->ShowWindow(false);
     m_pMapWrap->ShowWindow(true);

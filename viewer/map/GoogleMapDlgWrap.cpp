@@ -69,11 +69,11 @@ void CGoogleMapDlgWrap::ShowMap()
     // In the video-only mode the map keeps whatever it shows.
     if (m_owner.MapViewMode() == 0)
         return;
-    if (!m_switches.m_bMapShown) {
+    if (!m_switches.MapShown()) {
         HideDialog();
         return;
     }
-    if (!m_switches.m_bPlaceholder && HasGpsData() && m_switches.m_bPosShown && !m_bNoRuntime) {
+    if (!m_switches.Placeholder() && HasGpsData() && m_switches.PosShown() && !m_bNoRuntime) {
         if (CGoogleMapDlg2* dialog = MapDialog()) {
             m_owner.ShowMapPicture(0);
             // The dialog makes its web view when it is first shown.
@@ -84,7 +84,7 @@ void CGoogleMapDlgWrap::ShowMap()
         }
     }
     // A recording with GPS that cannot reach the map server shows why; anything else the logo.
-    const bool offline = m_switches.m_bGpsPresent && !Connected();
+    const bool offline = m_switches.GpsPresent() && !Connected();
     m_owner.ShowMapPicture(offline ? MapOwner::kOfflinePicture : MapOwner::kLogoPicture);
     HideDialog();
 }
@@ -140,12 +140,12 @@ bool CGoogleMapDlgWrap::ConnectTest()
     if (Connected())
         return true;
     // Offline: a shown position gives way to the placeholder, and the page counts as not started.
-    if (m_switches.m_bPosShown) {
-        m_switches.m_bPlaceholder = true;
+    if (m_switches.PosShown()) {
+        m_switches.SetPlaceholder(true);
         ShowMap();
-        m_switches.m_bPosShown = false;
+        m_switches.SetPosShown(false);
     }
-    m_switches.m_bPageReady = false;
+    m_switches.SetPageReady(false);
     return false;
 }
 
@@ -160,7 +160,7 @@ bool CGoogleMapDlgWrap::FirstGpsSample(_GpsValEntry* sample) const
 
 void CGoogleMapDlgWrap::CreateGridLine(bool reset, bool freePos)
 {
-    if (!m_switches.m_bMapShown)
+    if (!m_switches.MapShown())
         return;
     if (reset)
         m_calls.State().m_nFrameInRecording = -1;
@@ -171,23 +171,23 @@ void CGoogleMapDlgWrap::CreateGridLine(bool reset, bool freePos)
 
 void CGoogleMapDlgWrap::OnPageReady()
 {
-    m_switches.m_bPageReady = true;
+    m_switches.SetPageReady(true);
     m_owner.MapPageStarted();
 }
 
 void CGoogleMapDlgWrap::OnInvalidPos(bool valid)
 {
-    if (!m_switches.m_bMapShown)
+    if (!m_switches.MapShown())
         return;
-    m_switches.m_bPlaceholder = !valid;
+    m_switches.SetPlaceholder(!valid);
     ShowMap();
-    if (m_switches.m_bPlaceholder)
+    if (m_switches.Placeholder())
         m_owner.MapSetGpsTextHighlight(false);
 }
 
 void CGoogleMapDlgWrap::ShowPosition()
 {
-    m_switches.m_bPlaceholder = false;
+    m_switches.SetPlaceholder(false);
     ShowMap();
 }
 

@@ -76,9 +76,9 @@ private:
 
     void OnPageReady() override;
     void OnInvalidPos(bool valid) override;
-    bool PosShown() const override { return m_switches.m_bPosShown; }
-    void SetPosShown(bool shown) override { m_switches.m_bPosShown = shown; }
-    void SetTrackLoaded() override { m_switches.m_bTrackLoaded = true; }
+    bool PosShown() const override { return m_switches.PosShown(); }
+    void SetPosShown(bool shown) override { m_switches.SetPosShown(shown); }
+    void SetTrackLoaded() override { m_switches.SetTrackLoaded(true); }
     void ShowPosition() override;
     int CurrentRecording() const override { return m_owner.MapCurrentRecording(); }
     std::vector<MapRecording> Recordings() const override { return m_owner.MapRecordings(); }

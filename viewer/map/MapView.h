@@ -8,7 +8,22 @@
 #include <string>
 
 // The switches the map keeps about itself and that the main window sets and reads beside it.
-struct MapSwitches {
+class MapSwitches {
+public:
+    bool MapShown() const { return m_bMapShown; }
+    void SetMapShown(bool shown) { m_bMapShown = shown; }
+    bool PosShown() const { return m_bPosShown; }
+    void SetPosShown(bool shown) { m_bPosShown = shown; }
+    bool Placeholder() const { return m_bPlaceholder; }
+    void SetPlaceholder(bool placeholder) { m_bPlaceholder = placeholder; }
+    bool TrackLoaded() const { return m_bTrackLoaded; }
+    void SetTrackLoaded(bool loaded) { m_bTrackLoaded = loaded; }
+    bool PageReady() const { return m_bPageReady; }
+    void SetPageReady(bool ready) { m_bPageReady = ready; }
+    bool GpsPresent() const { return m_bGpsPresent; }
+    void SetGpsPresent(bool present) { m_bGpsPresent = present; }
+
+private:
     // The user has the map on (a view mode other than video only).
     bool m_bMapShown = false;
     // The map shows the vehicle's position.

@@ -45,7 +45,9 @@ public:
     platform::HMENU ContextMenu() const { return m_menu; }
 
     // The on-screen text the main window registers with the library; the pane never reads it.
-    std::u16string m_strOsdText;
+    // The library keeps the text's address, so it lives as long as the pane.
+    void SetOsdText(const std::u16string& text) { m_strOsdText = text; }
+    const std::u16string& OsdText() const { return m_strOsdText; }
 
 protected:
     bool HandleMessage(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam,
@@ -57,6 +59,7 @@ protected:
     void OnTextChanged() override;
 
 private:
+    std::u16string m_strOsdText;
     uint32_t m_fillColor = 0;
     uint32_t m_textColor = 0;
     bool m_fill = true;

@@ -13,13 +13,13 @@
 // sees it. Its resident memory is taken some seconds into playback, once the map's web view
 // runs (in WebKit's helper processes), of the viewer alone and with the processes below it.
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/ProcessMemory.h"
 #include "support/TileServer.h"
-#include "ScreenChecks.h"
-#include "ViewerLayout.h"
-#include "ViewerSession.h"
-#include "XvfbDisplay.h"
+#include "support/display/ScreenChecks.h"
+#include "journeys/ViewerLayout.h"
+#include "journeys/ViewerSession.h"
+#include "support/display/XvfbDisplay.h"
 
 #include <benchmark/benchmark.h>
 

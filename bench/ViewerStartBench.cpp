@@ -9,9 +9,9 @@
 // and plays its first recording as soon as it is listed; ffplay plays a recording the
 // recording tool wrote with the card's options.
 
-#include "ScreenChecks.h"
-#include "ViewerLayout.h"
-#include "ViewerSession.h"
+#include "support/display/ScreenChecks.h"
+#include "journeys/ViewerLayout.h"
+#include "journeys/ViewerSession.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // of the web view's processes (ours and WebKit's helpers) once the map shows. Runs on a virtual
 // display of the benchmark's own.
 
-#include "gtk/WindowManager.h"
-#include "gtk/XvfbDisplay.h"
+#include "support/display/WindowManager.h"
+#include "support/display/XvfbDisplay.h"
 #include "support/TileServer.h"
 
 #include "platform/backend/BackendChoice.h"

@@ -36,7 +36,7 @@
 #include "gsensor/UserData.h"
 #include "UserDataRecord.h"
 #include "support/FuzzTarget.h"
-#include "tests/gsensor/PageMap.h"
+#include "tests/viewer/gsensor/PageMap.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "map/MapPageCalls.h"
 #include "platform/core/Text.h"
 #include "support/FuzzTarget.h"
-#include "tests/map/FakeMapHost.h"
+#include "tests/viewer/map/FakeMapHost.h"
 
 namespace {
 

@@ -1,0 +1,203 @@
+#include "GraphShots.h"
+#include "support/map/MapShots.h"
+#include "ViewerDriveFixture.h"
+
+#include "main/WZPLAYDlg.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace gtktest {
+namespace {
+
+// Two recordings along one route, long enough for the vehicle to move on the map while watched.
+constexpr int kRouteRecordings = 2;
+constexpr int kRouteSeconds = 20;
+// The map's event pins, by their heads' colours: impacts, manual lock, emergency, speed over,
+// parking, drive assistance.
+constexpr std::array<uint32_t, 7> kEventPins{0xE02020, 0xF08A10, 0xF5D615, 0x8030C0, 0x2060E0, 0xE0259A, 0x2E9E3E};
+constexpr int kPinPixels = 20;
+constexpr int kPinWidth = 24;
+// The cursor and the slider's thumb stand at the same share of their widths, within this.
+constexpr double kSameShare = 0.05;
+// Pixels the cursor moves while the test watches a playing recording.
+constexpr int kCursorMoves = 3;
+// The slider's thumb is the white disc at the end of its blue filled part.
+constexpr int kThumbLevel = 0xE0;
+// The map page's zoom-in button, from the map's left top corner; three presses bring the map
+// close enough for the vehicle to move some pixels a second and the event pins to stand apart.
+constexpr Point kZoomIn{16, 16};
+constexpr int kZoomPresses = 3;
+// The map page redraws on a two-second cycle: a paused map is watched a little longer.
+constexpr auto kDisplayCycle = 2500ms;
+// An event marker is a line down the graph: more than half of a column's pixels off the
+// graph's ground; the cursor lands on one within a few pixels (a fifth of a second).
+constexpr int kOnMarker = 6;
+
+class JourneyMapGraphTest : public ViewerDrive {
+protected:
+    JourneyMapGraphTest()
+    {
+        cardRecordings = kRouteRecordings;
+        cardSeconds = kRouteSeconds;
+        session.UseMapServer(tiles.UrlTemplate(), tiles.ProbeUrl());
+    }
+
+    PixelBuffer MapOf(const PixelBuffer& shot) const { return Cut(shot, InShot(layout->Map())); }
+    Rect Graph() const { return GraphUnder(InShot(layout->PositionSlider())); }
+    // The graph's column with the most cursor pixels; -1 without a cursor.
+    int CursorX(const PixelBuffer& shot) const
+    {
+        const Rect graph = Graph();
+        int best = -1, most = 0;
+        for (int x = graph.left; x < graph.right; ++x) {
+            int count = 0;
+            for (int y = graph.top; y < graph.bottom; ++y)
+                count += (shot.At(x, y) & 0xFFFFFF) == kCursor ? 1 : 0;
+            if (count > most) {
+                most = count;
+                best = x;
+            }
+        }
+        return best;
+    }
+    double CursorShare(const PixelBuffer& shot) const
+    {
+        const Rect graph = Graph();
+        return static_cast<double>(CursorX(shot) - graph.left) / graph.Width();
+    }
+    double ThumbShare(const PixelBuffer& shot) const
+    {
+        const Rect slider = InShot(layout->PositionSlider());
+        const int line = (slider.top + slider.bottom) / 2;
+        int sum = 0, count = 0;
+        for (int x = slider.left; x < slider.right; ++x) {
+            const uint32_t pixel = shot.At(x, line);
+            if (((pixel >> 16) & 0xFF) > kThumbLevel && ((pixel >> 8) & 0xFF) > kThumbLevel &&
+                (pixel & 0xFF) > kThumbLevel) {
+                sum += x;
+                ++count;
+            }
+        }
+        return count ? static_cast<double>(sum / count - slider.left) / slider.Width() : -1.0;
+    }
+    // The graph's columns that an event marker's line runs down, but the cursor's.
+    std::vector<int> MarkerColumns(const PixelBuffer& shot) const
+    {
+        const Rect graph = Graph();
+        const int cursor = CursorX(shot);
+        std::vector<int> columns;
+        for (int x = graph.left; x < graph.right; ++x) {
+            int marked = 0;
+            for (int y = graph.top; y < graph.bottom; ++y)
+                marked += (shot.At(x, y) & 0xFFFFFF) != kGraphGround ? 1 : 0;
+            if (marked > graph.Height() / 2 && std::abs(x - cursor) > 1)
+                columns.push_back(x);
+        }
+        return columns;
+    }
+    // The event pin nearest the map's right edge (the latest on a route that runs east), in
+    // screen coordinates; nothing when the map shows none. Two events of one kind show two pins
+    // of one colour: the head is looked for within a pin's width of that colour's rightmost
+    // pixel, so that the point clicked lies on the pin and not between the two.
+    std::optional<Point> EventPin(const PixelBuffer& shot) const
+    {
+        const PixelBuffer map = MapOf(shot);
+        std::optional<Point> found;
+        for (uint32_t pin : kEventPins) {
+            const int right = RightmostColumnOf(map, pin, kExactly);
+            if (right < 0)
+                continue;
+            const int left = std::max(0, right + 1 - kPinWidth);
+            ColourSpot spot = FindColour(Cut(map, Rect{left, 0, right + 1, map.height}), pin, kExactly);
+            spot.centre.x += left;
+            if (spot.count > kPinPixels && (!found || spot.centre.x > found->x))
+                found = spot.centre;
+        }
+        if (found) {
+            found->x += layout->Map().left;
+            found->y += layout->Map().top;
+        }
+        return found;
+    }
+    static int Travelled(const PixelBuffer& map) { return FindColour(map, kTravelledBlue).count; }
+
+    testsupport::TileServer tiles;
+};
+
+TEST_F(JourneyMapGraphTest, MarkerAndCursorFollowThePlayedFrameAndAnEventPointOnTheMapJumpsThere)
+{
+    ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
+                                     << session.Viewer()->Output();
+    Click(layout->ButtonCentre(CWZPLAYDlg::kPlayButton));
+    PixelBuffer first;
+    const bool drawn = WaitForShot([&](const PixelBuffer& shot) {
+        first = shot;
+        return ShowsTracksAndMarker(MapOf(shot)) && CursorX(shot) > Graph().left;
+    });
+    ASSERT_TRUE(drawn) << "no map with tracks and marker, or no cursor; the viewer said:\n"
+                       << session.Viewer()->Output();
+
+    for (int press = 0; press < kZoomPresses; ++press)
+        Click(Point{layout->Map().left + kZoomIn.x, layout->Map().top + kZoomIn.y});
+    first = Shot();
+
+    // While playing the vehicle drives on along its track, the map keeps it in its middle, and
+    // the cursor moves on with the slider's thumb.
+    PixelBuffer playing;
+    const bool followed = WaitForShot([&](const PixelBuffer& shot) {
+        playing = shot;
+        const PixelBuffer map = MapOf(shot);
+        return Travelled(map) > Travelled(MapOf(first)) && MarkerCentred(map) &&
+               CursorX(shot) >= CursorX(first) + kCursorMoves;
+    });
+    Keep(playing, "journey-map-graph.png");
+    ASSERT_TRUE(followed) << "travelled " << Travelled(MapOf(first)) << " then " << Travelled(MapOf(playing))
+                          << ", cursor " << CursorX(first) << " then " << CursorX(playing);
+    EXPECT_NEAR(CursorShare(playing), ThumbShare(playing), kSameShare);
+
+    // Paused, the cursor stands at once; the map catches up with the paused frame at its next
+    // display cycle and then stands too.
+    Click(layout->ButtonCentre(CWZPLAYDlg::kPlayButton));
+    ASSERT_TRUE(WaitForVideo(Motion::Still));
+    const PixelBuffer paused = Shot();
+    PixelBuffer stillPaused;
+    const bool mapStands = WaitFor([&] {
+        const PixelBuffer before = Shot();
+        std::this_thread::sleep_for(kDisplayCycle);
+        stillPaused = Shot();
+        const Rect map = InShot(layout->Map());
+        return ChangedShare(before, map, stillPaused, map) == 0.0;
+    });
+    Keep(stillPaused, "journey-map-graph-paused.png");
+    EXPECT_TRUE(mapStands) << "the map moves on while paused";
+    EXPECT_EQ(CursorX(stillPaused), CursorX(paused));
+    EXPECT_NEAR(CursorShare(paused), ThumbShare(paused), kSameShare);
+    EXPECT_TRUE(MarkerCentred(MapOf(stillPaused)));
+
+    // An event pin clicked: the player jumps to the event, where the graph draws its marker; the
+    // time shown in the information panel changes with it.
+    const auto pin = EventPin(stillPaused);
+    ASSERT_TRUE(pin) << "no event pin on the map";
+    const std::vector<int> markers = MarkerColumns(stillPaused);
+    Click(*pin);
+    PixelBuffer jumped;
+    const bool moved = WaitForShot([&](const PixelBuffer& shot) {
+        jumped = shot;
+        return std::abs(CursorX(shot) - CursorX(stillPaused)) > kOnMarker;
+    });
+    Keep(jumped, "journey-map-graph-event.png");
+    ASSERT_TRUE(moved) << "the cursor stays at " << CursorX(stillPaused);
+    const int cursor = CursorX(jumped);
+    EXPECT_TRUE(std::any_of(markers.begin(), markers.end(), [&](int x) { return std::abs(x - cursor) <= kOnMarker; }))
+        << "the cursor at " << cursor << " stands on no event marker";
+    EXPECT_NEAR(CursorShare(jumped), ThumbShare(jumped), kSameShare);
+    const Rect panel = InShot(layout->InfoPanel());
+    EXPECT_GT(ChangedShare(stillPaused, panel, jumped, panel), 0.0) << "the information panel shows the same time";
+    EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
+}
+
+}  // namespace
+}  // namespace gtktest

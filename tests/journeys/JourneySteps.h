@@ -1,0 +1,29 @@
+#pragma once
+
+#include "support/display/XScreen.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace gtktest {
+
+// The steps a journey through the real viewer repeats: waiting for what the screen should come
+// to show, and naming what is shown when a step fails.
+
+// Polls `done` until it holds or the time is up; whether it held.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+// The program's window with exactly that title, once it is shown.
+std::optional<TopWindow> WaitForTitle(XScreen& screen, pid_t pid, const std::string& title,
+                                      std::chrono::milliseconds limit);
+// Whether the program shows a window with that title now.
+bool ShowsTitle(XScreen& screen, pid_t pid, const std::string& title);
+
+// The titles of the windows, quoted, for a failure's message.
+std::string Titles(const std::vector<TopWindow>& windows);
+
+}  // namespace gtktest

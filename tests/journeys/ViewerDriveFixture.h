@@ -1,0 +1,189 @@
+#pragma once
+
+#include "JourneySteps.h"
+#include "support/display/ScreenChecks.h"
+#include "ViewerLayout.h"
+#include "ViewerSession.h"
+
+#include "platform/gfx/PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+#include <memory>
+#include <thread>
+
+namespace gtktest {
+
+using namespace std::chrono_literals;
+using platform::PixelBuffer;
+using platform::Point;
+using platform::Rect;
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+constexpr int kRecordings = 4;
+constexpr int kSeconds = 5;
+constexpr uint32_t kUnmarkedRow = 0xFFFFFF;
+constexpr auto kStartLimit = 30s;
+constexpr auto kSettle = 700ms;
+constexpr auto kWatch = 500ms;
+constexpr int kDragSteps = 20;
+// A playing picture changes at least this share of the video between two looks.
+constexpr double kVideoMoving = 0.05;
+// A paused picture changes at most this share (the on-video label may blink).
+constexpr double kVideoStill = 0.002;
+
+// The real viewer on a virtual display of its own, started on a fresh card image of a few
+// recordings, with its main window found and its parts placed.
+class ViewerDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!session.DisplayReady())
+            GTEST_SKIP() << "Xvfb is not installed or did not start";
+        std::string error;
+        card = session.MakeCard(cardRecordings, cardSeconds, cardOptions, &error);
+        ASSERT_FALSE(card.empty()) << error;
+        session.StartViewer(card);
+        const Rect size = ViewerLayout::ClientSize();
+        const auto window = session.WaitForMainWindow(size.Width(), size.Height(), kStartLimit);
+        ASSERT_TRUE(window) << "no main window; the viewer said:\n" << session.Viewer()->Output();
+        client = window->rect;
+        mainWindow = window->id;
+        layout = std::make_unique<ViewerLayout>(client);
+    }
+
+    PixelBuffer Shot() { return session.Screen().Shot(client); }
+    Rect InShot(const Rect& onScreen) const
+    {
+        return Rect{onScreen.left - client.left, onScreen.top - client.top, onScreen.right - client.left,
+                    onScreen.bottom - client.top};
+    }
+    uint32_t RowColour(const PixelBuffer& shot, int row) const
+    {
+        const Rect grid = InShot(layout->Grid());
+        return MainColourOfLine(shot, layout->GridRowMiddle(row) - client.top, grid.left, grid.right);
+    }
+    bool WaitForListedGrid()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (layout->ShowsListedRows(Shot()))
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    // How much of the video changes while the test watches it.
+    double VideoChange()
+    {
+        const Rect video = InShot(layout->Video());
+        const PixelBuffer first = Shot();
+        std::this_thread::sleep_for(kWatch);
+        return ChangedShare(first, video, Shot(), video);
+    }
+    void Click(const Point& at)
+    {
+        session.Screen().Click(at.x, at.y);
+        std::this_thread::sleep_for(kSettle);
+    }
+    // Clicks those of the places that no window in `covered` hides (a click there would reach
+    // that window instead); how many it clicked.
+    int ClickUncovered(const std::vector<Point>& places, const std::vector<Rect>& covered)
+    {
+        int clicked = 0;
+        for (const Point& at : places)
+            if (std::none_of(covered.begin(), covered.end(), [&](const Rect& r) { return r.Contains(at.x, at.y); })) {
+                Click(at);
+                ++clicked;
+            }
+        return clicked;
+    }
+    // The thumb's middle along the slider: the middle of what differs from the strip's own colour.
+    int ThumbMiddle(const PixelBuffer& shot) const
+    {
+        const Rect slider = InShot(layout->PositionSlider());
+        const int line = (slider.top + slider.bottom) / 2;
+        const uint32_t strip = MainColourOfLine(shot, line, slider.left, slider.right);
+        int sum = 0, count = 0;
+        for (int x = slider.left; x < slider.right; ++x)
+            if (shot.At(x, line) != strip) {
+                sum += x;
+                ++count;
+            }
+        return count ? sum / count : -1;
+    }
+    // Polls the condition until it holds or the start limit passes.
+    static bool WaitFor(const std::function<bool()>& condition) { return WaitUntil(condition, kStartLimit); }
+    bool WaitForShot(const std::function<bool(const PixelBuffer&)>& condition)
+    {
+        return WaitFor([&] { return condition(Shot()); });
+    }
+    enum class Motion { Moving, Still };
+    // Waits until the video moves (playing) or stands (paused, the last frame drawn).
+    bool WaitForVideo(Motion motion)
+    {
+        return WaitFor(
+            [&] { return motion == Motion::Moving ? VideoChange() > kVideoMoving : VideoChange() < kVideoStill; });
+    }
+    // Drags the position slider's thumb to the given share of the slider's width.
+    void DragThumbTo(int numerator, int denominator)
+    {
+        const Rect slider = layout->PositionSlider();
+        const int line = (slider.top + slider.bottom) / 2;
+        const int from = client.left + ThumbMiddle(Shot());
+        const int to = slider.left + slider.Width() * numerator / denominator;
+        session.Screen().Drag(Point{from, line}, Point{to, line}, kDragSteps);
+        std::this_thread::sleep_for(kSettle);
+    }
+    // A window of the viewer's other than its main window, once it shows.
+    std::optional<TopWindow> WaitForOtherWindow(const std::string& title = {})
+    {
+        return session.Screen().WaitForWindow(
+            session.Viewer()->Pid(),
+            [&](const TopWindow& w) {
+                return w.id != mainWindow && (title.empty() || w.title == title) && w.rect.Width() > 0;
+            },
+            kStartLimit);
+    }
+    // Puts the text before the name a save chooser proposes, as a person types a folder there.
+    void TypeIntoChooser(const std::string& text)
+    {
+        session.Screen().TypeKey("Home");
+        session.Screen().TypeText(text);
+        std::this_thread::sleep_for(kSettle);
+    }
+    // The one file with the extension (".jpg") a folder holds; empty while it holds none or
+    // several. A file the viewer writes passes through another name until it is whole.
+    static std::string OnlyFileIn(const std::string& folder, const std::string& extension)
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == extension)
+                files.push_back(entry.path().string());
+        return files.size() == 1 ? files.front() : std::string();
+    }
+    void Keep(const PixelBuffer& shot, const std::string& name)
+    {
+        std::filesystem::create_directories(SHOTS_DIR);
+        EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/" + name));
+    }
+
+    ViewerSession session{ONDRA_BIN_DIR, kScreenWidth, kScreenHeight};
+    // The card the viewer starts on; a test's constructor may ask for another.
+    int cardRecordings = kRecordings;
+    int cardSeconds = kSeconds;
+    std::string cardOptions;
+    std::string card;
+    Rect client;
+    unsigned long mainWindow = 0;
+    std::unique_ptr<ViewerLayout> layout;
+};
+
+}  // namespace gtktest

@@ -1,0 +1,197 @@
+#include "support/display/GtkFixture.h"
+#include "support/display/ScreenChecks.h"
+#include "support/display/XInput.h"
+#include "support/display/XScreen.h"
+
+#include "HostStrings.h"
+#include "controls/WaitDialog/WaitDialog.h"
+#include "ondra_viewer_dialog_templates.h"
+
+#include "platform/controls/StandardControls.h"
+#include "platform/gfx/PngFile.h"
+#include "platform/ui/MessageBox.h"
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace gtktest {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char kBoxCaption[] = "Too many";
+constexpr char16_t kBoxCaption16[] = u"Too many";
+constexpr int kDarkLevel = 16;
+constexpr double kLitShare = 0.9;
+constexpr int kRepaintLooks = 50;
+constexpr int kGoneWithinMs = 20000;
+// Into the window's client area, left of the box centred on it.
+constexpr int kBesideTheBox = 30;
+
+// A message box asked for by a job on the wait dialog, as the viewer's record load asks for its
+// warning: on the real display the box is the top window and owns the input while the wait
+// dialog's timer ticks, the window beneath keeps its picture, a real click on OK answers it and
+// the window answers clicks again.
+class GtkMessageBoxTest : public GtkWindowTest {
+protected:
+    void SetUp() override
+    {
+        GtkWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        platform::RegisterStandardControls();
+        Register_ondra_viewer_dialog_templates();
+        RegisterHostStringTables();
+    }
+    // A window as the viewer's main window is one: with a caption, managed by the window manager.
+    HWND MakeMain(Rect rect)
+    {
+        platform::WindowCreate create;
+        create.className = u"GtkDemo";
+        create.style = platform::WS_VISIBLE | platform::WS_OVERLAPPEDWINDOW;
+        create.rect = rect;
+        return platform::CreateWindowEx(create);
+    }
+};
+
+// Covers the rectangle with a window of another client for a moment and takes it away again,
+// as a window dragged across the screen does: what lay beneath has to be drawn anew.
+void CoverAndUncover(const std::string& display, const Rect& rect)
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(x, DefaultScreen(x));
+    const Window cover =
+        XCreateWindow(x, DefaultRootWindow(x), rect.left, rect.top, static_cast<unsigned>(rect.Width()),
+                      static_cast<unsigned>(rect.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(x, cover);
+    XSync(x, False);
+    std::this_thread::sleep_for(300ms);
+    XDestroyWindow(x, cover);
+    XSync(x, False);
+    XCloseDisplay(x);
+}
+
+// Where the window sits in the list of the program's windows, bottom of the stack first; -1
+// when it is not shown.
+int StackPlace(const std::vector<TopWindow>& windows, const std::string& title)
+{
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (windows[i].title == title)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWindowAndTakesARealClick)
+{
+    window = MakeMain(Rect{40, 40, 560, 440});
+    ASSERT_TRUE(Pump([&] { return !Of(platform::WM_PAINT).empty(); }));
+    platform::SetWindowText(window, u"Main window");
+    XScreen screen(s_display->Name());
+    ASSERT_TRUE(screen.Open());
+
+    std::atomic<bool> looked{false};
+    // The person: waits for the box, looks over two ticks of the wait dialog's timer, takes a
+    // picture and clicks OK.
+    std::thread person([&] {
+        const std::optional<TopWindow> box = screen.WaitForWindow(
+            getpid(), [](const TopWindow& w) { return w.title == kBoxCaption; }, 10s);
+        ASSERT_TRUE(box);
+        std::this_thread::sleep_for(2500ms);
+        const std::vector<TopWindow> shown = screen.WindowsOf(getpid());
+        const int boxPlace = StackPlace(shown, kBoxCaption);
+        EXPECT_EQ(boxPlace, static_cast<int>(shown.size()) - 1) << "the box is the top window";
+        const std::optional<TopWindow> main = screen.WaitForWindow(
+            getpid(), [](const TopWindow& w) { return w.title == "Main window"; }, 1s);
+        ASSERT_TRUE(main);
+        // Uncovered while the box is up, the window is drawn again from its picture.
+        CoverAndUncover(s_display->Name(), main->rect);
+        // The window's top band lies above the box, which is centred on it. A loaded machine may
+        // take a while to draw it again: look a few times before calling it black.
+        const Rect band{main->rect.left, main->rect.top, main->rect.right, main->rect.top + 30};
+        PixelBuffer shot = screen.Shot(screen.Bounds());
+        for (int look = 0; look < kRepaintLooks && LitShare(shot, band, kDarkLevel) <= kLitShare; ++look) {
+            std::this_thread::sleep_for(100ms);
+            shot = screen.Shot(screen.Bounds());
+        }
+        std::filesystem::create_directories(SHOTS_DIR);
+        EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/message_box_over_window.png"));
+        EXPECT_GT(LitShare(shot, band, kDarkLevel), kLitShare) << "the window beneath the box is painted, not black";
+        // A click on the window beside the box reaches nothing.
+        screen.Click(main->rect.left + kBesideTheBox, (main->rect.top + main->rect.bottom) / 2);
+        looked = true;
+        // OK is the box's only button, at its bottom right.
+        screen.Click(box->rect.right - 45, box->rect.bottom - 22);
+    });
+
+    CWaitDialog wait(nullptr);
+    const int answer = wait.Run(
+        [](CWaitDialog* self) {
+            const HWND owner = static_cast<HWND>(self->GetUserData());
+            self->SetResult(platform::MessageBox(owner, u"The source holds more recordings than the list can show.",
+                                                 kBoxCaption16, platform::MB_OK | platform::MB_ICONEXCLAMATION));
+            return 0;
+        },
+        window, 0, false);
+    person.join();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(answer, platform::IDOK) << "the real click answered the box";
+    EXPECT_TRUE(platform::IsWindowEnabled(window));
+
+    // The window answers a click again, once the box's window has gone from the screen (which a
+    // loaded server may take seconds to show).
+    ASSERT_TRUE(Pump([&] { return StackPlace(screen.WindowsOf(getpid()), kBoxCaption) < 0; }, kGoneWithinMs));
+    const size_t downs = Of(platform::WM_LBUTTONDOWN).size();
+    EXPECT_EQ(downs, 0u) << "the click beside the box reached the window beneath it";
+    Rect frame;
+    platform::GetWindowRect(window, &frame);
+    Click(frame.left + frame.Width() / 2, frame.top + frame.Height() / 2);
+    EXPECT_TRUE(Pump([&] { return Of(platform::WM_LBUTTONDOWN).size() > downs; }));
+}
+
+// A box whose text has no blank to wrap at, as a dropped path of 4,000 bytes: the box stays on
+// the screen and is drawn at once, its text wrapped, and its OK button is there to be clicked.
+TEST_F(GtkMessageBoxTest, ABoxWithATextWiderThanTheScreenStaysOnTheScreen)
+{
+    XScreen screen(s_display->Name());
+    ASSERT_TRUE(screen.Open());
+    const std::u16string path = u"/media/card/" + std::u16string(4000, u'x') + u".avi";
+    std::atomic<bool> looked{false};
+    std::thread person([&] {
+        const std::optional<TopWindow> box = screen.WaitForWindow(
+            getpid(), [](const TopWindow& w) { return w.title == kBoxCaption; }, 10s);
+        ASSERT_TRUE(box);
+        const Rect bounds = screen.Bounds();
+        EXPECT_GE(box->rect.left, bounds.left);
+        EXPECT_GE(box->rect.top, bounds.top);
+        EXPECT_LE(box->rect.right, bounds.right) << "the box is no wider than the screen";
+        EXPECT_LE(box->rect.bottom, bounds.bottom) << "the box is no taller than the screen";
+        // The box as the person sees it, once it has been drawn.
+        PixelBuffer shot = screen.Shot(bounds);
+        for (int look = 0; look < kRepaintLooks && LitShare(shot, box->rect, kDarkLevel) <= kLitShare; ++look) {
+            std::this_thread::sleep_for(100ms);
+            shot = screen.Shot(bounds);
+        }
+        std::filesystem::create_directories(SHOTS_DIR);
+        EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/message_box_long_path.png"));
+        EXPECT_GT(LitShare(shot, box->rect, kDarkLevel), kLitShare) << "the box is drawn, its text wrapped";
+        looked = true;
+        screen.Click(box->rect.right - 45, box->rect.bottom - 22);
+    });
+    const int answer =
+        platform::MessageBox(nullptr, path, kBoxCaption16, platform::MB_OK | platform::MB_ICONINFORMATION);
+    person.join();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(answer, platform::IDOK) << "the OK button lies on the screen and takes the click";
+}
+
+}  // namespace
+}  // namespace gtktest

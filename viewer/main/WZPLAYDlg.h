@@ -52,6 +52,7 @@ class CInfoView;
 class CLabelHyperLink;
 class CTextProgressCtrl;
 class CWaitDialog;
+struct MainWindowSteps;
 class ViewerApp;
 
 // The viewer's main window: a skinned dialog on template 102 that owns the library's
@@ -243,8 +244,11 @@ public:
     bool ExportGpsLog(std::vector<GPSLOG_LIST> segments);
     void ReadCurrentUserData();
 
+private:
     // --- the window's operations on its source, its current recording, its play state and its
-    // read-out, each one step of what the commands and notifications do ---
+    // read-out, each one step of what the commands and notifications do; the tests check them
+    // one step at a time through MainWindowSteps ---
+    friend struct MainWindowSteps;
     void OpenSource(bool bSkipDialog);
     void OpenStartupCard();
     void CheckGridFileIndx(int n);
@@ -277,7 +281,6 @@ public:
     // Shows or hides the splash picture over the screen.
     void ShowSplash(bool show);
 
-private:
     // The tables that route commands, notifications and library messages to the handlers.
     struct Routes;
 

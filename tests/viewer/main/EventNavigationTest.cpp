@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "MainWindowSteps.h"
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
@@ -112,9 +113,9 @@ protected:
         m_page.Run("handedOver = []; GetCrashPos(" + std::to_string(frame) + ", " + std::to_string(button) + ");");
         if (m_page.Run("handedOver.length") != 1)
             return false;
-        return window.GoToCrashPoint(static_cast<int>(m_page.Run("handedOver[0][0]")),
-                                     static_cast<int>(m_page.Run("handedOver[0][1]")),
-                                     static_cast<int>(m_page.Run("handedOver[0][2]")));
+        return MainWindowSteps::GoToCrashPoint(window, static_cast<int>(m_page.Run("handedOver[0][0]")),
+                                               static_cast<int>(m_page.Run("handedOver[0][1]")),
+                                               static_cast<int>(m_page.Run("handedOver[0][2]")));
     }
 
     PageScript m_page;
@@ -128,7 +129,7 @@ TEST_F(EventNavigationTest, TheGraphsButtonsStepToTheNeighbouringEventPointAndWr
     ShowGraph(window, true);
     const std::string folder = FolderOfRecordings({RecordingAt(kSeconds, kFps)});
     window.Source().ChooseFiles({platform::ToUtf16(folder + "/100.avi")});
-    window.OpenSource(true);
+    MainWindowSteps::OpenSource(window, true);
     ASSERT_TRUE(PumpUntil([&window] { return window.Lists().CurFile() == 1 && window.Playback().SliderMax() > 900; }));
     Pump();
     EXPECT_FALSE(StepFrom(window, 700, kLeft)) << "no event points: the page hands nothing over";

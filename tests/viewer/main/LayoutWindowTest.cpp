@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "MainWindowSteps.h"
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
@@ -70,7 +71,7 @@ TEST_F(LayoutWindowTest, EachViewModeMovesTheVideoToItsSize)
     CWZPLAYDlg& window = CreateMainWindow();
     // Modes 3 to 5 have no command of their own.
     for (int mode : {0, 1, 3, 4, 5, 2}) {
-        window.OnViewSizeChange(mode);
+        MainWindowSteps::OnViewSizeChange(window, mode);
         Pump();
         const Rect video = Place(CWZPLAYDlg::kVideo1);
         EXPECT_EQ((platform::Size{video.Width(), video.Height()}), CObjLayout::ViewSize(mode)) << mode;

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "MainWindowSteps.h"
 
 #include "dialogs/AboutDialog.h"
 
@@ -83,7 +84,7 @@ TEST_F(MainWindowAboutTest, TheSplashIsNotShownAtTheStartAndShowsPicture205WhenA
     CWZPLAYDlg& dialog = CreateMainWindow();
     EXPECT_EQ(dialog.Splash().Handle(), nullptr);
 
-    dialog.ShowSplash(true);
+    MainWindowSteps::ShowSplash(dialog, true);
     const HWND splash = dialog.Splash().Handle();
     ASSERT_TRUE(IsWindow(splash));
     Rect rect;
@@ -99,7 +100,7 @@ TEST_F(MainWindowAboutTest, TheSplashIsNotShownAtTheStartAndShowsPicture205WhenA
     std::filesystem::create_directories(SHOTS_DIR);
     EXPECT_TRUE(m_backend->WritePng(splash, std::string(SHOTS_DIR) + "/splash.png"));
 
-    dialog.ShowSplash(false);
+    MainWindowSteps::ShowSplash(dialog, false);
     EXPECT_FALSE(IsWindow(splash));
     EXPECT_EQ(dialog.Splash().Handle(), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "MainWindowSteps.h"
 #include "MainWindowFixture.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
@@ -389,7 +390,7 @@ TEST_F(MainWindowCommandsTest, ToolButtonsSpeedUnitAndUnknownIds)
 TEST_F(MainWindowCommandsTest, RepeatIsTurnedOff)
 {
     Dialog().Playback().SetRepeat(true);
-    Dialog().ToggleRepeat();
+    MainWindowSteps::ToggleRepeat(Dialog());
     EXPECT_FALSE(Dialog().Playback().Repeat());
     EXPECT_EQ(PlayerSpy::calls, (Calls{"Recurrent -1 -1"}));
     EXPECT_EQ(Dialog().ToolTipTextOf(CWZPLAYDlg::kFrameBackButton), u"On repeat");

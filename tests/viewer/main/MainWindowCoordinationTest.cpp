@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "MainWindowSteps.h"
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
@@ -33,7 +34,7 @@ protected:
         const std::string folder = FolderOfRecordings(
             {RecordingAt(kSeconds, kFps, {2026, 3, 1, 10, 0, 0}), RecordingAt(kSeconds, kFps, {2026, 3, 1, 11, 0, 0})});
         window.Source().ChooseFiles({platform::ToUtf16(folder + "/100.avi"), platform::ToUtf16(folder + "/101.avi")});
-        window.OpenSource(true);
+        MainWindowSteps::OpenSource(window, true);
         EXPECT_TRUE(PumpUntil([this] { return Made("map.LoadGpsData 1"); }));
         Pump();
         EXPECT_EQ(window.Lists().LastRecord(), 1);
@@ -93,7 +94,7 @@ TEST_F(MainWindowCoordinationTest, AnEventPointMovesTheSliderTheGraphAndThePlaye
         SCOPED_TRACE(c.name);
         window.Playback().SetRepeat(true);
         m_calls.clear();
-        EXPECT_EQ(window.GoToCrashPoint(c.row, c.recording, c.frame), c.moved);
+        EXPECT_EQ(MainWindowSteps::GoToCrashPoint(window, c.row, c.recording, c.frame), c.moved);
         Pump();
         EXPECT_EQ(window.Lists().CurFile(), c.curFile);
         EXPECT_EQ(window.Lists().CurListRow(), c.row) << "the event point's group is selected";
@@ -241,7 +242,7 @@ TEST_F(MainWindowCoordinationTest, ThePanelsAxisButtonsHideAndShowTheGraphsTrace
 TEST_F(MainWindowCoordinationTest, ThePanelLoadsUntilTheLoadingTimerEndsIt)
 {
     CWZPLAYDlg& window = WindowWithTwoRecordings();
-    window.SeekToFile(1);
+    MainWindowSteps::SeekToFile(window, 1);
     EXPECT_TRUE(Panel().IsLoading());
     platform::SendMessage(window.Handle(), platform::WM_TIMER, kTimerInfoLoading, 0);
     EXPECT_FALSE(Panel().IsLoading());
@@ -259,10 +260,10 @@ TEST_F(MainWindowCoordinationTest, TheRo1StateComesFromTheRecordingsUserData)
     switchedOff.tags = {MarkedEvent{1, "ML", 0, 0, 0}};
     const std::string folder = FolderOfRecordings({switchedOn, switchedOff});
     window.Source().ChooseFiles({platform::ToUtf16(folder + "/100.avi"), platform::ToUtf16(folder + "/101.avi")});
-    window.OpenSource(true);
+    MainWindowSteps::OpenSource(window, true);
     EXPECT_TRUE(PumpUntil([&window] { return window.Views().Ro1State() == 1; }))
         << "RO1 state " << window.Views().Ro1State();
-    EXPECT_TRUE(window.GoToCrashPoint(1, 2, 0));
+    EXPECT_TRUE(MainWindowSteps::GoToCrashPoint(window, 1, 2, 0));
     EXPECT_TRUE(PumpUntil([&window] { return window.Lists().CurFile() == 2 && window.Views().Ro1State() == 0; }))
         << "RO1 state " << window.Views().Ro1State();
 }

@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "MainWindowSteps.h"
 #include "MainWindowFixture.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
@@ -134,7 +135,7 @@ TEST_F(MainWindowEventSwitchesTest, TheSpeedOverBoxTakesItsMarkersFromTheGraphAn
     OpenToolBox();
     ASSERT_TRUE(platform::IsDlgButtonChecked(m_toolBox->Handle(), CFormatDlg::kSpeedOverCheck));
     constexpr int kFrame = 4 * kFps;
-    m_dialog->SetPlayPosition(kFrame);
+    MainWindowSteps::SetPlayPosition(*m_dialog, kFrame);
 
     ClickSpeedOver();
     EXPECT_FALSE(m_dialog->EventSwitches().display.speedOver);

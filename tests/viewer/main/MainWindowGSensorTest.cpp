@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "MainWindowSteps.h"
 #include "MainWindowFixture.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
@@ -56,7 +57,7 @@ TEST_F(MainWindowGSensorTest, APeakOf800PlaysOnTheTwoGScaleWithTheRecordersEvent
     EXPECT_DOUBLE_EQ(Graph().Rules().thresholds.x, 0.599609375);
     EXPECT_EQ(graph.DrawingRowCount(), 6 * 10);
 
-    m_dialog->SetPlayPosition(4 * 15);
+    MainWindowSteps::SetPlayPosition(*m_dialog, 4 * 15);
     platform::UpdateWindow(m_dialog->GSensor().Window());
     Shot("gsensor-main");
     EXPECT_EQ(graph.CurrentRow(), 40);
@@ -82,7 +83,7 @@ TEST_F(MainWindowGSensorTest, TheChannelStaysWhileTheGraphWaitsForItsData)
     static_cast<VideoPaneOwner&>(*m_dialog).CycleChannel();
     ASSERT_EQ(view.Channel(), 1) << "the graph holds the recording's data";
 
-    m_dialog->SeekToFile(0);
+    MainWindowSteps::SeekToFile(*m_dialog, 0);
     ASSERT_FALSE(Graph().IsGSensorReady());
     static_cast<VideoPaneOwner&>(*m_dialog).CycleChannel();
     EXPECT_EQ(view.Channel(), 1) << "refused while the graph waits";

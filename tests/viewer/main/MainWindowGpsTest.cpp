@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "MainWindowSteps.h"
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
@@ -99,7 +100,7 @@ TEST_F(MainWindowGpsTest, TheHeadingPictureFollowsEachSampleFromPicturesLoadedOn
     }
     EXPECT_EQ(PictureOnScreen(), first) << "a negative heading shows the no-position picture again";
 
-    window.UpdateGpsDisplay(kNoGpsFix);
+    MainWindowSteps::UpdateGpsDisplay(window, kNoGpsFix);
     EXPECT_EQ(window.Gps().PictureShown(), GpsReadoutTexts::kNoPositionPicture);
     EXPECT_EQ(window.Gps().Speed().Text(), u"-");
 }
@@ -161,15 +162,15 @@ TEST_F(MainWindowGpsTest, TheCaptionsAndTheVideosPicturesAreMadeWithTheReadout)
 TEST_F(MainWindowGpsTest, TheSpeedUnitIsKeptOrChangedAndEachHeadingLevelHasItsPicture)
 {
     CWZPLAYDlg& window = Window();
-    EXPECT_FALSE(window.SetSpeedUnit(GpsReadoutTexts::kUnitMph, true)) << "kept";
+    EXPECT_FALSE(MainWindowSteps::SetSpeedUnit(window, GpsReadoutTexts::kUnitMph, true)) << "kept";
     EXPECT_EQ(window.Gps().SpeedUnit(), GpsReadoutTexts::kUnitKmh);
-    EXPECT_FALSE(window.SetSpeedUnit(2, false)) << "no such unit";
-    EXPECT_TRUE(window.SetSpeedUnit(GpsReadoutTexts::kUnitMph, false));
-    EXPECT_FALSE(window.SetSpeedUnit(GpsReadoutTexts::kUnitMph, false)) << "already miles";
+    EXPECT_FALSE(MainWindowSteps::SetSpeedUnit(window, 2, false)) << "no such unit";
+    EXPECT_TRUE(MainWindowSteps::SetSpeedUnit(window, GpsReadoutTexts::kUnitMph, false));
+    EXPECT_FALSE(MainWindowSteps::SetSpeedUnit(window, GpsReadoutTexts::kUnitMph, false)) << "already miles";
     EXPECT_EQ(window.Gps().SpeedUnit(), GpsReadoutTexts::kUnitMph);
 
     for (int level = -1; level <= GpsReadoutTexts::kHeadingPictures; ++level) {
-        window.SetGpsIcon(level);
+        MainWindowSteps::SetGpsIcon(window, level);
         const bool heading = level >= 0 && level < GpsReadoutTexts::kHeadingPictures;
         EXPECT_EQ(window.Gps().PictureShown(),
                   heading ? GpsReadoutTexts::kFirstHeadingPicture + level : GpsReadoutTexts::kNoPositionPicture)
@@ -188,9 +189,9 @@ TEST_F(MainWindowGpsTest, AnOpenGraphIsRepaintedAfterEachSample)
     ShowGraph(window, true);
     ASSERT_NE(seen->Window(), nullptr);
     const int before = seen->Paints();
-    window.SetGpsText(Fix(35.0, 40.0, 10.0));
+    MainWindowSteps::SetGpsText(window, Fix(35.0, 40.0, 10.0));
     EXPECT_EQ(seen->Paints(), before + 1) << "painted at once, not when the queue gets to it";
-    window.UpdateGpsDisplay(kNoGpsFix);
+    MainWindowSteps::UpdateGpsDisplay(window, kNoGpsFix);
     EXPECT_EQ(seen->Paints(), before + 3) << "by the texts and by the display";
 }
 

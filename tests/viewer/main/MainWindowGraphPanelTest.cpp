@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "MainWindowSteps.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
 #include "gsensor/GSensorGraph.h"
@@ -34,7 +35,7 @@ protected:
         options.peaks = {{1, 'x', 800}, {2, 'y', -600}};
         const std::string folder = FolderOfRecordings({options});
         window.Source().ChooseFiles({platform::ToUtf16(folder + "/100.avi")});
-        window.OpenSource(true);
+        MainWindowSteps::OpenSource(window, true);
         EXPECT_TRUE(PumpUntil([this] {
             const CGSensor* graph = Graph();
             return graph && graph->IsGSensorReady() && graph->DrawingRowCount() > 0;

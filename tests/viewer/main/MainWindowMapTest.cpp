@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "MainWindowSteps.h"
 #include "MainWindowFixture.h"
 
 #include "controls/ColorCStatic/VideoPaneMenu.h"
@@ -71,7 +72,7 @@ protected:
         for (size_t i = 0; i < recordings.size(); ++i)
             paths.push_back(platform::ToUtf16(folder + "/" + std::to_string(100 + i) + ".avi"));
         window.Source().ChooseFiles(paths);
-        window.OpenSource(true);
+        MainWindowSteps::OpenSource(window, true);
         EXPECT_TRUE(PumpUntil([&] { return window.Lists().LastRecord() == static_cast<int>(recordings.size()) - 1; }));
         Pump();
     }

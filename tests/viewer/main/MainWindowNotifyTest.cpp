@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "MainWindowSteps.h"
 #include "MainWindowFixture.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
@@ -83,7 +84,7 @@ TEST_F(MainWindowNotifyTest, PlayTimeMovesThePositionForwardOnlyUnlessForced)
         SCOPED_TRACE(c.time);
         window.Playback().SetLastTime(c.lastTime);
         window.Playback().SetForcePos(c.forced);
-        window.SetPlayPosition(c.lastTime);
+        MainWindowSteps::SetPlayPosition(window, c.lastTime);
         PostAndPump(WM_WZ_PLAY_TIME, c.time);
         EXPECT_EQ(window.Playback().PlayPos(), c.expectedPosition);
         EXPECT_EQ(window.PositionSlider()->GetPos(), c.expectedPosition);
@@ -99,7 +100,7 @@ TEST_F(MainWindowNotifyTest, PlayStoppedResetsThePlayDisplayOnlyWithASource)
     for (const char kind : {CWZPLAYDlg::kKindCard, CWZPLAYDlg::kKindList, CWZPLAYDlg::kKindFile, '\0'}) {
         SCOPED_TRACE(kind);
         window.Source().SetKind(kind);
-        window.SetPlayPosition(250);
+        MainWindowSteps::SetPlayPosition(window, 250);
         window.Playback().SetSliderPos(250);
         window.Playback().SetForcePos(false);
         window.Playback().SetSpeed(7);

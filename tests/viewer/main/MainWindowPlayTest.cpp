@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "MainWindowSteps.h"
 #include "MainWindowFixture.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
@@ -114,7 +115,7 @@ TEST_F(MainWindowPlayTest, SlowStepAt30And5FramesASecond)
     EXPECT_EQ(Period(window, kSlowStepTimer), 198u);
     // A switch while stepping slowly restarts the slow timer for the new recording's frame rate.
     window.Lists().SetCurFile(2);
-    window.ChangeFile(1);
+    MainWindowSteps::ChangeFile(window, 1);
     EXPECT_EQ(Period(window, kSlowStepTimer), 1200u);
     EXPECT_EQ(Period(window, kFastStepTimer), 0u);
     EXPECT_EQ(window.Playback().StepMul(), kStepMulSlow);
@@ -129,7 +130,7 @@ TEST_F(MainWindowPlayTest, SwitchingWhileFastSteppingKeepsTheMultiplierAndTheLab
     Command(window, CWZPLAYDlg::kFastButton);
     ASSERT_EQ(window.Video1()->OsdText(), u"4X");
     window.Lists().SetCurFile(2);
-    window.ChangeFile(1);
+    MainWindowSteps::ChangeFile(window, 1);
     EXPECT_EQ(Period(window, kFastStepTimer), 200u);
     EXPECT_EQ(window.Playback().StepMul(), kStepMulQuadruple);
     EXPECT_EQ(window.Playback().StepMode(), kStepModeFast);
@@ -138,7 +139,7 @@ TEST_F(MainWindowPlayTest, SwitchingWhileFastSteppingKeepsTheMultiplierAndTheLab
 
     // The same recording again is no switch: the running timer is left alone.
     platform::SetTimer(window.Handle(), kFastStepTimer, 777);
-    window.ChangeFile(2);
+    MainWindowSteps::ChangeFile(window, 2);
     EXPECT_EQ(Period(window, kFastStepTimer), 777u);
 }
 
@@ -150,14 +151,14 @@ TEST_F(MainWindowPlayTest, StepsClampAtTheLastFrameAndStopAtTheEndOfTheLastRecor
     Command(window, CWZPLAYDlg::kFastButton);
     Command(window, CWZPLAYDlg::kFastButton);
     window.Playback().SetPlayPos(window.Playback().SliderMax() - 6);
-    window.StepTick(kFastStepTimer);
+    MainWindowSteps::StepTick(window, kFastStepTimer);
     EXPECT_EQ(window.Playback().PlayPos(), window.Playback().SliderMax() - 2);
     window.Playback().SetPlayPos(window.Playback().SliderMax() + 2);
-    EXPECT_TRUE(window.StepAtFileEnd());
+    EXPECT_TRUE(MainWindowSteps::StepAtFileEnd(window));
     EXPECT_EQ(window.Playback().PlayPos(), window.Playback().SliderMax());
 
     window.Playback().SetPlayPos(window.Playback().SliderMax() - 2);
-    window.StepTick(kFastStepTimer);  // 4X from two frames before the end of the last recording
+    MainWindowSteps::StepTick(window, kFastStepTimer);  // 4X from two frames before the end of the last recording
     EXPECT_EQ(window.Lists().CurFile(), 2);
     EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_EQ(window.Playback().StepMode(), kStepModeNone);
@@ -179,9 +180,9 @@ TEST_F(MainWindowPlayTest, TicksDuringASliderDragChangeNothing)
     Command(window, CWZPLAYDlg::kFastButton);
     window.Playback().SetSliderDrag(true);
     window.Playback().SetPlayPos(3);
-    EXPECT_TRUE(window.StepTick(kFastStepTimer));
+    EXPECT_TRUE(MainWindowSteps::StepTick(window, kFastStepTimer));
     EXPECT_EQ(window.Playback().PlayPos(), 3);
-    window.SetPlayButtonState(1);  // the state is kept, the picture is not changed during a drag
+    MainWindowSteps::SetPlayButtonState(window, 1);  // the state is kept, the picture is not changed during a drag
     EXPECT_TRUE(window.Playback().Paused());
     EXPECT_EQ(window.PlayButtonPicture(), 152);
 }
@@ -190,15 +191,15 @@ TEST_F(MainWindowPlayTest, ThePlayerFollowedToTheNextRecordingWrapsPastTheLastRo
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 30), VgaRecording(1, 30)});
     OpenRecording(window, 1);
-    EXPECT_TRUE(window.OnPlayNext(1));
+    EXPECT_TRUE(MainWindowSteps::OnPlayNext(window, 1));
     EXPECT_EQ(window.Lists().CurFile(), 2);
     EXPECT_EQ(window.Grid()->GetFocusCell(), CCellID(2, 1));
     EXPECT_EQ(window.Playback().PlayPos(), 0);
     window.Lists().SetCurFile(3);
-    EXPECT_TRUE(window.OnPlayNext(3));  // past the last row: the first recording
+    EXPECT_TRUE(MainWindowSteps::OnPlayNext(window, 3));  // past the last row: the first recording
     EXPECT_EQ(window.Lists().CurFile(), 1);
     EXPECT_EQ(window.Grid()->GetFocusCell(), CCellID(1, 1));
-    EXPECT_FALSE(window.OnPlayNext(-1));
+    EXPECT_FALSE(MainWindowSteps::OnPlayNext(window, -1));
     EXPECT_EQ(window.Lists().CurFile(), 1);
 }
 
@@ -258,7 +259,7 @@ TEST_F(MainWindowPlayTest, SelectingTheHeaderTheSameRowOrNothingIsNoSwitchButEnd
         window.PositionSlider()->SetRange(0, 100);
         window.PositionSlider()->SetPos(40);
         window.Grid()->SetFocusCell(c.focusRow, 1);
-        EXPECT_FALSE(window.SelectGridFile(true, c.oldFile));
+        EXPECT_FALSE(MainWindowSteps::SelectGridFile(window, true, c.oldFile));
         EXPECT_FALSE(window.Playback().Repeat());
         EXPECT_EQ(window.PositionSlider()->GetPos(), 0);
         EXPECT_EQ(window.Lists().CurFile(), 1);
@@ -273,7 +274,7 @@ TEST_F(MainWindowPlayTest, ASwitchDropsThePlayersStaleNextNoticeAndKeepsAQuitReq
     window.Lists().SetFileChange(1);  // the grid's file check finds a new recording
     platform::PostMessage(window.Handle(), WM_WZ_PLAY_NEXT, 0, 1);
     platform::PostQuitMessage(3);
-    EXPECT_TRUE(window.SelectGridFile(true, 1));
+    EXPECT_TRUE(MainWindowSteps::SelectGridFile(window, true, 1));
     EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_TRUE(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kGrid)));
     platform::MSG msg;
@@ -305,7 +306,7 @@ TEST_F(MainWindowPlayTest, UiStatesEnableTheirControls)
             platform::EnableWindow(window.GetDlgItem(id), true);
         for (int tool = CWZPLAYDlg::kFirstToolButton; tool <= CWZPLAYDlg::kLastToolButton; ++tool)
             platform::EnableWindow(window.ToolButtonWindow(tool), true);
-        window.SetUiState(c.state);
+        MainWindowSteps::SetUiState(window, c.state);
         EXPECT_EQ(static_cast<const VideoPaneOwner&>(window).UiState(), c.state);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kOpenButton)), c.open);
         EXPECT_EQ(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kPlayButton)), c.play);
@@ -318,7 +319,7 @@ TEST_F(MainWindowPlayTest, UiStatesEnableTheirControls)
     }
     // The position slider follows the view windows: off while a job runs, on with a card.
     EXPECT_FALSE(window.PositionSlider()->IsEnabled());
-    window.SetUiState(CWZPLAYDlg::kUiCardOpen);
+    MainWindowSteps::SetUiState(window, CWZPLAYDlg::kUiCardOpen);
     EXPECT_TRUE(window.PositionSlider()->IsEnabled());
 }
 
@@ -332,7 +333,7 @@ TEST_F(MainWindowPlayTest, TimeStripShowsPositionAndLengthOnItsDarkBar)
     platform::DeviceContext dc;
     dc.SelectBitmap(platform::Bitmap::CreateColor(client.Width(), client.Height()));
     dc.FillSolidRect(client, 0x0000FF);
-    window.DrawTimeStrip(dc);
+    MainWindowSteps::DrawTimeStrip(window, dc);
     const int top = client.Height() - 22;
     EXPECT_EQ(dc.GetPixel(11, top), 0xFFFFFFu);                                 // the white frame
     EXPECT_EQ(dc.GetPixel(11 + client.Width() - 22 - 1, top + 11), 0xFFFFFFu);  // its right edge

@@ -1,4 +1,5 @@
 #include "CardRecordings.h"
+#include "MainWindowSteps.h"
 #include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 
@@ -121,7 +122,7 @@ protected:
     void OpenPaths(const std::vector<std::u16string>& paths)
     {
         m_dialog->Source().ChooseFiles(paths);
-        m_dialog->OpenSource(true);
+        MainWindowSteps::OpenSource(*m_dialog, true);
         Pump();
     }
     // The texts of the message boxes shown after the first `seen`.
@@ -319,7 +320,7 @@ TEST_F(MainWindowSourceTest, FailedOpeningsTellWhyAndLeaveNothingOpen)
             std::copy(c.path.begin(), c.path.end(), root.path);
             choice.m_vecDriver.push_back(root);
         }
-        dialog.OpenSource(true);
+        MainWindowSteps::OpenSource(dialog, true);
         Pump();
         EXPECT_EQ(MessagesSince(seen), std::vector<std::u16string>{c.message}) << c.what;
         ExpectClosed();
@@ -393,21 +394,21 @@ TEST_F(MainWindowSourceTest, CurrentRecordingMovesTheListAndGridSelection)
     ASSERT_EQ(dialog.Lists().CurFile(), 1);
     EXPECT_TRUE(selected(0));
 
-    dialog.CheckGridFileIndx(3);
+    MainWindowSteps::CheckGridFileIndx(dialog, 3);
     EXPECT_EQ(dialog.Lists().FileChange(), 3);
     EXPECT_EQ(dialog.GetCurGroup(), 1);
     EXPECT_FALSE(selected(0));
     EXPECT_TRUE(selected(1));
-    dialog.CheckGridFileIndx(2);
+    MainWindowSteps::CheckGridFileIndx(dialog, 2);
     EXPECT_EQ(dialog.Lists().FileChange(), 2);
-    dialog.CheckGridFileIndx(2);
+    MainWindowSteps::CheckGridFileIndx(dialog, 2);
     EXPECT_EQ(dialog.Lists().FileChange(), 1);
 
-    dialog.UpdateFileFocus(true);
+    MainWindowSteps::UpdateFileFocus(dialog, true);
     EXPECT_EQ(dialog.Lists().CurFile(), 3);
     EXPECT_EQ(dialog.Lists().CurListRow(), 1);
     EXPECT_EQ(dialog.Grid()->GetFocusCell().row, 3);
-    dialog.UpdateFileFocus(true);
+    MainWindowSteps::UpdateFileFocus(dialog, true);
     EXPECT_EQ(dialog.Lists().CurFile(), 1) << "past the last recording comes the first";
     EXPECT_TRUE(selected(0));
     EXPECT_FALSE(selected(1));
@@ -542,7 +543,7 @@ TEST_F(MainWindowSourceTest, TheStartupCardOpeningClosesWhatWasOpenAsTheOpenComm
     panel->SetSpeed(u"88");
     panel->SetLineText(InfoLine::UpDown, u"+1.00G");
 
-    dialog.OpenStartupCard();
+    MainWindowSteps::OpenStartupCard(dialog);
     Pump();
     EXPECT_EQ(dialog.Source().Kind(), CWZPLAYDlg::kKindCard);
     EXPECT_EQ(dialog.Lists().LastRecord(), 0);
@@ -561,10 +562,10 @@ TEST_F(MainWindowSourceTest, GridScrollsTheCurrentRecordingIntoView)
     ASSERT_TRUE(grid->IsCellVisible(1, 0));
     ASSERT_FALSE(grid->IsCellVisible(kRecordings, 0)) << "the list is longer than the grid";
 
-    dialog.UpdateGridScroll(kRecordings - 1, true);
+    MainWindowSteps::UpdateGridScroll(dialog, kRecordings - 1, true);
     EXPECT_TRUE(grid->IsCellVisible(kRecordings, 0));
     EXPECT_EQ(grid->GetFocusCell().row, kRecordings);
-    dialog.UpdateGridScroll(0, true);
+    MainWindowSteps::UpdateGridScroll(dialog, 0, true);
     EXPECT_EQ(grid->GetScrollPos32(SB_VERT), 0);
     EXPECT_TRUE(grid->IsCellVisible(1, 0));
 }

@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "MainWindowSteps.h"
 #include "MainWindowFixture.h"
 #include "RecordingViews.h"
 
@@ -38,7 +39,7 @@ protected:
             files.push_back(platform::ToUtf16(folder + "/" + std::to_string(100 + i) + ".avi"));
         window.Source().ChooseFiles(files);
         m_calls.clear();
-        window.OpenSource(true);
+        MainWindowSteps::OpenSource(window, true);
         EXPECT_TRUE(PumpUntil([this] { return Made("map.LoadGpsData 1"); }));
         Pump();
         EXPECT_EQ(window.Lists().LastRecord(), count - 1);
@@ -170,7 +171,7 @@ TEST_F(MainWindowViewCallsTest, SwitchingRecordingsEndsRepeatClearsTheReadOutsAn
     window.Playback().SetRepeat(true);
     m_calls.clear();
     window.Lists().SetCurFile(2);
-    window.ChangeFile(1);
+    MainWindowSteps::ChangeFile(window, 1);
     EXPECT_TRUE(MadeInOrder({"gs.ShowGValues 1000", "gs.SetPosition 0", "map.CallPageFunction ClearCrashPos",
                              "gs.ResetGSensorReady", "map.SetReady"}));
     EXPECT_FALSE(m_map->Switches().TrackLoaded());

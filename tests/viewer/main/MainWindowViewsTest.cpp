@@ -1,4 +1,5 @@
 #include "MainWindowDriver.h"
+#include "MainWindowSteps.h"
 #include "MainWindowFixture.h"
 
 #include "controls/BitmapSlider/BitmapSlider.h"
@@ -13,12 +14,12 @@ TEST_F(MainWindowViewsTest, SeekToFileRefusesARecordingBeforeTheFirst)
 {
     CWZPLAYDlg& window = CreateMainWindow();
     window.Views().TakeGSensorData();  // data that came with nothing waiting for it
-    window.SeekToFile(-1);
+    MainWindowSteps::SeekToFile(window, -1);
     EXPECT_FALSE(window.Views().SeekPending());
     EXPECT_TRUE(window.Views().GDataEarly());
     EXPECT_FALSE(window.InfoView()->IsLoading());
 
-    window.SeekToFile(0);
+    MainWindowSteps::SeekToFile(window, 0);
     EXPECT_TRUE(window.Views().SeekPending()) << "waits for the recording's G-sensor data";
     EXPECT_FALSE(window.Views().GDataEarly());
     EXPECT_TRUE(window.InfoView()->IsLoading());
@@ -28,12 +29,12 @@ TEST_F(MainWindowViewsTest, SetPlayPositionFollowsPlaybackButNotStepping)
 {
     CWZPLAYDlg& window = CreateMainWindow();
     window.PositionSlider()->SetRange(0, 500);
-    window.SetPlayPosition(120);
+    MainWindowSteps::SetPlayPosition(window, 120);
     EXPECT_EQ(window.Playback().PlayPos(), 120);
     EXPECT_EQ(window.PositionSlider()->GetPos(), 120);
 
     window.Playback().SetStepMode(1);  // the window advances the position itself while it steps
-    window.SetPlayPosition(140);
+    MainWindowSteps::SetPlayPosition(window, 140);
     EXPECT_EQ(window.Playback().PlayPos(), 120);
     EXPECT_EQ(window.PositionSlider()->GetPos(), 140);
 

@@ -6,6 +6,7 @@
 #include "platform/ui/WindowTree.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +29,21 @@ std::shared_ptr<ThreadQueue> OwnerQueue(HWND hwnd)
     return QueueOf(owner);
 }
 
+// The window's timer `id`, among the queue's timers and hovers.
+std::vector<Timer>::iterator FindTimer(std::vector<Timer>& timers, HWND hwnd, uintptr_t id)
+{
+    return std::find_if(timers.begin(), timers.end(),
+                        [&](const Timer& t) { return t.hwnd == hwnd && t.id == id && t.message == WM_TIMER; });
+}
+
+// Drops the window's pending hover, if any.
+void EraseHover(std::vector<Timer>& timers, HWND hwnd)
+{
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [&](const Timer& t) { return t.hwnd == hwnd && t.message == WM_MOUSEHOVER; }),
+                 timers.end());
+}
+
 }  // namespace
 
 uintptr_t SetTimer(HWND hwnd, uintptr_t id, uint32_t periodMs)
@@ -40,8 +56,7 @@ uintptr_t SetTimer(HWND hwnd, uintptr_t id, uint32_t periodMs)
         std::lock_guard<std::mutex> guard(queue->lock);
         if (!queue->alive)
             return 0;
-        auto it = std::find_if(queue->timers.begin(), queue->timers.end(),
-                               [&](const Timer& t) { return t.hwnd == hwnd && t.id == id && t.message == WM_TIMER; });
+        auto it = FindTimer(queue->timers, hwnd, id);
         Timer timer;
         timer.hwnd = hwnd;
         timer.id = id;
@@ -62,8 +77,7 @@ bool KillTimer(HWND hwnd, uintptr_t id)
     if (!queue)
         return false;
     std::lock_guard<std::mutex> guard(queue->lock);
-    auto it = std::find_if(queue->timers.begin(), queue->timers.end(),
-                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id && t.message == WM_TIMER; });
+    auto it = FindTimer(queue->timers, hwnd, id);
     if (it == queue->timers.end())
         return false;
     queue->timers.erase(it);
@@ -76,8 +90,7 @@ uint32_t TimerPeriod(HWND hwnd, uintptr_t id)
     if (!queue)
         return 0;
     std::lock_guard<std::mutex> guard(queue->lock);
-    auto it = std::find_if(queue->timers.begin(), queue->timers.end(),
-                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id && t.message == WM_TIMER; });
+    auto it = FindTimer(queue->timers, hwnd, id);
     return it == queue->timers.end() ? 0 : it->period;
 }
 
@@ -90,10 +103,7 @@ void ArmHover(HWND hwnd, uint32_t periodMs, LPARAM lParam)
         return;
     {
         std::lock_guard<std::mutex> guard(queue->lock);
-        auto& timers = queue->timers;
-        timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                    [&](const Timer& t) { return t.hwnd == hwnd && t.message == WM_MOUSEHOVER; }),
-                     timers.end());
+        EraseHover(queue->timers, hwnd);
         Timer hover;
         hover.hwnd = hwnd;
         hover.period = periodMs;
@@ -101,7 +111,7 @@ void ArmHover(HWND hwnd, uint32_t periodMs, LPARAM lParam)
         hover.message = WM_MOUSEHOVER;
         hover.lParam = lParam;
         hover.once = true;
-        timers.push_back(hover);
+        queue->timers.push_back(hover);
     }
     Poke(queue->thread);
 }
@@ -112,10 +122,7 @@ void CancelHover(HWND hwnd)
     if (!queue)
         return;
     std::lock_guard<std::mutex> guard(queue->lock);
-    auto& timers = queue->timers;
-    timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                [&](const Timer& t) { return t.hwnd == hwnd && t.message == WM_MOUSEHOVER; }),
-                 timers.end());
+    EraseHover(queue->timers, hwnd);
 }
 
 }  // namespace detail

@@ -312,11 +312,15 @@ TEST_F(MapAcceptanceTest, TilesTracksMarkerAndAnEventPointThatSeeks)
     constexpr int kPlayed = 6;
     MoveTo(kPlayed);
     const _GpsValEntry here = RouteOwner::SampleAt(owner.current, kPlayed);
+    // The map pans to the marker after the lines are drawn: the picture is taken once the marker's
+    // pin stands in the middle, where everything below is measured from.
+    const platform::Point middle{kMapPlace.left + kMapPlace.Width() / 2, kMapPlace.top + kMapPlace.Height() / 2};
     platform::PixelBuffer shot;
     const bool drawn = Pump(
         [&] {
             shot = Screen(kMapPlace);
-            return Count(shot, IsBlue) > 20 && Count(shot, IsRed) > 20 && tiles.TilesServed() > 0;
+            return Count(shot, IsBlue) > 20 && Count(shot, IsRed) > 20 && tiles.TilesServed() > 0 &&
+                   Near(shot, {middle.x, middle.y - 14}, IsPinDot);
         },
         kPageWaitMs);
     std::filesystem::create_directories(SHOTS_DIR);
@@ -334,7 +338,6 @@ TEST_F(MapAcceptanceTest, TilesTracksMarkerAndAnEventPointThatSeeks)
     EXPECT_TRUE(near(before, IsFaintRed)) << "the group's earlier recording";
     // The marker's pin stands on the played position, the map centred there: its red body and
     // dark dot just above the middle.
-    const platform::Point middle{kMapPlace.left + kMapPlace.Width() / 2, kMapPlace.top + kMapPlace.Height() / 2};
     EXPECT_TRUE(near({middle.x, middle.y - 14}, IsPinDot));
     EXPECT_TRUE(near({middle.x, middle.y - 20}, IsRed));
 

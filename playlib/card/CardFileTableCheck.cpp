@@ -8,10 +8,11 @@
 
 namespace {
 
-// Byte addresses [begin, end) of the clusters one entry owns.
+// Byte addresses [begin, end) of the clusters one entry owns, and whose they are.
 struct ClusterRun {
     uint64_t begin;
     uint64_t end;
+    std::string name;
 };
 
 // The entries the card reader lists, and so the jobs write into, and every other entry in use.
@@ -33,12 +34,28 @@ ClusterRun RunOf(const FatDirEntry& entry, uint64_t dataArea)
     const uint64_t clusters =
         std::max<uint64_t>(1, (uint64_t{entry.fileLength} + kCardClusterSize - 1) / kCardClusterSize);
     const uint64_t begin = CardClusterAddress(dataArea, FirstCluster(entry));
-    return {begin, begin + clusters * kCardClusterSize};
+    return {begin, begin + clusters * kCardClusterSize, {}};
+}
+
+// "NAME.EXT" with the padding left out and bytes a terminal cannot show as '?'.
+std::string EntryName(const FatDirEntry& entry)
+{
+    const auto part = [](const char* bytes, size_t size) {
+        std::string text(bytes, size);
+        text.erase(text.find_last_not_of(' ') + 1);
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+                c = '?';
+        return text;
+    };
+    const std::string extension = part(entry.extension, sizeof entry.extension);
+    const std::string name = part(entry.name, sizeof entry.name);
+    return extension.empty() ? name : name + "." + extension;
 }
 
 }  // namespace
 
-bool FileTableSound(const uint8_t* directory, const CardAreas& areas)
+FileTableFault FindFileTableFault(const uint8_t* directory, const CardAreas& areas)
 {
     std::vector<ClusterRun> runs;
     for (uint32_t i = 0; i < kCardRootEntries; ++i) {
@@ -47,15 +64,36 @@ bool FileTableSound(const uint8_t* directory, const CardAreas& areas)
         if (!OwnsClusters(entry))
             continue;
         if (FirstCluster(entry) < kFirstRecordingCluster)
-            return false;
-        const ClusterRun run = RunOf(entry, areas.fileTable.begin);
+            return {FileTableFault::Kind::BeforeRecordings, EntryName(entry), {}};
+        ClusterRun run = RunOf(entry, areas.fileTable.begin);
         if (!areas.recordingData.Holds(run.begin, run.end - run.begin))
-            return false;
-        runs.push_back(run);
+            return {FileTableFault::Kind::OutsideRecordings, EntryName(entry), {}};
+        run.name = EntryName(entry);
+        runs.push_back(std::move(run));
     }
-    std::sort(runs.begin(), runs.end(), [](const ClusterRun& a, const ClusterRun& b) { return a.begin < b.begin; });
+    // Sorted by their start (the directory's order among equal starts), a run that begins
+    // before the end of the one before overlaps it.
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const ClusterRun& a, const ClusterRun& b) { return a.begin < b.begin; });
     for (size_t i = 1; i < runs.size(); ++i)
         if (runs[i].begin < runs[i - 1].end)
-            return false;
-    return true;
+            return {FileTableFault::Kind::SharedClusters, runs[i].name, runs[i - 1].name};
+    return {};
+}
+
+bool FileTableSound(const uint8_t* directory, const CardAreas& areas)
+{
+    return FindFileTableFault(directory, areas).kind == FileTableFault::Kind::None;
+}
+
+std::string DescribeFileTableFault(const FileTableFault& fault)
+{
+    switch (fault.kind) {
+    case FileTableFault::Kind::BeforeRecordings:
+        return fault.entry + " starts in the card's own clusters, before the recordings'";
+    case FileTableFault::Kind::OutsideRecordings: return fault.entry + " runs past the recordings' clusters";
+    case FileTableFault::Kind::SharedClusters: return fault.entry + " shares clusters with " + fault.other;
+    case FileTableFault::Kind::None: break;
+    }
+    return {};
 }

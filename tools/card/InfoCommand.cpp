@@ -9,6 +9,7 @@
 #include "card/QDiskSystem.h"
 #include "recording/WZCardAVICodec.h"
 #include "CardArgument.h"
+#include "CardFileTable.h"
 #include "CardLibrary.h"
 #include "CardMessages.h"
 #include "CardStart.h"
@@ -114,6 +115,25 @@ void PrintRecordings(QDiskSystem& card)
     }
 }
 
+// What is wrong with the card's file table as the jobs check it, in words; empty when it is sound.
+std::string FileTableDamage(QDiskSystem& card)
+{
+    FileTableFault fault;
+    if (!CheckCardFileTable(card, &fault))
+        return "it cannot be read";
+    return DescribeFileTableFault(fault);
+}
+
+// The listing went on, so that the person sees what the table names, but the card is damaged.
+int ReportFileTableDamage(const std::string& damage, const platform::DriveInfo& drive)
+{
+    const std::string message = "The card's file table is damaged: " + damage +
+                                "; the recordings are listed as the table names them, and nothing will be written "
+                                "to the card.";
+    platform::SetLastError(platform::kErrorNone);
+    return ReportCardFailure(message, kDiskInitNoFileTable, drive);
+}
+
 void PrintSettings(QDiskSystem& card)
 {
     CardSettingSector settings;
@@ -184,10 +204,13 @@ int RunInfo(const std::vector<std::string>& arguments)
     }
     std::printf("%s: recorder card%s\n", arguments[0].c_str(), card.IsReadOnly() ? ", read-only" : "");
     PrintLayout(card);
+    const std::string damage = FileTableDamage(card);
+    if (!damage.empty())
+        std::printf("file table: damaged, %s\n", damage.c_str());
     PrintRecordings(card);
     PrintSettings(card);
     PrintGpsLog(card);
     card.Release();
     PrintFirstVolumeRoot(drive.letter);
-    return 0;
+    return damage.empty() ? 0 : ReportFileTableDamage(damage, drive);
 }

@@ -10,6 +10,7 @@
 
 #include "base/WZPlayLib.h"
 #include "card/QDiskSystem.h"
+#include "CardFileTable.h"
 #include "CardMessages.h"
 #include "CardRecording.h"
 #include "CardStart.h"
@@ -184,6 +185,20 @@ RecordingOptions OptionsOf(const RecordRequest& request, int k)
     return options;
 }
 
+// Refuses a card whose file table the library's jobs would refuse: the recordings go into the
+// files the table names, so files that share clusters would be written over each other.
+int RefuseDamagedFileTable(QDiskSystem& card, const platform::DriveInfo& drive)
+{
+    FileTableFault fault;
+    if (CheckCardFileTable(card, &fault) && fault.kind == FileTableFault::Kind::None)
+        return 0;
+    card.Release();
+    ReportCardFailure(DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::FileTable)), kDiskInitNoFileTable, drive);
+    if (fault.kind != FileTableFault::Kind::None)
+        std::fprintf(stderr, "ondra-card: %s\n", DescribeFileTableFault(fault).c_str());
+    return 1;
+}
+
 }  // namespace
 
 int RunRecord(const std::vector<std::string>& arguments)
@@ -199,6 +214,8 @@ int RunRecord(const std::vector<std::string>& arguments)
         card.Release();
         return ReportFailure(CardReadOnlyMessage().c_str(), kCardToolReadOnly);
     }
+    if (const int status = RefuseDamagedFileTable(card, drive))
+        return status;
     // Recordings go into the first files, the GPS log into the last one.
     std::vector<DirFileEntry> files;
     for (const DirFileEntry& entry : card.GetFileEntryList())

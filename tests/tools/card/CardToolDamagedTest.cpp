@@ -135,10 +135,11 @@ bool Has(const ToolRun& run, const std::string& part)
 }  // namespace
 
 // A file table whose entries share clusters: PICT0002's entry made to start at PICT0001's first
-// cluster, or inside it. The card lists as before, with the locked recording, but delete,
-// unlock and repair refuse it as damaged and write nothing, so a job asked to change one
-// recording never erases the locked one the other entry shares.
-TEST(CardToolDamaged, JobsRefuseACrossLinkedFileTable)
+// cluster, or inside it. The card still lists, with the locked recording, but info names the
+// damaged table and fails; record, delete, unlock and repair refuse it as damaged and write
+// nothing, so a command asked to write one recording never erases the locked one the other
+// entry shares.
+TEST(CardToolDamaged, WritesRefuseACrossLinkedFileTable)
 {
     testsupport::TempDir dir;
     for (const uint32_t into : {0u, 1u}) {
@@ -151,17 +152,24 @@ TEST(CardToolDamaged, JobsRefuseACrossLinkedFileTable)
         Poke(card, table + 32 + 26, LeBytes(cluster & 0xFFFF, 2));
         const std::string before = AllocatedBytes(card);
 
-        for (const std::string job : {"delete", "unlock", "repair"}) {
-            for (const char* index : {" 0", " 1"}) {
-                const ToolRun run = RunTool("ondra-card", job + " " + card + index);
-                EXPECT_EQ(run.status, 1) << job << index << ": " << run.output;
-                EXPECT_TRUE(Has(run, "its file table is damaged; nothing was written to it"))
-                    << job << index << ": " << run.output;
-            }
+        std::vector<std::string> commands = {"record " + card, "record " + card + " --count 1 --lock 1"};
+        for (const std::string job : {"delete", "unlock", "repair"})
+            for (const char* index : {" 0", " 1"})
+                commands.push_back(job + " " + card + index);
+        for (const std::string& command : commands) {
+            const ToolRun run = RunTool("ondra-card", command);
+            EXPECT_EQ(run.status, 1) << command << ": " << run.output;
+            EXPECT_TRUE(Has(run, "its file table is damaged; nothing was written to it"))
+                << command << ": " << run.output;
         }
+        const ToolRun record = RunTool("ondra-card", "record " + card);
+        EXPECT_TRUE(Has(record, "PICT0002.AVI shares clusters with PICT0001.AVI")) << record.output;
         EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
+
         const ToolRun info = RunTool("ondra-card", "info " + card);
-        EXPECT_EQ(info.status, 0) << info.output;
+        EXPECT_EQ(info.status, 1) << info.output;
+        EXPECT_TRUE(Has(info, "file table: damaged, PICT0002.AVI shares clusters with PICT0001.AVI")) << info.output;
+        EXPECT_TRUE(Has(info, "The card's file table is damaged")) << info.output;
         EXPECT_TRUE(Has(info, "PICT0001.AVI  locked")) << info.output;
     }
 }

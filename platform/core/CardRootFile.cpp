@@ -18,18 +18,18 @@ namespace {
 
 // A mounted card's root holds whatever was put there: a FIFO or a link to an endless device
 // must neither hold the reader up nor fill the memory.
-bool ReadHostFile(const std::string& path, std::vector<uint8_t>& data)
+bool ReadHostFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& data)
 {
     data.clear();
     std::string bytes;
-    switch (ReadWholeFile(path, kMaxSettingsFileBytes, &bytes)) {
+    switch (ReadWholeFile(path, maxBytes, &bytes)) {
     case FileRead::Read:
         data.assign(bytes.begin(), bytes.end());
         SetLastError(kErrorNone);
         return true;
     case FileRead::Missing: SetLastError(kErrorFileNotFound); return false;
-    case FileRead::NotAFile:
-    case FileRead::TooLarge: SetLastError(kErrorInvalidFunction); return false;
+    case FileRead::NotAFile: SetLastError(kErrorInvalidFunction); return false;
+    case FileRead::TooLarge: SetLastError(kErrorFileTooLarge); return false;
     case FileRead::Unreadable: break;
     }
     SetLastError(kErrorReadFault);
@@ -106,20 +106,21 @@ bool WriteCheckedRootFile(char letter, const std::string& name, const uint8_t* d
 
 }  // namespace
 
-bool ReadCardRootFile(char letter, const std::string& name, std::vector<uint8_t>& data)
+bool ReadCardRootFile(char letter, const std::string& name, size_t maxBytes, std::vector<uint8_t>& data)
 {
+    data.clear();
     const auto drive = DriveTable::Instance().ByLetter(letter);
     if (!drive) {
         SetLastError(kErrorPathNotFound);
         return false;
     }
     if (!drive->mountPoint.empty())
-        return ReadHostFile(drive->mountPoint + "/" + name, data);
+        return ReadHostFile(drive->mountPoint + "/" + name, maxBytes, data);
     const auto volume = RawDevice::OpenVolume(letter, RawDevice::kRead);
     if (!volume)
         return false;
     const auto root = FatRootDirectory::Open(*volume);
-    return root && root->ReadFile(name, data);
+    return root && root->ReadFile(name, maxBytes, data);
 }
 
 bool WriteCardRootFile(char letter, const std::string& name, const uint8_t* data, size_t size, CardLayoutFault* fault)

@@ -338,7 +338,7 @@ uint64_t FatRootDirectory::ClusterAddress(uint32_t cluster) const
                kSectorSize;
 }
 
-bool FatRootDirectory::ReadFile(const std::string& name, std::vector<uint8_t>& data)
+bool FatRootDirectory::ReadFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& data)
 {
     data.clear();
     const std::vector<Entry> entries = Entries();
@@ -347,6 +347,13 @@ bool FatRootDirectory::ReadFile(const std::string& name, std::vector<uint8_t>& d
         SetLastError(kErrorFileNotFound);
         return false;
     }
+    // The size comes from the card: a file larger than its reader takes is not the one the
+    // reader looks for, and neither its chain nor the memory for it is worth spending.
+    if (entry->file.size > maxBytes) {
+        SetLastError(kErrorFileTooLarge);
+        return false;
+    }
+    data.reserve(entry->file.size);
     const uint32_t clusterBytes = m_sectorsPerCluster * kSectorSize;
     std::vector<uint8_t> buffer(clusterBytes);
     uint64_t remaining = entry->file.size;

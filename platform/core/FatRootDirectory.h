@@ -31,9 +31,11 @@ public:
     static std::unique_ptr<FatRootDirectory> Open(RawDevice& device, uint64_t volumeStart = 0);
 
     std::vector<FatRootFile> List() const;
-    // False with LastError: kErrorFileNotFound when there is no such file, kErrorReadFault
-    // when its cluster chain is broken or runs off the volume.
-    bool ReadFile(const std::string& name, std::vector<uint8_t>& data);
+    // The file's `size` bytes, read along its cluster chain no further than they reach. False
+    // with LastError: kErrorFileNotFound when there is no such file, kErrorFileTooLarge (and
+    // nothing read) when its size is over `maxBytes`, kErrorFileCorrupt when its cluster chain
+    // ends early, loops or runs off the volume, the device's error when a read fails.
+    bool ReadFile(const std::string& name, size_t maxBytes, std::vector<uint8_t>& data);
     // Creates the file or replaces the one of that name, through the card-write guard: only
     // inside the first volume that the card's checked `areas` give the root files, whose
     // clusters there are the only ones used. The volume is checked whole first: every entry's

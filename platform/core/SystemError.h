@@ -29,6 +29,7 @@ enum SystemError : uint32_t {
     kErrorInsufficientBuffer = 122,
     kErrorNegativeSeek = 131,
     kErrorAlreadyExists = 183,
+    kErrorFileTooLarge = 223,  // a file is larger than its reader takes; it is refused unread
     kErrorIoDevice = 1117,
     kErrorNoMediaInDrive = 1112,
     kErrorDeviceNotConnected = 1167,

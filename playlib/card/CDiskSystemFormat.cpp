@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/core/File.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/RawDevice.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/SystemError.h"
 
 using platform::CardGeometry;
@@ -21,20 +23,6 @@ using platform::LookupCardGeometry;
 namespace {
 
 constexpr char kFallbackProgramName[] = "LumoPlayer.exe";
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    FILE* file = platform::OpenFile(path, "rb");
-    if (!file)
-        return false;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
-}
 
 // Bytes of the first volume that a file can take without reaching the first firmware slot:
 // the volume's clusters that lie before it and that its FAT can name.
@@ -55,6 +43,17 @@ uint64_t FirstVolumeRoom(const uint8_t* image, uint32_t length)
         return 0;
     const uint64_t clusters = std::min((slotSector - dataStart) / bpb.sectorsPerCluster, fatEntries - 2);
     return clusters * bpb.sectorsPerCluster * kCardSectorSize;
+}
+
+// The program file, read no further than the first volume's `room`: the program may itself be
+// on a card, and a file that cannot go onto the first volume is not worth reading whole.
+platform::FileRead ReadProgram(const std::string& path, uint64_t room, std::vector<uint8_t>& bytes)
+{
+    std::string read;
+    const platform::FileRead result =
+        platform::ReadWholeFile(path, static_cast<size_t>(std::min<uint64_t>(room, SIZE_MAX)), &read);
+    bytes.assign(read.begin(), read.end());
+    return result;
 }
 
 // The drive letter a tool is given: the first character of the drive text ("E:\").
@@ -119,10 +118,11 @@ bool CDiskSystem::DoFormat(const char16_t* drive, const uint8_t* image, uint32_t
     const size_t slash = programPath.rfind('/');
     const std::string programName = slash == std::string::npos ? kFallbackProgramName : programPath.substr(slash + 1);
     std::vector<uint8_t> program;
-    if (!ReadWholeFile(programPath, program))
-        return fail("reading the program file");
-    if (program.size() > FirstVolumeRoom(image, imageLength))
+    const platform::FileRead read = ReadProgram(programPath, FirstVolumeRoom(image, imageLength), program);
+    if (read == platform::FileRead::TooLarge)
         return fail("fitting the program into the first volume");
+    if (read != platform::FileRead::Read)
+        return fail("reading the program file");
     double progress = 5.0;
     if (callback)
         callback(user, 5);

@@ -112,6 +112,9 @@ constexpr uint32_t kNoRoomOnCard = 353;        // "Make sure the disk capacity i
 constexpr uint32_t kDamagedPartitionTable = 9100;
 constexpr uint32_t kDamagedBootSector = 9101;
 constexpr uint32_t kDamagedFileTable = 9102;
+// The card's device setting file is larger than the recorder makes it: refused unread, drive in
+// place of %c.
+constexpr uint32_t kSettingFileTooLarge = 9110;
 }  // namespace devicesettings
 
 // The backup and export dialog's captions, labels and messages.

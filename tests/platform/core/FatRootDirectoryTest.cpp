@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <fstream>
@@ -18,6 +19,9 @@ namespace {
 
 using platform::FatRootDirectory;
 using platform::RawDevice;
+
+// The tests that read a file back take any size; the caps have tests of their own.
+constexpr size_t kAnySize = SIZE_MAX;
 
 struct VolumeShape {
     const char* label;
@@ -153,16 +157,16 @@ TEST_P(FatRootDirectoryTest, WrittenFilesListAndReadBackAfterReopening)
         EXPECT_EQ(listed[i].name, files[i].name);
         EXPECT_EQ(listed[i].size, files[i].bytes.size());
         std::vector<uint8_t> read;
-        ASSERT_TRUE(root->ReadFile(files[i].name, read)) << files[i].name;
+        ASSERT_TRUE(root->ReadFile(files[i].name, kAnySize, read)) << files[i].name;
         EXPECT_EQ(read, files[i].bytes) << files[i].name;
     }
     // Names match without regard to case, and by their generated short names.
     std::vector<uint8_t> read;
-    EXPECT_TRUE(root->ReadFile("default_folder.INI", read));
+    EXPECT_TRUE(root->ReadFile("default_folder.INI", kAnySize, read));
     EXPECT_EQ(read, files[1].bytes);
-    EXPECT_TRUE(root->ReadFile("ONDRAV~1", read));
+    EXPECT_TRUE(root->ReadFile("ONDRAV~1", kAnySize, read));
     EXPECT_EQ(read, files[2].bytes);
-    EXPECT_FALSE(root->ReadFile("missing.txt", read));
+    EXPECT_FALSE(root->ReadFile("missing.txt", kAnySize, read));
     EXPECT_EQ(platform::LastError(), platform::kErrorFileNotFound);
 
     // Both FATs carry the same chains.
@@ -189,7 +193,7 @@ TEST_P(FatRootDirectoryTest, ReplacingAFileFreesItsClustersAndKeepsOneEntry)
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].name, "ondraviewer");
     std::vector<uint8_t> read;
-    ASSERT_TRUE(root->ReadFile("OndraViewer", read));
+    ASSERT_TRUE(root->ReadFile("OndraViewer", kAnySize, read));
     EXPECT_EQ(read, small);
 }
 
@@ -210,7 +214,7 @@ TEST_P(FatRootDirectoryTest, AFileLargerThanTheVolumeIsRefusedAndChangesNothing)
         << "replacing does not drop the old file";
     EXPECT_EQ(ReadAt(volume.Path(), 0, GetParam().totalSectors * 512u), before);
     std::vector<uint8_t> read;
-    ASSERT_TRUE(root->ReadFile("KEPT.BIN", read));
+    ASSERT_TRUE(root->ReadFile("KEPT.BIN", kAnySize, read));
     EXPECT_EQ(read, kept);
 }
 
@@ -243,6 +247,62 @@ TEST_P(FatRootDirectoryTest, NamesFatCannotHoldAreRefused)
     EXPECT_TRUE(root->List().empty());
 }
 
+// The first FAT's entry for cluster 2 made to name cluster 2 again: a chain without end.
+void LoopClusterTwo(const FatVolume& volume, bool fat12)
+{
+    auto fat = ReadAt(volume.Path(), volume.FatOffset(0), 8);
+    if (fat12) {
+        fat[3] = 0x02;
+        fat[4] = static_cast<uint8_t>((fat[4] & 0xF0) | 0x00);
+    } else {
+        fat[4] = 0x02;
+        fat[5] = 0x00;
+    }
+    WriteAt(volume.Path(), volume.FatOffset(0), fat);
+}
+
+// An entry's size comes from the card: a file over the reader's cap is refused before its chain
+// is followed, and a chain is followed no further than the size needs. The file sits on an
+// endless chain, so a read that went further than either would end in a loop.
+TEST_P(FatRootDirectoryTest, ReadsStopAtTheCallersCapAndAtTheFilesSize)
+{
+    FatVolume volume(GetParam());
+    const auto bytes = Pattern(60, 3);
+    {
+        auto device = volume.Open();
+        auto root = FatRootDirectory::Open(*device);
+        ASSERT_TRUE(root);
+        ASSERT_TRUE(root->WriteFile("PVX1100.QMZ", bytes.data(), bytes.size(), WholeVolume(GetParam())));
+    }
+    LoopClusterTwo(volume, GetParam().fsType[4] == '2');
+    constexpr uint32_t kFieldReportSize = 466u << 20;
+    const struct {
+        const char* what;
+        uint32_t size;
+        size_t cap;
+        uint32_t error;  // kErrorNone: the file's bytes are read
+    } cases[] = {
+        {"60 bytes under a cap of 4 KiB", 60, 4096, platform::kErrorNone},
+        {"60 bytes at a cap of 60", 60, 60, platform::kErrorNone},
+        {"60 bytes over a cap of 59", 60, 59, platform::kErrorFileTooLarge},
+        {"466 MiB over a cap of 4 KiB", kFieldReportSize, 4096, platform::kErrorFileTooLarge},
+        {"466 MiB without a cap: the chain loops", kFieldReportSize, kAnySize, platform::kErrorFileCorrupt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> size(4);
+        std::memcpy(size.data(), &c.size, 4);
+        WriteAt(volume.Path(), volume.RootOffset() + 28, size);
+        auto device = volume.Open(RawDevice::kRead);
+        auto root = FatRootDirectory::Open(*device);
+        ASSERT_TRUE(root);
+        std::vector<uint8_t> read(7, 0xEE);
+        EXPECT_EQ(root->ReadFile("pvx1100.qmz", c.cap, read), c.error == platform::kErrorNone);
+        EXPECT_EQ(platform::LastError(), c.error);
+        EXPECT_EQ(read, c.error == platform::kErrorNone ? bytes : std::vector<uint8_t>());
+    }
+}
+
 TEST_P(FatRootDirectoryTest, DamagedChainsAndEntriesFailTheReadCleanly)
 {
     FatVolume volume(GetParam());
@@ -255,17 +315,8 @@ TEST_P(FatRootDirectoryTest, DamagedChainsAndEntriesFailTheReadCleanly)
         ASSERT_TRUE(root->WriteFile("PAST.BIN", bytes.data(), bytes.size(), WholeVolume(GetParam())));
         ASSERT_TRUE(root->WriteFile("HUGE.BIN", bytes.data(), bytes.size(), WholeVolume(GetParam())));
     }
-    const bool fat12 = GetParam().fsType[4] == '2';
-    // LOOP.BIN starts at cluster 2: make cluster 2 point to itself in the first FAT.
-    auto fat = ReadAt(volume.Path(), volume.FatOffset(0), 8);
-    if (fat12) {
-        fat[3] = 0x02;
-        fat[4] = static_cast<uint8_t>((fat[4] & 0xF0) | 0x00);
-    } else {
-        fat[4] = 0x02;
-        fat[5] = 0x00;
-    }
-    WriteAt(volume.Path(), volume.FatOffset(0), fat);
+    // LOOP.BIN starts at cluster 2.
+    LoopClusterTwo(volume, GetParam().fsType[4] == '2');
     // PAST.BIN's entry points past the last cluster; HUGE.BIN claims 4 GiB.
     auto rootDir = ReadAt(volume.Path(), volume.RootOffset(), 3 * 32);
     rootDir[32 + 26] = 0xF0;
@@ -278,7 +329,7 @@ TEST_P(FatRootDirectoryTest, DamagedChainsAndEntriesFailTheReadCleanly)
     ASSERT_TRUE(root);
     for (const char* name : {"LOOP.BIN", "PAST.BIN", "HUGE.BIN"}) {
         std::vector<uint8_t> read;
-        EXPECT_FALSE(root->ReadFile(name, read)) << name;
+        EXPECT_FALSE(root->ReadFile(name, kAnySize, read)) << name;
         EXPECT_EQ(platform::LastError(), platform::kErrorFileCorrupt) << name;
         EXPECT_TRUE(read.empty()) << name;
     }
@@ -444,9 +495,9 @@ TEST_P(FatRootDirectoryTest, WritesStayInsideTheAreaAndAVolumeWithBrokenChainsIs
             continue;
         }
         std::vector<uint8_t> read;
-        ASSERT_TRUE(root->ReadFile("VICTIM.BIN", read));
+        ASSERT_TRUE(root->ReadFile("VICTIM.BIN", kAnySize, read));
         EXPECT_EQ(read, bytes);
-        ASSERT_TRUE(root->ReadFile("KEEP.BIN", read));
+        ASSERT_TRUE(root->ReadFile("KEEP.BIN", kAnySize, read));
         EXPECT_EQ(read, Pattern(2 * clusterBytes, 1));
         EXPECT_EQ(ReadAt(volume.Path(), areas.firstVolume.end, shape.totalSectors * 512u - areas.firstVolume.end),
                   before.size() > areas.firstVolume.end
@@ -529,10 +580,15 @@ TEST(CardRootFile, AVolumeThatIsNoRecorderCardIsReadButNotWritten)
         ASSERT_TRUE(root->WriteFile("Default_Folder.ini", bytes.data(), bytes.size(), WholeVolume(kShapes[1])));
     }
     std::vector<uint8_t> read;
-    ASSERT_TRUE(platform::ReadCardRootFile(volume.Letter(), "Default_Folder.ini", read));
+    ASSERT_TRUE(platform::ReadCardRootFile(volume.Letter(), "Default_Folder.ini", kAnySize, read));
     EXPECT_EQ(read, bytes);
-    EXPECT_FALSE(platform::ReadCardRootFile(volume.Letter(), "pvx1100.qmz", read));
+    EXPECT_FALSE(platform::ReadCardRootFile(volume.Letter(), "pvx1100.qmz", kAnySize, read));
     EXPECT_EQ(platform::LastError(), platform::kErrorFileNotFound);
+    // Each file has its reader's cap: over it, the file is refused unread.
+    read.assign(3, 0xEE);
+    EXPECT_FALSE(platform::ReadCardRootFile(volume.Letter(), "Default_Folder.ini", bytes.size() - 1, read));
+    EXPECT_EQ(platform::LastError(), platform::kErrorFileTooLarge);
+    EXPECT_TRUE(read.empty());
 
     const auto before = ReadAt(volume.Path(), 0, kShapes[1].totalSectors * 512u);
     platform::CardLayoutFault fault = platform::CardLayoutFault::None;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -212,7 +213,7 @@ TEST(CardFormat, FourGiBCardGetsTheRecorderLayout)
     const auto firstRoot = platform::FatRootDirectory::Open(*volume);
     ASSERT_TRUE(firstRoot);
     std::vector<uint8_t> copy;
-    ASSERT_TRUE(firstRoot->ReadFile(ProgramName(), copy));
+    ASSERT_TRUE(firstRoot->ReadFile(ProgramName(), SIZE_MAX, copy));
     EXPECT_EQ(copy, ProgramBytes());
 }
 

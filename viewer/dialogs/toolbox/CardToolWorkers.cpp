@@ -9,6 +9,7 @@
 #include "base/WZPlayLib.h"
 #include "controls/TextProgressCtrl/TextProgressCtrl.h"
 #include "platform/core/CardRootFile.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 
@@ -58,7 +59,7 @@ char DriveLetter(const ToolJobParam& job)
 std::vector<uint8_t> ReadCardSettings(const ToolJobParam& job)
 {
     std::vector<uint8_t> bytes;
-    if (!platform::ReadCardRootFile(DriveLetter(job), kCardSettingsFile, bytes))
+    if (!platform::ReadCardRootFile(DriveLetter(job), kCardSettingsFile, platform::kMaxSettingsFileBytes, bytes))
         bytes.clear();
     return bytes;
 }

@@ -40,6 +40,17 @@ uint32_t DamagedCardMessage(CardLayoutFault fault)
     return dialogstrings::devicesettings::kDamagedFileTable;
 }
 
+// Why the device setting file could not be read: too large to be the recorder's, a broken
+// cluster chain in the first volume's file table, or no such file.
+uint32_t SettingFileReadMessage(uint32_t error)
+{
+    switch (error) {
+    case kErrorFileTooLarge: return dialogstrings::devicesettings::kSettingFileTooLarge;
+    case kErrorFileCorrupt: return dialogstrings::devicesettings::kDamagedFileTable;
+    default: return dialogstrings::devicesettings::kSettingFileMissing;
+    }
+}
+
 enum TabPage : int { kDriveRecorderPage, kViewSettingPage, kOthersPage, kPageCount };
 
 // The device-setting combos and their two choices each; the first is chosen at the start.
@@ -250,8 +261,9 @@ bool CFormatDlg::LoadSettingFile()
         return false;
     }
     std::vector<uint8_t> file;
-    if (!ReadCardRootFile(static_cast<char>(root.front()), ToUtf8(kSettingFileName), file)) {
-        m_app.DoMessageBoxId(dialogstrings::devicesettings::kSettingFileMissing, MB_ICONEXCLAMATION);
+    if (!ReadCardRootFile(static_cast<char>(root.front()), ToUtf8(kSettingFileName), kMaxSettingFileBytes, file)) {
+        const uint32_t message = SettingFileReadMessage(LastError());
+        m_app.DoMessageBox(NameDrive(m_app.LoadLangString(message), root.front()), MB_ICONEXCLAMATION);
         return false;
     }
     ParseSettingFile(m_settingTable, file.data(), file.size());

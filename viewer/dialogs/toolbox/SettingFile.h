@@ -10,6 +10,9 @@
 // The recorder's device setting file at the card's root: one byte per setting (a date's four and a
 // time's three), the G values typed for settings 2 to 7, then the eight-character additional text.
 constexpr char16_t kSettingFileName[] = u"pvx1100.qmz";
+// The file is 60 bytes; one read off a card takes no more than this, and a larger file is not
+// the recorder's.
+constexpr size_t kMaxSettingFileBytes = 4096;
 
 // Where the parts of the file lie.
 enum SettingFileOffset : size_t {

@@ -10,6 +10,7 @@
 #include "platform/core/SystemError.h"
 #include "platform/ui/Window.h"
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -191,16 +192,16 @@ TEST_F(CardRootFileGuardTest, ASoundCardTakesTheSettingFileInsideItsFirstVolume)
     Click(m_dialog, CFormatDlg::kSaveSettingFile);
     EXPECT_EQ(Messages(), std::vector<std::u16string>{u"Device setting finished !!"});
     std::vector<uint8_t> file;
-    ASSERT_TRUE(ReadCardRootFile(m_card.Letter(), kSettingFile, file));
+    ASSERT_TRUE(ReadCardRootFile(m_card.Letter(), kSettingFile, SIZE_MAX, file));
     EXPECT_EQ(file.size(), 60u);
     EXPECT_EQ(SlotA(), slot);
 
     // Written again, the file takes its own clusters back and the program copy stays readable.
     const std::vector<uint8_t> bytes(40000, 0x5A);
     ASSERT_TRUE(WriteCardRootFile(m_card.Letter(), kSettingFile, bytes.data(), bytes.size()));
-    ASSERT_TRUE(ReadCardRootFile(m_card.Letter(), kSettingFile, file));
+    ASSERT_TRUE(ReadCardRootFile(m_card.Letter(), kSettingFile, SIZE_MAX, file));
     EXPECT_EQ(file, bytes);
-    ASSERT_TRUE(ReadCardRootFile(m_card.Letter(), "ondra-card", file));
+    ASSERT_TRUE(ReadCardRootFile(m_card.Letter(), "ondra-card", SIZE_MAX, file));
     EXPECT_EQ(file.size(), std::filesystem::file_size(std::string(ONDRA_BIN_DIR) + "/ondra-card"));
     EXPECT_EQ(SlotA(), slot);
 }

@@ -10,6 +10,7 @@
 #include "support/ToolRun.h"
 
 #include "platform/core/CardRootFile.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
 
@@ -127,7 +128,7 @@ TEST_F(CardToolWorkerTest, AFinishedFormatKeepsTheCardSettingsTellsAndAsksForThe
     }
     EXPECT_EQ(m_bar->GetPos(), 100);
     std::vector<uint8_t> kept;
-    ASSERT_TRUE(ReadCardRootFile(card.Letter(), kCardSettingsFile, kept));
+    ASSERT_TRUE(ReadCardRootFile(card.Letter(), kCardSettingsFile, kMaxSettingsFileBytes, kept));
     EXPECT_EQ(std::string(kept.begin(), kept.end()), settings);
     ASSERT_EQ(m_backend->MessageBoxes().size(), 1u);
     EXPECT_EQ(m_backend->MessageBoxes()[0].request.text, u"Format finished and this program will close.");
@@ -147,7 +148,7 @@ TEST_F(CardToolWorkerTest, AFailedFormatWritesNoSettingsBack)
     EXPECT_EQ(RunToFinish(CardTool::Format, Job(card.Drive(), m_fakeLibrary)), CFormatDlg::WM_TOOL_FINISHED_EXIT);
     EXPECT_EQ(Messages(), (std::vector<std::u16string>{Text(dialogstrings::kCardLockedMessage)}));
     std::vector<uint8_t> left;
-    ASSERT_TRUE(ReadCardRootFile(card.Letter(), kCardSettingsFile, left));
+    ASSERT_TRUE(ReadCardRootFile(card.Letter(), kCardSettingsFile, kMaxSettingsFileBytes, left));
     EXPECT_EQ(std::string(left.begin(), left.end()), "formatted");
 }
 

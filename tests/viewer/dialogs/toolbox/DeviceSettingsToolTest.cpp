@@ -77,7 +77,7 @@ protected:
     std::vector<uint8_t> SettingFileOnCard() const
     {
         std::vector<uint8_t> bytes;
-        EXPECT_TRUE(ReadCardRootFile(m_card.Letter(), "pvx1100.qmz", bytes));
+        EXPECT_TRUE(ReadCardRootFile(m_card.Letter(), "pvx1100.qmz", kMaxSettingFileBytes, bytes));
         return bytes;
     }
     HWND Editor(int id) const { return GetDlgItem(m_dialog.GetDlgItem(CFormatDlg::kSettingList), id); }
@@ -231,6 +231,71 @@ TEST_F(DeviceSettingsTest, MissingFileAndLockedCardAreTold)
     Click(m_dialog, CFormatDlg::kSaveSettingFile);
     EXPECT_EQ(Messages().back(), u"Please make sure your SD Card is UNLocked !!");
     m_card.RegisterReadOnly(false);
+}
+
+// A fault put into the device setting file's entry in the first volume's root directory: its
+// chain made endless (its first cluster names itself in every FAT copy), its size field set and,
+// when asked, its first cluster past the volume's last.
+struct SettingFileFault {
+    const char* what;
+    uint32_t size;
+    bool pastTheVolume;
+    const char16_t* message;  // the drive letter in place of %c
+};
+
+void PutFault(const cardtest::SparseCardImage& card, const SettingFileFault& fault)
+{
+    constexpr uint16_t kPastTheVolume = 0xFFF0;
+    const std::vector<uint8_t> boot = card.Read(0, 512);
+    const uint64_t fatOffset = cardtest::Le16(boot, 14) * 512ull;
+    const uint64_t fatBytes = cardtest::Le16(boot, 22) * 512ull;
+    const uint64_t rootOffset = fatOffset + boot[16] * fatBytes;
+    const std::vector<uint8_t> root = card.Read(rootOffset, cardtest::Le16(boot, 17) * 32u);
+    size_t at = 0;
+    // The short entry behind the long name's slots ("PVX110~1QMZ").
+    while (at < root.size() && (cardtest::Text(root, at, 6) != "PVX110" || cardtest::Text(root, at + 8, 3) != "QMZ"))
+        at += 32;
+    ASSERT_LT(at, root.size()) << "the setting file is at the root";
+    const uint16_t cluster = cardtest::Le16(root, at + 26);
+    const auto le16 = [](uint16_t value) { return std::vector<uint8_t>{uint8_t(value), uint8_t(value >> 8)}; };
+    for (uint32_t copy = 0; copy < boot[16]; ++copy)
+        card.Write(fatOffset + copy * fatBytes + cluster * 2ull, le16(cluster));
+    card.Write(rootOffset + at + 26, le16(fault.pastTheVolume ? kPastTheVolume : cluster));
+    card.Write(rootOffset + at + 28,
+               {uint8_t(fault.size), uint8_t(fault.size >> 8), uint8_t(fault.size >> 16), uint8_t(fault.size >> 24)});
+}
+
+// A setting file whose entry claims 466 MiB on an endless chain (as a field report found one)
+// is refused before its chain is followed, and one whose chain leaves the volume names the
+// damaged table; the card keeps every byte, and the page keeps no file to build on.
+TEST_F(DeviceSettingsTest, AnOversizedOrBrokenSettingFileIsRefusedAndTheCardKept)
+{
+    const SettingFileFault faults[] = {
+        {"466 MiB on an endless chain", 466u << 20, false,
+         u"The device setting file pvx1100.qmz on the card in drive %c: is larger than the recorder makes it, so it "
+         u"was not read."},
+        {"60 bytes from a cluster past the volume", 60, true,
+         u"The card in drive %c: could not be read: its file table is damaged."},
+    };
+    Open();
+    for (const SettingFileFault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        std::filesystem::remove(m_card.Path());
+        ASSERT_EQ(testsupport::RunTool("ondra-card", "make " + m_card.Path() + " 4G").status, 0);
+        ASSERT_TRUE(PutSettingFile(SettingFileContents(std::vector<uint8_t>(kSettingDataLength, 1))));
+        PutFault(m_card, fault);
+        const std::string before = m_card.Snapshot();
+        const size_t shown = Messages().size();
+        OpenRecorderPage();
+        ASSERT_EQ(Messages().size(), shown + 1);
+        std::u16string message = fault.message;
+        message.replace(message.find(u"%c"), 2, 1, static_cast<char16_t>(m_card.Letter()));
+        EXPECT_EQ(Messages().back(), message);
+        std::vector<uint8_t> read(3, 0xEE);
+        EXPECT_FALSE(ReadCardRootFile(m_card.Letter(), "pvx1100.qmz", kMaxSettingFileBytes, read));
+        EXPECT_TRUE(read.empty());
+        EXPECT_EQ(m_card.Snapshot(), before);
+    }
 }
 
 TEST_F(DeviceSettingsTest, PagesShowTheirOwnControlsAndDefaultsComeBack)

@@ -6,6 +6,7 @@
 #include "controls/TextProgressCtrl/TextProgressCtrl.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/core/CardRootFile.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/WriteFaultInjection.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/MessageBox.h"
@@ -144,8 +145,9 @@ public:
     std::string Settings() const
     {
         std::vector<uint8_t> bytes;
-        return ReadCardRootFile(m_card.Image().Letter(), kSettingsFile, bytes) ? std::string(bytes.begin(), bytes.end())
-                                                                               : std::string("(none)");
+        return ReadCardRootFile(m_card.Image().Letter(), kSettingsFile, kMaxSettingsFileBytes, bytes)
+                   ? std::string(bytes.begin(), bytes.end())
+                   : std::string("(none)");
     }
     static constexpr char kSettings[] = "[Folder]\r\nDefault=D:\\Pavo\\Backup\r\n[System]\r\nLanguageID=1041\r\n";
 

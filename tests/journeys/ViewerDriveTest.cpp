@@ -32,7 +32,7 @@ TEST_F(ViewerDrive, OpensTheCardAndPlaysPausesStepsAndSeeksAsClicked)
     const int thumbAtStart = ThumbMiddle(chosen);
     Click(layout->ButtonCentre(kPlayButton));
     EXPECT_GT(VideoChange(), kMoving) << "the picture does not move while playing";
-    Keep(Shot(), "viewer-playing.png");
+    Keep(Shot(), "main-window-gtk.png");
     Click(layout->ButtonCentre(kPlayButton));
     EXPECT_LT(VideoChange(), kStill) << "the picture moves while paused";
     const PixelBuffer paused = Shot();

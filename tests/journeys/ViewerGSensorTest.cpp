@@ -41,7 +41,7 @@ TEST_F(ViewerGSensorTest, ThePlayingRecordingsAccelerationShowsUnderTheVideo)
     Click(layout->ButtonCentre(CWZPLAYDlg::kPlayButton));
     PixelBuffer shot;
     const bool drawn = WaitForTraceAndCursor(&shot);
-    Keep(shot, "viewer-gsensor.png");
+    Keep(shot, "gsensor-gtk.png");
     ASSERT_TRUE(drawn) << "no trace or no cursor in the graph; the viewer said:\n" << session.Viewer()->Output();
     const Rect graph = Graph();
     EXPECT_GT(Count(shot, graph, kGraphGround), graph.Width() * 4) << "the graph's own ground";

@@ -58,7 +58,7 @@ TEST_F(ViewerViewModeTest, TheSizeButtonGivesTheLargeVideoAndBringsTheListBack)
                                      << session.Viewer()->Output();
     std::this_thread::sleep_for(kSettle);
     const PixelBuffer startShot = Shot();
-    Keep(startShot, "viewer-mode2.png");
+    Keep(startShot, "view-mode-2-gtk.png");
     const uint32_t listedRow = RowColour(startShot, 1);
 
     Click(layout->ButtonCentre(kSizeButton));
@@ -73,7 +73,7 @@ TEST_F(ViewerViewModeTest, TheSizeButtonGivesTheLargeVideoAndBringsTheListBack)
            large->rect.bottom - kLargePlayAboveBottom + kButtonHalfHeight});
     EXPECT_TRUE(WaitForStripChange(large->rect, paused)) << "the time strip does not follow playback";
     const PixelBuffer largeShot = session.Screen().Shot(large->rect);
-    Keep(largeShot, "viewer-mode0.png");
+    Keep(largeShot, "view-mode-0-gtk.png");
     const int middle = largeShot.width / 2;
     EXPECT_EQ(largeShot.At(middle, largeShot.height - kSkinFrame - 1) & 0xFFFFFF, kStripFrame)
         << "the strip's foot is not drawn whole above the window's frame";

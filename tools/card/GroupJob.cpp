@@ -44,13 +44,28 @@ const char* JobLabel(GroupJobKind kind)
     return "";
 }
 
-// Steps the job reports for one group, where the count is known beforehand.
-int ExpectedSteps(const GroupJobRequest& request)
+// The seconds a recording holds: a backup reports a step for each of its sound chunks, one a
+// second.
+int RecordedSeconds(const WZFileInfo& record)
+{
+    if (record.framesPerSecond == 0)
+        return 0;
+    return static_cast<int>((record.totalFrames + record.framesPerSecond - 1) / record.framesPerSecond);
+}
+
+// Steps the job reports for one group of the loaded list; 0 for a job that reports none.
+int ExpectedSteps(const GroupJobRequest& request, const std::vector<WZFileInfo>& records)
 {
     switch (request.kind) {
     case GroupJobKind::Delete: return request.count;
     case GroupJobKind::Repair: return request.count + 1;
     case GroupJobKind::Kml: return 2;
+    case GroupJobKind::Backup: {
+        int seconds = 0;
+        for (int k = request.first; k < request.first + request.count; ++k)
+            seconds += RecordedSeconds(records[static_cast<size_t>(k)]);
+        return seconds;
+    }
     default: return 0;
     }
 }
@@ -181,7 +196,6 @@ int RunGroupJob(const GroupJobRequest& request)
 
     JobState state;
     ProgressBar bar{JobLabel(request.kind)};
-    bar.total = ExpectedSteps(request);
     NotificationWindow window(wz, u"ondra-card", {320, 240}, false, [&](uint32_t message, platform::LPARAM value) {
         if (message == WM_WZ_JOB_PROGRESS)
             bar.Step();
@@ -202,13 +216,15 @@ int RunGroupJob(const GroupJobRequest& request)
         std::fprintf(stderr, "ondra-card: %s: %s\n", request.source.c_str(), error.c_str());
         return 1;
     }
-    const int loaded = static_cast<int>(session.Records().size());
+    const std::vector<WZFileInfo> records = session.Records();
+    const int loaded = static_cast<int>(records.size());
     if (request.kind != GroupJobKind::GpsLog &&
         (request.first < 0 || request.count < 1 || request.first + request.count > loaded)) {
         std::fprintf(stderr, "ondra-card: recordings %d to %d are not all in the list of %d (indexes from 0)\n",
                      request.first, request.first + request.count - 1, loaded);
         return 2;
     }
+    bar.total = ExpectedSteps(request, records);
 
     JobGroupRecord group{};
     group.first = request.first;

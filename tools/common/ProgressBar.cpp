@@ -31,15 +31,11 @@ void DrawProgress(uintptr_t user, int32_t percent)
 void ProgressBar::Step()
 {
     ++steps;
-    if (total > 0) {
-        // The last step shows 99% until the job says it is done.
-        const int percent = steps * 100 / total;
-        DrawPercent(*this, percent >= 100 ? 99 : percent);
+    if (total <= 0)
         return;
-    }
-    lineOpen = true;
-    std::fprintf(stderr, "\r%s: %d steps", label, steps);
-    std::fflush(stderr);
+    // The last step shows 99% until the job says it is done.
+    const int percent = steps * 100 / total;
+    DrawPercent(*this, percent >= 100 ? 99 : percent);
 }
 
 void ProgressBar::Finish(bool complete)

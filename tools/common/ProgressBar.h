@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-// A progress bar on standard error. Percent bars are driven by the library's progress callback
-// (DrawProgress, with a pointer to the bar as the user value) or by Step against a known
-// total; a bar without a total counts its steps. It redraws only when its text changes and
-// ends its line when it is finished.
+// A progress bar on standard error, driven by the library's progress callback (DrawProgress,
+// with a pointer to the bar as the user value) or by Step against a known total; a bar without
+// a total stays silent until it is finished. It redraws only when its text changes and ends
+// its line when it is finished.
 struct ProgressBar {
     const char* label;
     int last = -1;

@@ -7,8 +7,8 @@
 #include "platform/ui/Paint.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include "support/Shots.h"
 
 namespace controltest {
 
@@ -93,13 +93,7 @@ protected:
     }
 
     // Where tests leave pictures of what they drew, for people to look at.
-    static std::string PicturePath(const std::string& name)
-    {
-        const auto folder =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "pictures" / "controls";
-        std::filesystem::create_directories(folder);
-        return (folder / name).string();
-    }
+    static std::string PicturePath(const std::string& name) { return testsupport::ShotPath(name); }
 };
 
 }  // namespace controltest

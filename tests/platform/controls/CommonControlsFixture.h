@@ -13,8 +13,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
+#include "support/Shots.h"
 
 namespace cctest {
 
@@ -92,10 +92,7 @@ protected:
             platform::MSG msg;
             return !platform::PeekMessage(&msg, nullptr, platform::WM_PAINT, platform::WM_PAINT, platform::PM_NOREMOVE);
         });
-        const std::string dir = std::string(ONDRA_BIN_DIR) + "/../png";
-        ::mkdir(dir.c_str(), 0755);
-        ::mkdir((dir + "/commoncontrols").c_str(), 0755);
-        const std::string path = dir + "/commoncontrols/" + name + ".png";
+        const std::string path = testsupport::ShotPath("commoncontrols/" + name + ".png");
         platform::PixelBuffer pixels;
         EXPECT_TRUE(m_backend->WritePng(top, path));
         EXPECT_TRUE(platform::ReadPngFile(path, &pixels));

@@ -9,9 +9,9 @@
 #include "platform/ui/Theme.h"
 #include "platform/ui/WindowBacking.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
+#include "support/Shots.h"
 
 namespace edittest {
 
@@ -135,9 +135,7 @@ protected:
     void SavePng(platform::HWND hwnd, const std::string& name)
     {
         Pump();
-        const std::filesystem::path folder = std::filesystem::path(ONDRA_BIN_DIR) / ".." / "test-pngs" / "controls";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(m_backend->WritePng(hwnd, (folder / name).string()));
+        EXPECT_TRUE(m_backend->WritePng(hwnd, testsupport::ShotPath(name)));
     }
 
     platform::HWND m_parent = nullptr;

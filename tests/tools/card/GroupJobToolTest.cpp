@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,16 @@ std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The percentages a job's progress bar showed on the terminal, in the order it drew them.
+std::vector<int> BarPercents(const std::string& output, const std::string& label)
+{
+    std::vector<int> percents;
+    const std::regex bar(label + R"( \[[# ]{40}\] +(\d+)%)");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), bar); it != std::sregex_iterator(); ++it)
+        percents.push_back(std::stoi((*it)[1].str()));
+    return percents;
 }
 
 // One recording file of the card as the reader sees it: its lock byte and its first sectors.
@@ -158,6 +169,13 @@ TEST_F(CardJobs, BackupWritesOnePlayableFileAndProtectsItWhenAsked)
     ToolRun run = RunTool("ondra-card", "backup " + card + " 0 3 " + plain);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(Has(run, "wrote " + plain + ".avi")) << run.output;
+    // The backup fills the bar the other jobs show, recording by recording, up to 100%.
+    const std::vector<int> percents = BarPercents(run.output, "Backup");
+    ASSERT_FALSE(percents.empty()) << run.output;
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << run.output;
+    EXPECT_TRUE(std::any_of(percents.begin(), percents.end(), [](int p) { return p > 0 && p < 100; })) << run.output;
+    EXPECT_EQ(percents.back(), 100) << run.output;
+    EXPECT_FALSE(Has(run, "steps")) << run.output;
     ToolRun info = RunTool("ondra-rec", "info " + plain + ".avi --vendor 0");
     EXPECT_EQ(info.status, 0) << info.output;
     EXPECT_TRUE(Has(info, "90 frames")) << "three seconds of 30 fps: " << info.output;

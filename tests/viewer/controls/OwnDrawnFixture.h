@@ -7,19 +7,17 @@
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Resources.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+#include "support/Shots.h"
 
 namespace owndrawn {
 
 // Where the tests leave pictures of what they draw, for people to look at.
 inline std::string PngPath(const std::string& name)
 {
-    const std::filesystem::path dir = std::filesystem::path(ONDRA_BIN_DIR) / ".." / "viewercontrols-png";
-    std::filesystem::create_directories(dir);
-    return (dir / (name + ".png")).string();
+    return testsupport::ShotPath(name + ".png");
 }
 
 // Handles every message the calling thread has waiting (paints included).

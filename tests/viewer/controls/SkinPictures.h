@@ -3,9 +3,9 @@
 #include "platform/gfx/PixelBuffer.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
+#include "support/Shots.h"
 
 namespace skintest {
 
@@ -58,9 +58,7 @@ inline platform::PixelBuffer SolidStrip(const std::vector<uint32_t>& colors, int
 // Where the tests leave what they draw, for people to look at.
 inline std::string PngPath(const std::string& name)
 {
-    const std::filesystem::path dir = std::filesystem::path(ONDRA_BIN_DIR) / ".." / "viewercontrols-png";
-    std::filesystem::create_directories(dir);
-    return (dir / (name + ".png")).string();
+    return testsupport::ShotPath(name + ".png");
 }
 
 }  // namespace skintest

@@ -184,7 +184,7 @@ TEST_F(GSensorGraphTest, TracesInTheirPensCursorAndMarkersOverTheScale)
     m_host->records = records;
     const CGSensor& graph =
         Show(Block(10, {{12, 'x', 800}, {22, 'y', -400}, {32, 'z', 300}}), 848, 300, 15 * kFps / kSamplesPerSecond);
-    ShotOfGraph("gsensor-graph");
+    ShotOfGraph("gsensor-graph-headless");
 
     EXPECT_EQ(graph.Level(), GraphLevel::TwoG);
     EXPECT_EQ(m_host->userDataReads, 1) << "each block has the main window read the user data";

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 #include "main/MainWindowRun.h"
+#include "platform/gfx/PngFile.h"
+#include "support/Shots.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -68,6 +70,43 @@ TEST(MainWindowRun, HeadlessRunWritesPicturesAndEndsByItself)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(shots + "/main-0000.png"));
     EXPECT_TRUE(std::filesystem::exists(shots + "/main-0001.png"));
+}
+
+// The program without a screen, playing a card: its pictures show the recordings listed and the
+// video moving from one second to the next. The last one is the README's headless main window.
+TEST(MainWindowRun, HeadlessRunPlaysTheCardInItsPictures)
+{
+    testsupport::TempDir dir;
+    const std::string card = dir.File("card.img");
+    testsupport::ToolRun run = testsupport::RunTool("ondra-card", "make " + card + " 4G");
+    ASSERT_EQ(run.status, 0) << run.output;
+    run = testsupport::RunTool("ondra-card", "record " + card + " --count 4 --seconds 5");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string shots = dir.File("shots");
+    run = testsupport::RunCommandLine("env ONDRA_AUDIO=null XDG_STATE_HOME=" + dir.Path() + " " +
+                                      std::string(ONDRA_BIN_DIR) + "/OndraViewer --headless --card-image " + card +
+                                      " --play --shots " + shots + " --quit-after-ms 4500 2>&1");
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    std::vector<platform::PixelBuffer> pictures;
+    for (int second = 0;; ++second) {
+        const std::string name = shots + "/main-000" + std::to_string(second) + ".png";
+        platform::PixelBuffer picture;
+        if (second > 9 || !platform::ReadPngFile(name, &picture))
+            break;
+        pictures.push_back(std::move(picture));
+    }
+    ASSERT_GE(pictures.size(), 3u) << run.output;
+    const platform::PixelBuffer& before = pictures[pictures.size() - 2];
+    const platform::PixelBuffer& last = pictures.back();
+    ASSERT_EQ(before.pixels.size(), last.pixels.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < last.pixels.size(); ++i)
+        changed += (before.pixels[i] & 0xFFFFFF) != (last.pixels[i] & 0xFFFFFF);
+    EXPECT_GT(changed, last.pixels.size() / 100) << "the picture does not move while the card plays";
+    std::filesystem::copy_file(shots + "/main-000" + std::to_string(pictures.size() - 1) + ".png",
+                               testsupport::ShotPath("main-window-headless.png"),
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 // Playing a card where no sound output opens: standard error holds the one line that says so,

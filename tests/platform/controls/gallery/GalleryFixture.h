@@ -10,10 +10,10 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/TranslateMessage.h"
 
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
+#include "support/Shots.h"
 
 namespace gallery {
 
@@ -95,14 +95,6 @@ protected:
         platform::Rect rect;
         platform::GetWindowRect(hwnd, &rect);
         return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    }
-
-    // build/gallery/<name>
-    static std::string PicturePath(const std::string& name)
-    {
-        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "gallery";
-        std::filesystem::create_directories(folder);
-        return (folder / name).string();
     }
 
     GalleryContent m_content;

@@ -5,6 +5,7 @@
 #include "platform/controls/Edit.h"
 #include "platform/controls/ToolTip.h"
 #include "platform/ui/Menu.h"
+#include "support/Shots.h"
 
 using namespace platform;
 
@@ -20,7 +21,7 @@ using GalleryPictureTest = GalleryTest;
 
 // The dialog with the name field focused and part of its text selected, the speed list
 // dropped down, the push button's tooltip and a context menu with its submenu open over the
-// list view: composed at their screen places into build/gallery/gallery-headless.png.
+// list view: composed at their screen places into gallery-headless.png in the shots folder.
 TEST_F(GalleryPictureTest, EveryControlInItsStatesWithThePopupsOpen)
 {
     // Room on the right for the context menu's submenu.
@@ -78,7 +79,7 @@ TEST_F(GalleryPictureTest, EveryControlInItsStatesWithThePopupsOpen)
     DestroyMenu(menu);
     EXPECT_EQ(step, 2);
 
-    ASSERT_TRUE(picture.WriteCropped(PicturePath("gallery-headless.png"), kMargin));
+    ASSERT_TRUE(picture.WriteCropped(testsupport::ShotPath("gallery-headless.png"), kMargin));
     // Everything was drawn: the popups reach beyond the dialog.
     Rect dialog;
     GetWindowRect(m_dialog, &dialog);

@@ -14,10 +14,10 @@
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/TranslateMessage.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+#include "support/Shots.h"
 
 using namespace platform;
 
@@ -97,13 +97,6 @@ protected:
         return m_notifications;
     }
 
-    static std::string PicturePath(const std::string& name)
-    {
-        const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "gallery";
-        std::filesystem::create_directories(folder);
-        return (folder / name).string();
-    }
-
     gallery::GalleryContent m_content;
     HWND m_dialog = nullptr;
     std::vector<std::string> m_notifications;
@@ -165,7 +158,7 @@ TEST_F(GalleryGtkTest, TheDialogOnTheDisplayIsItsHeadlessPicture)
     for (int y = 0; y < used.Height(); ++y)
         for (int x = 0; x < used.Width(); ++x)
             cropped.At(x, y) = all.At(used.left + x, used.top + y);
-    EXPECT_TRUE(WritePngFile(cropped, PicturePath("gallery-gtk.png")));
+    EXPECT_TRUE(WritePngFile(cropped, testsupport::ShotPath("gallery-gtk.png")));
     gtktest::TypeKey("Escape");
     Settle();
 }

@@ -9,10 +9,10 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/ScrollBar.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+#include "support/Shots.h"
 
 namespace listtest {
 
@@ -120,13 +120,8 @@ protected:
         return out;
     }
 
-    // PNGs land in <build>/png/listview for people to look at.
-    static std::string PngPath(const std::string& name)
-    {
-        const std::filesystem::path dir = std::filesystem::path(ONDRA_BIN_DIR) / ".." / "png" / "listview";
-        std::filesystem::create_directories(dir);
-        return (dir / name).string();
-    }
+    // PNGs land in the program's shots folder, under listview/, for people to look at.
+    static std::string PngPath(const std::string& name) { return testsupport::ShotPath("listview/" + name); }
 
     // Paints the window and its children now and writes them to <build>/png/listview/<name>.
     bool Snapshot(platform::HWND hwnd, const std::string& name)

@@ -7,7 +7,7 @@
 #include "platform/ui/SystemMetrics.h"
 #include "platform/ui/Theme.h"
 
-#include <filesystem>
+#include "support/Shots.h"
 
 using namespace platform;
 using dialogtest::DialogTest;
@@ -310,9 +310,7 @@ TEST_F(DialogTest, APictureOfASimpleDialog)
     SendMessage(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, 10)), 1);
     CheckDlgButton(dialog, 11, 1);
     Pump();
-    const std::filesystem::path folder = std::filesystem::path(ONDRA_BIN_DIR) / ".." / "test_png" / "dialogs";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(m_backend->WritePng(dialog, (folder / "simple.png").string()));
+    EXPECT_TRUE(m_backend->WritePng(dialog, testsupport::ShotPath("dialogs/simple.png")));
     DestroyWindow(dialog);
 }
 

@@ -8,9 +8,9 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Paint.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
+#include "support/Shots.h"
 
 namespace gridtest {
 
@@ -42,9 +42,7 @@ inline bool HearFromGrid(uint32_t message, platform::LPARAM lParam, std::vector<
 // Where the tests leave what they draw and write, for people to look at.
 inline std::string OutPath(const std::string& file)
 {
-    const std::filesystem::path dir = std::filesystem::path(ONDRA_BIN_DIR) / ".." / "grid-png";
-    std::filesystem::create_directories(dir);
-    return (dir / file).string();
+    return testsupport::ShotPath(file);
 }
 inline std::string PngPath(const std::string& name)
 {

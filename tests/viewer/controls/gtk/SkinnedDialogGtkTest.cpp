@@ -11,8 +11,8 @@
 #include "platform/ui/TranslateMessage.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
+#include "support/Shots.h"
 
 using namespace platform;
 using namespace showcase;
@@ -98,14 +98,6 @@ protected:
         return Pump([&] { return ShowsFrame(frame); }, 2000);
     }
 
-    static std::string PicturePath(const std::string& name)
-    {
-        const auto folder =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "viewercontrols-png";
-        std::filesystem::create_directories(folder);
-        return (folder / name).string();
-    }
-
     DraggedDialog dialog;
 };
 
@@ -144,7 +136,7 @@ TEST_F(SkinnedDialogGtkTest, TheDialogOnTheDisplayIsItsHeadlessPicture)
     const Rect used{std::max(0, window.left - kDeskMargin), std::max(0, window.top - kDeskMargin),
                     std::min(screen.right, window.right + kDeskMargin),
                     std::min(screen.bottom, window.bottom + kDeskMargin)};
-    EXPECT_TRUE(WritePngFile(Screen(used), PicturePath("skinned-dialog-gtk.png")));
+    EXPECT_TRUE(WritePngFile(Screen(used), testsupport::ShotPath("skinned-dialog-gtk.png")));
 }
 
 // A real pointer over a skin button shows its hover frame; a press, a drag off and back show

@@ -9,8 +9,8 @@
 #include "platform/gfx/StockFonts.h"
 #include "platform/ui/IconLoad.h"
 
-#include <filesystem>
 #include <string>
+#include "support/Shots.h"
 
 using namespace platform;
 
@@ -23,12 +23,6 @@ constexpr int kCellGap = 16;
 constexpr int kLabelHeight = 16;
 // Long slider channels are shown by their first pixels only.
 constexpr int kMaxShownWidth = 300;
-
-std::string OutputPath(const char* name)
-{
-    std::filesystem::create_directories(PICTURES_PNG_DIR);
-    return std::string(PICTURES_PNG_DIR) + "/" + name;
-}
 
 // Copies (sx, sy, w, h) of a bitmap to (x, y), scaled by `scale`, blending by alpha when asked.
 void Blit(PixelBuffer& target, const Bitmap& source, int x, int y, int sx, int sy, int w, int h, int scale = 1,
@@ -123,7 +117,7 @@ TEST(ContactSheetTest, WritesEveryPictureAtTwiceItsSize)
              p.cell->alpha);
         Label(sheet, p.x, p.y + bitmap.Height() * kScale + 2, p.cell->label);
     }
-    EXPECT_TRUE(WritePngFile(sheet, OutputPath("contact-sheet.png")));
+    EXPECT_TRUE(WritePngFile(sheet, testsupport::ShotPath("viewer-pictures.png")));
 }
 
 // The skinned dialog's background painting: the four corners of the picture at the window's
@@ -209,7 +203,7 @@ TEST(ContactSheetTest, WritesTheMainWindowSkin)
     ASSERT_NE(speaker, nullptr);
     Blit(window, *speaker->ImageFor(16), w - 150, h - 36, 0, 0, 16, 16, 1, true);
     Slider(window, 190, 191, 192, w - 130, h - 35, 74, 0.7, true);
-    EXPECT_TRUE(WritePngFile(window, OutputPath("main-window-skin.png")));
+    EXPECT_TRUE(WritePngFile(window, testsupport::ShotPath("main-window-skin.png")));
 }
 
 }  // namespace

@@ -8,8 +8,9 @@ namespace platform {
 namespace {
 
 constexpr char kEllipsis[] = "\u2026";
-// A run is never cut to fewer characters than this: its start and end still say what it was.
-constexpr size_t kFewestKept = 16;
+// A run is never cut to fewer characters than this: its start and end still say what it was,
+// and a long word of an ordinary sentence is never cut at all.
+constexpr size_t kFewestKept = 32;
 // Each try keeps this share of the characters the try before kept.
 constexpr size_t kKeptNumerator = 3;
 constexpr size_t kKeptDenominator = 4;

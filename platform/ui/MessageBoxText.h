@@ -16,7 +16,8 @@ namespace platform {
 std::string ShortenLongRuns(const std::string& utf8, size_t keep);
 
 // The text as it is when `fits` accepts it; otherwise its long runs shortened, less and less
-// kept, until `fits` accepts it or the runs are down to a few characters each.
+// kept, until `fits` accepts it or the runs are down to 32 characters each (runs of 32 or
+// fewer are never cut).
 std::string FitLongRuns(const std::string& utf8, const std::function<bool(const std::string&)>& fits);
 
 }  // namespace platform

@@ -60,7 +60,12 @@ TEST(MessageBoxText, AFourThousandBytePathGivesWayToTheReason)
 
     EXPECT_EQ(FitLongRuns(text, [](const std::string&) { return true; }), text);
     const std::string least = FitLongRuns(text, [](const std::string&) { return false; });
-    EXPECT_EQ(least, ShortenLongRuns(text, 16)) << "a run keeps its start and end however small the box";
+    EXPECT_EQ(least, ShortenLongRuns(text, 32)) << "a run keeps its start and end however small the box";
+    const std::string words = "Unabhängigkeitserklärungen " + std::string(40, 'y') + " werden gelesen.";
+    EXPECT_EQ(FitLongRuns(words, [](const std::string&) { return false; }),
+              "Unabhängigkeitserklärungen " + std::string(16, 'y') + "\u2026" + std::string(16, 'y') +
+                  " werden gelesen.")
+        << "only runs longer than 32 characters are cut";
 }
 
 }  // namespace

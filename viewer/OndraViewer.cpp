@@ -41,8 +41,8 @@ int main(int argc, char** argv)
     if (line.verdict == CommandLine::Verdict::Refused)
         return RefuseCommandLine(line);
     if (backend == platform::BackendKind::None) {
-        std::fprintf(stderr, "OndraViewer: no display to show the viewer on (DISPLAY and WAYLAND_DISPLAY name "
-                             "none that opens); --headless runs it without one\n");
+        std::fprintf(stderr, "OndraViewer: no display to show the viewer on (neither --display, DISPLAY nor "
+                             "WAYLAND_DISPLAY names one that opens); --headless runs it without one\n");
         return kExitCannotStart;
     }
     // The sound output is looked for while the library loads and the window is built.

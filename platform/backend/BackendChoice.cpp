@@ -32,7 +32,12 @@ bool DisplayNamed()
 BackendKind InstallBackend(int* argc, char*** argv, WithoutDisplay withoutDisplay)
 {
     const bool headless = AskedForHeadless(argc ? *argc : 0, argv ? *argv : nullptr);
-    if (!headless && DisplayNamed()) {
+    // A program that has no use without a display lets GTK read the line even when the
+    // environment names none: GTK's own options are taken as GTK takes them, and a display
+    // named with --display is opened.
+    const bool displayOnLine =
+        !headless && withoutDisplay == WithoutDisplay::None && GtkBackend::TakeOptions(argc, argv);
+    if (!headless && (DisplayNamed() || displayOnLine)) {
         if (auto gtk = GtkBackend::Create(argc, argv)) {
             SetBackend(std::move(gtk));
             return BackendKind::Gtk;

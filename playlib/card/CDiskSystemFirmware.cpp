@@ -4,11 +4,11 @@
 #include "card/CDiskSystem.h"
 #include "card/TimeZoneHours.h"
 #include "card/CardLayout.h"
+#include "card/FirmwarePlace.h"
 #include "platform/core/PageBuffer.h"
 
 namespace {
 
-constexpr uint64_t kMiB = 1024 * 1024;
 // The caller's check word lies at byte 4092: shorter images cannot carry it.
 constexpr uint32_t kMinFirmwareLength = kFirmwareCheckWordOffset + 4;
 
@@ -25,23 +25,6 @@ bool IsAcceptable(const uint8_t* image, uint32_t length, uint32_t expectedWord)
         return false;
     return WordAt(image, kFirmwareCheckWordOffset) == expectedWord ||
            std::memcmp(image, kFirmwareBootMark, std::strlen(kFirmwareBootMark)) == 0;
-}
-
-uint64_t ChosenPosition(const uint8_t* image, uint32_t length, uint32_t positionMiB)
-{
-    if (positionMiB != 0)
-        return positionMiB * kMiB;
-    const bool slotA = length >= kFirmwareSlotAProbe + 4 && WordAt(image, kFirmwareSlotAProbe) != 0;
-    return slotA ? kFirmwareSlotA : kFirmwareSlotB;
-}
-
-// An upload stays inside one firmware slot, so that a large image overwrites neither the other
-// slot, the first volume nor the recorder's file system, whose clusters hold the recordings.
-bool FitsItsPlace(uint64_t position, uint64_t span)
-{
-    const uint64_t end = position + span;
-    return (position >= kFirmwareSlotA && end <= kFirmwareSlotA + kFirmwareSlotALength) ||
-           (position >= kFirmwareSlotB && end <= kFirmwareSlotB + kFirmwareSlotBLength);
 }
 
 }  // namespace
@@ -62,12 +45,14 @@ int CDiskSystem::FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t 
     // The image is judged before anything on the card is touched.
     if (!IsAcceptable(image, length, expectedWord))
         return kCardToolBadImage;
+    // An upload stays inside one firmware slot, so that a large image overwrites neither the
+    // other slot, the first volume nor the recorder's file system, whose clusters hold the
+    // recordings.
     const uint64_t chunks = (static_cast<uint64_t>(length) + kFirmwareChunkSize - 1) / kFirmwareChunkSize;
-    const uint64_t span = kCardSectorSize + chunks * kFirmwareChunkSize;
-    const uint64_t position = ChosenPosition(image, length, positionMiB);
-    if (!FitsItsPlace(position, span))
+    const uint64_t position = FirmwarePosition(image, length, positionMiB);
+    if (!FirmwareFits(position, length))
         return kCardToolBadImage;
-    if (position + span > sectors * kCardSectorSize)
+    if (position + FirmwareSpan(length) > sectors * kCardSectorSize)
         return kCardToolFailed;
 
     m_toolVolume = platform::RawDevice::OpenVolume(letter, platform::RawDevice::kRead);

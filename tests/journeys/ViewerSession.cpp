@@ -4,6 +4,7 @@
 #include "platform/core/Text.h"
 #include "support/ToolRun.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace gtktest {
@@ -97,7 +98,15 @@ std::unique_ptr<ChildProcess> ViewerSession::StartOnDisplay(const std::string& p
                                          "GSETTINGS_BACKEND=memory",
                                          "HOME=" + m_dir.Path(),
                                          "XDG_CONFIG_HOME=" + m_dir.File("config")};
-    environment.insert(environment.end(), m_environment.begin(), m_environment.end());
+    // An entry the test added takes the place of the session's own of that name.
+    for (const std::string& added : m_environment) {
+        const std::string name = added.substr(0, added.find('=') + 1);
+        environment.erase(
+            std::remove_if(environment.begin(), environment.end(),
+                           [&name](const std::string& own) { return own.compare(0, name.size(), name) == 0; }),
+            environment.end());
+        environment.push_back(added);
+    }
     return std::make_unique<ChildProcess>(program, arguments, environment);
 }
 

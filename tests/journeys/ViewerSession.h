@@ -46,7 +46,8 @@ public:
     // this is called, both name a closed loopback port (the map then shows itself offline).
     void UseMapServer(const std::string& tileTemplate, const std::string& probeUrl);
 
-    // One more NAME=value for the programs started on the display from now on.
+    // One more NAME=value for the programs started on the display from now on, in place of the
+    // session's own value of that name ("DISPLAY=" leaves the display unnamed).
     void AddEnvironment(const std::string& entry) { m_environment.push_back(entry); }
     // Starts the viewer with the card image registered and an English user language.
     void StartViewer(const std::string& cardImage, const std::vector<std::string>& moreArguments = {});

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/WZPlayLib.h"
+#include "card/CardLayout.h"
+#include "card/FirmwarePlace.h"
 #include "CardStart.h"
 #include "Commands.h"
 #include "Report.h"
@@ -59,6 +61,28 @@ bool ParseSlot(const std::vector<std::string>& arguments, uint32_t* slot)
     return true;
 }
 
+constexpr uint64_t kMiB = 1024 * 1024;
+
+// Tells the person that the image does not fit where it would go, and what fits in the slots.
+int ReportNoRoom(const std::string& file, size_t length, uint64_t position)
+{
+    const std::string at = " does not fit at " + std::to_string(position / kMiB) + " MiB: ";
+    const uint64_t room = FirmwareRoomAt(position);
+    const std::string said = room == 0 ? file + at + "no firmware slot is there"
+                                       : file + " (" + std::to_string(length) + " bytes)" + at + "up to " +
+                                             std::to_string(room) + " bytes fit there";
+    platform::SetLastError(platform::kErrorNone);
+    ReportFailure(said.c_str(), kCardToolBadImage);
+    std::fprintf(stderr,
+                 "ondra-card: slot A (--slot %llu) takes images of up to %llu bytes, slot B (--slot %llu) up "
+                 "to %llu bytes\n",
+                 static_cast<unsigned long long>(kFirmwareSlotA / kMiB),
+                 static_cast<unsigned long long>(FirmwareRoomAt(kFirmwareSlotA)),
+                 static_cast<unsigned long long>(kFirmwareSlotB / kMiB),
+                 static_cast<unsigned long long>(FirmwareRoomAt(kFirmwareSlotB)));
+    return 1;
+}
+
 }  // namespace
 
 int RunFirmware(const std::vector<std::string>& arguments)
@@ -89,14 +113,19 @@ int RunFirmware(const std::vector<std::string>& arguments)
         return 1;
     }
     const uint32_t whole = WordSum(image, 0, image.size());
+    const size_t fileLength = image.size();
     image.resize((image.size() + 511) / 512 * 512, 0);
+    const uint32_t length = static_cast<uint32_t>(image.size());
+    const uint64_t position = FirmwarePosition(image.data(), length, slot);
+    if (!FirmwareFits(position, length))
+        return ReportNoRoom(arguments[1], fileLength, position);
 
     const CardToolStart start = StartCardTool(arguments[0]);
     if (!start.library)
         return start.status;
-    const int result = (*start.library)
-                           ->WZ_FWUpdate_IF(start.controller, start.root.c_str(), image.data(),
-                                            static_cast<uint32_t>(image.size()), whole, partial, slot);
+    const int result =
+        (*start.library)
+            ->WZ_FWUpdate_IF(start.controller, start.root.c_str(), image.data(), length, whole, partial, slot);
     if (result != kCardToolOk)
         return ReportCardToolFailure(result, start.drive);
     std::printf("%s: Firmware upload finished !!\n", arguments[0].c_str());

@@ -52,7 +52,10 @@ bool SelfCheck(void* library)
 int main(int argc, char** argv)
 {
     const bool help = TakeCommonOptions(argc, argv);
-    if (help || argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    const bool unknownOption = !help && argc == 2 && argv[1][0] == '-';
+    if (unknownOption)
+        std::fprintf(stderr, "ondra-libcheck: unknown option \"%s\"\n", argv[1]);
+    if (help || argc > 2 || unknownOption) {
         std::fprintf(help ? stdout : stderr, "usage: ondra-libcheck [LIBRARY]  (default: %s)\n",
                      LibraryBinding::DefaultPath().c_str());
         return help ? 0 : 2;

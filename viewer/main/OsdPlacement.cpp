@@ -1,5 +1,6 @@
 #include "main/OsdPlacement.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -9,6 +10,8 @@ constexpr int kResolutionVga = 2;
 constexpr int kResolutionSd = 6;
 constexpr int kLabelLeft = 120;
 constexpr int kLabelUp = 40;
+// Between the label's right end and the picture's right edge, at the least.
+constexpr int kLabelRightMargin = 8;
 constexpr int kHalvingViewMode = 0;
 
 struct PictureShape {
@@ -39,7 +42,8 @@ LetterboxMargins ComputeLetterboxMargins(platform::Size pane, int a, int b)
     return {0, pane.cy - pane.cx * b / a};
 }
 
-std::optional<platform::Point> OsdLabelPoint(int resolution, platform::Size pane, bool fullScreen, int viewMode)
+std::optional<platform::Point> OsdLabelPoint(int resolution, platform::Size pane, bool fullScreen, int viewMode,
+                                             int labelWidth)
 {
     const auto shape = ShapeOf(resolution);
     if (!shape)
@@ -51,5 +55,6 @@ std::optional<platform::Point> OsdLabelPoint(int resolution, platform::Size pane
         if (resolution == kResolutionSd && viewMode == kHalvingViewMode)
             picture = {picture.cx / 2, picture.cy / 2};
     }
-    return platform::Point{picture.cx - kLabelLeft, picture.cy - kLabelUp};
+    const int x = std::min(picture.cx - kLabelLeft, picture.cx - kLabelRightMargin - labelWidth);
+    return platform::Point{std::max(0, x), picture.cy - kLabelUp};
 }

@@ -2,6 +2,7 @@
 
 #include "controls/ColorCStatic/ColorCStatic.h"
 #include "gsensor/InfoView.h"
+#include "main/OsdLabelFont.h"
 #include "main/OsdPlacement.h"
 #include "main/TimeStripText.h"
 
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr uint32_t kOsdColour = 0x00FF00;
-constexpr int32_t kOsdOutline = 1;
 constexpr int32_t kOsdEnabled = 1;
 constexpr int kCornerSize = 11;
 // The strip stands on the skin's two-pixel frame at the window's foot.
@@ -45,11 +45,11 @@ void CWZPLAYDlg::DrawOsdText()
         return;
     platform::Rect client;
     platform::GetClientRect(video->Handle(), &client);
+    const std::u16string& text = video->OsdText();
     const auto point = OsdLabelPoint(record->resolution, {client.Width(), client.Height()}, m_viewState.FullScreen(),
-                                     m_viewState.ViewMode());
+                                     m_viewState.ViewMode(), OsdLabelWidth(text));
     if (!point)
         return;
-    const std::u16string& text = video->OsdText();
     m_lib.WZ_Media_OsdDraw_IF(point->x, point->y, text.c_str(), static_cast<int32_t>(text.size()), kOsdColour,
                               kOsdOutline, kOsdEnabled);
 }

@@ -29,7 +29,7 @@ enum GroupColumn : int { kLabelColumn, kResolutionColumn, kStartColumn, kLengthC
 
 constexpr int kHeaderRowHeight = 21;
 constexpr int kRecordRowHeight = 24;
-constexpr int kGridHeaderExtent = 23;
+constexpr int kFirstDataColumn = 1;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0;
 
@@ -258,15 +258,9 @@ void CWZPLAYDlg::UpdateGridScroll(int n, bool bFocus)
         grid->SendVScroll(SB_LINEDOWN);
         grid->SendVScroll(SB_LINEUP);
     } else if (n > 0) {
-        Rect window;
-        GetWindowRect(grid->Handle(), &window);
-        const int visible = (window.Height() - kGridHeaderExtent) / kRecordRowHeight;
-        const int excess = n - visible;
-        const int top = grid->GetScrollPos32(SB_VERT) / kRecordRowHeight;
-        if (excess > 0 && (top > n - 1 || top <= excess)) {
-            grid->SetScrollPos32(SB_VERT, excess * kRecordRowHeight, false);
-            grid->SendVScroll(SB_LINEDOWN);
-        }
+        // The grid measures its own rows against its client area, so that the row comes into
+        // view whole, not cut at the grid's foot by a scroll bar or a frame.
+        grid->EnsureVisible(n + 1, kFirstDataColumn);
     }
     grid->Refresh();
 }

@@ -64,6 +64,12 @@ std::unique_ptr<GtkBackend> GtkBackend::Create(int* argc, char*** argv)
     return backend;
 }
 
+bool GtkBackend::TakeOptions(int* argc, char*** argv)
+{
+    gtk_parse_args(argc, argv);
+    return gdk_get_display_arg_name() != nullptr;
+}
+
 GtkBackend::GtkBackend(Size screen) : m_screen(screen) {}
 
 Size GtkBackend::ScreenSize() const

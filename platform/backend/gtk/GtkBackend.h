@@ -25,6 +25,9 @@ class GtkBackend : public Backend {
 public:
     // None when GTK finds no display.
     static std::unique_ptr<GtkBackend> Create(int* argc, char*** argv);
+    // Lets GTK take its own options out of the arguments before any display is opened; true
+    // when they name a display (--display).
+    static bool TakeOptions(int* argc, char*** argv);
     ~GtkBackend() override;
 
     Size ScreenSize() const override;

@@ -2,8 +2,10 @@
 
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageBoxText.h"
 #include "platform/ui/MessageQueue.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,12 @@ std::vector<std::string> SplitPatterns(const std::u16string& patterns)
 
 // The share of the screen's height that a box's text may take before it scrolls.
 constexpr int kTextHeightShare = 2;
+// A wrapping label that sets no width of its own is this many characters wide.
+constexpr int kDefaultWrapChars = 50;
+// A fitted text takes at most this share of the height the box gives its text: the label's
+// own wrapping may take a line or two more than the measure.
+constexpr int kFittedShare = 3;
+constexpr int kFittedShareOf = 4;
 // A run of this many characters without a blank gets a place to wrap at.
 constexpr int kLongestUnbrokenRun = 32;
 constexpr char kZeroWidthSpace[] = "\u200B";
@@ -91,9 +99,41 @@ std::string WithWrapPlaces(const std::string& utf8)
     return out;
 }
 
-// Keeps a box with a long text (a dropped path of thousands of characters) on the screen: the
-// text wraps (see WithWrapPlaces), and scrolls where it would be taller than half the screen.
-void KeepTextOnScreen(GtkWidget* dialog, Size screen)
+// The width a box's wrapped text takes: GTK gives a wrapping label as many of its widest
+// average characters as its max-width-chars says.
+int WrapWidth(GtkWidget* label)
+{
+    int chars = 0;
+    g_object_get(label, "max-width-chars", &chars, nullptr);
+    if (chars <= 0)
+        chars = kDefaultWrapChars;
+    PangoContext* context = gtk_widget_get_pango_context(label);
+    PangoFontMetrics* metrics =
+        pango_context_get_metrics(context, pango_context_get_font_description(context), nullptr);
+    const int charWidth = std::max(pango_font_metrics_get_approximate_char_width(metrics),
+                                   pango_font_metrics_get_approximate_digit_width(metrics));
+    pango_font_metrics_unref(metrics);
+    return chars * charWidth;
+}
+
+// Whether the text, wrapped as the box wraps it, is no taller than the height.
+bool FitsInBox(GtkWidget* label, const std::string& text, int wrapWidth, int height)
+{
+    PangoLayout* layout = gtk_widget_create_pango_layout(label, WithWrapPlaces(text).c_str());
+    pango_layout_set_width(layout, wrapWidth);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+    int width = 0;
+    int textHeight = 0;
+    pango_layout_get_pixel_size(layout, &width, &textHeight);
+    g_object_unref(layout);
+    return textHeight <= height;
+}
+
+// Keeps a box with a long text (a dropped path of thousands of characters) on the screen and
+// whole: a path is shortened in the middle until the text fits the box, so that the reason after
+// it is read without scrolling; what still does not fit wraps (see WithWrapPlaces) and scrolls
+// where it would be taller than half the screen.
+void KeepTextOnScreen(GtkWidget* dialog, const std::string& text, Size screen)
 {
     GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
     GList* children = gtk_container_get_children(GTK_CONTAINER(area));
@@ -102,12 +142,18 @@ void KeepTextOnScreen(GtkWidget* dialog, Size screen)
     g_list_free(children);
     if (!label)
         return;
+    const int textHeight = screen.cy / kTextHeightShare;
+    const int wrapWidth = WrapWidth(label);
+    const std::string fitted = FitLongRuns(text, [label, wrapWidth, textHeight](const std::string& tried) {
+        return FitsInBox(label, tried, wrapWidth, textHeight * kFittedShare / kFittedShareOf);
+    });
+    gtk_label_set_text(GTK_LABEL(label), WithWrapPlaces(fitted).c_str());
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
     GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
     gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scroller), TRUE);
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
-    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller), screen.cy / kTextHeightShare);
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller), textHeight);
     g_object_ref(label);
     gtk_container_remove(GTK_CONTAINER(area), label);
     gtk_container_add(GTK_CONTAINER(scroller), label);
@@ -120,11 +166,10 @@ void KeepTextOnScreen(GtkWidget* dialog, Size screen)
 
 int GtkBackend::ShowMessageBox(const MessageBoxRequest& request)
 {
-    GtkWidget* dialog =
-        gtk_message_dialog_new(ParentFor(request.owner), GTK_DIALOG_MODAL, MessageTypeOf(request.type),
-                               GTK_BUTTONS_NONE, "%s", WithWrapPlaces(ToValidUtf8(request.text)).c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(ParentFor(request.owner), GTK_DIALOG_MODAL, MessageTypeOf(request.type),
+                                               GTK_BUTTONS_NONE, "%s", "");
     gtk_window_set_title(GTK_WINDOW(dialog), ToValidUtf8(request.caption).c_str());
-    KeepTextOnScreen(dialog, m_screen);
+    KeepTextOnScreen(dialog, ToValidUtf8(request.text), m_screen);
     std::vector<int> buttons;
     switch (request.type & MB_TYPEMASK) {
     case MB_OKCANCEL: buttons = {IDOK, IDCANCEL}; break;

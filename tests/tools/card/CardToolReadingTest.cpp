@@ -104,10 +104,16 @@ TEST(CardToolReading, RefusalsLeaveTheCardAlone)
     ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
     const std::string noMark = dir.File("nomark.bin");
     const std::string tooSmall = dir.File("small.bin");
+    const std::string large = dir.File("large.bin");
+    const std::string huge = dir.File("huge.bin");
     {
         std::ofstream(noMark, std::ios::binary) << std::string(700000, '\1');
         std::ofstream(tooSmall, std::ios::binary) << "WZBOOT" << std::string(1000, '\1');
+        std::ofstream(large, std::ios::binary) << "WZBOOT" << std::string(3072001 - 6, '\1');
+        std::ofstream(huge, std::ios::binary) << "WZBOOT" << std::string(5300000 - 6, '\1');
     }
+    const std::string slots = "slot A (--slot 120) takes images of up to 5222400 bytes, slot B (--slot 125) up to "
+                              "3072000 bytes";
     constexpr std::streamoff kSlots = 0x7800000;
     const auto before = Bytes(card, kSlots, 8 << 20);
     const auto settingsArea = Bytes(card, 0x8000000, 1 << 20);
@@ -115,13 +121,21 @@ TEST(CardToolReading, RefusalsLeaveTheCardAlone)
     const struct {
         std::string arguments;
         int status;
-        const char* says;
+        std::string says;
     } cases[] = {
         {"firmware " + card + " " + noMark, 1, "This is not a valid file !! (code -5)"},
         {"firmware " + card + " " + tooSmall, 1, "This is not a valid file !! (code -5)"},
         {"firmware " + card + " " + dir.File("missing.bin"), 1, "code -5"},
         {"firmware " + card + " " + noMark + " --slot", 2, "usage"},
         {"firmware " + card + " " + noMark + " --slot -3", 2, "usage"},
+        {"firmware " + card + " " + large + " --slot 125", 1,
+         large + " (3072001 bytes) does not fit at 125 MiB: up to 3072000 bytes fit there (code -5)"},
+        {"firmware " + card + " " + large + " --slot 125", 1, slots},
+        {"firmware " + card + " " + large + " --slot 123", 1, "does not fit at 123 MiB: up to 2048000 bytes fit"},
+        {"firmware " + card + " " + noMark + " --slot 504", 1,
+         noMark + " does not fit at 504 MiB: no firmware slot is there (code -5)"},
+        {"firmware " + card + " " + huge, 1, "(5300000 bytes) does not fit at 120 MiB: up to 5222400 bytes"},
+        {"firmware " + card + " " + huge, 1, slots},
         {"timezone " + card + " 99", 2, "HOURS"},
         {"timezone " + card + " east", 2, "HOURS"},
         {"passwd " + card + " wrong new", 1, "code -3"},
@@ -133,6 +147,9 @@ TEST(CardToolReading, RefusalsLeaveTheCardAlone)
         const ToolRun run = RunTool("ondra-card", c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
         EXPECT_TRUE(Has(run, c.says)) << c.arguments << ": " << run.output;
+        if (c.arguments.find(large) != std::string::npos || c.arguments.find(huge) != std::string::npos) {
+            EXPECT_FALSE(Has(run, "not a valid file")) << c.arguments << ": " << run.output;
+        }
     }
     EXPECT_EQ(Bytes(card, kSlots, 8 << 20), before);
     EXPECT_EQ(Bytes(card, 0x8000000, 1 << 20), settingsArea);
@@ -158,6 +175,15 @@ TEST(CardToolReading, MaintenanceCommandsChangeTheCard)
     run = RunTool("ondra-card", "firmware " + card + " " + firmware + " --slot 125");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Bytes(card, 0x7D00000 + 512, 6), (std::vector<char>{'W', 'Z', 'B', 'O', 'O', 'T'}));
+
+    // The longest image slot B takes fills it to its last chunk and leaves the data partition be.
+    const std::string fullSlot = dir.File("full.bin");
+    std::ofstream(fullSlot, std::ios::binary) << "WZBOOT" << std::string(3072000 - 7, '\1') << '\2';
+    const auto partition = Bytes(card, 0x8000000, 4096);
+    run = RunTool("ondra-card", "firmware " + card + " " + fullSlot + " --slot 125");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Bytes(card, 0x7D00000 + 512 + 3072000 - 1, 1), std::vector<char>{'\2'});
+    EXPECT_EQ(Bytes(card, 0x8000000, 4096), partition);
 
     run = RunTool("ondra-card", "speedtest " + card);
     EXPECT_EQ(run.status, 0) << run.output;

@@ -70,6 +70,7 @@ TEST(ToolCommandLine, EveryCommandOfEveryToolRefusesAnUnknownOption)
         {"ondra-rec", "frame r.avi 1 f.jpg --bogus"},
         {"ondra-play", "some/folder --bogus"},
         {"ondra-play", "some/folder --bogus 3"},
+        {"ondra-libcheck", "--bogus"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool(c.tool, c.arguments);

@@ -138,6 +138,11 @@ TEST(ViewerProgram, ChecksItsCommandLineBeforeAnythingStarts)
         {"--headless --card-image " + dir.Path() + ends, 2, "Is a directory"},
         {"--headless --shots /proc/nope" + ends, 2, "cannot write pictures into /proc/nope: "},
         {"--quit-after-ms 0", 1, "no display"},
+        // GTK takes its own options off the line: a display it cannot open is none, not an
+        // unknown option.
+        {"--display :65001 --name ondra --class=Ondra --quit-after-ms 0", 1,
+         "neither --display, DISPLAY nor WAYLAND_DISPLAY names one that opens"},
+        {"--headless --display :65001" + ends, 2, "unknown option \"--display\""},
     };
     for (const auto& c : cases) {
         const testsupport::ToolRun run = RunViewer(noDisplay, c.arguments);

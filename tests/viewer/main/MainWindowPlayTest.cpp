@@ -5,13 +5,20 @@
 #include "controls/BitmapSlider/BitmapSlider.h"
 #include "controls/GridCtrl/GridCtrl.h"
 #include "gsensor/InfoView.h"
+#include "main/MainStringIds.h"
+#include "main/OsdLabelFont.h"
 #include "main/PlayStepping.h"
 #include "controls/ColorCStatic/ColorCStatic.h"
+#include "viewer/app/ViewerLanguages.h"
 
 #include "platform/controls/ToolTip.h"
+#include "platform/ui/Compose.h"
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <fstream>
 
 namespace viewermain {
 namespace {
@@ -105,6 +112,65 @@ TEST_F(MainWindowPlayTest, FastAndSlowPressesSetTheLabelAndTheStepTimerForTheFra
         Command(window, CWZPLAYDlg::kStopButton);
         DestroyMainWindow();
     }
+}
+
+// The label's letters as the library draws them into the video pane: the box of its pure green
+// pixels (the outline is black, the test picture has none of that green); empty when none.
+platform::Rect LabelInk(platform::HWND pane)
+{
+    platform::PixelBuffer pixels;
+    if (!platform::ComposeWindow(pane, &pixels))
+        return {};
+    constexpr uint32_t kLabelGreen = 0x00FF00;
+    platform::Rect ink{pixels.width, pixels.height, 0, 0};
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if ((pixels.Row(y)[x] & 0xFFFFFF) == kLabelGreen) {
+                ink.left = std::min(ink.left, x);
+                ink.top = std::min(ink.top, y);
+                ink.right = std::max(ink.right, x + 1);
+                ink.bottom = std::max(ink.bottom, y + 1);
+            }
+    return ink.right > ink.left ? ink : platform::Rect{};
+}
+
+// The step label of every language stands whole inside the picture: stepping slowly, the
+// library draws it where the window placed it, measured in the label's own font, and its letters
+// end inside the video pane with all their width.
+TEST_F(MainWindowPlayTest, TheStepLabelStandsWholeInsideThePictureInEveryLanguage)
+{
+    // Letters begin and end a little inside the text's advance width.
+    constexpr int kSideBearings = 10;
+    std::vector<std::pair<uint16_t, std::u16string>> labels;
+    for (const uint16_t language : viewer_strings::kLanguages) {
+        m_app->m_wLangID = language;
+        const std::u16string label = m_app->LoadLangString(MainString::kFrameForward);
+        if (std::none_of(labels.begin(), labels.end(), [&label](const auto& seen) { return seen.second == label; }))
+            labels.emplace_back(language, label);
+    }
+    m_app->m_wLangID = viewer_strings::kEnglish;
+    EXPECT_GE(labels.size(), 2u) << "English and Japanese have texts of their own";
+    for (const auto& [language, label] : labels) {
+        SCOPED_TRACE(language);
+        // The window takes its language from the settings file.
+        std::ofstream(m_dir.File("Default_Folder.ini")) << "[System]\nLanguageID=" << language << "\n";
+        CWZPLAYDlg& window = WindowWith({VgaRecording(3, 30)});
+        OpenRecording(window, 1);
+        Command(window, CWZPLAYDlg::kSlowButton);
+        EXPECT_EQ(window.Video1()->OsdText(), label);
+        const platform::HWND pane = window.Video1()->Handle();
+        EXPECT_TRUE(PumpUntil([pane] { return LabelInk(pane).Width() > 0; })) << "no label drawn";
+        const platform::Rect ink = LabelInk(pane);
+        platform::Rect client;
+        platform::GetClientRect(pane, &client);
+        EXPECT_LT(ink.right, client.right) << "the label reaches the picture's right edge";
+        EXPECT_GE(ink.Width(), OsdLabelWidth(label) - 2 * kOsdOutline - kSideBearings) << "the label is cut";
+        Shot("step_label_" + std::to_string(language));
+        Command(window, CWZPLAYDlg::kStopButton);
+        DestroyMainWindow();
+    }
+    std::ofstream(m_dir.File("Default_Folder.ini")) << "[System]\nLanguageID=" << viewer_strings::kEnglish << "\n";
+    m_app->m_wLangID = viewer_strings::kEnglish;
 }
 
 TEST_F(MainWindowPlayTest, SlowStepAt30And5FramesASecond)

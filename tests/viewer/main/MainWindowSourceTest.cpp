@@ -570,4 +570,36 @@ TEST_F(MainWindowSourceTest, GridScrollsTheCurrentRecordingIntoView)
     EXPECT_TRUE(grid->IsCellVisible(1, 0));
 }
 
+// While a list plays on from recording to recording, the grid follows the player: the row of
+// each recording it moves to lies whole inside the grid, below the heading and above the foot.
+TEST_F(MainWindowSourceTest, ThePlayersNextRecordingsRowComesIntoViewWhole)
+{
+    const std::string folder = FolderOfRecordings({RecordingAt(1, 10, kAt(0))});
+    CWZPLAYDlg& dialog = CreateMainWindow();
+    constexpr int kRecordings = 30;
+    OpenPaths(std::vector<std::u16string>(kRecordings, ToUtf16(folder + "/100.avi")));
+    ASSERT_EQ(dialog.Lists().LastRecord(), kRecordings - 1);
+    dialog.Lists().SetFirstSelect(false);
+    CGridCtrl* grid = dialog.Grid();
+    Rect client;
+    GetClientRect(grid->Handle(), &client);
+    const int columns = grid->GetColumnCount();
+    for (int index = 1; index < kRecordings; ++index) {
+        PostMessage(dialog.Handle(), WM_WZ_PLAY_NEXT, 0, index);
+        Pump();
+        const int row = index + 1;
+        ASSERT_EQ(dialog.Lists().CurFile(), row);
+        Rect first;
+        Rect last;
+        ASSERT_TRUE(grid->GetCellRect(row, 0, &first)) << "row " << row << " is not shown at all";
+        ASSERT_TRUE(grid->GetCellRect(row, columns - 1, &last)) << row;
+        EXPECT_GE(first.top, grid->GetFixedRowHeight()) << "row " << row << " lies under the heading";
+        EXPECT_LE(first.bottom, client.bottom) << "row " << row << " is cut at the grid's foot";
+        EXPECT_GE(first.left, client.left) << row;
+        EXPECT_LE(last.right, client.right) << row;
+        if (row == 20)
+            Shot("grid_follows_the_player");
+    }
+}
+
 }  // namespace

@@ -116,25 +116,32 @@ TEST(OsdPlacementTest, LabelPointByResolutionViewModeAndFullScreen)
         platform::Size pane;
         bool fullScreen;
         int viewMode;
+        int labelWidth;
         platform::Point point;
     };
+    // A short label ("2X") stands 120 pixels left of the picture's right edge; a wider one ends
+    // 8 pixels inside it, and one wider than the picture starts at its left edge.
     const Case cases[] = {
-        {"HD letterboxed", 1, {640, 480}, false, 2, {640 - 120, 360 - 40}},
-        {"VGA fills", 2, {640, 480}, false, 2, {520, 440}},
-        {"SD like HD", 6, {640, 480}, false, 2, {520, 320}},
-        {"SD halved in view mode 0", 6, {640, 480}, false, 0, {320 - 120, 180 - 40}},
-        {"HD full screen", 1, {300, 200}, true, 0, {1280 - 120, 720 - 40}},
-        {"VGA full screen", 2, {300, 200}, true, 2, {520, 440}},
-        {"SD full screen is not halved", 6, {300, 200}, true, 0, {624 - 120, 351 - 40}},
+        {"HD letterboxed", 1, {640, 480}, false, 2, 40, {640 - 120, 360 - 40}},
+        {"VGA fills", 2, {640, 480}, false, 2, 40, {520, 440}},
+        {"SD like HD", 6, {640, 480}, false, 2, 40, {520, 320}},
+        {"SD halved in view mode 0", 6, {640, 480}, false, 0, 40, {320 - 120, 180 - 40}},
+        {"HD full screen", 1, {300, 200}, true, 0, 40, {1280 - 120, 720 - 40}},
+        {"VGA full screen", 2, {300, 200}, true, 2, 40, {520, 440}},
+        {"SD full screen is not halved", 6, {300, 200}, true, 0, 40, {624 - 120, 351 - 40}},
+        {"a label of just 112 pixels keeps its place", 2, {640, 480}, false, 2, 112, {520, 440}},
+        {"a wider label ends inside", 2, {640, 480}, false, 2, 150, {640 - 8 - 150, 440}},
+        {"wider still in a halved SD picture", 6, {640, 480}, false, 0, 180, {320 - 8 - 180, 140}},
+        {"wider than the picture", 6, {320, 240}, false, 0, 200, {0, 90 - 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto point = OsdLabelPoint(c.resolution, c.pane, c.fullScreen, c.viewMode);
+        const auto point = OsdLabelPoint(c.resolution, c.pane, c.fullScreen, c.viewMode, c.labelWidth);
         ASSERT_TRUE(point.has_value());
         EXPECT_EQ(*point, c.point);
     }
     for (const int resolution : {0, 3, 4, 5, 7})
-        EXPECT_FALSE(OsdLabelPoint(resolution, {640, 480}, false, 2).has_value()) << resolution;
+        EXPECT_FALSE(OsdLabelPoint(resolution, {640, 480}, false, 2, 40).has_value()) << resolution;
 }
 
 TEST(TimeStripTextTest, PositionAndLengthOrBlanks)

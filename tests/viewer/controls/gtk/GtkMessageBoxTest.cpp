@@ -11,9 +11,13 @@
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/MessageBox.h"
 
+#include "platform/core/Text.h"
+
 #include <X11/Xlib.h>
+#include <gtk/gtk.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <unistd.h>
@@ -157,13 +161,54 @@ TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWind
     EXPECT_TRUE(Pump([&] { return Of(platform::WM_LBUTTONDOWN).size() > downs; }));
 }
 
-// A box whose text has no blank to wrap at, as a dropped path of 4,000 bytes: the box stays on
-// the screen and is drawn at once, its text wrapped, and its OK button is there to be clicked.
+// What the box shows of its text, read on the UI thread once the box is on the screen: its
+// label's text (without the invisible wrap places) and whether the text needs scrolling.
+struct ShownText {
+    bool read = false;
+    std::string text;
+    bool scrolls = false;
+};
+
+gboolean ReadShownText(gpointer data)
+{
+    auto* shown = static_cast<ShownText*>(data);
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+        GtkWidget* widget = GTK_WIDGET(item->data);
+        if (!GTK_IS_MESSAGE_DIALOG(widget) || !gtk_widget_get_mapped(widget))
+            continue;
+        GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(widget));
+        GList* children = gtk_container_get_children(GTK_CONTAINER(area));
+        GtkWidget* scroller = children && GTK_IS_SCROLLED_WINDOW(children->data) ? GTK_WIDGET(children->data) : nullptr;
+        g_list_free(children);
+        GtkWidget* viewport = scroller ? gtk_bin_get_child(GTK_BIN(scroller)) : nullptr;
+        GtkWidget* label = viewport && GTK_IS_BIN(viewport) ? gtk_bin_get_child(GTK_BIN(viewport)) : nullptr;
+        if (!label || !GTK_IS_LABEL(label) || gtk_widget_get_allocated_height(label) <= 1)
+            continue;
+        std::string text = gtk_label_get_text(GTK_LABEL(label));
+        for (size_t at = text.find("\u200B"); at != std::string::npos; at = text.find("\u200B"))
+            text.erase(at, std::strlen("\u200B"));
+        GtkAdjustment* vertical = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
+        shown->text = text;
+        shown->scrolls = gtk_adjustment_get_upper(vertical) > gtk_adjustment_get_page_size(vertical) + 1;
+        shown->read = true;
+    }
+    g_list_free(windows);
+    return shown->read ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+}
+
+// A box whose text has no blank to wrap at, as a dropped path of 4,000 bytes followed by the
+// reason: the box stays on the screen and is drawn at once, the path is shortened in its middle
+// so that the whole text, the reason with it, is seen without scrolling, and its OK button is
+// there to be clicked.
 TEST_F(GtkMessageBoxTest, ABoxWithATextWiderThanTheScreenStaysOnTheScreen)
 {
     XScreen screen(s_display->Name());
     ASSERT_TRUE(screen.Open());
-    const std::u16string path = u"/media/card/" + std::u16string(4000, u'x') + u".avi";
+    const std::string head = "/media/card/";
+    const std::string tail = "PICT0001.AVI";
+    const std::string reason = "The file cannot be opened: it is not a recording of the recorder.";
+    const std::string text = head + std::string(4000, 'x') + tail + "\n" + reason;
     std::atomic<bool> looked{false};
     std::thread person([&] {
         const std::optional<TopWindow> box = screen.WaitForWindow(
@@ -186,11 +231,22 @@ TEST_F(GtkMessageBoxTest, ABoxWithATextWiderThanTheScreenStaysOnTheScreen)
         looked = true;
         screen.Click(box->rect.right - 45, box->rect.bottom - 22);
     });
-    const int answer =
-        platform::MessageBox(nullptr, path, kBoxCaption16, platform::MB_OK | platform::MB_ICONINFORMATION);
+    ShownText shown;
+    const guint reading = g_timeout_add(100, &ReadShownText, &shown);
+    const int answer = platform::MessageBox(nullptr, platform::ToUtf16(text), kBoxCaption16,
+                                            platform::MB_OK | platform::MB_ICONINFORMATION);
     person.join();
+    if (!shown.read)
+        g_source_remove(reading);
     EXPECT_TRUE(looked);
     EXPECT_EQ(answer, platform::IDOK) << "the OK button lies on the screen and takes the click";
+    ASSERT_TRUE(shown.read) << "the box's text was not found on the screen";
+    EXPECT_FALSE(shown.scrolls) << "the whole text is seen without scrolling";
+    EXPECT_EQ(shown.text.rfind(head, 0), 0u) << shown.text;
+    EXPECT_NE(shown.text.find("x\u2026x"), std::string::npos) << "the path is shortened in its middle";
+    const std::string end = tail + "\n" + reason;
+    ASSERT_GE(shown.text.size(), end.size());
+    EXPECT_EQ(shown.text.substr(shown.text.size() - end.size()), end) << "the reason stays whole";
 }
 
 }  // namespace

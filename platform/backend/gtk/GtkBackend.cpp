@@ -144,6 +144,17 @@ void GtkBackend::ChildChanged(HWND)
     Schedule();
 }
 
+void GtkBackend::EnabledChanged(HWND)
+{
+    if (IsUiThread()) {
+        TellPlacementListeners();
+        return;
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_placementDue = true;
+    Schedule();
+}
+
 gboolean GtkBackend::SyncOnUiThread(gpointer self)
 {
     auto* backend = static_cast<GtkBackend*>(self);

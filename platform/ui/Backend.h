@@ -70,6 +70,10 @@ public:
     // the backend lays over a window, such as a web view, follows it). Called on the thread
     // that changed it.
     virtual void ChildChanged(HWND child) { (void)child; }
+    // A window was enabled or disabled (a modal run disables its owner, a message box every
+    // top-level window of its thread): what the backend lays over a window takes input only
+    // while the window does. Called on the thread that changed it.
+    virtual void EnabledChanged(HWND window) { (void)window; }
 
     // Runs on the UI thread and returns the button pressed (IDOK, IDCANCEL, IDYES, IDNO). A
     // backend that shows a window of its own keeps the thread's messages flowing meanwhile

@@ -35,6 +35,8 @@ bool EnableWindow(HWND hwnd, bool enable)
         DropCaptureFrom(hwnd);
         DropFocusFrom(hwnd, true);
     }
+    if (auto backend = GetBackend())
+        backend->EnabledChanged(hwnd);
     SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
     return wasDisabled;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/backend/gtk/GtkBackend.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/WindowStyles.h"
 #include "platform/web/JsonString.h"
 #include "platform/web/PageShim.h"
 #include "platform/web/WebContext.h"
@@ -14,6 +15,20 @@ constexpr char kNoAnswer[] = "null";
 constexpr char kProgramName[] = "OndraViewer";
 const char* const kPointerSignals[] = {"button-press-event", "button-release-event", "motion-notify-event",
                                        "scroll-event"};
+
+// Whether a person's input may reach a page over the window: it and every window it lies in
+// take input, and so do the owners of its top-level window. The web view is GTK's, outside our
+// windows' input, so a modal run (which disables the owner, or every window of its thread) must
+// hold it itself.
+bool HostTakesInput(HWND host)
+{
+    if (!IsWindow(host) || !TakesInput(host))
+        return false;
+    for (HWND owner = GetWindow(GetAncestor(host, GA_ROOT), GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
+        if (!TakesInput(owner))
+            return false;
+    return true;
+}
 
 std::string DeliveryScript(const std::string& text, bool isJson)
 {
@@ -218,6 +233,10 @@ void GtkWebView::Follow()
         gtk_widget_queue_resize(GTK_WIDGET(m_view));
     }
     gtk_widget_set_visible(GTK_WIDGET(m_view), m_overlay && !place.IsEmpty());
+    // GTK hands no pointer or key event to an insensitive widget nor to its gestures (a wheel
+    // turn goes on to the top-level window, which gives it to the focused window as over any
+    // other window of ours); WebKit keeps drawing the page as it was.
+    gtk_widget_set_sensitive(GTK_WIDGET(m_view), HostTakesInput(m_host));
 }
 
 void GtkWebView::Attach(GtkOverlay* overlay)

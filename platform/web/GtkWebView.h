@@ -41,7 +41,8 @@ public:
     std::optional<WebResource> FindResource(const std::string& url) override;
 
 private:
-    // Puts the view where the host window is now, or hides it.
+    // Puts the view where the host window is now, or hides it; it takes input while the host
+    // does.
     void Follow();
     void Attach(GtkOverlay* overlay);
     void Detach();

@@ -4,10 +4,16 @@
 
 #include "main/WZPLAYDlg.h"
 
+#include "platform/core/IniFile.h"
+#include "platform/core/Text.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace gtktest {
 namespace {
@@ -35,6 +41,19 @@ constexpr auto kDisplayCycle = 2500ms;
 // An event marker is a line down the graph: more than half of a column's pixels off the
 // graph's ground; the cursor lands on one within a few pixels (a fifth of a second).
 constexpr int kOnMarker = 6;
+// The modal windows by their titles, and the frame a window manager may draw around one.
+constexpr char kToolBoxTitle[] = "Setting";
+constexpr char kBackupFolderTitle[] = "Select the backup folder";
+constexpr char kBackupTitle[] = "Save";
+constexpr char kMessageTitle[] = "Pavoviewer";
+constexpr int kFrame = 8;
+constexpr int kTitleBar = 30;
+constexpr int kCsvButton = 1125;
+constexpr char kCsvChooserTitle[] = "Select the output folder";
+// Shares of the map's pixels that differ: the same map (a tile's edge redrawn), a map brought
+// closer (tiles of another zoom level all over).
+constexpr double kSameMap = 0.01;
+constexpr double kZoomedMap = 0.3;
 
 class JourneyMapGraphTest : public ViewerDrive {
 protected:
@@ -43,6 +62,37 @@ protected:
         cardRecordings = kRouteRecordings;
         cardSeconds = kRouteSeconds;
         session.UseMapServer(tiles.UrlTemplate(), tiles.ProbeUrl());
+    }
+
+    Point ZoomInButton() const { return Point{layout->Map().left + kZoomIn.x, layout->Map().top + kZoomIn.y}; }
+    // Plays until the map shows the tracks and the marker and the graph its cursor, brings the
+    // map closer, and pauses; a shot once the paused map stands, or nothing.
+    std::optional<PixelBuffer> PlayCloserAndPause()
+    {
+        Click(layout->ButtonCentre(CWZPLAYDlg::kPlayButton));
+        if (!WaitForShot([&](const PixelBuffer& shot) {
+                return ShowsTracksAndMarker(MapOf(shot)) && CursorX(shot) > Graph().left;
+            }))
+            return std::nullopt;
+        for (int press = 0; press < kZoomPresses; ++press)
+            Click(ZoomInButton());
+        Click(layout->ButtonCentre(CWZPLAYDlg::kPlayButton));
+        if (!WaitForVideo(Motion::Still))
+            return std::nullopt;
+        return StandingMap();
+    }
+    // A shot once the map stands through a whole display cycle, or nothing.
+    std::optional<PixelBuffer> StandingMap()
+    {
+        PixelBuffer standing;
+        const bool stands = WaitFor([&] {
+            const PixelBuffer before = Shot();
+            std::this_thread::sleep_for(kDisplayCycle);
+            standing = Shot();
+            const Rect map = InShot(layout->Map());
+            return ChangedShare(before, map, standing, map) == 0.0;
+        });
+        return stands ? std::optional<PixelBuffer>(standing) : std::nullopt;
     }
 
     PixelBuffer MapOf(const PixelBuffer& shot) const { return Cut(shot, InShot(layout->Map())); }
@@ -141,7 +191,7 @@ TEST_F(JourneyMapGraphTest, MarkerAndCursorFollowThePlayedFrameAndAnEventPointOn
                        << session.Viewer()->Output();
 
     for (int press = 0; press < kZoomPresses; ++press)
-        Click(Point{layout->Map().left + kZoomIn.x, layout->Map().top + kZoomIn.y});
+        Click(ZoomInButton());
     first = Shot();
 
     // While playing the vehicle drives on along its track, the map keeps it in its middle, and
@@ -196,6 +246,129 @@ TEST_F(JourneyMapGraphTest, MarkerAndCursorFollowThePlayedFrameAndAnEventPointOn
     EXPECT_NEAR(CursorShare(jumped), ThumbShare(jumped), kSameShare);
     const Rect panel = InShot(layout->InfoPanel());
     EXPECT_GT(ChangedShare(stillPaused, panel, jumped, panel), 0.0) << "the information panel shows the same time";
+    EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
+}
+
+// The same map with a modal window up: the map is a web page over the main window, outside the
+// window tree's input, and must hold still as the main window's own controls do.
+class JourneyMapModalTest : public JourneyMapGraphTest {
+protected:
+    JourneyMapModalTest()
+    {
+        // The CSV export's folder chooser opens on this folder.
+        std::filesystem::create_directories(csvFolder);
+        platform::WritePrivateProfileString(u"FolderPath", u"CsvPath", platform::ToUtf16(csvFolder + "/").c_str(),
+                                            platform::ToUtf16(session.SettingsFile()));
+    }
+
+    // Exports the recording list as CSV, taking the folder the chooser offers.
+    void ExportCsv()
+    {
+        Click(layout->ButtonCentre(kCsvButton));
+        ASSERT_TRUE(WaitForOtherWindow(kCsvChooserTitle)) << "no folder chooser";
+        std::this_thread::sleep_for(kSettle);
+        session.Screen().TypeKey("Return");
+    }
+    // A CSV export that cannot write its file: a folder stands where the file would go (the
+    // name the export of the same list gave the file before).
+    void ExportCsvThatFails()
+    {
+        ExportCsv();
+        std::optional<std::filesystem::path> written;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const auto& entry : std::filesystem::directory_iterator(csvFolder))
+                if (entry.path().extension() == ".csv")
+                    written = entry.path();
+            return written.has_value();
+        })) << "no CSV file in "
+            << csvFolder;
+        std::this_thread::sleep_for(kSettle);
+        std::filesystem::remove(*written);
+        std::filesystem::create_directory(*written);
+        ExportCsv();
+    }
+    bool WaitUntilGone(const std::string& title)
+    {
+        return WaitFor([&] { return !ShowsTitle(session.Screen(), session.Viewer()->Pid(), title); });
+    }
+
+    const std::string csvFolder = session.Folder() + "/csv";
+};
+
+TEST_F(JourneyMapModalTest, TheMapTakesNoClickWhileAModalWindowIsUpAndTakesThemAgainAfterwards)
+{
+    ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
+                                     << session.Viewer()->Output();
+    const auto paused = PlayCloserAndPause();
+    ASSERT_TRUE(paused) << "no map with tracks and marker, or it does not stand; the viewer said:\n"
+                        << session.Viewer()->Output();
+    const auto pin = EventPin(*paused);
+    ASSERT_TRUE(pin) << "no event pin on the map";
+    const Point zoom = ZoomInButton();
+
+    struct Case {
+        const char* what;
+        const char* shot;
+        const char* title;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"the ToolBox", "toolbox", kToolBoxTitle, [&] { Click(layout->ButtonCentre(CWZPLAYDlg::kToolBoxButton)); }},
+        {"the backup dialog", "backup", kBackupTitle,
+         [&] {
+             Click(layout->ButtonCentre(CWZPLAYDlg::kSaveButton));
+             ASSERT_TRUE(WaitForOtherWindow(kBackupFolderTitle));
+             std::this_thread::sleep_for(kSettle);
+             session.Screen().TypeKey("Return");
+         }},
+        {"a message box", "message", kMessageTitle, [&] { ExportCsvThatFails(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        const auto modal = WaitForOtherWindow(c.title);
+        ASSERT_TRUE(modal) << "it does not show; the viewer said:\n" << session.Viewer()->Output();
+        std::this_thread::sleep_for(kSettle);
+        // With the frame a window manager may draw around it.
+        const Rect framed{modal->rect.left - kFrame, modal->rect.top - kTitleBar, modal->rect.right + kFrame,
+                          modal->rect.bottom + kFrame};
+        ASSERT_FALSE(framed.Contains(zoom.x, zoom.y)) << "the modal window hides the zoom button";
+        ASSERT_FALSE(framed.Contains(pin->x, pin->y)) << "the modal window hides the event pin";
+        // The pin first: once zoomed, the map would show it elsewhere.
+        Click(*pin);
+        Click(zoom);
+        Keep(session.Screen().Shot(session.Screen().Bounds()), std::string("map-modal-clicked-") + c.shot + ".png");
+        session.Screen().AskToClose(modal->id);
+        ASSERT_TRUE(WaitUntilGone(c.title)) << session.Viewer()->Output();
+        // Away from the pin and the button, which show the pointer over them.
+        session.Screen().MovePointer(0, 0);
+        const auto after = StandingMap();
+        ASSERT_TRUE(after) << "the map does not stand";
+        const Rect map = InShot(layout->Map());
+        EXPECT_LT(ChangedShare(*paused, map, *after, map), kSameMap) << "the map took a click";
+        EXPECT_EQ(CursorX(*after), CursorX(*paused)) << "the player moved";
+    }
+
+    // Gone, the map takes clicks again: the pin moves the player to its event, the button brings
+    // the map closer.
+    Click(*pin);
+    PixelBuffer jumped;
+    EXPECT_TRUE(WaitForShot([&](const PixelBuffer& shot) {
+        jumped = shot;
+        return std::abs(CursorX(shot) - CursorX(*paused)) > kOnMarker;
+    })) << "the pin does not move the player";
+    session.Screen().MovePointer(0, 0);
+    const auto beforeZoom = StandingMap();
+    ASSERT_TRUE(beforeZoom);
+    Click(zoom);
+    session.Screen().MovePointer(0, 0);
+    PixelBuffer closer;
+    const Rect map = InShot(layout->Map());
+    EXPECT_TRUE(WaitForShot([&](const PixelBuffer& shot) {
+        closer = shot;
+        return ChangedShare(*beforeZoom, map, shot, map) > kZoomedMap;
+    })) << "the zoom button does not zoom";
+    Keep(closer, "map-modal-after.png");
     EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
 }
 

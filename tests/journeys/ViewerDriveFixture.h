@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JourneySteps.h"
+#include "ToolkitWarnings.h"
 #include "support/display/ScreenChecks.h"
 #include "ViewerLayout.h"
 #include "ViewerSession.h"
@@ -57,6 +58,13 @@ protected:
         client = window->rect;
         mainWindow = window->id;
         layout = std::make_unique<ViewerLayout>(client);
+    }
+
+    void TearDown() override
+    {
+        // The viewer ends first, so that everything it prints is read.
+        session.StopViewer();
+        EXPECT_EQ(ToolkitWarnings(session.ViewerOutputs()), "") << "GTK or a library under it warned";
     }
 
     PixelBuffer Shot() { return session.Screen().Shot(client); }

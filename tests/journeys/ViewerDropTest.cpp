@@ -1,4 +1,5 @@
 #include "JourneySteps.h"
+#include "ToolkitWarnings.h"
 #include "support/display/ScreenChecks.h"
 #include "ViewerLayout.h"
 #include "ViewerSession.h"
@@ -112,6 +113,8 @@ TEST(ViewerDrop, MoreRecordingsThanTheListShowsAreToldOnTopAndAnsweredWithARealC
         listed = layout.ShowsListedRows(screen.Shot(main->rect));
     }
     EXPECT_TRUE(listed) << "the viewer said:\n" << session.Viewer()->Output();
+    session.StopViewer();
+    EXPECT_EQ(ToolkitWarnings(session.ViewerOutputs()), "") << "GTK or a library under it warned";
 }
 
 }  // namespace

@@ -82,20 +82,37 @@ std::string ViewerSession::PlacedViewer()
 
 void ViewerSession::StartViewer(const std::string& cardImage, const std::vector<std::string>& moreArguments)
 {
+    StopViewer();
     std::vector<std::string> arguments{"--card-image", cardImage};
     arguments.insert(arguments.end(), moreArguments.begin(), moreArguments.end());
     m_viewer = StartOnDisplay(PlacedViewer(), arguments);
 }
 
+void ViewerSession::StopViewer()
+{
+    if (!m_viewer)
+        return;
+    m_viewer->Stop();
+    m_endedOutputs += m_viewer->Output();
+    m_viewer.reset();
+}
+
+std::string ViewerSession::ViewerOutputs() const
+{
+    return m_endedOutputs + (m_viewer ? m_viewer->Output() : std::string());
+}
+
 std::unique_ptr<ChildProcess> ViewerSession::StartOnDisplay(const std::string& program,
                                                             const std::vector<std::string>& arguments)
 {
+    // English in the UTF-8 locale every C library has (a locale the machine lacks would make GTK
+    // warn); a machine without a desktop session, so without a message bus.
     std::vector<std::string> environment{"DISPLAY=" + m_display.Name(),
                                          "GDK_BACKEND=x11",
-                                         "LANG=en_US.UTF-8",
-                                         "LC_ALL=en_US.UTF-8",
+                                         "LANG=C.UTF-8",
+                                         "LC_ALL=C.UTF-8",
                                          "LANGUAGE=en",
-                                         "GSETTINGS_BACKEND=memory",
+                                         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + m_dir.File("no-bus"),
                                          "HOME=" + m_dir.Path(),
                                          "XDG_CONFIG_HOME=" + m_dir.File("config")};
     // An entry the test added takes the place of the session's own of that name.

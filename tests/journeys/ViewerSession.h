@@ -52,7 +52,9 @@ public:
     // Starts the viewer with the card image registered and an English user language.
     void StartViewer(const std::string& cardImage, const std::vector<std::string>& moreArguments = {});
     ChildProcess* Viewer() { return m_viewer.get(); }
-    void StopViewer() { m_viewer.reset(); }
+    void StopViewer();
+    // Everything the viewers started in this session printed, the running one's so far included.
+    std::string ViewerOutputs() const;
     // Waits for the viewer's main window: its first viewable window at least that large.
     std::optional<TopWindow> WaitForMainWindow(int minWidth, int minHeight, std::chrono::milliseconds timeout);
     // Starts any other program on the same display.
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<WindowManager> m_manager;
     std::unique_ptr<XScreen> m_screen;
     std::unique_ptr<ChildProcess> m_viewer;
+    std::string m_endedOutputs;  // of the viewers that ended
     std::vector<std::string> m_environment;
     int m_cards = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/backend/gtk/GtkBackend.h"
 
+#include "platform/backend/gtk/GtkSettingsStore.h"
 #include "platform/backend/gtk/GtkTopLevel.h"
 #include "platform/core/Event.h"
 #include "platform/core/Text.h"
@@ -49,6 +50,7 @@ std::unique_ptr<GtkBackend> GtkBackend::Create(int* argc, char*** argv)
     // the display would otherwise load and set up the GL drivers first, a fifth of the start-up.
     // Whoever set the variable themselves keeps their choice.
     setenv("GDK_GL", "disable", 0);
+    KeepGtkSettingsInMemoryWithoutSessionBus();
     if (!gtk_init_check(argc, argv))
         return nullptr;
     // Fontconfig reads its whole configuration before the first text can be measured: asking
@@ -145,6 +147,17 @@ void GtkBackend::TopLevelDestroyed(HWND topLevel)
 
 void GtkBackend::ChildChanged(HWND)
 {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_placementDue = true;
+    Schedule();
+}
+
+void GtkBackend::EnabledChanged(HWND)
+{
+    if (IsUiThread()) {
+        TellPlacementListeners();
+        return;
+    }
     std::lock_guard<std::mutex> guard(m_lock);
     m_placementDue = true;
     Schedule();

@@ -35,6 +35,8 @@ public:
     void TopLevelChanged(HWND topLevel) override;
     void TopLevelDestroyed(HWND topLevel) override;
     void ChildChanged(HWND child) override;
+    // On the UI thread the listeners hear of it at once, before a modal window shows.
+    void EnabledChanged(HWND window) override;
     int ShowMessageBox(const MessageBoxRequest& request) override;
     bool ChooseFile(const FileChooserRequest& request, std::u16string* path) override;
     bool ChooseFileAndName(const FileChooserRequest& request, FileChooserResult* result) override;
@@ -64,8 +66,8 @@ public:
     // GTK window goes, the backend takes such widgets out again (their owners keep them).
     GtkOverlay* OverlayOf(HWND topLevel) const;
     // On the UI thread: `listener` hears, on the UI thread and after the fact, that some window
-    // of ours was created, moved, sized, shown, hidden or destroyed, so that what lies over a
-    // window can follow it. The number given back removes the listener.
+    // of ours was created, moved, sized, shown, hidden, enabled, disabled or destroyed, so that
+    // what lies over a window can follow it. The number given back removes the listener.
     using PlacementListener = std::function<void()>;
     int AddPlacementListener(PlacementListener listener);
     void RemovePlacementListener(int id);

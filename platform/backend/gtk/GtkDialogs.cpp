@@ -185,6 +185,9 @@ int GtkBackend::ShowMessageBox(const MessageBoxRequest& request)
                               id);
     const int fallback = DefaultMessageBoxAnswer(request.type);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), fallback);
+    // Closed with its window's close box, a dialog answers and then destroys itself unless told
+    // otherwise: it stays until its answer has been read, and goes below.
+    g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_true), nullptr);
     gtk_widget_show_all(dialog);
     const int response = WaitForAnswer(G_OBJECT(dialog));
     gtk_widget_destroy(dialog);

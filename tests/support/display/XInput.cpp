@@ -40,6 +40,15 @@ void ReleaseLeft()
     XSync(X11(), False);
 }
 
+void WheelUp(int x, int y)
+{
+    constexpr unsigned kWheelUpButton = 4;
+    MovePointer(x, y);
+    XTestFakeButtonEvent(X11(), kWheelUpButton, True, CurrentTime);
+    XTestFakeButtonEvent(X11(), kWheelUpButton, False, CurrentTime);
+    XSync(X11(), False);
+}
+
 void TypeKey(const char* keyName)
 {
     const KeyCode code = XKeysymToKeycode(X11(), XStringToKeysym(keyName));

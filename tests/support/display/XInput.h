@@ -9,6 +9,8 @@ void Click(int x, int y);
 // The left button alone, for presses that drag.
 void PressLeft();
 void ReleaseLeft();
+// One notch of the wheel away from the person (X's button 4) with the pointer at the place.
+void WheelUp(int x, int y);
 void TypeKey(const char* keyName);
 
 }  // namespace gtktest

@@ -6,12 +6,14 @@
 
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ThreadModal.h"
 
 #include <gdk/gdkx.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -55,13 +57,15 @@ protected:
         MakeWindowsAndPage(true);
     }
 
-    // The top-level window shown or not (its child is); the page loaded before it shows.
-    void MakeWindowsAndPage(bool shown)
+    // The top-level window shown or not (its child is), owned by `owner` when given; the page
+    // loaded before it shows.
+    void MakeWindowsAndPage(bool shown, HWND owner = nullptr)
     {
         WindowCreate create;
         create.className = u"GtkDemo";
         create.style = shown ? WS_POPUP | WS_VISIBLE : WS_POPUP;
         create.rect = kTopRect;
+        create.parent = owner;
         window = CreateWindowEx(create);
         child = Make(window, kChildRect);
         MakeViewOn(child);
@@ -189,6 +193,79 @@ TEST_F(WebViewPlacementTest, OutlivesTheTopLevelWindowItWasShownOver)
     window = child = nullptr;
     EXPECT_TRUE(PageShowsNowhere());
     EXPECT_EQ(Evaluate("1 + 1"), "2");
+}
+
+// The page over a window owned by another top-level window, as the map's dialog is owned by the
+// main window; the page tells of clicks, wheel turns and keys.
+class WebViewInputTest : public WebViewPlacementTest {
+protected:
+    void SetUp() override
+    {
+        WebViewTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        owner = Make(nullptr, kOwnerRect);
+        MakeWindowsAndPage(true, owner);
+        view->RunScript("addEventListener('wheel', () => chrome.webview.postMessage('wheel'));"
+                        "addEventListener('keydown', event => chrome.webview.postMessage(event.key));");
+    }
+    void TearDown() override
+    {
+        view.reset();
+        for (HWND* hwnd : {&child, &window, &owner}) {
+            if (*hwnd)
+                DestroyWindow(*hwnd);
+            *hwnd = nullptr;
+        }
+        WebViewTest::TearDown();
+    }
+
+    static constexpr Rect kOwnerRect{640, 20, 790, 200};
+    HWND owner = nullptr;
+};
+
+TEST_F(WebViewInputTest, TakesNoInputWhileItsWindowsDoNot)
+{
+    ASSERT_TRUE(PageCoversChild());
+    const Rect place = ChildOnScreen();
+    const Point at{place.left + 30, place.top + 40};
+    gtktest::Click(at.x, at.y);
+    ASSERT_EQ(NextMessage(), "[30,40]");
+
+    std::unique_ptr<ThreadModalScope> modal;
+    struct Case {
+        const char* what;
+        std::function<void()> disable;
+        std::function<void()> enable;
+    };
+    const Case cases[] = {
+        {"its top-level window disabled", [&] { EnableWindow(window, false); }, [&] { EnableWindow(window, true); }},
+        {"the window under it disabled", [&] { EnableWindow(child, false); }, [&] { EnableWindow(child, true); }},
+        {"the owner disabled, as a modal dialog's owner is", [&] { EnableWindow(owner, false); },
+         [&] { EnableWindow(owner, true); }},
+        {"a message box's modal run", [&] { modal = std::make_unique<ThreadModalScope>(); }, [&] { modal.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.disable();
+        gtktest::Click(at.x, at.y);
+        gtktest::WheelUp(at.x, at.y);
+        gtktest::TypeKey("x");
+        // GTK takes the input from the display's queue while the windows still take none.
+        Pump([] { return !gtk_events_pending(); });
+        const PixelBuffer held = Screen(place);
+        c.enable();
+        // The X server delivers in order: had the page taken any of the input above, it would
+        // tell of it before this click.
+        gtktest::Click(place.left + 50, place.top + 60);
+        EXPECT_EQ(NextMessage(), "[50,60]");
+        gtktest::WheelUp(at.x, at.y);
+        EXPECT_EQ(NextMessage(), "\"wheel\"");
+        // Held, the page looks as it did.
+        EXPECT_EQ(CountOfColour(held, Rect{0, 0, held.width, held.height}, kPageColour), Area(place));
+    }
+    SaveShot("web_view_input_again.png");
+    EXPECT_TRUE(messages.empty());
 }
 
 // The map dialog is made hidden and its view may come before it shows.

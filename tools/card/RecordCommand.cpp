@@ -20,6 +20,7 @@
 #include "RecordingClock.h"
 #include "Report.h"
 #include "card/CardLayout.h"
+#include "CardDamage.h"
 #include "card/StoReader.h"
 #include "platform/core/Text.h"
 
@@ -198,6 +199,12 @@ int RunRecord(const std::vector<std::string>& arguments)
     if (card.IsReadOnly()) {
         card.Release();
         return ReportFailure(CardReadOnlyMessage().c_str(), kCardToolReadOnly);
+    }
+    // The reader lists a card whose partition table names another first volume, but nothing
+    // may be written to it.
+    if (const std::string damage = CardDamageMessage(drive); !damage.empty()) {
+        card.Release();
+        return ReportCardFailure(damage, kCardToolFailed, drive);
     }
     // Recordings go into the first files, the GPS log into the last one.
     std::vector<DirFileEntry> files;

@@ -109,19 +109,22 @@ struct DataPartition {
 };
 
 // The format puts the data area where the data partition's size, the card's less the first
-// 128 MiB, puts it. A boot sector that places it anywhere else, however consistent in itself,
-// does not describe this card, and the file table and mark sector it points to are not the
-// card's.
+// 128 MiB, puts it. Where its geometry table covers that size, a boot sector that places the
+// data area anywhere else, however consistent in itself, does not describe this card, and the
+// file table and mark sector it points to are not the card's. The format refuses larger cards;
+// those were laid out by the recorder, and their own boot sector, checked in itself, is all
+// there is to go by, as it is for the reader.
 bool DataAreaWhereTheFormatPutsIt(uint64_t dataStart, uint64_t deviceSectors)
 {
     Fat32VolumePlan plan;
-    return PlanFat32Volume(deviceSectors - kVbrStartSector, kCardSectorsPerCluster, kCardFatCount, plan) &&
-           dataStart == plan.dataStart;
+    if (!PlanFat32Volume(deviceSectors - kVbrStartSector, kCardSectorsPerCluster, kCardFatCount, plan))
+        return true;
+    return dataStart == plan.dataStart;
 }
 
 // The recorder's FAT32 data partition: legal fields, the FAT covering its clusters, the
-// partition on the device, its data area where the format puts it and the file table's
-// cluster inside it.
+// partition on the device, its data area where the format puts it (for the sizes the format
+// makes) and the file table's cluster inside it.
 bool DataPartitionSound(const uint8_t* sector, uint64_t deviceSectors, DataPartition* partition)
 {
     if (deviceSectors <= kVbrStartSector || !HasBootSignature(sector) || DataPartitionKind(sector) != FatKind::Fat32)

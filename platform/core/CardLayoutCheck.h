@@ -3,7 +3,8 @@
 // The whole layout of a recorder card, checked before the card is accepted: sector 0 and its
 // partition table, both boot sectors' fields within their legal ranges and consistent with the
 // device's size, the FAT and data areas inside the data partition, and the recorder's file
-// table with its lock map, mark and settings sectors where the format puts them. A card that
+// table with its lock map, mark and settings sectors where the format puts them (on a card
+// larger than the format makes, where its own boot sector puts them). A card that
 // fails is refused and never written; a card that passes hands its areas to the write guard.
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "card/CardLayout.h"
 #include "jobs/CardRecordingJobs.h"
 #include "support/card/FormattedCard.h"
+#include "support/card/LargeCard.h"
 #include "support/card/SmallCard.h"
 #include "support/AllocatedBytes.h"
 
@@ -217,6 +218,30 @@ TEST(CardLayoutCheck, SoundLayoutsPass)
         QDiskSystem disk;
         EXPECT_EQ(disk.Init(card.Letter(), 1), c.expected);
         EXPECT_TRUE(disk.CheckedAreas());
+    }
+}
+
+// The recorder lays a card above the format's geometry table with reserved sectors of its own
+// choosing; the check takes such a card by its own boot sector. At the table's largest size the
+// same layout is not where the format puts the data area, and is refused.
+TEST(CardLayoutCheck, TheFormatsPlaceBindsOnlyTheSizesItsTableCovers)
+{
+    const uint64_t tableEnd = VBR_START_ADDR + 0x8000000ull * 512;
+    const DamageCase cases[] = {
+        {"the table's largest card", nullptr, kDiskInitBadVBR},
+        {"one MiB larger", nullptr, kDiskInitOk},
+    };
+    uint64_t bytes = tableEnd;
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SparseCardImage card(bytes);
+        cardtest::WriteLargeRecorderCard(card, 2);
+        const std::string before = AllocatedBytes(card.Path());
+        QDiskSystem disk;
+        EXPECT_EQ(disk.Init(card.Letter(), 1), c.expected);
+        EXPECT_EQ(disk.GetFileEntryList().size(), c.expected == kDiskInitOk ? 2u : 0u);
+        EXPECT_TRUE(AllocatedBytes(card.Path()) == before) << "the card changed";
+        bytes += 1 << 20;
     }
 }
 

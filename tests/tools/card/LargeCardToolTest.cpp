@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint64_t kSettingOffset = 0x2400;
 constexpr uint64_t kLockMapOffset = 0x2000;
+constexpr uint64_t kMarkOffset = 0x2200;
 
 // A tool run as a person runs it, with a time limit so that a hang fails the test.
 ToolRun RunTimed(const std::string& tool, const std::string& arguments)
@@ -49,10 +50,6 @@ protected:
         const ToolRun record = RunTimed("ondra-card", "record " + card.Path() + " --count 3 --lock 1 --seconds 1");
         ASSERT_EQ(record.status, 0) << record.output;
     }
-    // The sector at `address` as it was before a step, written back: the card is then what it
-    // was before the step only when the step wrote nowhere else.
-    void PutBack(uint64_t address, const std::vector<uint8_t>& sector) const { card.Write(address, sector); }
-
     cardtest::SparseCardImage card{GetParam(), "large.img"};
     cardtest::LargeCardLayout layout;
     testsupport::TempDir dir;
@@ -94,25 +91,28 @@ TEST_P(LargeCardTool, GuardedWritesChangeOnlyTheirOwnSector)
 {
     const struct {
         const char* command;
-        uint64_t sector;
+        const char* argument;
+        uint64_t sector;  // from the data area
         size_t byte;
         uint8_t value;
     } writes[] = {
-        {"timezone", kSettingOffset, 41, 9},
-        {"unlock", kLockMapOffset, 1, 0},
+        {"timezone", "9", kSettingOffset, 41, 9},
+        {"unlock", "0", kLockMapOffset, 1, 0},
     };
     for (const auto& write : writes) {
         SCOPED_TRACE(write.command);
         const uint64_t address = layout.dataArea + write.sector;
         const std::vector<uint8_t> sector = card.Read(address, 512);
         const std::string before = AllocatedBytes(card.Path());
-        const std::string argument = std::string(write.command) == "timezone" ? " 9" : " 0";
-        const ToolRun run = RunTimed("ondra-card", std::string(write.command) + " " + card.Path() + argument);
+        const ToolRun run =
+            RunTimed("ondra-card", std::string(write.command) + " " + card.Path() + " " + write.argument);
         ASSERT_EQ(run.status, 0) << run.output;
         const std::vector<uint8_t> after = card.Read(address, 512);
         EXPECT_EQ(after[write.byte], write.value);
         EXPECT_NE(after, sector);
-        PutBack(address, sector);
+        // The sector as it was, written back: the card is then what it was before the write only
+        // when the write went nowhere else.
+        card.Write(address, sector);
         EXPECT_TRUE(AllocatedBytes(card.Path()) == before) << "written outside its sector";
     }
     const ToolRun info = RunTimed("ondra-card", "info " + card.Path());
@@ -129,16 +129,20 @@ TEST_P(LargeCardTool, ALargeCardThatContradictsItselfIsDamaged)
         std::vector<uint8_t> bytes;
         const char* says;
     } damages[] = {
-        {"data partition past the device", cardtest::kDataPartition + 32, {0xFF, 0xFF, 0xFF, 0xFF},
+        {"data partition past the device",
+         cardtest::kDataPartition + 32,
+         {0xFF, 0xFF, 0xFF, 0xFF},
          "its boot sector is damaged"},
-        {"mark naming another size", 0, {0x00, 0x10, 0x00, 0x00}, "its file table is damaged"},
+        {"mark naming another size",
+         layout.dataArea + kMarkOffset + 2,
+         {0x00, 0x10, 0x00, 0x00},
+         "its file table is damaged"},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.what);
-        const uint64_t address = damage.address ? damage.address : layout.dataArea + 0x2200 + 2;
-        const uint64_t sector = address / 512 * 512;
+        const uint64_t sector = damage.address / 512 * 512;
         const std::vector<uint8_t> sound = card.Read(sector, 512);
-        card.Write(address, damage.bytes);
+        card.Write(damage.address, damage.bytes);
         const std::string before = AllocatedBytes(card.Path());
         const ToolRun info = RunTimed("ondra-card", "info " + card.Path());
         EXPECT_NE(info.status, 0) << info.output;

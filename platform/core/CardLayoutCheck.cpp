@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/core/CardFirstVolume.h"
 #include "platform/core/CardGeometry.h"
 #include "platform/core/CardRegions.h"
 #include "platform/core/FatRecords.h"
@@ -12,10 +13,6 @@ namespace platform {
 namespace {
 
 constexpr uint64_t kSector = kCardSectorSize;
-constexpr size_t kPartitionTableOffset = 446;
-constexpr size_t kPartitionEntrySize = 16;
-constexpr size_t kPartitionEntries = 4;
-constexpr uint8_t kPartitionActive = 0x80;
 constexpr uint8_t kMaxSectorsPerCluster = 128;
 constexpr uint8_t kMaxFatCount = 2;
 constexpr uint8_t kMediaFixedFloor = 0xF8;
@@ -112,19 +109,22 @@ struct DataPartition {
 };
 
 // The format puts the data area where the data partition's size, the card's less the first
-// 128 MiB, puts it. A boot sector that places it anywhere else, however consistent in itself,
-// does not describe this card, and the file table and mark sector it points to are not the
-// card's.
+// 128 MiB, puts it. Where its geometry table covers that size, a boot sector that places the
+// data area anywhere else, however consistent in itself, does not describe this card, and the
+// file table and mark sector it points to are not the card's. The format refuses larger cards;
+// those were laid out by the recorder, and their own boot sector, checked in itself, is all
+// there is to go by, as it is for the reader.
 bool DataAreaWhereTheFormatPutsIt(uint64_t dataStart, uint64_t deviceSectors)
 {
     Fat32VolumePlan plan;
-    return PlanFat32Volume(deviceSectors - kVbrStartSector, kCardSectorsPerCluster, kCardFatCount, plan) &&
-           dataStart == plan.dataStart;
+    if (!PlanFat32Volume(deviceSectors - kVbrStartSector, kCardSectorsPerCluster, kCardFatCount, plan))
+        return true;
+    return dataStart == plan.dataStart;
 }
 
 // The recorder's FAT32 data partition: legal fields, the FAT covering its clusters, the
-// partition on the device, its data area where the format puts it and the file table's
-// cluster inside it.
+// partition on the device, its data area where the format puts it (for the sizes the format
+// makes) and the file table's cluster inside it.
 bool DataPartitionSound(const uint8_t* sector, uint64_t deviceSectors, DataPartition* partition)
 {
     if (deviceSectors <= kVbrStartSector || !HasBootSignature(sector) || DataPartitionKind(sector) != FatKind::Fat32)
@@ -175,7 +175,7 @@ CardAreas AreasOf(uint64_t firstVolume, const DataPartition& partition, uint64_t
 {
     CardAreas areas;
     areas.deviceBytes = deviceBytes;
-    areas.firstVolume = {firstVolume * kSector, kFirmwareSlotA};
+    areas.firstVolume = {firstVolume, kFirmwareSlotA};
     areas.fileTable = Span(partition.dataArea, kCardRootDirBytes);
     areas.lockMap = Span(partition.dataArea + kCardLockMapOffset, kCardSectorSize);
     areas.markSector = Span(partition.dataArea + kCardMarkOffset, kCardSectorSize);
@@ -191,26 +191,30 @@ CardAreas AreasOf(uint64_t firstVolume, const DataPartition& partition, uint64_t
 
 }  // namespace
 
-CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceBytes, CardAreas* areas)
+CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceBytes, CardAreas* areas, CardUse use)
 {
     const uint64_t deviceSectors = deviceBytes / kSector;
     Sector sector{};
-    if (!read(0, sector.data()) || !HasBootSignature(sector.data()))
+    if (!read(0, sector.data()))
         return CardLayoutFault::PartitionTable;
-    const bool masterBootRecord = Le32(sector.data() + kMbrProbeOffset) == 0;
-    if (masterBootRecord && !PartitionTableSound(sector.data(), deviceSectors))
+    const FirstVolumePlace place = LocateFirstVolume(sector.data());
+    if (!place.signature || (place.masterBootRecord && !PartitionTableSound(sector.data(), deviceSectors)))
         return CardLayoutFault::PartitionTable;
-    const uint64_t firstVolume = masterBootRecord ? 1 : 0;
-    if (masterBootRecord && !read(firstVolume * kSector, sector.data()))
+    // The system shows the volume the partition table names; written where the reader does not
+    // look, a file would land inside that other volume.
+    if (!place.tableAgrees && use == CardUse::Write)
+        return CardLayoutFault::PartitionTable;
+    if (place.offset != 0 && !read(place.offset, sector.data()))
         return CardLayoutFault::BootSector;
-    if (!FirstVolumeSound(sector.data(), firstVolume, deviceSectors))
+    if (!FirstVolumeSound(sector.data(), place.offset / kSector, deviceSectors))
         return CardLayoutFault::BootSector;
     DataPartition partition;
     if (!read(VBR_START_ADDR, sector.data()) || !DataPartitionSound(sector.data(), deviceSectors, &partition))
         return CardLayoutFault::BootSector;
     if (!read(partition.dataArea + kCardMarkOffset, sector.data()) || !MarkSound(sector.data(), deviceSectors))
         return CardLayoutFault::FileTable;
-    *areas = AreasOf(firstVolume, partition, deviceSectors * kSector);
+    *areas = AreasOf(place.offset, partition, deviceSectors * kSector);
+    areas->partitionTableAgrees = place.tableAgrees;
     return CardLayoutFault::None;
 }
 

@@ -3,7 +3,8 @@
 // The whole layout of a recorder card, checked before the card is accepted: sector 0 and its
 // partition table, both boot sectors' fields within their legal ranges and consistent with the
 // device's size, the FAT and data areas inside the data partition, and the recorder's file
-// table with its lock map, mark and settings sectors where the format puts them. A card that
+// table with its lock map, mark and settings sectors where the format puts them (on a card
+// larger than the format makes, where its own boot sector puts them). A card that
 // fails is refused and never written; a card that passes hands its areas to the write guard.
 
 #include <cstdint>
@@ -31,6 +32,9 @@ struct CardByteRange {
 
 struct CardAreas {
     uint64_t deviceBytes = 0;
+    // False on a card checked for reading whose partition table names another first volume:
+    // the guard then lets no write through.
+    bool partitionTableAgrees = true;
     CardByteRange firstVolume;  // from its boot sector to the first firmware slot
     CardByteRange fileTable;    // root directory, 256 entries
     CardByteRange lockMap;
@@ -47,8 +51,17 @@ struct CardAreas {
 // data partition's boot sector and the mark sector. The reader reads one sector at an address.
 using CardSectorReader = std::function<bool(uint64_t address, uint8_t* sector)>;
 
+// What the checked card is opened for. A card the reader can read is listed and played even
+// when its partition table names another first volume than the one the reader takes (see
+// LocateFirstVolume); it is written only when they agree.
+enum class CardUse {
+    Read,
+    Write,
+};
+
 // Checks the card of `deviceBytes` bytes; on success fills `areas`.
-CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceBytes, CardAreas* areas);
+CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceBytes, CardAreas* areas,
+                                CardUse use = CardUse::Write);
 
 // A short English name of the damaged part, for traces and the command-line tools.
 const char* CardLayoutFaultName(CardLayoutFault fault);

@@ -25,6 +25,11 @@ constexpr uint8_t kBootSignature1 = 0xAA;
 // Sector 0 is a master boot record (the first volume then starts at sector 1) when its
 // 32-bit word here is 0; otherwise it is the first volume's own boot sector.
 constexpr size_t kMbrProbeOffset = 32;
+// A master boot record's partition table: four entries of 16 bytes.
+constexpr size_t kPartitionTableOffset = 446;
+constexpr size_t kPartitionEntrySize = 16;
+constexpr size_t kPartitionEntries = 4;
+constexpr uint8_t kPartitionActive = 0x80;  // an entry's state: 0 or this
 
 constexpr char kRecorderFsTypeShort[] = "VADO ";  // also accepted at byte 82
 constexpr char kRecorderFsTypeOld[] = "WZFAT";    // also accepted at byte 82

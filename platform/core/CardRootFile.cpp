@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/core/CardFirstVolume.h"
 #include "platform/core/CardRegions.h"
 #include "platform/core/DriveTable.h"
 #include "platform/core/File.h"
@@ -104,6 +105,17 @@ bool WriteCheckedRootFile(char letter, const std::string& name, const uint8_t* d
     return false;
 }
 
+// Whether the mounted volume, the one the partition table names, is the card's first volume.
+// A card whose raw device may not be opened cannot tell: the mount is then all there is.
+bool MountIsTheFirstVolume(const DriveInfo& drive)
+{
+    const auto card = RawDevice::OpenPhysical(drive.physicalNumber, RawDevice::kRead);
+    std::vector<uint8_t> sector(kCardSectorSize);
+    if (!card || card->Read(sector.data(), kCardSectorSize) != static_cast<int64_t>(kCardSectorSize))
+        return true;
+    return LocateFirstVolume(sector.data()).tableAgrees;
+}
+
 }  // namespace
 
 bool ReadCardRootFile(char letter, const std::string& name, size_t maxBytes, std::vector<uint8_t>& data)
@@ -114,7 +126,7 @@ bool ReadCardRootFile(char letter, const std::string& name, size_t maxBytes, std
         SetLastError(kErrorPathNotFound);
         return false;
     }
-    if (!drive->mountPoint.empty())
+    if (!drive->mountPoint.empty() && MountIsTheFirstVolume(*drive))
         return ReadHostFile(drive->mountPoint + "/" + name, maxBytes, data);
     const auto volume = RawDevice::OpenVolume(letter, RawDevice::kRead);
     if (!volume)

@@ -9,7 +9,7 @@ bool CardWriteAllowed(const CardAreas* areas, CardWritePurpose purpose, uint64_t
 {
     if (purpose == CardWritePurpose::Format)
         return true;
-    if (!areas)
+    if (!areas || !areas->partitionTableAgrees)
         return false;
     switch (purpose) {
     case CardWritePurpose::Settings:

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/CardFirstVolume.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
@@ -19,31 +20,7 @@ namespace {
 constexpr std::u16string_view kDevicePrefix = u"\\\\.\\";
 constexpr std::u16string_view kPhysicalDrive = u"PhysicalDrive";
 
-uint32_t Le32(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 }  // namespace
-
-VolumeExtent FindFirstVolume(const uint8_t* sector0)
-{
-    VolumeExtent extent;
-    if (sector0[510] != 0x55 || sector0[511] != 0xAA)
-        return extent;
-    // A boot sector begins with a jump; a partition table's code area does not.
-    if (sector0[0] == 0xEB || sector0[0] == 0xE9)
-        return extent;
-    const uint8_t* entry = sector0 + 446;
-    const uint8_t type = entry[4];
-    const uint32_t start = Le32(entry + 8);
-    const uint32_t count = Le32(entry + 12);
-    if (type == 0 || start == 0 || (entry[0] != 0 && entry[0] != 0x80))
-        return extent;
-    extent.offset = static_cast<uint64_t>(start) * kSectorSize;
-    extent.length = static_cast<uint64_t>(count) * kSectorSize;
-    return extent;
-}
 
 std::unique_ptr<RawDevice> RawDevice::Open(std::u16string_view name, unsigned access)
 {
@@ -153,21 +130,20 @@ std::unique_ptr<RawDevice> RawDevice::OpenVolume(char letter, unsigned access)
         SetLastError(kErrorFileNotFound);
         return nullptr;
     }
-    const Backing backing = OpenBacking(*drive, drive->volumePath, access);
+    // The whole card, not the system's partition device: the volume lies where the card reader
+    // takes it, which a partition table that names another start does not move.
+    const Backing backing = OpenBacking(*drive, drive->devicePath, access);
     if (backing.fd < 0)
         return nullptr;
     const int fd = backing.fd;
-    VolumeExtent extent;
-    if (drive->isImage) {
-        PageBuffer sector(kSectorSize);
-        if (!sector || ::pread(fd, sector.data(), kSectorSize, 0) != static_cast<ssize_t>(kSectorSize)) {
-            ::close(fd);
-            SetLastError(kErrorReadFault);
-            return nullptr;
-        }
-        extent = FindFirstVolume(sector.data());
+    PageBuffer sector(kSectorSize);
+    if (!sector || ::pread(fd, sector.data(), kSectorSize, 0) != static_cast<ssize_t>(kSectorSize)) {
+        ::close(fd);
+        SetLastError(kErrorReadFault);
+        return nullptr;
     }
-    std::unique_ptr<RawDevice> device(new RawDevice(fd, *drive, true, extent.offset, extent.length));
+    const FirstVolumePlace place = LocateFirstVolume(sector.data());
+    std::unique_ptr<RawDevice> device(new RawDevice(fd, *drive, true, place.offset, place.length));
     device->m_readOnly = backing.readOnly;
     return device;
 }

@@ -11,8 +11,8 @@ namespace platform {
 
 // Sector access to a whole card ("\\.\PhysicalDriveN") or to its first volume ("\\.\E:"):
 // a device pointer moved by SetPointer, and transfers of whole 512-byte sectors at it.
-// For a card image the physical drive is the whole file and the volume starts where the
-// image's partition table (or, without one, sector 0) says.
+// For a card image the physical drive is the whole file. The volume of every drive is its
+// card's first volume, where LocateFirstVolume puts it.
 class RawDevice {
 public:
     enum Access : unsigned { kRead = 1, kWrite = 2 };
@@ -74,13 +74,5 @@ private:
     // flush the whole drive at every close.
     bool m_written = false;
 };
-
-// The byte offset and length of the first volume of a card laid out in an image: the first
-// partition of a partition table in sector 0, or the whole image when sector 0 is a boot sector.
-struct VolumeExtent {
-    uint64_t offset = 0;
-    uint64_t length = 0;  // 0: up to the end
-};
-VolumeExtent FindFirstVolume(const uint8_t* sector0);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "card/TimeZoneHours.h"
 #include "card/CardLayout.h"
 #include "card/FirmwarePlace.h"
+#include "platform/core/CardFirstVolume.h"
 #include "platform/core/PageBuffer.h"
 
 namespace {
@@ -75,8 +76,8 @@ int CDiskSystem::FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t 
         result = kCardToolFailed;
     } else if (!HasBootSignature(sector.data())) {
         result = kCardToolNotInitialised;
-    } else if (WordAt(sector.data(), kMbrProbeOffset) == 0 &&
-               !ReadAt(kCardSectorSize, sector.data(), kCardSectorSize)) {
+    } else if (const uint64_t firstVolume = platform::LocateFirstVolume(sector.data()).offset;
+               firstVolume != 0 && !ReadAt(firstVolume, sector.data(), kCardSectorSize)) {
         result = kCardToolFailed;
     } else if (!HasRecorderLabel(sector.data(), FatKind::Fat12or16)) {
         result = kCardToolNotInitialised;

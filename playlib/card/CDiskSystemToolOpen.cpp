@@ -20,7 +20,8 @@ int CDiskSystem::OpenForTool(const char16_t* drive, bool dismount, uint64_t* sec
     }
     if (!OpenDevice(physical, kDeviceReadWrite))
         return platform::LastError() == platform::kErrorAccessDenied ? kCardToolAccessRefused : kCardToolFailed;
-    m_layoutFault = CheckLayout();
+    // The password check only reads: a card the reader lists passes it.
+    m_layoutFault = CheckLayout(dismount ? CardUse::Write : CardUse::Read);
     if (m_layoutFault != CardLayoutFault::None) {
         CloseTool();
         return kCardToolFailed;

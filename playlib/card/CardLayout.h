@@ -33,6 +33,7 @@ using platform::CardByteRange;
 using platform::CardLayoutFault;
 using platform::CardLayoutFaultName;
 using platform::CardSectorReader;
+using platform::CardUse;
 using platform::CardWriteAllowed;
 using platform::CardWritePurpose;
 using platform::CheckCardLayout;

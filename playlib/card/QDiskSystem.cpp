@@ -5,6 +5,7 @@
 
 #include "base/LibTrace.h"
 #include "card/StoReader.h"
+#include "platform/core/CardFirstVolume.h"
 #include "platform/core/DriveTable.h"
 #include "platform/core/PageBuffer.h"
 #include "platform/core/SystemError.h"
@@ -22,13 +23,6 @@ constexpr uint32_t kMonitorProbeEvery = 16;
 bool IsFat12(const uint8_t* sector)
 {
     return std::memcmp(reinterpret_cast<const Fat16BootSector*>(sector)->fsType, "FAT12", 5) == 0;
-}
-
-uint32_t TotalSectors32(const uint8_t* sector)
-{
-    uint32_t value;
-    std::memcpy(&value, sector + kMbrProbeOffset, sizeof(value));
-    return value;
 }
 
 }  // namespace
@@ -126,11 +120,13 @@ int QDiskSystem::CheckLayout()
 {
     const auto read = [this](uint64_t address, uint8_t* sector) { return ReadSector(address, sector); };
     CardAreas areas;
-    const CardLayoutFault fault = CheckCardLayout(read, DeviceSize(), &areas);
+    const CardLayoutFault fault = CheckCardLayout(read, DeviceSize(), &areas, CardUse::Read);
     if (fault != CardLayoutFault::None) {
         LibTrace("QDiskSystem::Init() - damaged card: %s \n", CardLayoutFaultName(fault));
         return DiskInitCodeOf(fault);
     }
+    if (!areas.partitionTableAgrees)
+        LibTrace("QDiskSystem::Init() - the partition table names another first volume: read only \n");
     std::lock_guard<std::mutex> guard(m_areasLock);
     m_areas = areas;
     return kDiskInitOk;
@@ -245,7 +241,8 @@ int QDiskSystem::LoadVBR()
         LibTrace("QDiskSystem::LoadVBR() - Signature != 0xAA55 \n");
         return -1;
     }
-    if (TotalSectors32(m_firstVolume) == 0 && !ReadSector(platform::kSectorSize, m_firstVolume)) {
+    const uint64_t firstVolume = platform::LocateFirstVolume(m_bootRecord).offset;
+    if (firstVolume != 0 && !ReadSector(firstVolume, m_firstVolume)) {
         LibTrace("QDiskSystem::LoadVBR() - Read First Partition Failed 2\n");
         CloseDevice();
         return -1;

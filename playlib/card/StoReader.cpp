@@ -88,7 +88,7 @@ uint64_t CStoReader::DeviceSize() const
     return m_hDevice ? m_hDevice->Size() : 0;
 }
 
-CardLayoutFault CStoReader::CheckLayout()
+CardLayoutFault CStoReader::CheckLayout(CardUse use)
 {
     m_areas.reset();
     if (!m_hDevice)
@@ -97,7 +97,7 @@ CardLayoutFault CStoReader::CheckLayout()
         return SeekDevice(static_cast<int64_t>(address), kSeekFromBegin) && ReadDevice(sector, kCardSectorSize);
     };
     CardAreas areas;
-    const CardLayoutFault fault = CheckCardLayout(read, m_hDevice->Size(), &areas);
+    const CardLayoutFault fault = CheckCardLayout(read, m_hDevice->Size(), &areas, use);
     if (fault == CardLayoutFault::None)
         m_areas = areas;
     return fault;

@@ -44,9 +44,10 @@ public:
     // The drive's size in bytes; 0 when closed.
     uint64_t DeviceSize() const;
 
-    // Checks the open card's whole layout; when it passes, the writes of this reader may go to
-    // the areas it found until the device is closed.
-    CardLayoutFault CheckLayout();
+    // Checks the open card's whole layout for what it is opened for; when it passes, the writes
+    // of this reader may go to the areas it found until the device is closed (none, on a card
+    // checked for reading whose partition table names another first volume).
+    CardLayoutFault CheckLayout(CardUse use = CardUse::Write);
     const CardAreas* Areas() const { return m_areas ? &*m_areas : nullptr; }
 
 protected:

@@ -17,6 +17,7 @@
 #include "Report.h"
 #include "card/CardLayout.h"
 #include "card/StoReader.h"
+#include "platform/core/CardFirstVolume.h"
 #include "platform/core/FatRootDirectory.h"
 #include "platform/core/RawDevice.h"
 #include "platform/core/SystemError.h"
@@ -42,10 +43,11 @@ const char* KindName(char kind)
 
 void PrintLayout(QDiskSystem& card)
 {
-    uint32_t probe;
-    std::memcpy(&probe, card.BootRecord() + kMbrProbeOffset, sizeof(probe));
-    std::printf("sector 0: %s\n",
-                probe == 0 ? "master boot record (first volume at sector 1)" : "the first volume's boot sector");
+    const platform::FirstVolumePlace place = platform::LocateFirstVolume(card.BootRecord());
+    std::printf("sector 0: %s\n", place.masterBootRecord ? "master boot record (first volume at sector 1)"
+                                                         : "the first volume's boot sector");
+    if (!place.tableAgrees)
+        std::printf("partition table: names another first volume; the card is not written\n");
     const uint8_t* first = card.FirstVolumeBootSector();
     const bool fat32 = card.FirstVolumeKind() == static_cast<char>(FatKind::Fat32);
     const char* label = reinterpret_cast<const char*>(first) +

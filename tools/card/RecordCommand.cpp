@@ -21,6 +21,7 @@
 #include "RecordingClock.h"
 #include "Report.h"
 #include "card/CardLayout.h"
+#include "CardDamage.h"
 #include "card/StoReader.h"
 #include "platform/core/Text.h"
 
@@ -213,6 +214,12 @@ int RunRecord(const std::vector<std::string>& arguments)
     if (card.IsReadOnly()) {
         card.Release();
         return ReportFailure(CardReadOnlyMessage().c_str(), kCardToolReadOnly);
+    }
+    // The reader lists a card whose partition table names another first volume, but nothing
+    // may be written to it.
+    if (const std::string damage = CardDamageMessage(drive); !damage.empty()) {
+        card.Release();
+        return ReportCardFailure(damage, kCardToolFailed, drive);
     }
     if (const int status = RefuseDamagedFileTable(card, drive))
         return status;

@@ -49,7 +49,9 @@ std::vector<uint8_t> BootSector(const VolumeShape& shape)
     boot.bpb.reservedSectors = 1;
     boot.bpb.fatCount = 2;
     boot.bpb.rootEntries = shape.rootEntries;
-    boot.bpb.totalSectors16 = shape.totalSectors;
+    // In the 32-bit field, as the card's first volume keeps it: a boot sector whose word there is
+    // 0 is taken for a master boot record.
+    boot.bpb.totalSectors32 = shape.totalSectors;
     boot.bpb.media = 0xF8;
     boot.bpb.fatSize16 = shape.fatSectors;
     std::memcpy(boot.fsType, shape.fsType, 8);

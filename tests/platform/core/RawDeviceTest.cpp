@@ -138,20 +138,6 @@ TEST(RawDevice, VolumeOfAnImageStartsAtItsFirstPartition)
     DriveTable::Instance().UnregisterImage(drive.devicePath);
 }
 
-TEST(RawDevice, FirstVolumeOfABootSectorIsTheWholeDevice)
-{
-    uint8_t sector[512] = {0xEB, 0x3C, 0x90};
-    sector[510] = 0x55;
-    sector[511] = 0xAA;
-    sector[446 + 4] = 0x06;  // looks like a partition entry, but this is a boot sector
-    sector[446 + 8] = 1;
-    EXPECT_EQ(FindFirstVolume(sector).offset, 0u);
-    sector[0] = 0;
-    EXPECT_EQ(FindFirstVolume(sector).offset, 512u);
-    sector[510] = 0;
-    EXPECT_EQ(FindFirstVolume(sector).offset, 0u);
-}
-
 TEST(RawDevice, OpensByTheSystemsDeviceNames)
 {
     testsupport::TempDir dir;

@@ -12,6 +12,7 @@
 #include "card/CardLayout.h"
 #include "jobs/CardRecordingJobs.h"
 #include "support/card/FormattedCard.h"
+#include "support/card/LargeCard.h"
 #include "support/card/SmallCard.h"
 #include "support/AllocatedBytes.h"
 
@@ -220,6 +221,30 @@ TEST(CardLayoutCheck, SoundLayoutsPass)
     }
 }
 
+// The recorder lays a card above the format's geometry table with reserved sectors of its own
+// choosing; the check takes such a card by its own boot sector. At the table's largest size the
+// same layout is not where the format puts the data area, and is refused.
+TEST(CardLayoutCheck, TheFormatsPlaceBindsOnlyTheSizesItsTableCovers)
+{
+    const uint64_t tableEnd = VBR_START_ADDR + 0x8000000ull * 512;
+    const DamageCase cases[] = {
+        {"the table's largest card", nullptr, kDiskInitBadVBR},
+        {"one MiB larger", nullptr, kDiskInitOk},
+    };
+    uint64_t bytes = tableEnd;
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SparseCardImage card(bytes);
+        cardtest::WriteLargeRecorderCard(card, 2);
+        const std::string before = AllocatedBytes(card.Path());
+        QDiskSystem disk;
+        EXPECT_EQ(disk.Init(card.Letter(), 1), c.expected);
+        EXPECT_EQ(disk.GetFileEntryList().size(), c.expected == kDiskInitOk ? 2u : 0u);
+        EXPECT_TRUE(AllocatedBytes(card.Path()) == before) << "the card changed";
+        bytes += 1 << 20;
+    }
+}
+
 namespace {
 
 // A 4 GiB card laid out by the library's own format, as `ondra-card make` makes it.
@@ -278,6 +303,41 @@ TEST_F(DamagedFormattedCardTest, NoToolWritesToADamagedCard)
         damageAt(dataArea)(*card);
         ExpectEveryWriteRefused();
     }
+}
+
+// A partition table whose first entry names another start than sector 1, where the reader takes
+// the first volume: the reader lists the card, but the guard lets no write through and every
+// tool and job refuses it with the partition table named as damaged.
+TEST_F(DamagedFormattedCardTest, APartitionTableNamingAnotherFirstVolumeIsReadButNeverWritten)
+{
+    Format();
+    MasterBootRecord({{63, 0x3BFC1}}, 0x80)(*card);
+    const std::string before = AllocatedBytes(card->Path());
+    QDiskSystem disk;
+    ASSERT_EQ(disk.Init(card->Letter(), 1), kDiskInitOk);
+    const std::vector<DirFileEntry> list = disk.GetFileEntryList();
+    EXPECT_FALSE(list.empty());
+    const auto areas = disk.CheckedAreas();
+    ASSERT_TRUE(areas);
+    EXPECT_FALSE(areas->partitionTableAgrees);
+    EXPECT_FALSE(CardWriteAllowed(&*areas, CardWritePurpose::Settings, areas->settingSector.begin, 512));
+    EXPECT_FALSE(CardWriteAllowed(&*areas, CardWritePurpose::RootFile, areas->firstVolume.begin, 512));
+
+    CDiskSystem tools;
+    const char16_t* drive = card->Drive();
+    EXPECT_LT(tools.TimeZoneSetting(drive, 9), 0);
+    EXPECT_EQ(tools.LastLayoutFault(), CardLayoutFault::PartitionTable);
+    EXPECT_NE(tools.DeviceSetting(drive, 0, 0, 1, 1, 3, 3, 3), kCardToolOk);
+    EXPECT_NE(tools.SetPasswd(drive, u"", u"secret"), kCardToolOk);
+    std::vector<uint8_t> firmware(300000, 0);
+    std::memcpy(firmware.data(), kFirmwareBootMark, std::strlen(kFirmwareBootMark));
+    EXPECT_NE(tools.FWUpdate(drive, firmware.data(), 300000, 1, 0, 0), kCardToolOk);
+    EXPECT_NE(tools.SDCardSpeedTest(drive, nullptr, 0), kCardToolOk);
+    const GroupJobCallbacks callbacks;
+    EXPECT_EQ(DeleteCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
+    EXPECT_EQ(UnlockCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
+    EXPECT_EQ(RepairCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
+    EXPECT_TRUE(AllocatedBytes(card->Path()) == before) << "the card changed";
 }
 
 // A card damaged after the reader listed it: the jobs check the layout again before they

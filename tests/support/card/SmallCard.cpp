@@ -29,7 +29,7 @@ std::vector<uint8_t> DirectoryEntry(const char* name, uint8_t attributes, uint32
     return entry;
 }
 
-void WriteSmallCard(const SparseCardImage& card, const SmallCard& layout)
+void WriteFirstVolumeBootSector(const SparseCardImage& card)
 {
     std::vector<uint8_t> first(512, 0);
     first[0] = 0xEB;
@@ -47,7 +47,11 @@ void WriteSmallCard(const SparseCardImage& card, const SmallCard& layout)
     first[510] = 0x55;
     first[511] = 0xAA;
     card.Write(0, first);
+}
 
+void WriteSmallCard(const SparseCardImage& card, const SmallCard& layout)
+{
+    WriteFirstVolumeBootSector(card);
     std::vector<uint8_t> data(512, 0);
     data[0] = 0xE9;
     PutLe16(data, 11, 512);

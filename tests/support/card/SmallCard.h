@@ -13,6 +13,10 @@ void PutLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
 // A root directory entry as 32 raw bytes; `name` gives the 11 name and extension characters.
 std::vector<uint8_t> DirectoryEntry(const char* name, uint8_t attributes, uint32_t cluster, uint32_t length);
 
+// The first volume's boot sector at sector 0, as the viewer's first-volume image lays it (a
+// FAT16 volume labelled "VADO", its total sector count the card's).
+void WriteFirstVolumeBootSector(const SparseCardImage& card);
+
 // A small recorder card written straight into an image, so that tests can damage any part of
 // it: the first volume's boot sector at sector 0, the recorder's data partition at 128 MiB laid
 // out as the format lays 32,768 sectors (123 reserved sectors and one FAT of 5, the data area

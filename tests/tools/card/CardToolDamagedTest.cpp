@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/AllocatedBytes.h"
+#include "support/card/PartitionedCard.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
@@ -204,6 +205,45 @@ TEST(CardToolDamaged, ADataAreaElsewhereThanTheFormatPutsItIsDamaged)
         const ToolRun run = RunTool("ondra-card", command);
         EXPECT_NE(run.status, 0) << command << ": " << run.output;
         EXPECT_TRUE(Has(run, "is damaged; nothing was written to it")) << command << ": " << run.output;
+    }
+    EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
+}
+
+// A card partitioned by a computer whose partition table names sector 63 for the first volume,
+// which lies behind the record at sector 1 where the reader takes it: the card lists, plays and
+// backs up, but every command that writes says that its partition table is damaged and none
+// writes a byte.
+TEST(CardToolDamaged, APartitionTableNamingAnotherFirstVolumeIsReadButNeverWritten)
+{
+    testsupport::TempDir dir;
+    const std::string card = RecordedCard(dir, "partitioned.img");
+    cardtest::PartitionFirstVolume(card, 63);
+    const std::string firmware = dir.File("firmware.bin");
+    {
+        std::string image(700000, '\1');
+        image.replace(0, 6, "WZBOOT");
+        std::ofstream(firmware, std::ios::binary) << image;
+    }
+    const std::string before = AllocatedBytes(card);
+
+    const ToolRun info = RunTool("ondra-card", "info " + card);
+    EXPECT_EQ(info.status, 0) << info.output;
+    EXPECT_TRUE(Has(info, "sector 0: master boot record (first volume at sector 1)")) << info.output;
+    EXPECT_TRUE(Has(info, "partition table: names another first volume; the card is not written")) << info.output;
+    EXPECT_TRUE(Has(info, "PICT0001.AVI  locked")) << info.output;
+    const ToolRun play = RunTool("ondra-play", card + " --headless");
+    EXPECT_EQ(play.status, 0) << play.output;
+    EXPECT_TRUE(Has(play, "WM_WZ_PLAY_STOPPED")) << play.output;
+    const ToolRun backup = RunTool("ondra-card", "backup " + card + " 0 3 " + dir.File("trip"));
+    EXPECT_EQ(backup.status, 0) << backup.output;
+    for (const std::string& command :
+         {"timezone " + card + " 9", "passwd " + card + " \"\" secret", "firmware " + card + " " + firmware,
+          "speedtest " + card, "record " + card + " --count 1", "delete " + card + " 0", "unlock " + card + " 0",
+          "repair " + card + " 0"}) {
+        const ToolRun run = RunTool("ondra-card", command);
+        EXPECT_NE(run.status, 0) << command << ": " << run.output;
+        EXPECT_TRUE(Has(run, "its partition table is damaged; nothing was written to it"))
+            << command << ": " << run.output;
     }
     EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
 }

@@ -2,10 +2,13 @@
 
 #include "card/CardLayout.h"
 #include "support/card/FormattedCard.h"
+#include "support/card/PartitionedCard.h"
 #include "support/card/SparseCardImage.h"
 #include "support/ToolRun.h"
 
 #include "platform/core/CardRootFile.h"
+#include "platform/core/FatRootDirectory.h"
+#include "platform/core/RawDevice.h"
 #include "platform/core/DriveTable.h"
 #include "platform/core/SystemError.h"
 #include "platform/ui/Window.h"
@@ -135,6 +138,14 @@ void ZeroReservedSectors(const cardtest::SparseCardImage& card)
     card.Write(VBR_START_ADDR + 14, {0, 0});
 }
 
+// A master boot record in sector 0 and the first volume moved to sector 1 behind it, the
+// record's first entry naming sector 63: the system would show another volume than the one the
+// reader takes.
+void PartitionTableNamingSector63(const cardtest::SparseCardImage& card)
+{
+    cardtest::PartitionFirstVolume(card.Path(), 63);
+}
+
 struct Damage {
     const char* what;
     void (*make)(const cardtest::SparseCardImage&);
@@ -150,6 +161,8 @@ const Damage kDamages[] = {
      u"The card in drive %c: could not be read: a boot sector is damaged."},
     {"setting file's entry inside the program copy's chain", CrossLinkSettingFile, CardLayoutFault::FileTable,
      kErrorDiskCorrupt, u"The card in drive %c: could not be read: its file table is damaged."},
+    {"partition table naming another first volume", PartitionTableNamingSector63, CardLayoutFault::PartitionTable,
+     kErrorDiskCorrupt, u"The card in drive %c: could not be read: its partition table is damaged."},
 };
 
 std::u16string Named(const char16_t* message, char letter)
@@ -204,6 +217,33 @@ TEST_F(CardRootFileGuardTest, ASoundCardTakesTheSettingFileInsideItsFirstVolume)
     ASSERT_TRUE(ReadCardRootFile(m_card.Letter(), "ondra-card", SIZE_MAX, file));
     EXPECT_EQ(file.size(), std::filesystem::file_size(std::string(ONDRA_BIN_DIR) + "/ondra-card"));
     EXPECT_EQ(SlotA(), slot);
+}
+
+// Behind a partition table whose first entry names the moved volume, Apply writes the setting
+// file into the volume at sector 1, where the reader, the tool's listing and the system's view
+// of the partition all find it; nothing outside the first volume changes.
+TEST_F(CardRootFileGuardTest, ApplyBehindAPartitionTableWritesWhereTheReaderLooks)
+{
+    cardtest::PartitionFirstVolume(m_card.Path(), 1);
+    const std::vector<uint8_t> data = m_card.Read(kFirmwareSlotA, 2 * 512);
+    const std::vector<uint8_t> dataPartition = m_card.Read(VBR_START_ADDR, 512);
+    Open();
+    Click(m_dialog, CFormatDlg::kSaveSettingFile);
+    EXPECT_EQ(Messages(), std::vector<std::u16string>{u"Device setting finished !!"});
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(ReadCardRootFile(m_card.Letter(), kSettingFile, SIZE_MAX, file));
+    EXPECT_EQ(file.size(), 60u);
+    const auto card = RawDevice::OpenPhysical(m_card.PhysicalNumber(), RawDevice::kRead);
+    ASSERT_NE(card, nullptr);
+    const auto behindRecord = FatRootDirectory::Open(*card, 512);
+    ASSERT_NE(behindRecord, nullptr);
+    std::vector<uint8_t> found;
+    ASSERT_TRUE(behindRecord->ReadFile(kSettingFile, found));
+    EXPECT_EQ(found, file);
+    const testsupport::ToolRun info = testsupport::RunTool("ondra-card", "info " + m_card.Path());
+    EXPECT_NE(info.output.find("  pvx1100.qmz  60 bytes"), std::string::npos) << info.output;
+    EXPECT_EQ(m_card.Read(kFirmwareSlotA, 2 * 512), data);
+    EXPECT_EQ(m_card.Read(VBR_START_ADDR, 512), dataPartition);
 }
 
 TEST_F(CardRootFileGuardTest, TheWriterRefusesADamagedOrFullCardAndWritesNothing)

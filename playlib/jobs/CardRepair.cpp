@@ -190,10 +190,14 @@ bool WriteAt(CardJobDrive& drive, uint64_t address, const std::vector<uint8_t>& 
            drive.WriteDevice(bytes.data(), static_cast<uint32_t>(bytes.size()), CardWritePurpose::RecordingData);
 }
 
-// Tells the person which recording was not repaired and why.
+// Tells the person which recording ("PICT0003.AVI") was not repaired and why.
 void ReportRefusal(const DirFileEntry& entry, const std::string& why)
 {
-    std::fprintf(stderr, "cannot repair %s: %s\n", platform::ToUtf8(CardRecordingName(entry)).c_str(), why.c_str());
+    std::string name(entry.name, sizeof(entry.name));
+    name.erase(name.find_last_not_of(' ') + 1);
+    std::string extension(entry.extension, sizeof(entry.extension));
+    extension.erase(extension.find_last_not_of(' ') + 1);
+    std::fprintf(stderr, "cannot repair %s.%s: %s\n", name.c_str(), extension.c_str(), why.c_str());
 }
 
 PlanResult Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& entry)
@@ -246,7 +250,8 @@ GroupJobResult RepairCardRecordings(QDiskSystem& card, const std::vector<DirFile
         case PlanResult::NotOpened: break;
         case PlanResult::Refused: refused = true; break;
         case PlanResult::ReadFailed:
-            ReportRefusal(list[static_cast<size_t>(i)], "the card could not be read or written: " + platform::LastErrorText());
+            ReportRefusal(list[static_cast<size_t>(i)],
+                          "the card could not be read or written: " + platform::LastErrorText());
             return GroupJobResult::Failed;
         }
     }

@@ -30,7 +30,8 @@ int ReportFailure(const char* message, int code)
 int ReportNoCard(const std::string& path, int code)
 {
     const std::string reason = NoCardReason(path);
-    ReportFailure("Please select the disk.", code);
+    // The line after names the path with the system's reason; the first says only what failed.
+    PrintFailure("Please select the disk.", code, std::string());
     std::fprintf(stderr, "ondra-card: %s\n", reason.c_str());
     return 1;
 }

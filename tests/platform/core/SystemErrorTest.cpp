@@ -22,8 +22,7 @@ TEST(SystemError, TheLastErrorSaysItsReasonInWords)
     } cases[] = {
         {"file-size limit", [] { platform::SetLastErrorFromErrno(EFBIG); }, platform::kErrorDiskFull,
          std::strerror(EFBIG)},
-        {"full disk", [] { platform::SetLastErrorFromErrno(ENOSPC); }, platform::kErrorDiskFull,
-         std::strerror(ENOSPC)},
+        {"full disk", [] { platform::SetLastErrorFromErrno(ENOSPC); }, platform::kErrorDiskFull, std::strerror(ENOSPC)},
         {"code alone", [] { platform::SetLastError(platform::kErrorDiskFull); }, platform::kErrorDiskFull,
          std::strerror(ENOSPC)},
         {"kept with its errno", [] { platform::SetLastError(platform::kErrorWriteFault, EFBIG); },

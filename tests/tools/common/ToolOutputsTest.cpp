@@ -168,6 +168,7 @@ TEST_F(ToolOutputsTest, AnOutputBeyondTheFileSizeLimitIsToldAndRemoved)
         {"ondra-card", "kml " + s_card + " 0 1 " + dir.File("track"), dir.File("track.kml"), 0},
         {"ondra-rec", "audio " + s_recording + " " + dir.File("sound.wav"), dir.File("sound.wav"), 0},
         {"ondra-rec", "frame " + s_recording + " 10 " + dir.File("frame.jpg"), dir.File("frame.jpg"), 0},
+        {"ondra-rec", "make " + dir.File("made.avi") + " --seconds 2", dir.File("made.avi"), 10},
         {"ondra-card", "make " + dir.File("new.img") + " 4G", dir.File("new.img"), 64},
     };
     for (const bool existed : {false, true}) {
@@ -223,6 +224,7 @@ TEST_F(ToolOutputsTest, OnAFullDiskTheToolsSayWhyAndLeaveNothing)
          disk.File("sound.wav")},
         {"ondra-rec", "frame " + s_recording + " 10 " + disk.File("frame.jpg"), disk.File("frame.jpg"),
          disk.File("frame.jpg")},
+        {"ondra-rec", "make " + disk.File("made.avi") + " --seconds 2", disk.File("made.avi"), disk.File("made.avi")},
         {"ondra-card", "firmware " + card + " " + firmware, card, ""},
         {"ondra-card", "speedtest " + card, card, ""},
         {"ondra-card", "record " + card + " --count 1 --seconds 2", card, ""},

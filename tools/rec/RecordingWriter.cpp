@@ -95,8 +95,7 @@ bool WriteRecorderChunks(RecordingContent& content, FileIOInstance& file, std::s
     return true;
 }
 
-bool WriteRecordingFile(RecordingContent& content, const std::string& path, bool withRecorderChunks,
-                        std::string* error)
+bool WriteRecordingFile(RecordingContent& content, const std::string& path, bool withRecorderChunks, std::string* error)
 {
     const RecordingOptions& options = content.Options();
     if (!content.Open()) {

@@ -13,6 +13,7 @@
 #include "platform/core/DriveTable.h"
 #include "platform/ui/MessageBox.h"
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -27,6 +28,9 @@ int RefuseCommandLine(const CommandLine& line)
 
 int main(int argc, char** argv)
 {
+    // A write beyond the file-size limit (ulimit -f) fails with EFBIG and is told, and the cut-off
+    // output is removed, rather than the viewer ending without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Every option is checked before a window, a card or the library is touched.
     CommandLine line = TakeCommandLine(argc, argv);
     if (line.verdict == CommandLine::Verdict::Help) {

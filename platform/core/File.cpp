@@ -127,7 +127,7 @@ FILE* OpenStream(const std::string& utf8Path, const char* mode)
 FILE* OpenFile(const std::string& utf8Path, const char* mode)
 {
     FILE* file = OpenStream(utf8Path, mode);
-    SetLastError(file ? kErrorNone : ErrorFromErrno(errno));
+    SetLastErrorFromErrno(file ? 0 : errno);
     return file;
 }
 

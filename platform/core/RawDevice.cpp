@@ -85,7 +85,7 @@ Backing OpenBacking(const DriveInfo& drive, const std::string& path, unsigned ac
 {
     Backing backing;
     if (const int gone = WriteFaultInjection::BeforeAccess()) {
-        SetLastError(ErrorFromErrno(gone));
+        SetLastErrorFromErrno(gone);
         return backing;
     }
     const bool wanted = (access & RawDevice::kWrite) != 0;
@@ -99,7 +99,7 @@ Backing OpenBacking(const DriveInfo& drive, const std::string& path, unsigned ac
         if (backing.fd < 0)
             errno = refusal;
     }
-    SetLastError(backing.fd >= 0 ? kErrorNone : ErrorFromErrno(errno));
+    SetLastErrorFromErrno(backing.fd >= 0 ? 0 : errno);
     if (backing.fd >= 0)
         backing.fd = KeepIfCard(backing.fd);
     backing.readOnly = backing.fd >= 0 && wanted && (refused || IsReadOnlyBlockDevice(backing.fd));
@@ -212,7 +212,7 @@ int64_t RawDevice::Read(void* buffer, uint32_t bytes)
     const uint32_t wanted = available < bytes ? static_cast<uint32_t>(available) : bytes;
     uint32_t done = 0;
     if (const int gone = WriteFaultInjection::BeforeAccess()) {
-        SetLastError(ErrorFromErrno(gone));
+        SetLastErrorFromErrno(gone);
         return -1;
     }
     while (done < wanted) {
@@ -221,7 +221,7 @@ int64_t RawDevice::Read(void* buffer, uint32_t bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            SetLastError(ErrorFromErrno(errno));
+            SetLastErrorFromErrno(errno);
             return -1;
         }
         if (n == 0)
@@ -259,7 +259,7 @@ int64_t RawDevice::Write(const void* buffer, uint32_t bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            SetLastError(ErrorFromErrno(errno));
+            SetLastErrorFromErrno(errno);
             m_pointer += done;
             return -1;
         }
@@ -276,7 +276,7 @@ bool RawDevice::Flush()
     if (injected)
         errno = injected;
     if (injected || ::fsync(m_fd) != 0) {
-        SetLastError(ErrorFromErrno(errno));
+        SetLastErrorFromErrno(errno);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -41,7 +42,18 @@ enum SystemError : uint32_t {
 // The calling thread's last error, as set by the platform operation that failed last.
 uint32_t LastError();
 void SetLastError(uint32_t code);
+// The same with the errno the code was made from, kept for the words that say the reason: one
+// code stands for several reasons (a full disk and a file-size limit are both kErrorDiskFull).
+void SetLastError(uint32_t code, int err);
+// The last error as ErrorFromErrno maps the errno given, with that errno kept.
+void SetLastErrorFromErrno(int err);
 // Maps an errno value to the system error code above.
 uint32_t ErrorFromErrno(int err);
+
+// The last error's reason in the system's words ("No space left on device", "File too large"):
+// the kept errno's where the code was made from one, else the code's own; empty without an error.
+std::string LastErrorText();
+// The reason a code stands for, in words; the words for an unknown code name its number.
+std::string SystemErrorText(uint32_t code);
 
 }  // namespace platform

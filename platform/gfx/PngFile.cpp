@@ -2,7 +2,11 @@
 
 #include <cairo.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "platform/core/MadeFile.h"
 
 namespace platform {
 
@@ -38,12 +42,24 @@ cairo_status_t AppendBytes(void* out, const unsigned char* data, unsigned int le
 
 bool WritePngFile(const PixelBuffer& pixels, const std::string& utf8Path)
 {
-    cairo_surface_t* surface = SurfaceOf(pixels);
-    if (!surface)
+    const std::string bytes = EncodePng(pixels);
+    if (bytes.empty())
         return false;
-    const bool ok = cairo_surface_write_to_png(surface, utf8Path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    return ok;
+    // Opened as every output is: a FIFO or a device at the name is refused at once, and a file
+    // this write made does not stay cut off.
+    MadeFile made;
+    FILE* file = OpenOutputFile(utf8Path, "wb", &made);
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed)
+        return true;
+    if (!written)
+        errno = writeError;
+    RemoveMadeFile(utf8Path, made);
+    return false;
 }
 
 std::string EncodePng(const PixelBuffer& pixels)

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// Writes 32-bit pixels as an RGB PNG file; false when the file cannot be written.
+// Writes 32-bit pixels as an RGB PNG file; false when the file cannot be written, with errno
+// holding the system's reason (the file, where the write made it, is removed again).
 bool WritePngFile(const PixelBuffer& pixels, const std::string& utf8Path);
 // The bytes of that PNG file; empty when the pixels cannot be encoded.
 std::string EncodePng(const PixelBuffer& pixels);

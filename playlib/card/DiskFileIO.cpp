@@ -45,7 +45,7 @@ void DiskFileIO::ReportWriteFailure(int error)
         m_writeFailure = platform::kErrorWriteFault;
         m_writeErrno = EIO;
     }
-    platform::SetLastError(m_writeFailure);
+    platform::SetLastError(m_writeFailure, m_writeErrno);
     errno = m_writeErrno;
 }
 

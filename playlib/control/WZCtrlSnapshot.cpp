@@ -6,9 +6,8 @@
 #include "output/VideoCtx.h"
 #include "control/WZCtrl.h"
 
+#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -94,15 +93,11 @@ int32_t WZCtrl::OnSnapShoting(int channel, const _frame_t& frame, std::u16string
         saved = !encoded.empty() &&
                 SaveFrameFile(frame, encoded.data(), static_cast<int32_t>(encoded.size()), false, target);
     }
-    if (!saved) {
-        // A file cut short by a failed write is no snapshot; whatever else was at the name was
-        // refused untouched and stays.
-        const std::filesystem::path file(platform::ToUtf8(target));
-        std::error_code ignored;
-        if (std::filesystem::symlink_status(file, ignored).type() == std::filesystem::file_type::regular)
-            std::filesystem::remove(file, ignored);
+    // A failed writer removed the file it made and left the reason as the system's last error,
+    // for the caller of the request that drew this frame.
+    if (!saved)
         return 0;
-    }
+    platform::SetLastError(platform::kErrorNone);
     *name = target;
     return 1;
 }

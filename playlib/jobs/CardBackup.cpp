@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "recording/AVIDec.h"
 #include "recording/ImaAdpcm.h"
@@ -149,6 +148,7 @@ GroupJobResult CardBackup::OpenFile(WZCardAVICodec& recording, const std::u16str
     const audio_format_t audio{kAudioFormat16Mono, m_sampleRate};
     const ProtectionRecord* protection = m_protection && m_protection->protect == 1 ? m_protection : nullptr;
     m_path = path;
+    m_made = platform::MakeOutputFile(platform::ToUtf8(path));
     if (m_output->AVIEnc::Open(path.c_str(), nullptr, &video, &params, recording.GetFramesPerSecond(), &audio, 0,
                                protection) != 0) {
         DiscardFile();
@@ -310,9 +310,7 @@ void CardBackup::DiscardFile()
     if (m_output)
         m_output->AVIEnc::Close();
     m_output.reset();
-    // Only a file the backup wrote goes; whatever else was at the name was refused untouched.
-    const std::filesystem::path file(platform::ToUtf8(m_path));
-    std::error_code ignored;
-    if (!m_path.empty() && std::filesystem::symlink_status(file, ignored).type() == std::filesystem::file_type::regular)
-        std::filesystem::remove(file, ignored);
+    // Only a file the backup made goes; whatever was at the name before stays.
+    platform::RemoveMadeFile(platform::ToUtf8(m_path), m_made);
+    m_made = platform::MadeFile{};
 }

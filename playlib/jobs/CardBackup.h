@@ -12,6 +12,7 @@
 #include "card/CardLayout.h"
 #include "jobs/GroupJobCallbacks.h"
 #include "jobs/GroupJobResult.h"
+#include "platform/core/MadeFile.h"
 
 class QDiskSystem;
 class WZAVICodec;
@@ -56,6 +57,8 @@ private:
     BackupPictureEncoder m_encoder;
     std::unique_ptr<WZAVICodec> m_output;
     std::u16string m_path;
+    // Whether the backup made the file at m_path, which a failure removes again.
+    platform::MadeFile m_made;
     int m_recordingsInFile = kRecordingsPerBackupFile;
     uint32_t m_framesInFile = 0;
     WZAviHeader m_header{};

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "jobs/CardJobDrive.h"
 #include "jobs/CardRecordingJobs.h"
 #include "jobs/CardRecordingName.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -51,6 +53,7 @@ struct RepairPlan {
     std::vector<AviIndexEntry> entries;  // in the order they go into the index sectors
     uint32_t videoFrames = 1;            // one more than the video entries counted
     uint32_t indexed = 1;                // one more than the entries the "idx1" length counts
+    std::string refusal;                 // why the recording is not repaired, for the person
 };
 
 enum class PlanResult { Ok, NotOpened, Refused, ReadFailed };
@@ -76,6 +79,7 @@ PlanResult ReadHead(QDiskSystem& card, const DirFileEntry& entry, uint32_t fileL
     plan->movieLength = Get32(plan->head, kCardAviMovieLengthOffset);
     if (plan->framesPerSecond == 0) {
         LibTrace("CSourceBoxCtx::RepairByGroup - %s has no frame rate\n", platform::ToUtf8(name).c_str());
+        plan->refusal = "its header gives no frame rate";
         return PlanResult::Refused;
     }
     // The G-sensor block lies whole inside the file, behind the first sector; the "idx1"
@@ -89,6 +93,8 @@ PlanResult ReadHead(QDiskSystem& card, const DirFileEntry& entry, uint32_t fileL
     if (!gsensorInside || !movieInside) {
         LibTrace("CSourceBoxCtx::RepairByGroup - %s: G-sensor block %u or movie list %u outside the file\n",
                  platform::ToUtf8(name).c_str(), plan->gsensorAddress, plan->movieLength);
+        plan->refusal = "its header places its G-sensor block or its index beyond the " + std::to_string(fileLength) +
+                        " bytes that the card's file table gives the file";
         return PlanResult::Refused;
     }
     return PlanResult::Ok;
@@ -141,6 +147,7 @@ PlanResult ScanChunks(CardJobDrive& drive, RepairPlan& plan)
         if (scan + step > movieEnd) {
             LibTrace("CSourceBoxCtx::RepairByGroup - chunk of %u bytes at %llu runs past the movie list\n", length,
                      static_cast<unsigned long long>(scan));
+            plan.refusal = "a chunk of its movie runs past the movie's end that its header gives";
             return PlanResult::Refused;
         }
         if (id == kFcc00dc) {
@@ -183,6 +190,16 @@ bool WriteAt(CardJobDrive& drive, uint64_t address, const std::vector<uint8_t>& 
            drive.WriteDevice(bytes.data(), static_cast<uint32_t>(bytes.size()), CardWritePurpose::RecordingData);
 }
 
+// Tells the person which recording ("PICT0003.AVI") was not repaired and why.
+void ReportRefusal(const DirFileEntry& entry, const std::string& why)
+{
+    std::string name(entry.name, sizeof(entry.name));
+    name.erase(name.find_last_not_of(' ') + 1);
+    std::string extension(entry.extension, sizeof(entry.extension));
+    extension.erase(extension.find_last_not_of(' ') + 1);
+    std::fprintf(stderr, "cannot repair %s.%s: %s\n", name.c_str(), extension.c_str(), why.c_str());
+}
+
 PlanResult Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& entry)
 {
     const uint32_t fileLength = std::min(entry.fileLength, kRecordingFileLength);
@@ -190,12 +207,16 @@ PlanResult Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& en
     PlanResult result = ReadHead(card, entry, fileLength, &plan);
     if (result == PlanResult::Ok)
         result = ScanChunks(drive, plan);
+    if (result == PlanResult::Refused)
+        ReportRefusal(entry, plan.refusal);
     if (result != PlanResult::Ok)
         return result;
     const std::vector<uint8_t> index = IndexSectors(plan);
     const uint64_t indexStart = uint64_t{plan.movieLength} + kCardAviMovieListOffset;
     if (indexStart + index.size() > fileLength) {
         LibTrace("CSourceBoxCtx::RepairByGroup - index of %zu entries does not fit the file\n", plan.entries.size());
+        ReportRefusal(entry, "its rebuilt index does not fit the " + std::to_string(fileLength) +
+                                 " bytes that the card's file table gives the file");
         return PlanResult::Refused;
     }
     Put32(plan.head, kCardAviTotalFramesOffset, plan.videoFrames);
@@ -228,7 +249,10 @@ GroupJobResult RepairCardRecordings(QDiskSystem& card, const std::vector<DirFile
         case PlanResult::Ok: callbacks.Step(); break;
         case PlanResult::NotOpened: break;
         case PlanResult::Refused: refused = true; break;
-        case PlanResult::ReadFailed: return GroupJobResult::Failed;
+        case PlanResult::ReadFailed:
+            ReportRefusal(list[static_cast<size_t>(i)],
+                          "the card could not be read or written: " + platform::LastErrorText());
+            return GroupJobResult::Failed;
         }
     }
     const bool flushed = drive.Close();

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/LibTrace.h"
-#include "platform/core/File.h"
+#include "platform/core/MadeFile.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/Text.h"
 
@@ -58,7 +58,7 @@ bool KmlFile::Open(const std::u16string& path, const std::string& name)
     m_path = platform::ToUtf8(path);
     m_failed = false;
     m_error = 0;
-    m_file = platform::OpenFile(m_path, "wb");
+    m_file = platform::OpenOutputFile(m_path, "wb", &m_made);
     if (!m_file) {
         Report("create", errno);
         return false;
@@ -97,7 +97,7 @@ bool KmlFile::Finish()
     m_file = nullptr;
     if (!closed || m_failed) {
         Report("write", m_error);
-        std::remove(m_path.c_str());
+        platform::RemoveMadeFile(m_path, m_made);
         return false;
     }
     return true;
@@ -131,5 +131,5 @@ void KmlFile::Discard()
         return;
     std::fclose(m_file);
     m_file = nullptr;
-    std::remove(m_path.c_str());
+    platform::RemoveMadeFile(m_path, m_made);
 }

@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/MadeFile.h"
+
 // One KML track file: the document head with the placemark's name, one coordinate line per
 // position, and the closing lines. Lines end with CR LF. A file that could not be written whole,
-// or that is dropped before it was finished, is removed, so that no cut-off track is left
-// behind looking complete. A failure is reported on the standard error stream with the file's
+// or that is dropped before it was finished, is removed where the export made it, so that no
+// cut-off track is left behind looking complete; a file that was at the name before is never
+// removed. A failure is reported on the standard error stream with the file's
 // path and the system's reason.
 class KmlFile {
 public:
@@ -31,6 +34,7 @@ private:
 
     FILE* m_file = nullptr;
     std::string m_path;
+    platform::MadeFile m_made;
     bool m_failed = false;
     // The errno of the write that failed first.
     int m_error = 0;

@@ -1,8 +1,9 @@
 #include "picture/SnapshotWriters.h"
 
 #include "recording/JpegHuffmanTables.h"
-#include "platform/core/File.h"
+#include "platform/core/MadeFile.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
 #include <cerrno>
@@ -25,11 +26,13 @@ void ReportReason(const std::string& name, int error)
 bool WriteFile(const char* writer, const std::string& name, const std::vector<uint8_t>& head, const uint8_t* data,
                size_t length)
 {
-    FILE* file = platform::OpenFile(name, "wb");
+    platform::MadeFile made;
+    FILE* file = platform::OpenOutputFile(name, "wb", &made);
     if (!file) {
         const int error = errno;
         std::fprintf(stderr, "%s - Error creating file %s\n", writer, name.c_str());
         ReportReason(name, error);
+        platform::SetLastErrorFromErrno(error);
         return false;
     }
     bool written = head.empty() || std::fwrite(head.data(), 1, head.size(), file) == head.size();
@@ -40,6 +43,9 @@ bool WriteFile(const char* writer, const std::string& name, const std::vector<ui
         const int error = written ? errno : writeError;
         std::fprintf(stderr, "%s - Error writing to file %s\n", writer, name.c_str());
         ReportReason(name, error);
+        // A picture cut short is no picture: the file this write made goes again.
+        platform::RemoveMadeFile(name, made);
+        platform::SetLastErrorFromErrno(error);
         return false;
     }
     return true;

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// The snapshot file writers. Failures are reported on the standard error stream with the path.
+// The snapshot file writers. Failures are reported on the standard error stream with the path,
+// and the system's last error holds the reason; a failed file that the writer made is removed.
 
 // A recorded Motion-JPEG frame as a JPEG file: a JFIF header and the standard Huffman tables
 // (which the frame leaves out) replace the frame's own first 20 bytes (its SOI and APP0).

@@ -10,7 +10,8 @@
 #include "recording/GSensorConvert.h"
 #include "recording/GpsSamples.h"
 #include "base/LibTrace.h"
-#include "platform/core/File.h"
+#include "platform/core/MadeFile.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -121,12 +122,17 @@ bool MediaPlayCtrl::ExportIQ(const char16_t* path)
     }
     if (records.empty() || !path)
         return false;
-    FILE* file = platform::OpenFile(path, u"w");
+    const std::string name = platform::ToUtf8(path);
+    platform::MadeFile made;
+    FILE* file = platform::OpenOutputFile(name, "w", &made);
     if (!file)
         return false;
     bool written = std::fputs(kIqCsvHeader, file) >= 0;
     for (const pack_iq_info2& record : records)
         written = written && std::fputs(IqCsvLine(record).c_str(), file) >= 0;
     written = std::fclose(file) == 0 && written;
+    // A cut-off table is no export: the file this export made goes again.
+    if (!written)
+        platform::RemoveMadeFile(name, made);
     return written;
 }

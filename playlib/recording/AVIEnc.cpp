@@ -58,6 +58,7 @@ int AVIEnc::Open(const char16_t* path, void*, const video_format_t* video, const
     m_protection.password[sizeof(m_protection.password) - 1] = '\0';
     m_protection.hint[std::size(m_protection.hint) - 1] = u'\0';
     m_finishFailed = false;
+    m_writeErrorReported = false;
     m_context = avi_open_write(path, video, params, framesPerSecond, audio);
     return m_context ? 0 : 1;
 }
@@ -197,6 +198,11 @@ bool AVIEnc::WriteAll(const void* data, uint64_t count)
 
 void AVIEnc::ReportWriteError()
 {
+    // The first failed write names the reason; the steps that fail after it (the index, the
+    // headers written as the file is given up) would only repeat it.
+    if (m_writeErrorReported)
+        return;
+    m_writeErrorReported = true;
     std::fprintf(stderr, "write %s\n", platform::FileFailureText(PathText(m_context->path), errno).c_str());
 }
 

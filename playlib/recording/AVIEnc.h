@@ -89,4 +89,6 @@ private:
     ProtectionRecord m_protection{};
     bool m_closeFailed = false;
     bool m_finishFailed = false;
+    // Whether this file's failed write has been told.
+    bool m_writeErrorReported = false;
 };

@@ -8,8 +8,9 @@
 #include "recording/JpegHuffmanTables.h"
 #include "recording/JpegSegments.h"
 #include "recording/FrameRecord.h"
-#include "platform/core/File.h"
+#include "platform/core/MadeFile.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/gfx/ExifCoordinate.h"
 
@@ -128,28 +129,28 @@ int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path)
     for (const JpegSpan& span : spans)
         file.insert(file.end(), frame.fdata + span.offset, frame.fdata + span.offset + span.length);
 
-    FILE* out = path ? platform::OpenFile(std::u16string_view(path), u"wb") : nullptr;
+    platform::MadeFile made;
+    FILE* out = path ? platform::OpenOutputFile(name, "wb", &made) : nullptr;
     if (!out) {
-        const int error = errno;
+        const int error = path ? errno : EINVAL;
         std::fprintf(stderr, "Error creating file %s\n", name.c_str());
         if (path)
             ReportReason(name, error);
+        platform::SetLastErrorFromErrno(error);
         return -1;
     }
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    if (!written) {
-        const int error = errno;
+    const int writeError = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) {
+        const int error = written ? errno : writeError;
         std::fprintf(stderr, "Error writing to file %s\n", name.c_str());
         ReportReason(name, error);
-    }
-    if (std::fclose(out) != 0) {
-        const int error = errno;
-        std::fprintf(stderr, "Error writing to file %s\n", name.c_str());
-        ReportReason(name, error);
+        // A picture cut short is no picture: the file this write made goes again.
+        platform::RemoveMadeFile(name, made);
+        platform::SetLastErrorFromErrno(error);
         return written ? 1 : -1;
     }
-    if (!written)
-        return -1;
     std::printf("Wrote file %s\n", name.c_str());
     return 0;
 }

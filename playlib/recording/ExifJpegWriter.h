@@ -10,5 +10,6 @@ struct _frame_t;
 // only read, and each call builds its file in its own memory, so calls may run on several
 // threads at once.
 // 0 written; -1 the picture is not a complete JPEG, the file was not created or a write
-// failed (a partly written file stays); 1 closing the file failed.
+// failed; 1 closing the file failed. A failed file that the call made is removed, and the
+// system's last error holds the reason of a failed open or write.
 int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path);

@@ -28,6 +28,8 @@ constexpr char kJobFailed[] = "Please make sure your SD Card is UNLocked !!";
 constexpr char kRepairDone[] = "Repair complete!!";
 // A job whose own files failed; the library has named the file and the reason just before.
 constexpr char kOutputFailed[] = "the job's output was not written, see above";
+// A repair that failed; the library has named the recording and the reason just before.
+constexpr char kRepairFailed[] = "the recording was not repaired, see above";
 // Backups keep the whole picture of two-camera recordings.
 constexpr int32_t kWholeFrame = 0;
 
@@ -71,8 +73,10 @@ int ExpectedSteps(const GroupJobRequest& request, const std::vector<WZFileInfo>&
 }
 
 // What the person is told about a job that failed with `code`.
-std::string FailureMessage(platform::LPARAM code)
+std::string FailureMessage(GroupJobKind kind, platform::LPARAM code)
 {
+    if (kind == GroupJobKind::Repair && code == kWzJobErrorValue)
+        return kRepairFailed;
     switch (code) {
     case kWzJobReadOnlyValue: return CardReadOnlyMessage();
     case kWzJobOutputValue: return kOutputFailed;
@@ -124,6 +128,16 @@ void PrintWritten(const GroupJobRequest& request, const OutputFiles& before)
             std::printf("wrote %s (%ju bytes)\n", path.c_str(),
                         static_cast<uintmax_t>(std::filesystem::file_size(path, failure)));
     }
+}
+
+// Why the job cannot run on the source the session opened: a backup and a repair read and write
+// a card's own recordings. Empty when it can.
+std::string SourceRefusal(GroupJobKind kind, SourceKind source)
+{
+    if ((kind != GroupJobKind::Backup && kind != GroupJobKind::Repair) || source == SourceKind::Card)
+        return {};
+    const char* what = source == SourceKind::Folder ? "a folder" : "a recording file";
+    return std::string(JobLabel(kind)) + " works on the recordings of a card, and this is " + what;
 }
 
 // The folder the job would write into when it is not there: the library would only say that the
@@ -216,6 +230,11 @@ int RunGroupJob(const GroupJobRequest& request)
         std::fprintf(stderr, "ondra-card: %s: %s\n", request.source.c_str(), error.c_str());
         return 1;
     }
+    const std::string refusal = SourceRefusal(request.kind, session.Kind());
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "ondra-card: %s: %s\n", request.source.c_str(), refusal.c_str());
+        return 1;
+    }
     const std::vector<WZFileInfo> records = session.Records();
     const int loaded = static_cast<int>(records.size());
     if (request.kind != GroupJobKind::GpsLog &&
@@ -244,7 +263,7 @@ int RunGroupJob(const GroupJobRequest& request)
     wz.WZ_Stop_IF(session.Controller());
     library->PrintMessageBoxes();
     if (state.failed) {
-        std::fprintf(stderr, "ondra-card: %s (code %ld)\n", FailureMessage(state.code).c_str(),
+        std::fprintf(stderr, "ondra-card: %s (code %ld)\n", FailureMessage(request.kind, state.code).c_str(),
                      static_cast<long>(state.code));
         return 1;
     }

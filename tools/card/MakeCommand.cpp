@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/WZPlayLib.h"
@@ -16,6 +17,7 @@
 #include "Report.h"
 #include "card/CardLayout.h"
 #include "platform/core/File.h"
+#include "platform/core/MadeFile.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/SystemError.h"
 
@@ -59,6 +61,40 @@ size_t RecordingFiles(char letter)
     return count;
 }
 
+// Formats the sized image at PATH as a card of SIZE (as given) and says what it holds; the exit
+// status.
+int FormatImage(const std::string& path, const std::string& sizeText)
+{
+    const auto drive = ResolveCard(path);
+    if (!drive)
+        return ReportFailure(("the image " + path + " cannot be used as a card").c_str(), -1);
+
+    const auto library = CardLibrary::LoadWithController();
+    if (!library)
+        return 1;
+    const ControllerHandle controller = library->Controller();
+    ProgressBar bar{"Formatting"};
+    int error = 0;
+    platform::SetLastError(platform::kErrorNone);
+    const std::u16string driveText = DriveText(*drive);
+    if (!(*library)->WZ_DoFormat_IF(controller, driveText.c_str(), kFirstVolumeTemplate, kFirstVolumeTemplateSize,
+                                    DrawProgress, reinterpret_cast<uintptr_t>(&bar), &error)) {
+        bar.Finish(false);
+        if (error == kCardToolTooSmall || error == kCardToolReadOnly)
+            return ReportCardFailure(CardToolMessage(error, drive->letter), error, *drive);
+        // The library's own text blames a locked card; a system reason says what went wrong.
+        if (platform::LastError() != platform::kErrorNone)
+            return ReportCardFailure("the image could not be formatted", error, *drive);
+        return ReportCardFailure("Please make sure your SD Card is UNLocked !!", error, *drive);
+    }
+    std::printf("%s: %s card image with the recorder's layout\n", path.c_str(), sizeText.c_str());
+    const size_t recordings = RecordingFiles(drive->letter);
+    std::printf("%zu recordings laid out (PICT0001.AVI to PICT%04zu.AVI)\n", recordings, recordings);
+    const std::string program = platform::ProgramPath();
+    std::printf("program copy in the first volume's root: %s\n", program.substr(program.rfind('/') + 1).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int RunMake(const std::vector<std::string>& arguments)
@@ -79,40 +115,26 @@ int RunMake(const std::vector<std::string>& arguments)
     // A new file only: an existing image or card is never overwritten by make.
     const int fd = platform::OpenRegularFile(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (fd < 0) {
-        platform::SetLastError(platform::ErrorFromErrno(errno));
-        return ReportFailure(errno == EEXIST ? "the image already exists" : "the image cannot be created", -1);
+        const bool exists = errno == EEXIST;
+        platform::SetLastErrorFromErrno(errno);
+        return ReportFailure(("the image " + path + (exists ? " already exists" : " cannot be created")).c_str(), -1);
     }
+    // The image this run made goes again when it cannot be made a card: a refused make leaves
+    // nothing behind that the next one would take for an existing image.
+    platform::MadeFile made;
+    struct stat status {};
+    if (fstat(fd, &status) == 0)
+        made = {true, status.st_dev, status.st_ino};
     const bool sized = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
     const int sizeErrno = errno;
     ::close(fd);
     if (!sized) {
-        ::unlink(path.c_str());
-        platform::SetLastError(platform::ErrorFromErrno(sizeErrno));
-        return ReportFailure("the image cannot be given its size", -1);
+        platform::RemoveMadeFile(path, made);
+        platform::SetLastErrorFromErrno(sizeErrno);
+        return ReportFailure(("the image " + path + " cannot be given its size").c_str(), -1);
     }
-    const auto drive = ResolveCard(path);
-    if (!drive)
-        return ReportFailure("the image cannot be used as a card", -1);
-
-    const auto library = CardLibrary::LoadWithController();
-    if (!library)
-        return 1;
-    const ControllerHandle controller = library->Controller();
-    ProgressBar bar{"Formatting"};
-    int error = 0;
-    platform::SetLastError(platform::kErrorNone);
-    const std::u16string driveText = DriveText(*drive);
-    if (!(*library)->WZ_DoFormat_IF(controller, driveText.c_str(), kFirstVolumeTemplate, kFirstVolumeTemplateSize,
-                                    DrawProgress, reinterpret_cast<uintptr_t>(&bar), &error)) {
-        bar.Finish(false);
-        if (error == kCardToolTooSmall || error == kCardToolReadOnly)
-            return ReportCardFailure(CardToolMessage(error, drive->letter), error, *drive);
-        return ReportCardFailure("Please make sure your SD Card is UNLocked !!", error, *drive);
-    }
-    std::printf("%s: %s card image with the recorder's layout\n", path.c_str(), arguments[1].c_str());
-    const size_t recordings = RecordingFiles(drive->letter);
-    std::printf("%zu recordings laid out (PICT0001.AVI to PICT%04zu.AVI)\n", recordings, recordings);
-    const std::string program = platform::ProgramPath();
-    std::printf("program copy in the first volume's root: %s\n", program.substr(program.rfind('/') + 1).c_str());
-    return 0;
+    const int formatted = FormatImage(path, arguments[1]);
+    if (formatted != 0)
+        platform::RemoveMadeFile(path, made);
+    return formatted;
 }

@@ -249,7 +249,7 @@ int RunRecord(const std::vector<std::string>& arguments)
         }
         if (!WriteRecordingFile(card, entry, recording)) {
             card.Release();
-            return ReportFailure(("the recording cannot be written into " + EntryFileName(entry)).c_str(), -1);
+            return ReportCardFailure("the recording cannot be written into " + EntryFileName(entry), -1, drive);
         }
         gpsSegments.push_back(content.GpsBytes());
         const RecordingStart& start = content.Options().start;
@@ -260,13 +260,13 @@ int RunRecord(const std::vector<std::string>& arguments)
     }
     if (!WriteLocks(card, files, request.count, request.lock)) {
         card.Release();
-        return ReportFailure("the lock map cannot be written", -1);
+        return ReportCardFailure("the lock map cannot be written", -1, drive);
     }
     const DirFileEntry& logEntry = files.back();
     const std::vector<uint8_t> log = GpsLogImage(gpsSegments, logEntry.fileLength);
     if (log.empty() || !WriteWholeFile(card, logEntry, log)) {
         card.Release();
-        return ReportFailure(("the GPS log cannot be written into " + EntryFileName(logEntry)).c_str(), -1);
+        return ReportCardFailure("the GPS log cannot be written into " + EntryFileName(logEntry), -1, drive);
     }
     std::printf("GPS log: %s, %zu segments\n", EntryFileName(logEntry).c_str(), gpsSegments.size());
     card.Release();

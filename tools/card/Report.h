@@ -6,8 +6,8 @@
 #include <string>
 
 // What the tool tells a person when a step fails: the message the system shows for that
-// result, the code itself, and the platform's last error when it has one. Returns the exit
-// status for a failure (1).
+// result, the code itself, and the reason of the platform's last error in the system's words
+// when it has one. Returns the exit status for a failure (1).
 int ReportFailure(const char* message, int code);
 
 // The same, followed by a line with the facts a person at a shell needs: for a CARD argument

@@ -1,6 +1,7 @@
 #include "LibrarySession.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "base/WZPlayLib.h"
 #include "recording/AviFormat.h"
 #include "platform/core/File.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
@@ -49,6 +51,22 @@ bool HasRecordingExtension(const std::filesystem::path& path)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".avi";
+}
+
+// Why a regular file given as the source is neither a recording nor a card image, to follow its
+// path; empty when it may be a card image (it can be read, holds bytes and is not named as a
+// recording).
+std::string NoRecordingReason(const std::string& path)
+{
+    const platform::FileHandle file(platform::OpenFile(path, "rb"));
+    if (!file)
+        return "cannot be read: " + platform::FileFailureReason(path, errno);
+    std::error_code failure;
+    if (std::filesystem::file_size(path, failure) == 0)
+        return "an empty file, neither a recording nor a card image";
+    if (HasRecordingExtension(path))
+        return "not a recording: it does not begin as the recorder's files do";
+    return {};
 }
 
 }  // namespace
@@ -95,8 +113,15 @@ bool LibrarySession::Open(const std::string& source, const std::string& password
     std::error_code failure;
     if (std::filesystem::is_directory(source, failure))
         return OpenFolder(source, error);
-    if (std::filesystem::is_regular_file(source, failure) && IsRecordingFile(source))
-        return OpenFile(source, error);
+    if (std::filesystem::is_regular_file(source, failure)) {
+        if (IsRecordingFile(source))
+            return OpenFile(source, error);
+        // The card's messages ("Please select the disk.", "Disk not formatted !!") would blame a
+        // card for a file that cannot be one: the file and its fault are named instead.
+        *error = NoRecordingReason(source);
+        if (!error->empty())
+            return false;
+    }
     return OpenCard(source, error);
 }
 

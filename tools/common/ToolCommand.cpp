@@ -1,6 +1,7 @@
 #include "ToolCommand.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,7 @@ std::string UnknownOption(const ToolCommand& command, const std::vector<std::str
 
 bool TakeCommonOptions(int& argc, char** argv)
 {
+    std::signal(SIGXFSZ, SIG_IGN);
     bool help = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {

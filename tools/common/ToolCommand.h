@@ -16,7 +16,9 @@ struct ToolCommand {
 
 // What every tool takes wherever it stands on the line: "--verbose" is taken out of the
 // arguments and turns the traces (the library's and the codecs' messages) on for the whole
-// process; true when "--help" or "-h" is among the arguments.
+// process; true when "--help" or "-h" is among the arguments. Every tool calls it first, so it
+// also readies the process: a write beyond the file-size limit (ulimit -f) fails with EFBIG
+// rather than ending the tool, so that the failure is told and a cut-off output removed.
 bool TakeCommonOptions(int& argc, char** argv);
 
 // Runs the command that argv[1] names with the arguments after it, or prints the usage:

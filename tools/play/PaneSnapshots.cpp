@@ -1,8 +1,10 @@
 #include "PaneSnapshots.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/core/RegularFile.h"
 #include "platform/gfx/PngFile.h"
 #include "platform/ui/Compose.h"
 
@@ -25,7 +27,7 @@ bool PaneSnapshots::Write(std::string* error)
     std::snprintf(name, sizeof name, "frame-%04d.png", m_written + 1);
     const std::string path = (std::filesystem::path(m_folder) / name).string();
     if (!platform::WritePngFile(pixels, path)) {
-        *error = "cannot write " + path;
+        *error = "cannot write " + platform::FileFailureText(path, errno);
         return false;
     }
     ++m_written;

@@ -86,7 +86,8 @@ int RunFrame(const std::vector<std::string>& arguments)
     const int written = SaveJPEGWithExif(record, out.c_str());
     codec.FreeVideoFrame(frame);
     if (written != 0) {
-        std::fprintf(stderr, "ondra-rec: \"%s\" cannot be written\n", arguments[2].c_str());
+        // The writer has named the file and the system's reason just before.
+        std::fprintf(stderr, "ondra-rec: frame %d was not written, see above\n", frameNumber);
         return 1;
     }
     if (record.fgpsstate == kFrameGpsFix)

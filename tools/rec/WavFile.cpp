@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "recording/AviFormat.h"
-#include "platform/core/File.h"
+#include "platform/core/MadeFile.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ bool WriteWavFile(const std::string& path, const std::vector<int16_t>& samples, 
     header.format.avgBytesPerSec = header.format.samplesPerSec * header.format.blockAlign;
     header.format.bitsPerSample = 16;
     header.dataChunk = {kFccData, static_cast<uint32_t>(bytes)};
-    FILE* file = platform::OpenFile(path, "wb");
+    platform::MadeFile made;
+    FILE* file = platform::OpenOutputFile(path, "wb", &made);
     if (!file)
         return false;
     bool ok = std::fwrite(&header, sizeof(header), 1, file) == 1;
@@ -51,5 +52,8 @@ bool WriteWavFile(const std::string& path, const std::vector<int16_t>& samples, 
     const bool closed = std::fclose(file) == 0;
     if (!ok)
         errno = writeError;
+    // A sound cut short is no WAV file: the file this write made goes again.
+    if (!closed || !ok)
+        platform::RemoveMadeFile(path, made);
     return closed && ok;
 }

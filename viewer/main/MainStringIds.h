@@ -108,5 +108,7 @@ constexpr uint32_t kNoCsvRecordings = 9230;
 constexpr uint32_t kCsvNotWritten = 9231;
 // The player refused a snapshot request.
 constexpr uint32_t kSnapshotNotTaken = 9240;
+// The player could not write the snapshot file ("%s" is its path).
+constexpr uint32_t kSnapshotNotSaved = 9241;
 
 }  // namespace MainString

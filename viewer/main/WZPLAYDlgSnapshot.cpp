@@ -6,10 +6,14 @@
 #include "app/ViewerApp.h"
 
 #include "platform/core/File.h"
+#include "platform/core/RegularFile.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/ui/FileChooserText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
+
+#include <filesystem>
 
 using namespace platform;
 using namespace MainString;
@@ -26,6 +30,33 @@ constexpr char16_t kJpegFilter[] = u"Files(*.jpg)|*.jpg||";
 constexpr int32_t kExactPath = 0;
 constexpr int32_t kSnapshotValue = 0;
 constexpr uint32_t kSnapshotColour = 255;
+// Where the snapshot's path goes in the message that it was not saved.
+constexpr char16_t kPathPlace[] = u"%s";
+
+// Why the player could not write the snapshot: what the name holds when that is no regular file
+// (a FIFO, a device, a folder), else the reason the write left as the system's last error.
+std::string SnapshotFailureReason(const std::string& path)
+{
+    std::error_code ignored;
+    const std::filesystem::file_type type = std::filesystem::status(path, ignored).type();
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::none)
+        return FileFailureReason(path, 0);
+    return LastErrorText();
+}
+
+// "The snapshot PATH could not be saved." with the reason on a line of its own.
+std::u16string SnapshotNotSavedText(ViewerApp& app, const std::u16string& path)
+{
+    std::u16string text = app.LoadLangString(kSnapshotNotSaved);
+    const size_t at = text.find(kPathPlace);
+    if (at != std::u16string::npos)
+        text.replace(at, std::char_traits<char16_t>::length(kPathPlace), path);
+    const std::string reason = SnapshotFailureReason(ToUtf8(path));
+    if (!reason.empty())
+        text += u"\n(" + ToUtf16(reason) + u")";
+    return text;
+}
 
 }  // namespace
 
@@ -65,9 +96,16 @@ bool CWZPLAYDlg::ChooseSnapshotPath(const MapGroupPosition& group, std::u16strin
 
 bool CWZPLAYDlg::RequestSnapshot(const std::u16string& path)
 {
-    if (m_lib.WZ_Media_SnapShot_IF(m_source.Media(), kExactPath, kSnapshotValue, kSnapshotColour, path.c_str()) != 0)
+    SetLastError(kErrorNone);
+    if (m_lib.WZ_Media_SnapShot_IF(m_source.Media(), kExactPath, kSnapshotValue, kSnapshotColour, path.c_str()) == 0) {
+        m_app.DoMessageBoxId(kSnapshotNotTaken, MB_ICONEXCLAMATION);
+        return false;
+    }
+    // The player writes the paused frame while it takes the request; a file it could not write
+    // left the reason as the last error, and the person learns which file and why.
+    if (LastError() == kErrorNone)
         return true;
-    m_app.DoMessageBoxId(kSnapshotNotTaken, MB_ICONEXCLAMATION);
+    m_app.DoMessageBox(SnapshotNotSavedText(m_app, path), MB_ICONEXCLAMATION);
     return false;
 }
 

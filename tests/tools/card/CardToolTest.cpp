@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/TempDir.h"
@@ -28,10 +29,16 @@ TEST(CardTool, MakeAndUnformatAsAPersonWould)
     EXPECT_NE(run.status, 0) << "an existing image is never overwritten: " << run.output;
     EXPECT_NE(run.output.find("already exists"), std::string::npos) << run.output;
 
-    run = RunTool("ondra-card", "make " + small + " 2G");
-    EXPECT_NE(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("can't be less than 2G"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("-8"), std::string::npos) << run.output;
+    // A refused make leaves no image behind: asked again, it refuses for the same reason and not
+    // because the image would already exist.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        run = RunTool("ondra-card", "make " + small + " 2G");
+        EXPECT_NE(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("can't be less than 2G"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("-8"), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(small)) << run.output;
+    }
+    ASSERT_TRUE(testsupport::MakeSparseFile(small, 2ull << 30));
     run = RunTool("ondra-card", "unformat " + small);
     EXPECT_EQ(run.status, 0) << "format removal works on a 2 GiB card: " << run.output;
 

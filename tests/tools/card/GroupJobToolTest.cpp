@@ -15,6 +15,9 @@
 #include "platform/core/Text.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
+#include "support/Unprivileged.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,6 +101,27 @@ protected:
         io.Close();
         disk.Release();
         return start;
+    }
+
+    // Gives a recording's entry in the card's root folder ("PICT0003AVI") another length, as a
+    // damaged file table would. The root folder lies within the card's first 256 MiB.
+    bool SetEntryLength(const std::string& name83, uint32_t length) const
+    {
+        constexpr size_t kEntry = 32;
+        constexpr size_t kLengthField = 28;
+        constexpr size_t kStep = 1 << 20;
+        std::fstream image(card, std::ios::in | std::ios::out | std::ios::binary);
+        std::string block(kStep, '\0');
+        for (size_t base = 0; base < 256 * kStep && image.read(&block[0], kStep); base += kStep) {
+            for (size_t at = 0; at + kEntry <= kStep; at += kEntry) {
+                if (block.compare(at, name83.size(), name83) != 0)
+                    continue;
+                image.seekp(static_cast<std::streamoff>(base + at + kLengthField));
+                image.write(reinterpret_cast<const char*>(&length), sizeof length);
+                return static_cast<bool>(image.flush());
+            }
+        }
+        return false;
     }
 
     testsupport::TempDir dir;
@@ -221,14 +245,25 @@ TEST_F(CardJobs, JobsThatCannotRunSayWhy)
     const std::string folder = dir.File("copies");
     std::filesystem::create_directory(folder);
     ASSERT_EQ(RunTool("ondra-rec", "make " + folder + "/r.avi --seconds 1 --fps 5 --size 64x48").status, 0);
+    const std::string empty = dir.File("empty.avi");
+    std::ofstream{empty};
+    const std::string notRecording = dir.File("notes.avi");
+    std::ofstream(notRecording) << "notes, not a recording";
 
     const struct {
         std::string arguments;
         int status;
         std::string says;
     } cases[] = {
-        {"backup " + folder + " 0 1 " + dir.File("out"), 1, "Please make sure your SD Card is UNLocked !! (code -9)"},
-        {"repair " + folder + " 0", 1, "(code -9)"},
+        {"backup " + folder + " 0 1 " + dir.File("out"), 1,
+         folder + ": Backup works on the recordings of a card, and this is a folder"},
+        {"repair " + folder + " 0", 1, folder + ": Repair works on the recordings of a card, and this is a folder"},
+        {"repair " + folder + "/r.avi 0", 1,
+         folder + "/r.avi: Repair works on the recordings of a card, and this is a recording file"},
+        {"backup " + empty + " 0 1 " + dir.File("out"), 1,
+         empty + ": an empty file, neither a recording nor a card image"},
+        {"kml " + notRecording + " 0 1 " + dir.File("out"), 1,
+         notRecording + ": not a recording: it does not begin as the recorder's files do"},
         {"delete " + card + " 3", 2, "not all in the list of 3"},
         {"backup " + card + " 2 2 " + dir.File("out"), 2, "not all in the list of 3"},
         {"kml " + card + " 0 0 " + dir.File("out"), 2, "COUNT"},
@@ -248,8 +283,43 @@ TEST_F(CardJobs, JobsThatCannotRunSayWhy)
         const ToolRun run = RunTool("ondra-card", c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
         EXPECT_TRUE(Has(run, c.says)) << c.arguments << ": " << run.output;
+        EXPECT_FALSE(Has(run, "UNLocked")) << c.arguments << ": " << run.output;
+        EXPECT_FALSE(Has(run, "Disk not formatted")) << c.arguments << ": " << run.output;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.avi")));
+}
+
+// A recording the person may not read, given to a job, is named with the system's reason rather
+// than taken for a card that is missing.
+TEST_F(CardJobs, AnUnreadableRecordingIsNamedWithTheReason)
+{
+    testsupport::OpenToEveryone(dir.Path());
+    const std::string recording = dir.File("closed.avi");
+    ASSERT_EQ(RunTool("ondra-rec", "make " + recording + " --seconds 1 --fps 5 --size 64x48").status, 0);
+    ASSERT_EQ(chmod(recording.c_str(), 0600), 0);
+    testsupport::RunUnprivileged([&] {
+        for (const std::string& job :
+             {"backup " + recording + " 0 1 " + dir.File("out"), "repair " + recording + " 0"}) {
+            const ToolRun run = RunTool("ondra-card", job);
+            EXPECT_EQ(run.status, 1) << job << ": " << run.output;
+            EXPECT_TRUE(Has(run, recording + ": cannot be read: Permission denied")) << job << ": " << run.output;
+            EXPECT_FALSE(Has(run, "Please select the disk.")) << job << ": " << run.output;
+        }
+    });
+}
+
+// A recording whose entry in the card's file table was cut short of what its header places in it
+// is not repaired: the repair names the recording and why, and does not blame a locked card.
+TEST_F(CardJobs, RepairOfAShortenedEntryNamesTheRecordingAndWhy)
+{
+    ASSERT_TRUE(SetEntryLength("PICT0003AVI", 64 * 1024));
+    const ToolRun run = RunTool("ondra-card", "repair " + card + " 2");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(Has(run, "cannot repair PICT0003.AVI: its header places its G-sensor block or its index beyond the "
+                         "65536 bytes that the card's file table gives the file"))
+        << run.output;
+    EXPECT_TRUE(Has(run, "the recording was not repaired, see above")) << run.output;
+    EXPECT_FALSE(Has(run, "UNLocked")) << run.output;
 }
 
 // A card with a password: every job opens it with --password, and without it says why not.

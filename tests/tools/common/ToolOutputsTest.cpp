@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
+
+#include <fstream>
 
 // The tools' outputs and the files they read whole, given as a person might: a FIFO, a device,
 // a folder or a link to one at the name. Every run has a deadline, so that a tool that waits on
@@ -29,6 +32,20 @@ bool Has(const ToolRun& run, const std::string& part)
     return run.output.find(part) != std::string::npos;
 }
 
+size_t Count(const ToolRun& run, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = run.output.find(part); at != std::string::npos; at = run.output.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+}
+
 // Runs a built tool under a deadline and a memory limit, with what it writes on both streams;
 // `limits` are further shell commands run first (ulimit, trap).
 ToolRun RunWithin(const std::string& tool, const std::string& arguments, const std::string& limits = "")
@@ -43,6 +60,9 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new testsupport::TempDir();
+        s_recording = s_dir->File("recording.avi");
+        const ToolRun rec = RunWithin("ondra-rec", "make " + s_recording + " --seconds 2");
+        ASSERT_EQ(rec.status, 0) << rec.output;
         s_card = s_dir->File("card.img");
         const ToolRun made = RunWithin("ondra-card", "make " + s_card + " 4G");
         ASSERT_EQ(made.status, 0) << made.output;
@@ -70,11 +90,13 @@ protected:
 
     static testsupport::TempDir* s_dir;
     static std::string s_card;
+    static std::string s_recording;
     testsupport::TempDir dir;
 };
 
 testsupport::TempDir* ToolOutputsTest::s_dir = nullptr;
 std::string ToolOutputsTest::s_card;
+std::string ToolOutputsTest::s_recording;
 
 // Each export refuses a name that holds no regular file, at once, names it and says what it is;
 // the card is not blamed and what was at the name stays.
@@ -120,13 +142,109 @@ TEST_F(ToolOutputsTest, ABackupOntoAFullDiskSaysWhichFileAndWhy)
 {
     const std::string target = dir.File("trip");
     // 64 blocks of 512 bytes: room for the headers, not for the recording.
-    const ToolRun run = RunWithin("ondra-card", "backup " + s_card + " 0 1 " + target, "trap '' XFSZ; ulimit -f 64;");
+    const ToolRun run = RunWithin("ondra-card", "backup " + s_card + " 0 1 " + target, "ulimit -f 64;");
     ASSERT_NE(run.status, kTimedOut);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_TRUE(Has(run, "write " + target + ".avi: File too large")) << run.output;
+    EXPECT_EQ(Count(run, "write " + target + ".avi: File too large"), 1u) << run.output;
     EXPECT_FALSE(Has(run, "Success")) << run.output;
     EXPECT_FALSE(Has(run, kCardMessage)) << run.output;
     EXPECT_FALSE(std::filesystem::exists(target + ".avi")) << "a cut-off backup stays behind";
+}
+
+// Under a file-size limit (ulimit -f) a tool is not ended by the signal: its write fails with the
+// system's reason, which is told once with the file's name, the cut-off file the tool made is
+// removed, and the exit status says it failed. A file that was at the name before is never
+// removed. 64 blocks of 512 bytes hold a backup's headers but not its recording.
+TEST_F(ToolOutputsTest, AnOutputBeyondTheFileSizeLimitIsToldAndRemoved)
+{
+    const struct {
+        std::string tool;
+        std::string arguments;
+        std::string output;
+        int blocks;
+    } cases[] = {
+        {"ondra-card", "backup " + s_card + " 0 1 " + dir.File("trip"), dir.File("trip.avi"), 64},
+        {"ondra-card", "backup " + s_card + " 0 1 " + dir.File("head"), dir.File("head.avi"), 0},
+        {"ondra-card", "kml " + s_card + " 0 1 " + dir.File("track"), dir.File("track.kml"), 0},
+        {"ondra-rec", "audio " + s_recording + " " + dir.File("sound.wav"), dir.File("sound.wav"), 0},
+        {"ondra-rec", "frame " + s_recording + " 10 " + dir.File("frame.jpg"), dir.File("frame.jpg"), 0},
+        {"ondra-rec", "make " + dir.File("made.avi") + " --seconds 2", dir.File("made.avi"), 10},
+        {"ondra-card", "make " + dir.File("new.img") + " 4G", dir.File("new.img"), 64},
+    };
+    for (const bool existed : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.arguments + (existed ? " onto an existing file" : ""));
+            // make never writes over an existing file (it says so); every other output does.
+            if (existed && c.tool == "ondra-card" && c.arguments.rfind("make", 0) == 0)
+                continue;
+            if (existed)
+                std::ofstream(c.output) << "earlier";
+            const ToolRun run = RunWithin(c.tool, c.arguments, "ulimit -f " + std::to_string(c.blocks) + ";");
+            ASSERT_NE(run.status, kTimedOut);
+            EXPECT_EQ(run.status, 1) << "ended by the signal, not failed with the reason: " << run.output;
+            EXPECT_TRUE(Has(run, c.output)) << run.output;
+            EXPECT_EQ(Count(run, "File too large"), 1u) << run.output;
+            EXPECT_FALSE(Has(run, "system error")) << run.output;
+            EXPECT_FALSE(Has(run, kCardMessage)) << run.output;
+            EXPECT_EQ(Exists(c.output), existed) << c.output;
+            std::filesystem::remove(c.output);
+        }
+    }
+}
+
+// On a full disk every tool says which file and that there is no room, once, in the system's
+// words (no error number), and leaves no file it made behind: a refused make leaves no image
+// that the next make would take for an existing one.
+TEST_F(ToolOutputsTest, OnAFullDiskTheToolsSayWhyAndLeaveNothing)
+{
+    const testsupport::SmallFileSystem disk(16 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    const std::string card = disk.File("card.img");
+    ASSERT_EQ(std::system(("cp --sparse=always '" + s_card + "' '" + card + "'").c_str()), 0);
+    const std::string firmware = dir.File("firmware.bin");
+    {
+        std::ofstream out(firmware, std::ios::binary);
+        out << "WZBOOT";
+        for (int i = 0; i < 700000; ++i)
+            out.put(static_cast<char>(i * 7 + 1));
+    }
+    ASSERT_TRUE(disk.Fill());
+
+    const struct {
+        std::string tool;
+        std::string arguments;
+        std::string named;
+        std::string left;
+    } cases[] = {
+        {"ondra-card", "make " + disk.File("new.img") + " 4G", disk.File("new.img"), disk.File("new.img")},
+        {"ondra-card", "backup " + s_card + " 0 1 " + disk.File("trip"), disk.File("trip.avi"), disk.File("trip.avi")},
+        {"ondra-card", "kml " + s_card + " 0 1 " + disk.File("track"), disk.File("track.kml"), disk.File("track.kml")},
+        {"ondra-rec", "audio " + s_recording + " " + disk.File("sound.wav"), disk.File("sound.wav"),
+         disk.File("sound.wav")},
+        {"ondra-rec", "frame " + s_recording + " 10 " + disk.File("frame.jpg"), disk.File("frame.jpg"),
+         disk.File("frame.jpg")},
+        {"ondra-rec", "make " + disk.File("made.avi") + " --seconds 2", disk.File("made.avi"), disk.File("made.avi")},
+        {"ondra-card", "firmware " + card + " " + firmware, card, ""},
+        {"ondra-card", "speedtest " + card, card, ""},
+        {"ondra-card", "record " + card + " --count 1 --seconds 2", card, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const ToolRun run = RunWithin(c.tool, c.arguments);
+            ASSERT_NE(run.status, kTimedOut);
+            EXPECT_EQ(run.status, 1) << run.output;
+            EXPECT_TRUE(Has(run, c.named)) << run.output;
+            EXPECT_EQ(Count(run, "No space left on device"), 1u) << run.output;
+            EXPECT_FALSE(Has(run, "system error")) << run.output;
+            EXPECT_FALSE(Has(run, "already exists")) << run.output;
+            if (!c.left.empty()) {
+                EXPECT_FALSE(Exists(c.left)) << c.left;
+            }
+        }
+    }
+    EXPECT_TRUE(Exists(card));
 }
 
 // A firmware image is read only when it is a regular file, and no further than the largest image

@@ -231,7 +231,7 @@ TEST_F(RecTool, BadInputGetsAClearMessage)
         {"info " + good + " --vendor 65536", 2, "is not a vendor id"},
         {"audio " + text + " " + dir.File("x.wav"), 1, "is not a recording"},
         {"frame " + good + " x " + dir.File("x.jpg"), 2, "is not a frame number"},
-        {"frame " + good + " 0 " + dir.File("no/such/dir.jpg"), 1, "cannot be written"},
+        {"frame " + good + " 0 " + dir.File("no/such/dir.jpg"), 1, "dir.jpg: No such file or directory"},
         {"make " + dir.File("m.avi") + " --fps 0", 2, "is not a usable value for --fps"},
         {"make " + dir.File("no/such/dir.avi") + " --seconds 1", 1, "cannot be created"},
         {"nonsense", 2, "unknown command"},

@@ -7,14 +7,18 @@
 
 #include "support/ExifReader.h"
 #include "support/FifoGuard.h"
+#include "support/FileSizeLimit.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -362,6 +366,54 @@ TEST_F(MainWindowLibrarySnapshotTest, AFifoAtTheNameDoesNotHoldTheWindowUp)
     }
     EXPECT_TRUE(std::filesystem::is_fifo(m_target));
     EXPECT_TRUE(platform::IsWindowEnabled(m_dialog->Handle()));
+}
+
+// A name the player cannot write the picture to (a FIFO, a device, a folder) or a disk without room
+// for it: the person is told in a message box which path and why, the window comes back, and no
+// cut-off picture stays at the name.
+TEST_F(MainWindowLibrarySnapshotTest, ANameThePlayerCannotWriteIsToldWithThePathAndTheReason)
+{
+    m_library = Library();
+    ASSERT_NO_FATAL_FAILURE(OpenAtFrame45());
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(m_target.c_str(), 0600), 0); }, "a FIFO, not a regular file"},
+        {"device", [&] { std::filesystem::create_symlink("/dev/null", m_target); },
+         "a character device, not a regular file"},
+        {"folder", [&] { std::filesystem::create_directory(m_target); }, "a folder, not a regular file"},
+        {"no room", [] {}, "File too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const bool there = std::filesystem::exists(std::filesystem::symlink_status(m_target));
+        if (there)
+            m_backend->QueueMessageBoxAnswer(platform::IDOK);
+        const size_t shown = Messages().size();
+        {
+            // The disk's room ends at the file-size limit, with the signal that would end the
+            // process ignored, as the viewer ignores it.
+            const testsupport::FileSizeLimit full(there ? UINT64_MAX : 0);
+            ASSERT_TRUE(full.Set());
+            Snapshot();
+        }
+        const std::vector<std::u16string> messages = Messages();
+        ASSERT_EQ(messages.size(), shown + (there ? 2u : 1u));
+        const std::u16string& told = messages.back();
+        std::u16string expected = m_app->LoadLangString(MainString::kSnapshotNotSaved);
+        expected.replace(expected.find(u"%s"), 2, platform::ToUtf16(m_target));
+        EXPECT_EQ(told, expected + u"\n(" + platform::ToUtf16(c.reason) + u")");
+        EXPECT_TRUE(platform::IsWindowEnabled(m_dialog->Handle()));
+        if (there) {
+            EXPECT_NE(std::filesystem::symlink_status(m_target).type(), std::filesystem::file_type::regular);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(m_target)) << "a cut-off picture stays";
+        }
+        std::filesystem::remove(m_target);
+    }
 }
 
 }  // namespace

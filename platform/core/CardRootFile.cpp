@@ -46,7 +46,7 @@ bool WriteHostFile(const std::string& path, const uint8_t* data, size_t size)
     const int writeErrno = errno;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
-        SetLastError(ErrorFromErrno(written ? errno : writeErrno));
+        SetLastErrorFromErrno(written ? errno : writeErrno);
         if (LastError() == kErrorNone)
             SetLastError(kErrorWriteFault);
         return false;

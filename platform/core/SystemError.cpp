@@ -49,6 +49,7 @@ const char* OwnWords(uint32_t code)
     case kErrorUnrecognizedVolume: return "The volume holds no file system that can be read";
     case kErrorFileCorrupt: return "The file is damaged and cannot be read";
     case kErrorDiskCorrupt: return "The card's structures are damaged";
+    case kErrorFileTooLarge: return "The file is larger than its reader takes";
     default: return nullptr;
     }
 }

@@ -238,7 +238,7 @@ TEST_F(CardRootFileGuardTest, ApplyBehindAPartitionTableWritesWhereTheReaderLook
     const auto behindRecord = FatRootDirectory::Open(*card, 512);
     ASSERT_NE(behindRecord, nullptr);
     std::vector<uint8_t> found;
-    ASSERT_TRUE(behindRecord->ReadFile(kSettingFile, found));
+    ASSERT_TRUE(behindRecord->ReadFile(kSettingFile, SIZE_MAX, found));
     EXPECT_EQ(found, file);
     const testsupport::ToolRun info = testsupport::RunTool("ondra-card", "info " + m_card.Path());
     EXPECT_NE(info.output.find("  pvx1100.qmz  60 bytes"), std::string::npos) << info.output;

@@ -22,8 +22,6 @@ constexpr int kCardSeconds = 2;
 constexpr int kFramesPerRecording = 60;
 // The second group's first recording, in the grid.
 constexpr int kSecondGroupRow = kLocked + 1;
-constexpr char kBackupTitle[] = "Save";
-constexpr char kFolderChooserTitle[] = "Select the backup folder";
 // The backup dialog's list rows and its action button, in the dialog's client area as its
 // template places them under the viewer's dialog font.
 constexpr int kCheckBoxX = 24;
@@ -123,7 +121,7 @@ TEST_F(JourneyBackupTest, ThreeRecordingsTickedInTheBackupDialogBecomeAviFilesTh
     Click(Point{layout->Grid().left + layout->Grid().Width() / 3, layout->GridRowMiddle(kSecondGroupRow)});
     Click(layout->ButtonCentre(CWZPLAYDlg::kSaveButton));
     // The folder chooser starts at the backup folder the settings name; the person takes it.
-    const auto folderChooser = WaitForOtherWindow(kFolderChooserTitle);
+    const auto folderChooser = WaitForOtherWindow(kBackupFolderTitle);
     ASSERT_TRUE(folderChooser) << "no folder chooser; the viewer said:\n" << session.Viewer()->Output();
     std::this_thread::sleep_for(kSettle);
     Keep(session.Screen().Shot(folderChooser->rect), "journey-backup-folder.png");
@@ -193,7 +191,7 @@ TEST_F(JourneyBackupTest, TwoGroupsTickedInTheGroupListBackUpStraightAwayOneFile
     session.Screen().TypeKey("space");
     std::this_thread::sleep_for(kSettle);
     Click(layout->ButtonCentre(CWZPLAYDlg::kSaveButton));
-    const auto folderChooser = WaitForOtherWindow(kFolderChooserTitle);
+    const auto folderChooser = WaitForOtherWindow(kBackupFolderTitle);
     ASSERT_TRUE(folderChooser) << "no folder chooser; the viewer said:\n" << session.Viewer()->Output();
     std::this_thread::sleep_for(kSettle);
     session.Screen().TypeKey("Return");

@@ -42,9 +42,6 @@ constexpr auto kDisplayCycle = 2500ms;
 // graph's ground; the cursor lands on one within a few pixels (a fifth of a second).
 constexpr int kOnMarker = 6;
 // The modal windows by their titles, and the frame a window manager may draw around one.
-constexpr char kToolBoxTitle[] = "Setting";
-constexpr char kBackupFolderTitle[] = "Select the backup folder";
-constexpr char kBackupTitle[] = "Save";
 constexpr char kMessageTitle[] = "Pavoviewer";
 constexpr int kFrame = 8;
 constexpr int kTitleBar = 30;
@@ -314,13 +311,7 @@ TEST_F(JourneyMapModalTest, TheMapTakesNoClickWhileAModalWindowIsUpAndTakesThemA
     };
     const Case cases[] = {
         {"the ToolBox", "toolbox", kToolBoxTitle, [&] { Click(layout->ButtonCentre(CWZPLAYDlg::kToolBoxButton)); }},
-        {"the backup dialog", "backup", kBackupTitle,
-         [&] {
-             Click(layout->ButtonCentre(CWZPLAYDlg::kSaveButton));
-             ASSERT_TRUE(WaitForOtherWindow(kBackupFolderTitle));
-             std::this_thread::sleep_for(kSettle);
-             session.Screen().TypeKey("Return");
-         }},
+        {"the backup dialog", "backup", kBackupTitle, [&] { OpenBackupDialog(); }},
         {"a message box", "message", kMessageTitle, [&] { ExportCsvThatFails(); }},
     };
     for (const Case& c : cases) {

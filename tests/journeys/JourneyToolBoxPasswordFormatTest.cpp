@@ -11,7 +11,6 @@ constexpr int kToolBoxButton = 1014;
 constexpr int kOpenButton = 32786;
 constexpr int kSaveButton = 1003;
 constexpr int kPlayButton = 1002;
-constexpr char kToolBoxTitle[] = "Setting";
 constexpr char kOpenTitle[] = "Open";
 constexpr char kPasswordTitle[] = "input password";
 constexpr char kPassword[] = "road42";

@@ -6,6 +6,7 @@
 #include "ViewerLayout.h"
 #include "ViewerSession.h"
 
+#include "main/WZPLAYDlg.h"
 #include "platform/gfx/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,10 @@ constexpr int kDragSteps = 20;
 constexpr double kVideoMoving = 0.05;
 // A paused picture changes at most this share (the on-video label may blink).
 constexpr double kVideoStill = 0.002;
+// The captions of the windows the journeys open from the main window.
+constexpr char kToolBoxTitle[] = "Setting";
+constexpr char kBackupFolderTitle[] = "Select the backup folder";
+constexpr char kBackupTitle[] = "Save";
 
 // The real viewer on a virtual display of its own, started on a fresh card image of a few
 // recordings, with its main window found and its parts placed.
@@ -159,6 +164,15 @@ protected:
                 return w.id != mainWindow && (title.empty() || w.title == title) && w.rect.Width() > 0;
             },
             kStartLimit);
+    }
+    // The backup dialog, as a person opens it: the Save button, then the folder chooser's
+    // proposed folder taken with Return.
+    void OpenBackupDialog()
+    {
+        Click(layout->ButtonCentre(CWZPLAYDlg::kSaveButton));
+        ASSERT_TRUE(WaitForOtherWindow(kBackupFolderTitle));
+        std::this_thread::sleep_for(kSettle);
+        session.Screen().TypeKey("Return");
     }
     // Puts the text before the name a save chooser proposes, as a person types a folder there.
     void TypeIntoChooser(const std::string& text)

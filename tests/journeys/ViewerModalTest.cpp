@@ -14,10 +14,7 @@ constexpr int kBehindRow = 3;
 constexpr int kFewestClicks = 3;
 constexpr int kFrame = 8;
 constexpr int kTitleBar = 30;
-constexpr char kToolBoxTitle[] = "Setting";
 constexpr char kSourceTitle[] = "Open";
-constexpr char kFolderChooserTitle[] = "Select the backup folder";
-constexpr char kBackupTitle[] = "Save";
 // The close box's middle from a captioned dialog's top right corner: inside the dialog frame,
 // in the caption, whether the box is a tool window's smaller one or not.
 constexpr int kCloseBoxFromRight = 15;
@@ -81,14 +78,7 @@ TEST_F(ViewerModalTest, NoClickOnTheMainWindowActsWhileAModalWindowIsUp)
     const Case cases[] = {
         {"the ToolBox", "toolbox", kToolBoxTitle, [&] { Click(layout->ButtonCentre(CWZPLAYDlg::kToolBoxButton)); },
          askToClose},
-        {"the backup and export dialog", "backup", kBackupTitle,
-         [&] {
-             Click(layout->ButtonCentre(CWZPLAYDlg::kSaveButton));
-             ASSERT_TRUE(WaitForOtherWindow(kFolderChooserTitle));
-             std::this_thread::sleep_for(kSettle);
-             session.Screen().TypeKey("Return");
-         },
-         askToClose},
+        {"the backup and export dialog", "backup", kBackupTitle, [&] { OpenBackupDialog(); }, askToClose},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,13 +133,7 @@ TEST_F(ViewerModalTest, TheCloseBoxInACaptionClosesItsDialog)
     };
     const Case cases[] = {
         {"the ToolBox", "toolbox", kToolBoxTitle, [&] { Click(layout->ButtonCentre(CWZPLAYDlg::kToolBoxButton)); }},
-        {"the backup and export dialog", "backup", kBackupTitle,
-         [&] {
-             Click(layout->ButtonCentre(CWZPLAYDlg::kSaveButton));
-             ASSERT_TRUE(WaitForOtherWindow(kFolderChooserTitle));
-             std::this_thread::sleep_for(kSettle);
-             session.Screen().TypeKey("Return");
-         }},
+        {"the backup and export dialog", "backup", kBackupTitle, [&] { OpenBackupDialog(); }},
         {"the source dialog", "source", kSourceTitle, [&] { Click(layout->ButtonCentre(CWZPLAYDlg::kOpenButton)); }},
     };
     for (const Case& c : cases) {

@@ -4,7 +4,6 @@ namespace gtktest {
 namespace {
 
 constexpr int kToolBoxButton = 1014;
-constexpr char kToolBoxTitle[] = "Setting";
 constexpr int kToolBoxWidth = 800;
 constexpr int kToolBoxClientHeight = 398;
 constexpr int kDarkLevel = 16;

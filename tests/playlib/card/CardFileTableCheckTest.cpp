@@ -27,7 +27,8 @@ std::vector<uint8_t> Directory(const std::vector<Entry>& entries)
 {
     std::vector<uint8_t> directory(kCardRootDirBytes, 0);
     for (size_t i = 0; i < entries.size(); ++i) {
-        const std::vector<uint8_t> raw = cardtest::DirectoryEntry(entries[i].name, 0x20, entries[i].cluster, entries[i].length);
+        const std::vector<uint8_t> raw =
+            cardtest::DirectoryEntry(entries[i].name, 0x20, entries[i].cluster, entries[i].length);
         std::copy(raw.begin(), raw.end(), directory.begin() + static_cast<std::ptrdiff_t>(i * 32));
     }
     return directory;
@@ -53,15 +54,21 @@ TEST(CardFileTableCheck, TheFirstFaultIsNamedWithItsEntries)
         std::string described;  // empty: the table is sound
     } cases[] = {
         {"back to back", {{"PICT0001AVI", 3, kTwo}, {"PICT0002AVI", 5, kTwo}}, ""},
-        {"one cluster", {{"PICT0001AVI", 3, kTwo}, {"PICT0002AVI", 3, kTwo}},
+        {"one cluster",
+         {{"PICT0001AVI", 3, kTwo}, {"PICT0002AVI", 3, kTwo}},
          "PICT0002.AVI shares clusters with PICT0001.AVI"},
-        {"inside the one before", {{"PICT0001AVI", 3, kTwo}, {"PICT0002AVI", 4, kTwo}},
+        {"inside the one before",
+         {{"PICT0001AVI", 3, kTwo}, {"PICT0002AVI", 4, kTwo}},
          "PICT0002.AVI shares clusters with PICT0001.AVI"},
-        {"listed first, starting later", {{"PICT0002AVI", 4, kTwo}, {"PICT0001AVI", 3, kTwo}},
+        {"listed first, starting later",
+         {{"PICT0002AVI", 4, kTwo}, {"PICT0001AVI", 3, kTwo}},
          "PICT0002.AVI shares clusters with PICT0001.AVI"},
-        {"at the file table's cluster", {{"PICT0001AVI", 2, kTwo}},
+        {"at the file table's cluster",
+         {{"PICT0001AVI", 2, kTwo}},
          "PICT0001.AVI starts in the card's own clusters, before the recordings'"},
-        {"past the partition", {{"PICT0001AVI", kClusters + 1, kTwo}}, "PICT0001.AVI runs past the recordings' clusters"},
+        {"past the partition",
+         {{"PICT0001AVI", kClusters + 1, kTwo}},
+         "PICT0001.AVI runs past the recordings' clusters"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,7 +11,7 @@ constexpr uint32_t kWmWzBase = 0x0400 + 7000;
 enum WzNotification : uint32_t {
     WM_WZ_PLAY_STOPPED = kWmWzBase + 0,     // LPARAM 0: the end of the list was played
     WM_WZ_JOB_DONE = kWmWzBase + 1,         // LPARAM 0: a group job ended
-    WM_WZ_JOB_PROGRESS = kWmWzBase + 2,     // LPARAM 0: one step of a group job
+    WM_WZ_JOB_PROGRESS = kWmWzBase + 2,     // LPARAM 0: one step of a group job; see below
     WM_WZ_PLAY_NEXT = kWmWzBase + 3,        // LPARAM the new list index
     WM_WZ_TOGGLE_PLAY = kWmWzBase + 4,      // reserved
     WM_WZ_UI_SHOW = kWmWzBase + 5,          // reserved
@@ -50,3 +50,11 @@ constexpr intptr_t kWzJobOutputValue = -12;
 constexpr intptr_t kWzJobDamagedPartitionTable = -13;
 constexpr intptr_t kWzJobDamagedBootSector = -14;
 constexpr intptr_t kWzJobDamagedFileTable = -15;
+
+// WM_WZ_JOB_PROGRESS carries 0 for a plain step. A repair's step over a recording that needed no
+// repair (its index was there and agreed with its movie list; nothing of it was written) carries
+// that recording's index in the player's list plus 1.
+constexpr intptr_t WzRepairNotNeededValue(int listIndex)
+{
+    return static_cast<intptr_t>(listIndex) + 1;
+}

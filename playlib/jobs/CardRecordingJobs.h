@@ -25,7 +25,10 @@ GroupJobResult DeleteCardRecordings(QDiskSystem& card, const std::vector<DirFile
 GroupJobResult UnlockCardRecordings(QDiskSystem& card, const std::vector<DirFileEntry>& list, GroupJobRange range,
                                     const GroupJobCallbacks& callbacks);
 
-// Rebuilds the index and the frame counts of recordings whose recording was cut off. Every
+// Rebuilds the index and the frame counts of recordings whose recording was cut off. A
+// recording whose index is there and agrees with its movie list is left byte for byte and told
+// to the callbacks as needing no repair; the job goes on with the others. A rebuilt recording
+// keeps a G-sensor block that the player reads whole; only one it cannot read is blanked. Every
 // address and length taken from the card is checked against the recording's file before
 // anything of that recording is written; a recording that fails the check is refused and the
 // job fails. One progress step per recording repaired or index passed over.

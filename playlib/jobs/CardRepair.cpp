@@ -10,6 +10,7 @@
 #include "card/QDiskSystem.h"
 #include "base/LibTrace.h"
 #include "jobs/CardJobDrive.h"
+#include "jobs/CardRecordingCheck.h"
 #include "jobs/CardRecordingJobs.h"
 #include "jobs/CardRecordingName.h"
 #include "platform/core/SystemError.h"
@@ -51,12 +52,12 @@ struct RepairPlan {
     uint32_t soundBlocksPerSecond = 0;  // the whole blocks of the first sound chunk
     uint8_t head[kCardSectorSize] = {};
     std::vector<AviIndexEntry> entries;  // in the order they go into the index sectors
-    uint32_t videoFrames = 1;            // one more than the video entries counted
+    uint32_t videoFrames = 0;            // the video entries the "idx1" length counts
     uint32_t indexed = 1;                // one more than the entries the "idx1" length counts
     std::string refusal;                 // why the recording is not repaired, for the person
 };
 
-enum class PlanResult { Ok, NotOpened, Refused, ReadFailed };
+enum class PlanResult { Ok, Whole, NotOpened, Refused, ReadFailed };
 
 // Reads the recording's header fields through its card file and checks them against the file.
 PlanResult ReadHead(QDiskSystem& card, const DirFileEntry& entry, uint32_t fileLength, RepairPlan* plan)
@@ -202,6 +203,14 @@ void ReportRefusal(const DirFileEntry& entry, const std::string& why)
 
 PlanResult Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& entry)
 {
+    // A recording whose index is there and agrees with its movie list is left as it is, byte
+    // for byte; the rebuilt index of any other keeps a G-sensor block the player reads whole.
+    const CardRecordingCondition condition = ExamineCardRecording(card, CardRecordingName(entry));
+    if (condition.whole) {
+        LibTrace("CSourceBoxCtx::RepairByGroup - %s is whole, nothing to repair\n",
+                 platform::ToUtf8(CardRecordingName(entry)).c_str());
+        return PlanResult::Whole;
+    }
     const uint32_t fileLength = std::min(entry.fileLength, kRecordingFileLength);
     RepairPlan plan;
     PlanResult result = ReadHead(card, entry, fileLength, &plan);
@@ -223,7 +232,8 @@ PlanResult Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& en
     Put32(plan.head, kCardAviVideoLengthOffset, plan.videoFrames);
     Put32(plan.head, kCardAviSoundBlocksOffset, plan.videoFrames / plan.framesPerSecond * plan.soundBlocksPerSecond);
     const std::vector<uint8_t> head(plan.head, plan.head + kCardSectorSize);
-    if (!WriteAt(drive, plan.fileStart + plan.gsensorAddress, std::vector<uint8_t>(kCardDataBlockSpan, 0)) ||
+    if ((!condition.gsensorReadable &&
+         !WriteAt(drive, plan.fileStart + plan.gsensorAddress, std::vector<uint8_t>(kCardDataBlockSpan, 0))) ||
         !WriteAt(drive, plan.fileStart + indexStart, index) || !WriteAt(drive, plan.fileStart, head))
         return PlanResult::ReadFailed;
     return PlanResult::Ok;
@@ -247,6 +257,7 @@ GroupJobResult RepairCardRecordings(QDiskSystem& card, const std::vector<DirFile
         }
         switch (Repair(card, drive, list[static_cast<size_t>(i)])) {
         case PlanResult::Ok: callbacks.Step(); break;
+        case PlanResult::Whole: callbacks.Unneeded(i); break;
         case PlanResult::NotOpened: break;
         case PlanResult::Refused: refused = true; break;
         case PlanResult::ReadFailed:

@@ -6,16 +6,25 @@
 
 // What a group job needs of the worker that runs it: a step counter for the viewer's progress,
 // the worker's running flag, polled between steps so that a stop ends the job, and where to
-// tell the damaged part of a card the job refused to write to.
+// tell the damaged part of a card the job refused to write to. A repair tells a recording that
+// needed no repair (by its index in the list) in place of that recording's progress step.
 struct GroupJobCallbacks {
     std::function<void()> progress;
     std::function<bool()> running;
     std::function<void(CardLayoutFault)> damaged;
+    std::function<void(int)> unneeded;
 
     void Step() const
     {
         if (progress)
             progress();
+    }
+    void Unneeded(int index) const
+    {
+        if (unneeded)
+            unneeded(index);
+        else
+            Step();
     }
     bool Running() const { return !running || running(); }
     void Damaged(CardLayoutFault part) const

@@ -319,6 +319,10 @@ bool CSourceBoxCtx::WalkGroups(MediaRecordList& list, CardGroupJob cardJob, Host
     if (steps)
         callbacks.progress = [this] { Post(WM_WZ_JOB_PROGRESS); };
     callbacks.running = [this] { return Running(); };
+    callbacks.unneeded = [this](int index) {
+        if (m_owner)
+            m_owner->PostMessage(WM_WZ_JOB_PROGRESS, WzRepairNotNeededValue(index));
+    };
     callbacks.damaged = [this](CardLayoutFault part) {
         LibTrace("CSourceBoxCtx: the card's %s is damaged; nothing was written\n", CardLayoutFaultName(part));
         m_damage = part;

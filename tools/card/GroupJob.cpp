@@ -154,6 +154,14 @@ std::string MissingOutputFolder(const GroupJobRequest& request)
     return folder.empty() || fs::is_directory(folder, failure) ? std::string() : folder.string();
 }
 
+// A repair left this recording as it was: its index was there and agreed with its movie list.
+void PrintNotNeeded(const std::vector<WZFileInfo>& records, size_t index)
+{
+    const WZFileInfo* record = index < records.size() ? &records[index] : nullptr;
+    const std::string name = record && record->path ? platform::ToUtf8(record->path) : std::to_string(index);
+    std::printf("%s needed no repair: its index is whole, and it was left as it was\n", name.c_str());
+}
+
 bool StartJob(const LibraryExports& wz, const LibrarySession& session, const GroupJobRequest& request,
               const JobGroupRecord* group, std::string* error)
 {
@@ -210,10 +218,13 @@ int RunGroupJob(const GroupJobRequest& request)
 
     JobState state;
     ProgressBar bar{JobLabel(request.kind)};
+    std::vector<size_t> notNeeded;
     NotificationWindow window(wz, u"ondra-card", {320, 240}, false, [&](uint32_t message, platform::LPARAM value) {
-        if (message == WM_WZ_JOB_PROGRESS)
+        if (message == WM_WZ_JOB_PROGRESS) {
             bar.Step();
-        else if (message == WM_WZ_REPAIR_DONE)
+            if (value > 0)
+                notNeeded.push_back(static_cast<size_t>(value - WzRepairNotNeededValue(0)));
+        } else if (message == WM_WZ_REPAIR_DONE)
             std::printf("%s\n", kRepairDone);
         else if (message == WM_WZ_JOB_DONE)
             state.done = true;
@@ -260,6 +271,8 @@ int RunGroupJob(const GroupJobRequest& request)
     }
     window.RunUntil([&] { return state.done || state.failed; });
     bar.Finish(state.done && !state.failed);
+    for (const size_t index : notNeeded)
+        PrintNotNeeded(records, index);
     wz.WZ_Stop_IF(session.Controller());
     library->PrintMessageBoxes();
     if (state.failed) {

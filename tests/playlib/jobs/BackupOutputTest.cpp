@@ -113,8 +113,8 @@ TEST(BackupOutputTest, BackupFileKeepsItsBytes)
     const std::vector<uint8_t> user = UserData(40);
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), user.begin(), user.end()), bytes.end())
         << "the user data goes with its sound";
-    EXPECT_EQ(bytes.size(), 635117u);
-    EXPECT_EQ(Fnv1a(bytes), 0x0784478eef4940f6ull) << std::hex << Fnv1a(bytes);
+    EXPECT_EQ(bytes.size(), 635141u) << "with the repaired recording's three G-sensor records, which the repair keeps";
+    EXPECT_EQ(Fnv1a(bytes), 0x13671e92ed5b99baull) << std::hex << Fnv1a(bytes);
 }
 
 }  // namespace

@@ -34,7 +34,32 @@ protected:
         list = s_card->Open();
         GroupJobCallbacks callbacks;
         callbacks.progress = [this] { ++steps; };
+        callbacks.unneeded = [this](int index) { unneeded.push_back(index); };
         return RepairCardRecordings(s_card->Disk(), list, {first, count}, callbacks);
+    }
+
+    // The G-sensor records of PICT000k as the player reads them; empty when it reads none.
+    std::vector<uint8_t> ReadGsensor(int k = 1)
+    {
+        WZCardAVICodec reader(&s_card->Disk());
+        const std::u16string name = u"PICT000" + std::u16string(1, static_cast<char16_t>(u'0' + k));
+        if (reader.AVIDec::Open(name.c_str(), false) != 0)
+            return {};
+        int32_t length = 0;
+        uint8_t* records = reader.ReadGSensorData(&length, nullptr);
+        std::vector<uint8_t> bytes(records, records + (records ? length : 0));
+        reader.FreeData(records);
+        return bytes;
+    }
+
+    // The bytes of recording k that a repair may change: its header and movie list with the
+    // sectors behind it, and its G-sensor block.
+    std::vector<uint8_t> Bytes(int k)
+    {
+        std::vector<uint8_t> bytes = s_card->Read(s_card->FileStart(k), 64 * 1024);
+        const std::vector<uint8_t> gsensor = s_card->Read(s_card->FileStart(k) + kCardGsensorBlockDefault, 32768);
+        bytes.insert(bytes.end(), gsensor.begin(), gsensor.end());
+        return bytes;
     }
 
     // Opens PICT0001 through the card reader; the index it reads, empty when it cannot open it.
@@ -49,6 +74,7 @@ protected:
     static JobCard* s_card;
     std::vector<DirFileEntry> list;
     int steps = 0;
+    std::vector<int> unneeded;
 };
 
 JobCard* RepairTest::s_card = nullptr;
@@ -77,11 +103,70 @@ TEST_F(RepairTest, CutOffRecordingReadsToItsLastCompleteFrame)
     reader.FreeChunk(chunk);
 
     const std::vector<uint8_t> head = s_card->Read(laid.fileStart, 512);
-    EXPECT_EQ(Get32(head, 48), 8u);
-    EXPECT_EQ(Get32(head, 140), 8u);
-    EXPECT_EQ(Get32(head, 408), 8u / 5 * 16) << "whole seconds of 16 blocks, as the recorder records its sound";
-    EXPECT_EQ(s_card->Read(laid.fileStart + kCardGsensorBlockDefault, 32768), std::vector<uint8_t>(32768, 0))
-        << "the G-sensor block is removed";
+    EXPECT_EQ(Get32(head, 48), 7u) << "the header counts the video entries of the index";
+    EXPECT_EQ(Get32(head, 140), 7u);
+    EXPECT_EQ(Get32(head, 408), 7u / 5 * 16) << "whole seconds of 16 blocks, as the recorder records its sound";
+}
+
+// A whole recording among cut-off ones: it is told by its index and left byte for byte, and
+// the job repairs the others. A repaired recording is whole in turn.
+TEST_F(RepairTest, AWholeRecordingIsLeftAsItIsAndToldByItsIndex)
+{
+    RecordingShape cut;
+    cut.indexed = false;
+    cut.trailingFrames = 2;
+    s_card->Lay(1, cut);
+    s_card->Lay(2);
+    s_card->Lay(3, cut);
+    const std::vector<uint8_t> whole = Bytes(2);
+    const std::vector<uint8_t> gsensor = ReadGsensor(2);
+    ASSERT_FALSE(gsensor.empty());
+
+    ASSERT_EQ(Repair(0, 3), GroupJobResult::Done);
+    EXPECT_EQ(unneeded, std::vector<int>{1});
+    EXPECT_EQ(steps, 2) << "the two cut-off recordings";
+    EXPECT_EQ(Bytes(2), whole);
+    EXPECT_EQ(ReadGsensor(2), gsensor);
+    EXPECT_EQ(ReadIndex().size(), 7u) << "the first cut-off recording is repaired";
+
+    const std::vector<uint8_t> repaired = Bytes(1);
+    unneeded.clear();
+    steps = 0;
+    ASSERT_EQ(Repair(0, 1), GroupJobResult::Done);
+    EXPECT_EQ(unneeded, std::vector<int>{0}) << "a repaired recording needs no second repair";
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(Bytes(1), repaired);
+}
+
+// The G-sensor block of a cut-off recording stays when the player reads it whole; one the player
+// finds damaged is blanked.
+TEST_F(RepairTest, TheGsensorBlockIsKeptWhenThePlayerReadsItWhole)
+{
+    RecordingShape cut;
+    cut.indexed = false;
+    const LaidRecording kept = s_card->Lay(1, cut);
+    const std::vector<uint8_t> block = s_card->Read(kept.fileStart + kCardGsensorBlockDefault, 32768);
+    const std::vector<uint8_t> samples = ReadGsensor();
+    ASSERT_EQ(samples.size(), 3u * kGsensorRecordSize);
+    ASSERT_EQ(Repair(), GroupJobResult::Done);
+    EXPECT_EQ(ReadIndex().size(), 6u);
+    EXPECT_EQ(s_card->Read(kept.fileStart + kCardGsensorBlockDefault, 32768), block);
+    EXPECT_EQ(ReadGsensor(), samples);
+
+    struct Case {
+        const char* what;
+        uint32_t length;
+    };
+    for (const Case& c : {Case{"a length beyond its room", 0x10000}, Case{"no data", 0}}) {
+        const LaidRecording damaged = s_card->Lay(1, cut);
+        std::vector<uint8_t> length(4);
+        std::memcpy(length.data(), &c.length, 4);
+        s_card->Write(damaged.fileStart + kCardGsensorBlockDefault + 4, length);
+        ASSERT_TRUE(ReadGsensor().empty()) << c.what;
+        ASSERT_EQ(Repair(), GroupJobResult::Done) << c.what;
+        EXPECT_EQ(s_card->Read(damaged.fileStart + kCardGsensorBlockDefault, 32768), std::vector<uint8_t>(32768, 0))
+            << c.what;
+    }
 }
 
 TEST_F(RepairTest, TheSoundsLengthCountsTheRecordingsOwnBlocksPerSecond)

@@ -1,0 +1,82 @@
+#include "jobs/CardRecordingCheck.h"
+
+#include "card/FileReadAt.h"
+#include "card/QDiskFileIO.h"
+#include "recording/AviFormat.h"
+#include "recording/CardRecorderData.h"
+#include "recording/WZCardAVICodec.h"
+
+namespace {
+
+bool IsVideo(uint32_t id)
+{
+    return id == kFcc00dc || id == kFcc00db;
+}
+
+bool IsMovieChunk(uint32_t id)
+{
+    return IsVideo(id) || id == kFcc01wb;
+}
+
+// Whether every index entry names the chunk that stands where it points, inside the movie list,
+// and the header counts the index's video entries. A chunk after the last one indexed is left
+// out on purpose: a repair leaves out the last chunk of a cut-off recording, which may be cut.
+bool IndexAgreesWithMovie(FileIOInstance& file, const avi_reader_t& ctx)
+{
+    if (ctx.index.empty() || ctx.movieLists.size() != 1 || ctx.indexLength != ctx.index.size() * sizeof(AviIndexEntry))
+        return false;
+    const avi_movie_list_t& movie = ctx.movieLists.front();
+    // Entries count their offsets from the movie list's type ("movi"), 4 bytes before its start.
+    const int64_t base = movie.start - 4;
+    const int64_t movieEnd = movie.start + movie.length;
+    uint32_t videoEntries = 0;
+    for (const AviIndexEntry& entry : ctx.index) {
+        const int64_t at = base + entry.offset;
+        const int64_t end = at + static_cast<int64_t>(sizeof(AviChunkHeader)) + entry.length;
+        AviChunkHeader header{};
+        if (!IsMovieChunk(entry.id) || at < movie.start || end > movieEnd ||
+            !ReadAt(file, at, &header, sizeof(header)) || header.id != entry.id || header.length != entry.length)
+            return false;
+        videoEntries += IsVideo(entry.id) ? 1 : 0;
+    }
+    return ctx.mainHeader.totalFrames == videoEntries;
+}
+
+// A recording enciphered with a password would make the reader ask for it.
+bool Enciphered(FileIOInstance& file)
+{
+    uint8_t start[12] = {};
+    uint8_t delta = 0;
+    return ReadAt(file, 0, start, sizeof(start)) && ClassifyAviStart(start, &delta) == AviFileStart::Protected;
+}
+
+bool GsensorReadable(FileIOInstance& file)
+{
+    CardRecorderData recorder(&file);
+    int32_t length = 0;
+    GsensorChunkHeader header{};
+    uint8_t* samples = recorder.ReadGSensorData(&length, &header);
+    if (!samples)
+        return false;
+    recorder.FreeData(samples);
+    return length > 0;
+}
+
+}  // namespace
+
+CardRecordingCondition ExamineCardRecording(QDiskSystem& card, const std::u16string& name)
+{
+    CardRecordingCondition condition;
+    QDiskFileIO file(&card);
+    if (!file.Open(name.c_str(), u"rb"))
+        return condition;
+    condition.gsensorReadable = GsensorReadable(file);
+    if (!Enciphered(file)) {
+        WZCardAVICodec reader(&card);
+        if (reader.AVIDec::Open(name.c_str(), true) == 0 && reader.GetContext())
+            condition.whole = IndexAgreesWithMovie(file, *reader.GetContext());
+        reader.AVIDec::Close();
+    }
+    file.Close();
+    return condition;
+}

@@ -12,6 +12,7 @@ void GroupJobState::BeginProgress(double total)
     m_dJobStep = total > 0.0 && std::isfinite(total) ? 1.0 / total : 0.0;
     m_dJobProgress = 0.0;
     m_bJobProgressFirst = true;
+    m_notNeeded.clear();
 }
 
 bool GroupJobState::TakeFirstProgress()

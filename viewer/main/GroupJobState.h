@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The jobs the main window runs on the ticked groups of its group list.
@@ -54,6 +55,11 @@ public:
     double Progress() const { return m_dJobProgress; }
     double Step() const { return m_dJobStep; }
 
+    // The recordings (by list index) that the running repair found needing no repair, in the
+    // order it reported them; taking them empties the list.
+    void NoteNotNeeded(int listIndex) { m_notNeeded.push_back(listIndex); }
+    std::vector<int> TakeNotNeeded() { return std::exchange(m_notNeeded, {}); }
+
     // The next repair's "done" message is not shown.
     void SuppressRepairMessage() { m_bSuppressRepairMsg = true; }
     // True (and the suppression used up) when the message is not to be shown this time.
@@ -81,4 +87,5 @@ private:
     bool m_bJobProgressFirst = false;
     bool m_bSuppressRepairMsg = false;
     std::vector<int> m_unlockRows;
+    std::vector<int> m_notNeeded;
 };

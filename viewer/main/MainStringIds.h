@@ -102,6 +102,8 @@ constexpr uint32_t kJobNotStarted = 9201;
 constexpr uint32_t kJobStillRunning = 9202;
 // A job whose own files (backup, KML) could not be written: the card is not at fault.
 constexpr uint32_t kOutputNotWritten = 9203;
+// A repair left these recordings as they were: their index was whole ("%s" is their start times).
+constexpr uint32_t kRepairNotNeeded = 9204;
 // The recording list as a CSV file: the folder chooser's title, and why nothing was written.
 constexpr uint32_t kCsvFolderTitle = 255;
 constexpr uint32_t kNoCsvRecordings = 9230;

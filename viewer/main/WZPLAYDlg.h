@@ -412,6 +412,7 @@ private:
     platform::LRESULT OnWzGpsData(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzJobError(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzRepairDone(platform::WPARAM wParam, platform::LPARAM lParam);
+    std::u16string RepairNotNeededText(const std::vector<int>& listIndexes) const;
     platform::LRESULT OnWzGpsClear(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzGSensorData(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzGSensorInfo(platform::WPARAM wParam, platform::LPARAM lParam);

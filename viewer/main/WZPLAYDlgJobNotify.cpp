@@ -1,5 +1,6 @@
 #include "main/WZPLAYDlg.h"
 #include "main/MainStringIds.h"
+#include "main/RecorderTime.h"
 
 #include "dialogs/PasswordChecks.h"
 
@@ -28,6 +29,9 @@ namespace {
 constexpr int kWaitTotal = 100;
 constexpr LPARAM kJobErrorNotCard = -9;
 constexpr LPARAM kJobErrorDisplay = -10;
+// How a recording is named in the message that it needed no repair, and where the names go.
+constexpr char kRecordTimeFormat[] = "%Y/%m/%d %H:%M:%S";
+constexpr char16_t kNamesPlace[] = u"%s";
 
 // The controls a running job disables and its end gives back.
 constexpr int kJobLockedControls[] = {CWZPLAYDlg::kMinimizeButton, CWZPLAYDlg::kExitButton, CWZPLAYDlg::kSizeButton};
@@ -60,6 +64,23 @@ uint32_t JobDamageString(LPARAM value)
 
 }  // namespace
 
+// "The recording of TIME needed no repair ...", the recordings named by their start times as the
+// lists show them.
+std::u16string CWZPLAYDlg::RepairNotNeededText(const std::vector<int>& listIndexes) const
+{
+    std::u16string names;
+    for (const int index : listIndexes) {
+        if (index < 0 || index >= m_lists.Records().Count())
+            continue;
+        names += (names.empty() ? u"" : u", ") + LocalTimeText(m_lists.Records()[index].start, kRecordTimeFormat);
+    }
+    std::u16string text = m_app.LoadLangString(MainString::kRepairNotNeeded);
+    const size_t at = text.find(kNamesPlace);
+    if (at != std::u16string::npos)
+        text.replace(at, std::char_traits<char16_t>::length(kNamesPlace), names);
+    return text;
+}
+
 void CWZPLAYDlg::EnableControls(const int* ids, size_t count, bool enable)
 {
     for (size_t i = 0; i < count; ++i)
@@ -85,8 +106,10 @@ void CWZPLAYDlg::ShowJobProgress()
     platform::ShowWindow(bar, platform::SW_SHOW);
 }
 
-LRESULT CWZPLAYDlg::OnWzJobProgress(WPARAM, LPARAM)
+LRESULT CWZPLAYDlg::OnWzJobProgress(WPARAM, LPARAM lParam)
 {
+    if (lParam > 0)
+        m_jobs.NoteNotNeeded(static_cast<int>(lParam - WzRepairNotNeededValue(0)));
     m_pMapWrap->SetReady();
     if (m_jobs.TakeFirstProgress()) {
         platform::ShowWindow(GetDlgItem(kProgressBar), platform::SW_HIDE);
@@ -219,6 +242,9 @@ LRESULT CWZPLAYDlg::OnWzJobError(WPARAM, LPARAM lParam)
 
 LRESULT CWZPLAYDlg::OnWzRepairDone(WPARAM, LPARAM)
 {
+    const std::vector<int> notNeeded = m_jobs.TakeNotNeeded();
+    if (!notNeeded.empty())
+        m_app.DoMessageBox(RepairNotNeededText(notNeeded), platform::MB_ICONINFORMATION);
     if (!m_jobs.TakeRepairMessageSuppressed())
         m_app.DoMessageBoxId(MainString::kRepairDone, platform::MB_ICONINFORMATION);
     return 1;

@@ -1,0 +1,168 @@
+#include "CardRecordings.h"
+#include "MainWindowFixture.h"
+
+#include "dialogs/backup/BackUpDlg.h"
+#include "main/MainStringIds.h"
+#include "card/QDiskFileIO.h"
+#include "card/QDiskSystem.h"
+#include "recording/WZCardAVICodec.h"
+#include "support/ToolRun.h"
+#include "support/card/ImageDifference.h"
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/controls/listview/ListViewControl.h"
+#include "platform/ui/DialogItems.h"
+#include "platform/ui/Window.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The viewer's Repair Video on a card whose second recording was cut by a power loss: the person
+// ticks it in the repair list and presses Repair. A recording whose index is whole by then is
+// named and left as it is.
+
+using namespace platform;
+using viewermain::CardRecordingSpec;
+using viewermain::MainWindowTest;
+using viewermain::RecordingAt;
+
+namespace {
+
+constexpr uint64_t kFourGiB = 4ull << 30;
+constexpr uint32_t kRunStep = WM_APP + 17;
+
+constexpr RecordingStart kAt(int second)
+{
+    return {2026, 1, 1, 12, 0, second};
+}
+
+// Where recording k (from 0) starts on the card, and its G-sensor records as the player reads them.
+struct RecordingOnCard {
+    uint64_t fileStart = 0;
+    std::vector<uint8_t> gsensor;
+};
+
+RecordingOnCard ReadRecording(char letter, size_t k)
+{
+    RecordingOnCard found;
+    QDiskSystem disk;
+    if (disk.Init(static_cast<char16_t>(letter), 1) != kDiskInitOk || k >= disk.GetFileEntryList().size())
+        return found;
+    const DirFileEntry& entry = disk.GetFileEntryList()[k];
+    const std::u16string name = FromAnsi(std::string(entry.name, 8));
+    QDiskFileIO io(&disk);
+    found.fileStart = io.Open(name.c_str(), u"r") ? io.WindowStart() : 0;
+    io.Close();
+    WZCardAVICodec reader(&disk);
+    if (reader.AVIDec::Open(name.c_str(), false) == 0) {
+        int32_t length = 0;
+        uint8_t* records = reader.ReadGSensorData(&length, nullptr);
+        if (records)
+            found.gsensor.assign(records, records + length);
+        reader.FreeData(records);
+    }
+    reader.AVIDec::Close();
+    disk.Release();
+    return found;
+}
+
+class MainWindowRepairTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        m_stepper = Make(nullptr, {0, 0, 10, 10}, WS_POPUP, [this](HWND, uint32_t message, WPARAM, LPARAM, LRESULT*) {
+            if (message != kRunStep || !m_step)
+                return false;
+            const auto step = std::move(m_step);
+            m_step = nullptr;
+            step(GetActiveWindow());
+            return true;
+        });
+        m_card = std::make_unique<cardtest::SparseCardImage>(kFourGiB);
+        ASSERT_TRUE(viewermain::FormatWithCardTool(*m_card));
+        std::string error;
+        ASSERT_TRUE(viewermain::RecordOnCard(
+            m_card->Letter(), {{RecordingAt(3, 10, kAt(0)), false}, {RecordingAt(3, 10, kAt(3)), false}}, &error))
+            << error;
+        m_whole = ReadRecording(m_card->Letter(), 1);
+        ASSERT_FALSE(m_whole.gsensor.empty());
+        ASSERT_TRUE(cardtest::CutAsPowerLoss(m_card->Path(), m_whole.fileStart, 0.6, &error)) << error;
+    }
+
+    CWZPLAYDlg& OpenCardWindow()
+    {
+        CWZPLAYDlg& window = CreateMainWindow();
+        EXPECT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindCard);
+        EXPECT_EQ(window.Lists().Records().Count(), 2);
+        return window;
+    }
+    // Repair Video, the broken recording ticked in its list, Repair; then the job's end.
+    void RepairTheBrokenRecording(CWZPLAYDlg& window)
+    {
+        m_step = [](HWND dialog) {
+            ListViewControl& rows = *Control::Get<ListViewControl>(GetDlgItem(dialog, CBackUpDlg::kRecordingList));
+            ASSERT_EQ(rows.GetItemCount(), 1) << "the cut recording is the one to repair";
+            EXPECT_EQ(rows.GetItemText(0, 1), u"2026/01/01 12:00:03");
+            CheckDlgButton(dialog, CBackUpDlg::kSelectAll, BST_CHECKED);
+            Press(dialog, CBackUpDlg::kSelectAll);
+            Press(dialog, CBackUpDlg::kAction);
+        };
+        PostMessage(m_stepper, kRunStep, 0, 0);
+        SendMessage(window.Handle(), WM_COMMAND, MakeCommandWParam(CWZPLAYDlg::kToolRepair, 0), 0);
+        EXPECT_FALSE(m_step) << "the dialog did not run";
+        EXPECT_TRUE(PumpUntil([&] { return !window.Jobs().Running() && window.Lists().Records().Count() == 2; }));
+    }
+    static void Press(HWND dialog, int id)
+    {
+        SendMessage(dialog, WM_COMMAND, MakeCommandWParam(id, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+
+    std::unique_ptr<cardtest::SparseCardImage> m_card;
+    RecordingOnCard m_whole;
+    HWND m_stepper = nullptr;
+    std::function<void(HWND)> m_step;
+};
+
+}  // namespace
+
+TEST_F(MainWindowRepairTest, TheCutRecordingIsRepairedKeepingItsGsensorSamplesAndNothingElseChanges)
+{
+    const std::string before = m_card->Path() + ".before";
+    ASSERT_TRUE(cardtest::CopyImage(m_card->Path(), before));
+    CWZPLAYDlg& window = OpenCardWindow();
+    ASSERT_EQ(window.Lists().Records()[1].repairable, 1);
+
+    RepairTheBrokenRecording(window);
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{m_app->LoadLangString(MainString::kRepairDone)}));
+    EXPECT_EQ(window.Lists().Records()[1].repairable, 0) << "listed again, it plays";
+    EXPECT_EQ(ReadRecording(m_card->Letter(), 1).gsensor, m_whole.gsensor);
+    const std::vector<cardtest::ByteRange> changed = cardtest::DifferingRanges(before, m_card->Path());
+    ASSERT_FALSE(changed.empty());
+    for (const cardtest::ByteRange& range : changed) {
+        EXPECT_GE(range.begin, m_whole.fileStart) << "the first recording and the card's tables stay";
+        EXPECT_LE(range.end, m_whole.fileStart + kCardGsensorBlockDefault) << "the data blocks stay";
+    }
+}
+
+// The viewer listed the recording as broken, and another program repaired it before the person
+// pressed Repair: the viewer names it and the card stays byte for byte.
+TEST_F(MainWindowRepairTest, ARecordingWholeByThenIsNamedAndLeftAsItIs)
+{
+    CWZPLAYDlg& window = OpenCardWindow();
+    ASSERT_EQ(window.Lists().Records()[1].repairable, 1);
+    const testsupport::ToolRun other = testsupport::RunCommandLine("timeout 300 " + std::string(ONDRA_BIN_DIR) +
+                                                                   "/ondra-card repair " + m_card->Path() + " 1 2>&1");
+    ASSERT_EQ(other.status, 0) << other.output;
+    const std::string image = m_card->Snapshot();
+
+    RepairTheBrokenRecording(window);
+    EXPECT_EQ(m_card->Snapshot(), image);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::u16string>{u"The recording of 2026/01/01 12:00:03 needed no repair: its index is "
+                                           u"whole, and it was left as it was.",
+                                           m_app->LoadLangString(MainString::kRepairDone)}));
+    EXPECT_EQ(ReadRecording(m_card->Letter(), 1).gsensor, m_whole.gsensor);
+}

@@ -29,6 +29,31 @@ constexpr int kOfflinePicture = 313;
 constexpr Rect kOfflineSign{20, 125, 270, 245};
 // Shares of a picture's pixels that may differ where the screen shows it.
 constexpr double kSamePicture = 0.02;
+// Several short recordings, each with its part of the route.
+constexpr int kShortRecordings = 4;
+constexpr int kShortSeconds = 6;
+// The size button in the title bar, its place in the large mode from the window's right edge and
+// its two pictures: back to the small window, and on to the large one.
+constexpr int kSizeButton = 1000;
+constexpr int kSizeButtonInset = 75;
+constexpr int kButtonHalfWidth = 20;
+constexpr int kButtonHalfHeight = 16;
+constexpr int kSizeButtonToSmall = 281;
+constexpr int kSizeButtonToLarge = 280;
+// The large mode's window is at least this wide; its play button from the window's left and
+// bottom edges.
+constexpr int kLargeMinWidth = 1200;
+constexpr int kLargePlayLeft = 106;
+constexpr int kLargePlayAboveBottom = 54;
+// Where the map would stand over the large video: within this many pixels of the right edge.
+constexpr int kLargeMapInset = 310;
+constexpr int kLargeMapTop = 380;
+constexpr double kNoTiles = 0.01;
+// The map's place mostly shows tiles once the map is drawn.
+constexpr double kMapTiles = 0.3;
+// The time strip along the window's foot, and the part of it with the position and the length.
+constexpr int kStripHeight = 22;
+constexpr int kTimeTextWidth = 260;
 // The caption of the viewer's message when the map's web view cannot be made.
 constexpr char kNoWebViewCaption[] = "The map cannot be shown";
 
@@ -121,6 +146,94 @@ TEST_F(ViewerMapOnlineTest, TilesTracksAndAMarkerThatMovesWhilePlaying)
     Keep(offline, "viewer-map-server-gone.png");
     EXPECT_TRUE(placeholder);
     EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
+}
+
+// Recordings short enough for playback to pass into the next one while the test watches.
+class ViewerMapShortRecordingsTest : public ViewerMapOnlineTest {
+protected:
+    ViewerMapShortRecordingsTest()
+    {
+        cardRecordings = kShortRecordings;
+        cardSeconds = kShortSeconds;
+    }
+
+    static bool ShowsTiles(const PixelBuffer& map) { return TileShare(map) > kMapTiles; }
+    // The first frame of a button's picture strip (normal, hover, pressed, disabled).
+    static PixelBuffer ButtonPicture(int bitmap)
+    {
+        pictures::RegisterViewerPictures();
+        const auto strip = platform::LoadBitmapResource(bitmap);
+        PixelBuffer frame = Cut(strip->Pixels(), Rect{0, 0, strip->Width() / 4, strip->Height()});
+        for (uint32_t& pixel : frame.pixels)
+            pixel &= 0xFFFFFF;
+        return frame;
+    }
+    // The left part of the time strip along the window's foot: the position and the length.
+    static PixelBuffer TimeText(const PixelBuffer& windowShot)
+    {
+        return Cut(windowShot, Rect{0, windowShot.height - kStripHeight, kTimeTextWidth, windowShot.height});
+    }
+};
+
+// In the large mode the video shows alone: when playback passes into the next recording the map
+// stays hidden, the size button keeps offering the way back to the small window, and the window
+// keeps its size. Back in the small mode the map shows again.
+TEST_F(ViewerMapShortRecordingsTest, TheLargeModeKeepsTheMapHiddenWhenTheNextRecordingStarts)
+{
+    Play();
+    PixelBuffer shot;
+    const bool drawn = WaitForMap(ShowsTiles, &shot);
+    Keep(shot, "view-mode-2-map-before-gtk.png");
+    ASSERT_TRUE(drawn) << "the map is not drawn; the viewer said:\n" << session.Viewer()->Output();
+    // Stopped at the first recording, whichever one played meanwhile.
+    Click(layout->ButtonCentre(CWZPLAYDlg::kStopButton));
+    Click({layout->Grid().left + layout->Grid().Width() / 2, layout->GridRowMiddle(1)});
+    Click(layout->ButtonCentre(kSizeButton));
+    const auto large = session.Screen().WaitForWindow(
+        session.Viewer()->Pid(), [](const TopWindow& w) { return w.rect.Width() >= kLargeMinWidth; }, kStartLimit);
+    ASSERT_TRUE(large) << "the window did not grow";
+    const Rect window = large->rect;
+    const auto windowShot = [&] { return session.Screen().Shot(window); };
+    const PixelBuffer atStart = TimeText(windowShot());
+    const auto timeTextIs = [&](bool same) {
+        return WaitFor([&] {
+            const PixelBuffer now = TimeText(windowShot());
+            const Rect whole{0, 0, now.width, now.height};
+            return (ChangedShare(atStart, whole, now, whole) == 0.0) == same;
+        });
+    };
+    Click({window.left + kLargePlayLeft + kButtonHalfWidth, window.bottom - kLargePlayAboveBottom + kButtonHalfHeight});
+    ASSERT_TRUE(timeTextIs(false)) << "playback did not start";
+    ASSERT_TRUE(timeTextIs(true)) << "playback did not pass into the next recording";
+    ASSERT_TRUE(timeTextIs(false)) << "the next recording does not play";
+
+    const PixelBuffer large0 = windowShot();
+    Keep(large0, "view-mode-0-next-recording-map-gtk.png");
+    const Rect corner{window.Width() - kLargeMapInset, kLargeMapTop, window.Width(),
+                      window.Height() - kLargePlayAboveBottom};
+    EXPECT_LT(TileShare(Cut(large0, corner)), kNoTiles) << "the map shows over the video";
+    const Rect sizeButton{window.Width() - kSizeButtonInset, 1,
+                          window.Width() - kSizeButtonInset + 2 * kButtonHalfWidth, 1 + 2 * kButtonHalfHeight};
+    const PixelBuffer toSmall = ButtonPicture(kSizeButtonToSmall);
+    const PixelBuffer toLarge = ButtonPicture(kSizeButtonToLarge);
+    const Rect pictureRect{0, 0, toSmall.width, toSmall.height};
+    const Rect onScreen{sizeButton.left, sizeButton.top, sizeButton.left + toSmall.width,
+                        sizeButton.top + toSmall.height};
+    EXPECT_LT(ChangedShare(large0, onScreen, toSmall, pictureRect),
+              ChangedShare(large0, onScreen, toLarge, pictureRect))
+        << "the size button shows the way to the large window";
+    const auto still = session.Screen().WindowsOf(session.Viewer()->Pid());
+    ASSERT_FALSE(still.empty());
+    EXPECT_EQ(still.front().rect, window) << "the window left the large mode";
+
+    Click({window.right - kSizeButtonInset + kButtonHalfWidth, window.top + 1 + kButtonHalfHeight});
+    const auto small = session.Screen().WaitForWindow(
+        session.Viewer()->Pid(), [](const TopWindow& w) { return w.rect.Width() < kLargeMinWidth; }, kStartLimit);
+    ASSERT_TRUE(small) << "the window did not come back to its small size";
+    client = small->rect;
+    layout = std::make_unique<ViewerLayout>(client);
+    EXPECT_TRUE(WaitForMap(ShowsTiles, &shot)) << "the map did not come back";
+    Keep(shot, "view-mode-2-map-back-gtk.png");
 }
 
 TEST_F(ViewerMapTest, WithoutATileServerTheMapShowsTheOfflinePicture)

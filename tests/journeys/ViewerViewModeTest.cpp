@@ -1,4 +1,5 @@
 #include "ViewerDriveFixture.h"
+#include "support/map/MapShots.h"
 
 #include <algorithm>
 
@@ -16,6 +17,21 @@ constexpr int kButtonHalfHeight = 16;
 // The play button in the large mode's play row, from the window's left and bottom edges.
 constexpr int kLargePlayLeft = 106;
 constexpr int kLargePlayAboveBottom = 54;
+// The play row's buttons stand this far apart; Slow is the one after Play.
+constexpr int kPlayRowPitch = 45;
+// The step label's green, and how far the enlarged picture's smoothing moves it (the test
+// picture's green bar is 63 darker).
+constexpr uint32_t kLabelGreen = 0x00FF00;
+constexpr int kLabelTolerance = 24;
+// Enough label pixels to be the letters of "frame forward", not a stray pixel.
+constexpr int kLabelPixels = 40;
+// The label's letters end this far inside the picture at the least.
+constexpr int kLabelInside = 3;
+constexpr int kLargeVideoTop = 30;
+// Inside the window's frame on either side.
+constexpr int kLargeVideoSide = 8;
+// Darker than this in every channel is the black around the picture.
+constexpr int kBarsLevel = 16;
 // The time strip along the window's foot, inside the skin's two-pixel frame; its frame is white.
 constexpr int kStripHeight = 24;
 constexpr int kSkinFrame = 2;
@@ -89,6 +105,48 @@ TEST_F(ViewerViewModeTest, TheSizeButtonGivesTheLargeVideoAndBringsTheListBack)
     client = back->rect;
     layout = std::make_unique<ViewerLayout>(client);
     EXPECT_TRUE(WaitForListedGrid()) << "the list did not come back";
+}
+
+// The large mode shows a 640 x 480 recording enlarged from its own size: the step label, placed
+// in the picture the player draws, shows whole inside the picture on the screen.
+TEST_F(ViewerViewModeTest, TheStepLabelShowsInsideTheLargeModesPicture)
+{
+    ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
+                                     << session.Viewer()->Output();
+    Click(layout->ButtonCentre(kSizeButton));
+    const auto large = WaitForClient(
+        [](const Rect& rect) { return rect.Width() >= kLargeMinWidth && rect.Height() >= kLargeMinHeight; });
+    ASSERT_TRUE(large) << "the window did not grow; the viewer said:\n" << session.Viewer()->Output();
+    Click({large->rect.left + kLargePlayLeft + kPlayRowPitch + kButtonHalfWidth,
+           large->rect.bottom - kLargePlayAboveBottom + kButtonHalfHeight});
+
+    // The video's place in the large mode, below the title bar, above the play row and inside
+    // the window's frame.
+    const Rect video{kLargeVideoSide, kLargeVideoTop, large->rect.Width() - kLargeVideoSide,
+                     large->rect.Height() - kLargePlayAboveBottom};
+    PixelBuffer shot;
+    const bool drawn = WaitFor([&] {
+        shot = session.Screen().Shot(large->rect);
+        return FindColour(Cut(shot, video), kLabelGreen, kLabelTolerance).count >= kLabelPixels;
+    });
+    Keep(shot, "view-mode-0-step-label-gtk.png");
+    ASSERT_TRUE(drawn) << "no step label on the large picture";
+    // The label's letters lie inside the picture: between the picture's first and last lit
+    // columns along the label's line.
+    const PixelBuffer videoShot = Cut(shot, video);
+    const ColourSpot label = FindColour(videoShot, kLabelGreen, kLabelTolerance);
+    int left = videoShot.width;
+    int right = -1;
+    for (int x = 0; x < videoShot.width; ++x) {
+        const uint32_t pixel = videoShot.At(x, label.centre.y);
+        if (((pixel >> 16) & 0xFF) > kBarsLevel || ((pixel >> 8) & 0xFF) > kBarsLevel || (pixel & 0xFF) > kBarsLevel) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    EXPECT_GT(label.centre.x, left + (right - left) / 2) << "the label stands in the picture's right half";
+    EXPECT_LT(RightmostColumnOf(videoShot, kLabelGreen, kLabelTolerance), right - kLabelInside)
+        << "the label reaches the picture's right edge";
 }
 
 // The main window has no sizing frame: the window manager offers neither to resize nor to

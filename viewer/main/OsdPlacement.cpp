@@ -12,20 +12,26 @@ constexpr int kLabelLeft = 120;
 constexpr int kLabelUp = 40;
 // Between the label's right end and the picture's right edge, at the least.
 constexpr int kLabelRightMargin = 8;
-constexpr int kHalvingViewMode = 0;
 
 struct PictureShape {
     int a = 0;
     int b = 0;
     platform::Size fullScreen;
+    // The largest picture the player shows of the recording in a pane, however large the pane:
+    // it shrinks a picture to the pane but never enlarges it.
+    platform::Size largest;
 };
+
+// Of a VGA picture in a pane wider than the picture the player shows the first 630 columns.
+constexpr int kVgaWidth = 640;
+constexpr int kVgaColumnsInWidePane = 630;
 
 std::optional<PictureShape> ShapeOf(int resolution)
 {
     switch (resolution) {
-    case kResolutionHd: return PictureShape{16, 9, {1280, 720}};
-    case kResolutionVga: return PictureShape{4, 3, {640, 480}};
-    case kResolutionSd: return PictureShape{16, 9, {624, 351}};
+    case kResolutionHd: return PictureShape{16, 9, {1280, 720}, {1280, 720}};
+    case kResolutionVga: return PictureShape{4, 3, {640, 480}, {640, 480}};
+    case kResolutionSd: return PictureShape{16, 9, {624, 351}, {640, 360}};
     default: return std::nullopt;
     }
 }
@@ -42,8 +48,7 @@ LetterboxMargins ComputeLetterboxMargins(platform::Size pane, int a, int b)
     return {0, pane.cy - pane.cx * b / a};
 }
 
-std::optional<platform::Point> OsdLabelPoint(int resolution, platform::Size pane, bool fullScreen, int viewMode,
-                                             int labelWidth)
+std::optional<platform::Point> OsdLabelPoint(int resolution, platform::Size pane, bool fullScreen, int labelWidth)
 {
     const auto shape = ShapeOf(resolution);
     if (!shape)
@@ -51,9 +56,9 @@ std::optional<platform::Point> OsdLabelPoint(int resolution, platform::Size pane
     platform::Size picture = shape->fullScreen;
     if (!fullScreen) {
         const LetterboxMargins margins = ComputeLetterboxMargins(pane, shape->a, shape->b);
-        picture = {pane.cx - margins.x, pane.cy - margins.y};
-        if (resolution == kResolutionSd && viewMode == kHalvingViewMode)
-            picture = {picture.cx / 2, picture.cy / 2};
+        picture = {std::min(pane.cx - margins.x, shape->largest.cx), std::min(pane.cy - margins.y, shape->largest.cy)};
+        if (resolution == kResolutionVga && pane.cx > kVgaWidth)
+            picture.cx = std::min(picture.cx, kVgaColumnsInWidePane);
     }
     const int x = std::min(picture.cx - kLabelLeft, picture.cx - kLabelRightMargin - labelWidth);
     return platform::Point{std::max(0, x), picture.cy - kLabelUp};

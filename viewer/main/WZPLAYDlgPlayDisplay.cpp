@@ -47,7 +47,7 @@ void CWZPLAYDlg::DrawOsdText()
     platform::GetClientRect(video->Handle(), &client);
     const std::u16string& text = video->OsdText();
     const auto point = OsdLabelPoint(record->resolution, {client.Width(), client.Height()}, m_viewState.FullScreen(),
-                                     m_viewState.ViewMode(), OsdLabelWidth(text));
+                                     OsdLabelWidth(text));
     if (!point)
         return;
     m_lib.WZ_Media_OsdDraw_IF(point->x, point->y, text.c_str(), static_cast<int32_t>(text.size()), kOsdColour,

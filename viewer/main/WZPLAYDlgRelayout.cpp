@@ -27,11 +27,16 @@ struct ButtonPicture {
 // The strips of the skinned buttons and of the tool buttons 1112-1127.
 constexpr ButtonPicture kButtonPictures[] = {
     {32786, 162}, {1001, 149}, {1002, 152}, {1095, 160}, {1096, 159}, {1004, 1005}, {1003, 154}, {1014, 161},
-    {1031, 292},  {1012, 226}, {1013, 225}, {1015, 155}, {1011, 151}, {1000, 280},  {1112, 189}, {1113, 198},
-    {1114, 196},  {1115, 195}, {1116, 177}, {1117, 178}, {1118, 179}, {1119, 202},  {1120, 203}, {1121, 204},
-    {1122, 224},  {1123, 224}, {1124, 246}, {1125, 304}, {1126, 256}, {1127, 257},
+    {1031, 292},  {1012, 226}, {1013, 225}, {1015, 155}, {1011, 151}, {1112, 189},  {1113, 198}, {1114, 196},
+    {1115, 195},  {1116, 177}, {1117, 178}, {1118, 179}, {1119, 202}, {1120, 203},  {1121, 204}, {1122, 224},
+    {1123, 224},  {1124, 246}, {1125, 304}, {1126, 256}, {1127, 257},
 };
 constexpr int kPausedPicture = 153;
+// The size button shows where it leads: back to the small window from the large one, else to
+// the large one.
+constexpr int kSizeButtonToSmall = 281;
+constexpr int kSizeButtonToLarge = 280;
+constexpr int kLargeViewMode = 0;
 constexpr int kRepeatOnPicture = 258;
 constexpr int kRepeatOffPicture = 257;
 constexpr char16_t kWindowTitle[] = u"OndraViewer";
@@ -67,6 +72,9 @@ void CWZPLAYDlg::LoadButtonPictures()
         if (CVxSkinButton* button = SkinButton(picture.id))
             button->LoadBitmaps(picture.bitmap, 0, 0, 0, false);
     }
+    if (CVxSkinButton* size = SkinButton(kSizeButton))
+        size->LoadBitmaps(m_viewState.ViewMode() == kLargeViewMode ? kSizeButtonToSmall : kSizeButtonToLarge, 0, 0, 0,
+                          false);
     if (m_playback.Paused())
         if (CVxSkinButton* play = SkinButton(kPlayButton))
             play->LoadBitmaps(kPausedPicture, 0, 0, 0, false);

@@ -13,16 +13,6 @@ using namespace platform;
 // The commands that change how the picture and the window look: view modes, aspect, rotation,
 // channel, repeat, speed unit, and the tool-button dispatcher.
 
-namespace {
-
-// The size button's pictures: the way back to the small window, and the way to the large one.
-constexpr int kSizeButtonToSmall = 281;
-constexpr int kSizeButtonToLarge = 280;
-
-constexpr int kPlainDrawing = 0;
-
-}  // namespace
-
 void CWZPLAYDlg::PauseForViewChange()
 {
     if (!PlayerPlaying())
@@ -66,10 +56,8 @@ void CWZPLAYDlg::OnViewSize2()
 void CWZPLAYDlg::OnToggleViewSize()
 {
     PauseForViewChange();
-    const bool toSmall = m_viewState.ViewMode() != 0;
-    OnViewSizeChange(toSmall ? 0 : 2);
-    if (CVxSkinButton* button = SkinButton(kSizeButton))
-        button->LoadBitmaps(toSmall ? kSizeButtonToSmall : kSizeButtonToLarge, kPlainDrawing, 0, 0, false);
+    // The pass that lays the window out for the new mode gives the button its picture.
+    OnViewSizeChange(m_viewState.ViewMode() != 0 ? 0 : 2);
     InvalidateRect(GetDlgItem(kSizeButton), nullptr, false);
     ResumeAfterViewChange();
 }

@@ -172,6 +172,10 @@ void CWZPLAYDlg::SetMapHighlight(int highlight)
 
 void CWZPLAYDlg::ShowMapView(int show, int)
 {
+    // The video-only mode shows nothing of the map, neither when a recording starts nor when the
+    // map is asked for: the map stays chosen, and the modes that show it show it on their return.
+    if (show == kShowView && m_viewState.ViewMode() == kViewModeVideoOnly)
+        return;
     MapSwitches& map = m_pMapWrap->Switches();
     if (show == kShowView && m_views.MapShowInfo() != 0) {
         m_views.SetShowInfo(0);
@@ -181,8 +185,7 @@ void CWZPLAYDlg::ShowMapView(int show, int)
     if (show == kShowView) {
         m_views.SetShowInfo(kShowView);
         SetMapHighlight(0);
-        if (m_viewState.ViewMode() != kViewModeVideoOnly)
-            map.SetMapShown(true);
+        map.SetMapShown(true);
         map.SetPosShown(true);
         map.SetPlaceholder(!(m_pMapWrap->HasGpsData() && m_pMapWrap->ConnectTest()));
         if (!map.Placeholder()) {

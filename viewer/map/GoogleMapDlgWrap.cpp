@@ -107,6 +107,9 @@ void CGoogleMapDlgWrap::ShowWindow(bool show)
         HideDialog();
         return;
     }
+    // The video-only mode shows the video alone; the map shows again in the other modes.
+    if (m_owner.MapViewMode() == 0)
+        return;
     if (CGoogleMapDlg2* dialog = MapDialog())
         platform::ShowWindow(dialog->Handle(), platform::SW_SHOW);
 }

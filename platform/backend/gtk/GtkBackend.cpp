@@ -42,6 +42,23 @@ bool IsPopupKind(HWND hwnd)
            (exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
 }
 
+// The processes the program starts (the map's web process among them) find their display in
+// the environment: it names the one GTK opened, which --display may have chosen over the
+// environment's own or named where the environment named none.
+void NameOpenedDisplayInEnvironment()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return;
+    const GType type = G_OBJECT_TYPE(display);
+    const GType x11 = g_type_from_name("GdkX11Display");
+    const GType wayland = g_type_from_name("GdkWaylandDisplay");
+    if (x11 && g_type_is_a(type, x11))
+        setenv("DISPLAY", gdk_display_get_name(display), 1);
+    else if (wayland && g_type_is_a(type, wayland))
+        setenv("WAYLAND_DISPLAY", gdk_display_get_name(display), 1);
+}
+
 }  // namespace
 
 std::unique_ptr<GtkBackend> GtkBackend::Create(int* argc, char*** argv)
@@ -53,6 +70,7 @@ std::unique_ptr<GtkBackend> GtkBackend::Create(int* argc, char*** argv)
     KeepGtkSettingsInMemoryWithoutSessionBus();
     if (!gtk_init_check(argc, argv))
         return nullptr;
+    NameOpenedDisplayInEnvironment();
     // Fontconfig reads its whole configuration before the first text can be measured: asking
     // for the font map now lets pango do that on its own thread while the program loads the rest.
     pango_cairo_font_map_get_default();

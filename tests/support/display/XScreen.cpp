@@ -134,6 +134,21 @@ std::vector<TopWindow> XScreen::WindowsOf(pid_t pid)
     return found;
 }
 
+int XScreen::TopLevelCount()
+{
+    if (!m_display)
+        return 0;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+        return 0;
+    if (children)
+        XFree(children);
+    return static_cast<int>(count);
+}
+
 std::optional<TopWindow> XScreen::WaitForWindow(pid_t pid, const std::function<bool(const TopWindow&)>& wanted,
                                                 std::chrono::milliseconds timeout)
 {

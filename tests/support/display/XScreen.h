@@ -37,6 +37,9 @@ public:
 
     // The viewable top-level windows of the process, found by the _NET_WM_PID it sets on them.
     std::vector<TopWindow> WindowsOf(pid_t pid);
+    // How many windows the root holds: the top-level windows of every program connected,
+    // shown or not (a screen nobody uses holds none).
+    int TopLevelCount();
     // Waits until the process shows a window that `wanted` accepts.
     std::optional<TopWindow> WaitForWindow(pid_t pid, const std::function<bool(const TopWindow&)>& wanted,
                                            std::chrono::milliseconds timeout);

@@ -5,8 +5,11 @@
 #include "controls/ColorCStatic/VideoPaneMenu.h"
 #include "map/GoogleMapDlgWrap.h"
 
+#include "platform/ui/Compose.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/WindowStyles.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +37,11 @@ public:
 private:
     std::vector<std::string>& m_scripts;
 };
+
+// The size button's pictures: back to the small window, and on to the large one.
+constexpr int kSizeButtonToSmall = 281;
+constexpr int kSizeButtonToLarge = 280;
+constexpr int kLargeViewMode = 0;
 
 constexpr char kMissingLibrary[] = "libwebkit2gtk-4.1.so.0: cannot open shared object file";
 
@@ -75,6 +83,22 @@ protected:
         MainWindowSteps::OpenSource(window, true);
         EXPECT_TRUE(PumpUntil([&] { return window.Lists().LastRecord() == static_cast<int>(recordings.size()) - 1; }));
         Pump();
+    }
+    // The share of the size button's pixels that show the first frame of the picture strip.
+    double SizeButtonShows(int bitmap) const
+    {
+        platform::PixelBuffer button;
+        const auto strip = platform::LoadBitmapResource(bitmap);
+        if (!strip || !platform::ComposeWindow(m_dialog->GetDlgItem(CWZPLAYDlg::kSizeButton), &button))
+            return 0.0;
+        const platform::PixelBuffer& frames = strip->Pixels();
+        const int width = std::min(button.width, frames.width / 4);
+        const int height = std::min(button.height, frames.height);
+        int same = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                same += ((button.At(x, y) ^ frames.At(x, y)) & 0xFFFFFF) == 0;
+        return width * height > 0 ? static_cast<double>(same) / (width * height) : 0.0;
     }
     bool MapButtonEnabled() const
     {
@@ -133,6 +157,45 @@ TEST_F(MainWindowMapTest, TheMapWindowCommandDocksTheMapWindowOnceItExists)
     Command(CWZPLAYDlg::kToolMapWindow);
     EXPECT_EQ(platform::GetParent(map), window.Handle());
     EXPECT_TRUE(platform::IsWindowVisible(map));
+}
+
+// The video-only mode shows nothing of the map while playback passes into the next recording:
+// neither the map's window nor its picture shows, the size button keeps offering the way back to
+// the small window, and the mode stays. The map stays chosen and shows again in the small mode.
+TEST_F(MainWindowMapTest, TheVideoOnlyModeShowsNoMapWhenPlaybackPassesIntoTheNextRecording)
+{
+    CWZPLAYDlg& window = WindowWithPage();
+    Open(window, {RecordingAt(2, 10, kAt(10)), RecordingAt(2, 10, kAt(11))});
+    const platform::HWND map = window.Map().Window();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(platform::IsWindowVisible(map));
+    const platform::HWND picture = window.GetDlgItem(CWZPLAYDlg::kMapPlaceholder);
+    Command(CWZPLAYDlg::kSizeButton);
+    ASSERT_EQ(window.ViewState().ViewMode(), kLargeViewMode);
+    const auto showsNoMap = [&] {
+        EXPECT_FALSE(platform::IsWindowVisible(map));
+        EXPECT_FALSE(platform::IsWindowVisible(picture));
+        EXPECT_EQ(window.ViewState().ViewMode(), kLargeViewMode);
+        EXPECT_GT(SizeButtonShows(kSizeButtonToSmall), SizeButtonShows(kSizeButtonToLarge));
+    };
+    showsNoMap();
+
+    const MapStateRecord& state = Facade().Calls().State();
+    viewermain::Command(window, CWZPLAYDlg::kPlayButton);
+    // Passing into the next recording marks the map; its first position runs the map again.
+    bool marked = false;
+    EXPECT_TRUE(PumpUntil([&] {
+        marked = marked || state.map_status == MapStatus::SetMark;
+        return window.Lists().CurFile() == 2 && marked && state.map_status == MapStatus::Running;
+    }));
+    showsNoMap();
+    EXPECT_TRUE(window.Map().Switches().MapShown()) << "the map is no longer chosen";
+    Shot("map_view_mode_0_next_recording");
+
+    Command(CWZPLAYDlg::kSizeButton);
+    EXPECT_NE(window.ViewState().ViewMode(), kLargeViewMode);
+    EXPECT_TRUE(platform::IsWindowVisible(map)) << "the map did not come back";
+    EXPECT_GT(SizeButtonShows(kSizeButtonToLarge), SizeButtonShows(kSizeButtonToSmall));
 }
 
 TEST_F(MainWindowMapTest, PlayingARecordingWithGpsMovesTheStateThroughReadyAndRunning)

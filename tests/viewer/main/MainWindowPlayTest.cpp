@@ -173,6 +173,79 @@ TEST_F(MainWindowPlayTest, TheStepLabelStandsWholeInsideThePictureInEveryLanguag
     m_app->m_wLangID = viewer_strings::kEnglish;
 }
 
+// The box of the picture the player draws in the pane: its lit pixels (the test pictures are
+// colour bars; the pane around the picture is black).
+platform::Rect PictureBox(platform::HWND pane)
+{
+    platform::PixelBuffer pixels;
+    if (!platform::ComposeWindow(pane, &pixels))
+        return {};
+    constexpr uint32_t kDark = 0x10;
+    platform::Rect box{pixels.width, pixels.height, 0, 0};
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            const uint32_t pixel = pixels.Row(y)[x];
+            if (((pixel >> 16) & 0xFF) > kDark || ((pixel >> 8) & 0xFF) > kDark || (pixel & 0xFF) > kDark) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+        }
+    return box.right > box.left ? box : platform::Rect{};
+}
+
+// In every view mode a recording of each size the label is shown for carries the step label
+// whole inside the picture the player draws, however much larger the pane is than the picture:
+// the widest of the languages' labels stands there with all its width.
+TEST_F(MainWindowPlayTest, TheStepLabelStandsWholeInsideThePictureInEveryViewModeAndSize)
+{
+    constexpr int kSideBearings = 10;
+    uint16_t widestLanguage = viewer_strings::kEnglish;
+    std::u16string widest;
+    for (const uint16_t language : viewer_strings::kLanguages) {
+        m_app->m_wLangID = language;
+        const std::u16string label = m_app->LoadLangString(MainString::kFrameForward);
+        if (OsdLabelWidth(label) > OsdLabelWidth(widest)) {
+            widest = label;
+            widestLanguage = language;
+        }
+    }
+    m_app->m_wLangID = viewer_strings::kEnglish;
+    std::ofstream(m_dir.File("Default_Folder.ini")) << "[System]\nLanguageID=" << widestLanguage << "\n";
+    struct Picture {
+        const char* what;
+        platform::Size size;
+    };
+    const Picture pictures[] = {{"VGA", {640, 480}}, {"HD", {1280, 720}}, {"SD", {640, 360}}};
+    for (const Picture& picture : pictures) {
+        for (const int viewMode : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(picture.what) + " in view mode " + std::to_string(viewMode));
+            RecordingOptions recording = VgaRecording(1, 5);
+            recording.width = picture.size.cx;
+            recording.height = picture.size.cy;
+            CWZPLAYDlg& window = WindowWith({recording});
+            ChooseViewMode(window, viewMode);
+            ASSERT_EQ(window.ViewState().ViewMode(), viewMode);
+            OpenRecording(window, 1);
+            Command(window, CWZPLAYDlg::kSlowButton);
+            ASSERT_EQ(window.Video1()->OsdText(), widest);
+            const platform::HWND pane = window.Video1()->Handle();
+            EXPECT_TRUE(PumpUntil([pane] { return LabelInk(pane).Width() > 0; })) << "no label drawn";
+            const platform::Rect ink = LabelInk(pane);
+            const platform::Rect shown = PictureBox(pane);
+            EXPECT_LT(ink.right, shown.right) << "the label reaches the picture's right edge";
+            EXPECT_GE(ink.left, shown.left);
+            EXPECT_LT(ink.bottom, shown.bottom);
+            EXPECT_GE(ink.Width(), OsdLabelWidth(widest) - 2 * kOsdOutline - kSideBearings) << "the label is cut";
+            Shot("step_label_" + std::string(picture.what) + "_mode_" + std::to_string(viewMode));
+            Command(window, CWZPLAYDlg::kStopButton);
+            DestroyMainWindow();
+        }
+    }
+    std::ofstream(m_dir.File("Default_Folder.ini")) << "[System]\nLanguageID=" << viewer_strings::kEnglish << "\n";
+}
+
 TEST_F(MainWindowPlayTest, SlowStepAt30And5FramesASecond)
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 5)});

@@ -108,40 +108,49 @@ TEST(OsdPlacementTest, LetterboxMarginsFollowTheWiderSide)
     }
 }
 
-TEST(OsdPlacementTest, LabelPointByResolutionViewModeAndFullScreen)
+TEST(OsdPlacementTest, LabelPointByResolutionPaneAndFullScreen)
 {
     struct Case {
         const char* what;
         int resolution;
         platform::Size pane;
         bool fullScreen;
-        int viewMode;
         int labelWidth;
         platform::Point point;
     };
     // A short label ("2X") stands 120 pixels left of the picture's right edge; a wider one ends
-    // 8 pixels inside it, and one wider than the picture starts at its left edge.
+    // 8 pixels inside it, and one wider than the picture starts at its left edge. The panes are
+    // those of the view modes (1280 x 720 the large one, as wide as a 1280-pixel screen leaves
+    // it) and some smaller ones.
     const Case cases[] = {
-        {"HD letterboxed", 1, {640, 480}, false, 2, 40, {640 - 120, 360 - 40}},
-        {"VGA fills", 2, {640, 480}, false, 2, 40, {520, 440}},
-        {"SD like HD", 6, {640, 480}, false, 2, 40, {520, 320}},
-        {"SD halved in view mode 0", 6, {640, 480}, false, 0, 40, {320 - 120, 180 - 40}},
-        {"HD full screen", 1, {300, 200}, true, 0, 40, {1280 - 120, 720 - 40}},
-        {"VGA full screen", 2, {300, 200}, true, 2, 40, {520, 440}},
-        {"SD full screen is not halved", 6, {300, 200}, true, 0, 40, {624 - 120, 351 - 40}},
-        {"a label of just 112 pixels keeps its place", 2, {640, 480}, false, 2, 112, {520, 440}},
-        {"a wider label ends inside", 2, {640, 480}, false, 2, 150, {640 - 8 - 150, 440}},
-        {"wider still in a halved SD picture", 6, {640, 480}, false, 0, 180, {320 - 8 - 180, 140}},
-        {"wider than the picture", 6, {320, 240}, false, 0, 200, {0, 90 - 40}},
+        {"HD letterboxed", 1, {640, 480}, false, 40, {640 - 120, 360 - 40}},
+        {"HD fills the large pane", 1, {1280, 720}, false, 40, {1280 - 120, 720 - 40}},
+        {"VGA fills", 2, {640, 480}, false, 40, {520, 440}},
+        {"VGA shrunk to the small pane", 2, {640, 360}, false, 40, {480 - 120, 360 - 40}},
+        {"VGA shows 630 columns in the large pane", 2, {1280, 720}, false, 40, {630 - 120, 440}},
+        {"a pane just wider than VGA shows 630 columns", 2, {641, 480}, false, 40, {630 - 120, 440}},
+        {"VGA shows 630 columns in a narrowed large pane", 2, {1271, 700}, false, 40, {510, 440}},
+        {"VGA shows 630 columns in the 853-pixel pane", 2, {853, 480}, false, 40, {510, 440}},
+        {"SD like HD", 6, {640, 480}, false, 40, {520, 320}},
+        {"SD keeps its own size in the large pane", 6, {1280, 720}, false, 40, {520, 320}},
+        {"SD keeps its own size in the 853-pixel pane", 6, {853, 480}, false, 40, {520, 320}},
+        {"HD full screen", 1, {300, 200}, true, 40, {1280 - 120, 720 - 40}},
+        {"VGA full screen", 2, {300, 200}, true, 40, {520, 440}},
+        {"SD full screen", 6, {300, 200}, true, 40, {624 - 120, 351 - 40}},
+        {"a label of just 112 pixels keeps its place", 2, {640, 480}, false, 112, {520, 440}},
+        {"a wider label ends inside", 2, {640, 480}, false, 150, {640 - 8 - 150, 440}},
+        {"a wider label ends inside VGA in the large pane", 2, {1280, 720}, false, 150, {630 - 8 - 150, 440}},
+        {"wider still in an SD picture in the large pane", 6, {1280, 720}, false, 180, {640 - 8 - 180, 320}},
+        {"wider than the picture", 2, {200, 150}, false, 250, {0, 150 - 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto point = OsdLabelPoint(c.resolution, c.pane, c.fullScreen, c.viewMode, c.labelWidth);
+        const auto point = OsdLabelPoint(c.resolution, c.pane, c.fullScreen, c.labelWidth);
         ASSERT_TRUE(point.has_value());
         EXPECT_EQ(*point, c.point);
     }
     for (const int resolution : {0, 3, 4, 5, 7})
-        EXPECT_FALSE(OsdLabelPoint(resolution, {640, 480}, false, 2, 40).has_value()) << resolution;
+        EXPECT_FALSE(OsdLabelPoint(resolution, {640, 480}, false, 40).has_value()) << resolution;
 }
 
 TEST(TimeStripTextTest, PositionAndLengthOrBlanks)

@@ -163,12 +163,13 @@ TEST_F(ViewerModalTest, TheWindowManagersCloseOfTheMainWindowWaitsForItsModalWin
                                      << session.Viewer()->Output();
     struct Case {
         const char* what;
+        const char* shot;
         const char* title;
         std::function<void()> open;
     };
     const Case cases[] = {
-        {"the ToolBox", kToolBoxTitle, [&] { Click(layout->ButtonCentre(CWZPLAYDlg::kToolBoxButton)); }},
-        {"the backup and export dialog", kBackupTitle, [&] { OpenBackupDialog(); }},
+        {"the ToolBox", "toolbox", kToolBoxTitle, [&] { Click(layout->ButtonCentre(CWZPLAYDlg::kToolBoxButton)); }},
+        {"the backup and export dialog", "backup", kBackupTitle, [&] { OpenBackupDialog(); }},
     };
     XScreen& screen = session.Screen();
     const auto mainShown = [&] {
@@ -183,6 +184,7 @@ TEST_F(ViewerModalTest, TheWindowManagersCloseOfTheMainWindowWaitsForItsModalWin
         screen.Click(client.left + kTitleBarX, client.top + kTitleBarY);
         ASSERT_TRUE(WaitFor([&] { return screen.ActiveWindow() == mainWindow; }))
             << "the click on the title bar did not give the main window the focus";
+        Keep(screen.Shot(screen.Bounds()), std::string("modal-after-title-bar-click-") + c.shot + ".png");
         screen.TypeKeyWith("Alt_L", "F4");
         // The window manager asks the modal window after the main window: once it has gone, the
         // main window has had its request.
@@ -191,7 +193,6 @@ TEST_F(ViewerModalTest, TheWindowManagersCloseOfTheMainWindowWaitsForItsModalWin
         EXPECT_TRUE(mainShown()) << "the main window went while its modal window was up";
         ASSERT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
     }
-    Keep(screen.Shot(screen.Bounds()), "modal-refused-close.png");
 }
 
 }  // namespace

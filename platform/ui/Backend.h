@@ -24,6 +24,7 @@ struct MessageBoxRequest {
 // A file or folder chooser. Filters are (description, patterns such as "*.avi;*.AVI") pairs.
 struct FileChooserRequest {
     HWND owner = nullptr;
+    // Empty: "Open", "Save As" or "Select Folder", as the chooser is one.
     std::u16string title;
     bool selectFolder = false;
     bool save = false;

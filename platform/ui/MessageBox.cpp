@@ -29,6 +29,10 @@ std::thread::id ShowingThread(HWND owner)
     return detail::UiThreadId();
 }
 
+constexpr char16_t kOpenChooserTitle[] = u"Open";
+constexpr char16_t kSaveChooserTitle[] = u"Save As";
+constexpr char16_t kFolderChooserTitle[] = u"Select Folder";
+
 // Runs `show` modally on the calling thread, as a box modal for the whole thread: none of the
 // thread's top-level windows takes input meanwhile, so that nothing the thread shows while the
 // box is up (a wait dialog's timer showing it) comes up over the box or takes the clicks meant
@@ -71,7 +75,7 @@ bool Acceptable(const FileChooserRequest& request, const FileChooserResult& answ
 {
     if (request.selectFolder)
         return true;
-    const std::u16string caption = request.title.empty() ? u"Files" : request.title;
+    const std::u16string& caption = request.title;
     const bool exists = FileExists(ToUtf8(answer.path));
     if (!request.save && request.mustExist && !exists) {
         MessageBox(request.owner, answer.fileName + u"\nFile not found.\nCheck the file name and try again.", caption,
@@ -82,6 +86,16 @@ bool Acceptable(const FileChooserRequest& request, const FileChooserResult& answ
         return MessageBox(request.owner, FileNamePart(answer.path) + u" already exists.\nDo you want to replace it?",
                           caption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
     return true;
+}
+
+// A chooser that was given no title is called what a person expects it to be called.
+std::u16string TitleOf(const FileChooserRequest& request)
+{
+    if (!request.title.empty())
+        return request.title;
+    if (request.selectFolder)
+        return kFolderChooserTitle;
+    return request.save ? kSaveChooserTitle : kOpenChooserTitle;
 }
 
 // Shows the chooser until it is cancelled or gives an answer that stands; a refused answer's
@@ -159,6 +173,7 @@ bool ChooseFile(const FileChooserRequest& request, FileChooserResult* result)
     FileChooserRequest copy = request;
     if (!IsWindow(copy.owner))
         copy.owner = nullptr;
+    copy.title = TitleOf(request);
     auto chosen = std::make_shared<FileChooserResult>();
     const LRESULT ok = ShowOnOwnersThread(copy.owner, [copy, chosen]() -> LRESULT {
         auto backend = GetBackend();

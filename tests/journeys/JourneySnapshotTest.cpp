@@ -157,6 +157,8 @@ TEST_F(JourneySnapshotTest, TheSnapshotOfTheSteppedFrameHoldsItsPictureAndItsGps
     Click(layout->ButtonCentre(CWZPLAYDlg::kSnapshotButton));
     const auto chooser = WaitForOtherWindow();
     ASSERT_TRUE(chooser) << "no save chooser; the viewer said:\n" << session.Viewer()->Output();
+    EXPECT_EQ(chooser->title, "Save As");
+    EXPECT_EQ(session.Screen().TransientFor(chooser->id), mainWindow) << "the chooser is not the main window's";
     TypeIntoChooser(folder + "/");
     Keep(session.Screen().Shot(chooser->rect), "journey-snapshot-chooser.png");
     session.Screen().TypeKey("Return");

@@ -20,6 +20,9 @@ constexpr char kSourceTitle[] = "Open";
 constexpr int kCloseBoxFromRight = 15;
 constexpr int kCloseBoxFromTop = 14;
 constexpr int kCaptionShotHeight = 30;
+// Into the main window's title bar, right of its caption text.
+constexpr int kTitleBarX = 300;
+constexpr int kTitleBarY = 12;
 
 // The real viewer with each of its modal windows up in turn, under a person's real clicks on
 // the main window behind it.
@@ -149,6 +152,47 @@ TEST_F(ViewerModalTest, TheCloseBoxInACaptionClosesItsDialog)
         EXPECT_TRUE(WaitUntilGone(c.title)) << "the close box does not close it";
     }
     EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
+}
+
+// With a modal window up, the window manager's close of the main window (Alt+F4 after a click on
+// its title bar) is refused, as the window's own close box is: the main window stays, and once
+// the modal window has gone the viewer runs on.
+TEST_F(ViewerModalTest, TheWindowManagersCloseOfTheMainWindowWaitsForItsModalWindow)
+{
+    ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
+                                     << session.Viewer()->Output();
+    struct Case {
+        const char* what;
+        const char* shot;
+        const char* title;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"the ToolBox", "toolbox", kToolBoxTitle, [&] { Click(layout->ButtonCentre(CWZPLAYDlg::kToolBoxButton)); }},
+        {"the backup and export dialog", "backup", kBackupTitle, [&] { OpenBackupDialog(); }},
+    };
+    XScreen& screen = session.Screen();
+    const auto mainShown = [&] {
+        const std::vector<TopWindow> shown = screen.WindowsOf(session.Viewer()->Pid());
+        return std::any_of(shown.begin(), shown.end(), [&](const TopWindow& w) { return w.id == mainWindow; });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        const auto modal = WaitForOtherWindow(c.title);
+        ASSERT_TRUE(modal) << "it does not show; the viewer said:\n" << session.Viewer()->Output();
+        screen.Click(client.left + kTitleBarX, client.top + kTitleBarY);
+        ASSERT_TRUE(WaitFor([&] { return screen.ActiveWindow() == mainWindow; }))
+            << "the click on the title bar did not give the main window the focus";
+        Keep(screen.Shot(screen.Bounds()), std::string("modal-after-title-bar-click-") + c.shot + ".png");
+        screen.TypeKeyWith("Alt_L", "F4");
+        // The window manager asks the modal window after the main window: once it has gone, the
+        // main window has had its request.
+        screen.AskToClose(modal->id);
+        ASSERT_TRUE(WaitUntilGone(c.title)) << session.Viewer()->Output();
+        EXPECT_TRUE(mainShown()) << "the main window went while its modal window was up";
+        ASSERT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
+    }
 }
 
 }  // namespace

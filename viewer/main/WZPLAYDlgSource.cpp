@@ -264,7 +264,9 @@ bool CWZPLAYDlg::RunRecordLoad()
     EnableWindow(toolBox, false);
     bool loaded;
     {
-        CWaitDialog wait(nullptr, LangStringsOf(m_app.m_wLangID));
+        // Owned by the main window, so that the window manager keeps it above the window that
+        // waits for it.
+        CWaitDialog wait(Handle(), LangStringsOf(m_app.m_wLangID));
         loaded = wait.Run(LoadRecordsJob, this, kWaitTotal, false) != 0;
     }
     EnableWindow(toolBox, toolBoxEnabled);

@@ -240,8 +240,6 @@ GtkTopLevel* GtkBackend::Make(HWND hwnd)
         gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_POPUP_MENU);
         gtk_window_set_accept_focus(window, FALSE);
     }
-    if (GtkWindow* parent = ParentFor(GetParent(hwnd)))
-        gtk_window_set_transient_for(window, parent);
     top->overlay = gtk_overlay_new();
     gtk_container_add(GTK_CONTAINER(top->window), top->overlay);
     top->area = gtk_drawing_area_new();
@@ -255,7 +253,31 @@ GtkTopLevel* GtkBackend::Make(HWND hwnd)
     ApplyIcon(top.get());
     GtkTopLevel* made = top.get();
     m_windows[hwnd] = std::move(top);
+    ApplyOwner(made);
     return made;
+}
+
+void GtkBackend::ApplyOwner(GtkTopLevel* top) const
+{
+    GtkWindow* window = GTK_WINDOW(top->window);
+    GtkWindow* parent = ParentFor(GetParent(top->hwnd));
+    if (gtk_window_get_transient_for(window) != parent)
+        gtk_window_set_transient_for(window, parent);
+}
+
+void GtkBackend::TellOwnedWindowsOfOwner(GtkTopLevel* owner) const
+{
+    // The window manager links a window to its owner when it is told of the owner, and looks no
+    // further for an owner it did not manage then (one not shown yet, or hidden since): a window
+    // shown before its owner is told again once the owner is on the screen.
+    GtkWindow* parent = GTK_WINDOW(owner->window);
+    for (const auto& [hwnd, top] : m_windows) {
+        GtkWindow* window = GTK_WINDOW(top->window);
+        if (top.get() == owner || ParentFor(GetParent(hwnd)) != parent)
+            continue;
+        gtk_window_set_transient_for(window, nullptr);
+        gtk_window_set_transient_for(window, parent);
+    }
 }
 
 void GtkBackend::Unmake(GtkTopLevel* top)
@@ -297,6 +319,7 @@ void GtkBackend::Apply(HWND hwnd)
         gtk_window_move(GTK_WINDOW(top->window), rect.left, rect.top);
     }
     gtk_window_set_title(GTK_WINDOW(top->window), ToValidUtf8(GetWindowText(hwnd)).c_str());
+    ApplyOwner(top);
     ApplyShape(top);
     ApplyWindowIcon(hwnd);
     const uint32_t exStyle = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_EXSTYLE));
@@ -305,6 +328,7 @@ void GtkBackend::Apply(HWND hwnd)
     if (visible && !top->shown) {
         gtk_widget_show_all(top->window);
         top->shown = true;
+        TellOwnedWindowsOfOwner(top);
         ApplyCursor();
         ApplyGrab();
         FlushToScreen();
@@ -427,7 +451,12 @@ gboolean GtkBackend::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpoin
 
 gboolean GtkBackend::OnDelete(GtkWidget*, GdkEvent*, gpointer data)
 {
-    PostMessage(static_cast<GtkTopLevel*>(data)->hwnd, WM_CLOSE, 0, 0);
+    // A window that takes no input (the owner of a modal window, every window of the thread
+    // while a message box or a chooser is up) is not closed from the window manager either, as
+    // its own close box does not close it: the modal run waiting on it would be left alone.
+    const HWND hwnd = static_cast<GtkTopLevel*>(data)->hwnd;
+    if (IsWindowEnabled(hwnd))
+        PostMessage(hwnd, WM_CLOSE, 0, 0);
     return TRUE;  // the window goes when our code destroys it
 }
 

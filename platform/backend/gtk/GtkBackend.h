@@ -91,6 +91,11 @@ private:
     // screen, dead, for as long as nothing else happened.
     static void FlushToScreen();
     GtkWindow* ParentFor(HWND owner) const;
+    // On the UI thread: the window manager keeps the window above its owner (a dialog, a wait
+    // dialog, a pop-up above the window it belongs to), also when the owner is clicked.
+    void ApplyOwner(GtkTopLevel* top) const;
+    // On the UI thread: the window was just shown; the windows it owns are linked to it again.
+    void TellOwnedWindowsOfOwner(GtkTopLevel* owner) const;
     // On the UI thread: shows the current pointer shape over every window of ours.
     void ApplyCursor();
     // On the UI thread: the window's region becomes the shape of its GTK window.

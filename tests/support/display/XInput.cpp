@@ -57,4 +57,13 @@ void TypeKey(const char* keyName)
     XSync(X11(), False);
 }
 
+void TypeKeyWith(const char* modifierName, const char* keyName)
+{
+    const KeyCode modifier = XKeysymToKeycode(X11(), XStringToKeysym(modifierName));
+    XTestFakeKeyEvent(X11(), modifier, True, CurrentTime);
+    TypeKey(keyName);
+    XTestFakeKeyEvent(X11(), modifier, False, CurrentTime);
+    XSync(X11(), False);
+}
+
 }  // namespace gtktest

@@ -12,5 +12,7 @@ void ReleaseLeft();
 // One notch of the wheel away from the person (X's button 4) with the pointer at the place.
 void WheelUp(int x, int y);
 void TypeKey(const char* keyName);
+// The key typed with the modifier ("Alt_L") held, as a person types Alt+F4.
+void TypeKeyWith(const char* modifierName, const char* keyName);
 
 }  // namespace gtktest

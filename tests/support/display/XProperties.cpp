@@ -4,6 +4,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
 
 namespace gtktest {
 
@@ -106,6 +109,37 @@ bool SizeLimitsOf(GdkWindow* window, SizeLimits* limits)
 std::vector<unsigned long> WindowIconProperty(GdkWindow* window)
 {
     return LongsOf(gdk_x11_window_get_xid(window), "_NET_WM_ICON", XA_CARDINAL);
+}
+
+unsigned long TransientFor(GdkWindow* window)
+{
+    Window owner = None;
+    return XGetTransientForHint(X11(), gdk_x11_window_get_xid(window), &owner) ? owner : 0;
+}
+
+std::vector<unsigned long> ManagedStacking()
+{
+    return LongsOf(DefaultRootWindow(X11()), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+}
+
+int StackPlace(unsigned long window)
+{
+    const std::vector<unsigned long> stack = ManagedStacking();
+    const auto it = std::find(stack.begin(), stack.end(), window);
+    return it == stack.end() ? -1 : static_cast<int>(it - stack.begin());
+}
+
+unsigned long ActiveWindow()
+{
+    const std::vector<unsigned long> active = LongsOf(DefaultRootWindow(X11()), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    return active.empty() ? 0 : active.front();
+}
+
+GdkRectangle FrameOf(GdkWindow* window)
+{
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(window, &frame);
+    return frame;
 }
 
 bool ClipboardOwnedBy(GdkWindow* anyOfOurs)

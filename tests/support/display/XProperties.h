@@ -24,6 +24,16 @@ struct SizeLimits {
 bool SizeLimitsOf(GdkWindow* window, SizeLimits* limits);
 // The window's _NET_WM_ICON: width, height, then that many ARGB pixels, for each image.
 std::vector<unsigned long> WindowIconProperty(GdkWindow* window);
+// The window the window manager keeps the window above (WM_TRANSIENT_FOR), or 0.
+unsigned long TransientFor(GdkWindow* window);
+// The windows the window manager manages, bottom of the stack first (_NET_CLIENT_LIST_STACKING).
+std::vector<unsigned long> ManagedStacking();
+// The window's place in ManagedStacking(), bottom 0; -1 while it is not there.
+int StackPlace(unsigned long window);
+// The window the window manager gave the focus (_NET_ACTIVE_WINDOW), or 0.
+unsigned long ActiveWindow();
+// The window's place on the screen with the frame the window manager put around it.
+GdkRectangle FrameOf(GdkWindow* window);
 // The window of ours that owns the CLIPBOARD selection, or none.
 bool ClipboardOwnedBy(GdkWindow* anyOfOurs);
 // Asks the window manager, as a taskbar or a key binding would, to minimise the window or to

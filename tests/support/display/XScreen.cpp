@@ -240,6 +240,15 @@ void XScreen::TypeText(const std::string& text)
     }
 }
 
+void XScreen::TypeKeyWith(const char* modifierName, const char* keyName)
+{
+    const KeyCode modifier = XKeysymToKeycode(m_display, XStringToKeysym(modifierName));
+    XTestFakeKeyEvent(m_display, modifier, True, CurrentTime);
+    TypeKey(keyName);
+    XTestFakeKeyEvent(m_display, modifier, False, CurrentTime);
+    XSync(m_display, False);
+}
+
 void XScreen::AskToClose(unsigned long window)
 {
     constexpr long kSourceIsPager = 2;  // a request on a person's behalf
@@ -294,6 +303,17 @@ std::vector<std::string> XScreen::AllowedActions(unsigned long window)
     if (data)
         XFree(data);
     return names;
+}
+
+unsigned long XScreen::TransientFor(unsigned long window)
+{
+    Window owner = None;
+    return XGetTransientForHint(m_display, window, &owner) ? owner : 0;
+}
+
+unsigned long XScreen::ActiveWindow()
+{
+    return CardinalProperty(m_display, DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW", XA_WINDOW).value_or(0);
 }
 
 }  // namespace gtktest

@@ -55,6 +55,8 @@ public:
     // Types the text key by key, with Shift held for the characters that need it (letters,
     // digits and the punctuation of file paths).
     void TypeText(const std::string& text);
+    // The key typed with the modifier ("Alt_L") held, as a person types Alt+F4.
+    void TypeKeyWith(const char* modifierName, const char* keyName);
     // Asks the window manager to close the window, as the close button of a window's frame does
     // (the window is sent WM_DELETE_WINDOW).
     void AskToClose(unsigned long window);
@@ -62,6 +64,10 @@ public:
     void AskToMaximise(unsigned long window);
     // The atom names of what the window manager offers for the window (_NET_WM_ALLOWED_ACTIONS).
     std::vector<std::string> AllowedActions(unsigned long window);
+    // The window the window manager keeps the window above (WM_TRANSIENT_FOR), or 0.
+    unsigned long TransientFor(unsigned long window);
+    // The window the window manager gave the focus (_NET_ACTIVE_WINDOW), or 0.
+    unsigned long ActiveWindow();
 
 private:
     void CollectWindows(unsigned long window, pid_t pid, int depth, std::vector<TopWindow>* found);

@@ -221,6 +221,15 @@ std::vector<HWND> ShownTopLevels(HWND one)
     return shown;
 }
 
+// The record load's wait dialog: the top-level window beside the main window with its title.
+HWND WaitDialogBeside(HWND main)
+{
+    for (HWND hwnd = GetWindow(main, GW_HWNDFIRST); hwnd; hwnd = GetWindow(hwnd, GW_HWNDNEXT))
+        if (hwnd != main && GetWindowText(hwnd) == u"Dialog")
+            return hwnd;
+    return nullptr;
+}
+
 // Three hundred recordings dropped: the list cannot show them. The message comes up while the
 // records load on the wait dialog; it is the window that takes the input, nothing comes up over
 // it, answering it ends the job, and the window is usable afterwards.
@@ -244,6 +253,9 @@ TEST_F(MainWindowDropTest, MoreRecordingsThanTheListShowsAreToldAboveTheWaitDial
         const ShownMessageBox box = m_backend->MessageBoxes().front();
         EXPECT_EQ(box.request.text, u"The source holds more recordings than the list can show (at most 256).");
         EXPECT_FALSE(IsWindowEnabled(main)) << "the box owns the input";
+        const HWND wait = WaitDialogBeside(main);
+        EXPECT_NE(wait, nullptr) << "no wait dialog";
+        EXPECT_EQ(GetWindow(wait, GW_OWNER), main) << "the wait dialog is not the main window's";
         for (HWND shown : ShownTopLevels(main))
             EXPECT_FALSE(IsWindowEnabled(shown)) << "no window shown beside the box takes input";
         if (box.request.owner && box.request.owner != main) {

@@ -81,4 +81,29 @@ TEST_F(GtkChooserTest, SaveChooserAnswersTheNameAloneWhenAFolderIsTypedBeforeIt)
     EXPECT_EQ(result.fileName, u"001-002-000150.jpg");
 }
 
+// A chooser the program gives no title to is called what a person expects it to be called.
+TEST_F(GtkChooserTest, AChooserGivenNoTitleIsCalledWhatItDoes)
+{
+    struct Case {
+        bool save, selectFolder;
+        const char* title;
+    };
+    for (const Case& c :
+         {Case{true, false, "Save As"}, Case{false, false, "Open"}, Case{false, true, "Select Folder"}}) {
+        SCOPED_TRACE(c.title);
+        FileChooserRequest request;
+        request.save = c.save;
+        request.selectFolder = c.selectFolder;
+        std::string title;
+        gtktest::KeyboardPerson person(
+            [](GtkWidget* w) { return GTK_IS_FILE_CHOOSER_DIALOG(w); },
+            [&title](GtkWidget* dialog) { title = gtk_window_get_title(GTK_WINDOW(dialog)); }, "Escape",
+            GTK_RESPONSE_CANCEL);
+        std::u16string path;
+        EXPECT_FALSE(ChooseFile(request, &path));
+        EXPECT_TRUE(person.Answered()) << "Escape did not cancel the chooser";
+        EXPECT_EQ(title, c.title);
+    }
+}
+
 }  // namespace

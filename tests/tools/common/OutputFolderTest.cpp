@@ -66,7 +66,10 @@ TEST_F(OutputFolderTest, EveryProgramRefusesAMissingFolderInTheSameWordsAndMakes
     } cases[] = {
         {"ondra-card", "backup " + s_card + " 0 1 " + missing + "/trip", 1},
         {"ondra-play", s_recording + " --headless --seconds 1 --png " + missing, 1},
+        {"ondra-card", "make " + missing + "/card.img 4G", 1},
         {"ondra-rec", "audio " + s_recording + " " + missing + "/x.wav", 1},
+        {"ondra-rec", "frame " + s_recording + " 3 " + missing + "/f.jpg", 1},
+        {"ondra-rec", "make " + missing + "/r.avi --seconds 1", 1},
         {"OndraViewer", "--headless --shots " + missing + " --quit-after-ms 0", 2},
     };
     const std::string words = "the folder " + missing + " does not exist; make it first (mkdir -p " + missing + ")";

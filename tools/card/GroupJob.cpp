@@ -17,6 +17,7 @@
 #include "VideoPanes.h"
 #include "base/WzNotifications.h"
 #include "card/CardLayout.h"
+#include "platform/core/OutputFolder.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -140,18 +141,15 @@ std::string SourceRefusal(GroupJobKind kind, SourceKind source)
     return std::string(JobLabel(kind)) + " works on the recordings of a card, and this is " + what;
 }
 
-// The folder the job would write into when it is not there: the library would only say that the
-// job failed. Empty when it is there, or when the job writes nothing.
-std::string MissingOutputFolder(const GroupJobRequest& request)
+// The folder the job writes into; empty when it writes nothing. The library would only say that
+// the job failed when it is not there.
+std::string OutputFolder(const GroupJobRequest& request)
 {
-    namespace fs = std::filesystem;
-    fs::path folder;
     if (request.kind == GroupJobKind::GpsLog)
-        folder = request.target;
-    else if (request.kind == GroupJobKind::Backup || request.kind == GroupJobKind::Kml)
-        folder = fs::path(request.target).parent_path();
-    std::error_code failure;
-    return folder.empty() || fs::is_directory(folder, failure) ? std::string() : folder.string();
+        return request.target;
+    if (request.kind == GroupJobKind::Backup || request.kind == GroupJobKind::Kml)
+        return std::filesystem::path(request.target).parent_path().string();
+    return {};
 }
 
 // A repair left this recording as it was: its index was there and agreed with its movie list.
@@ -209,10 +207,9 @@ int RunGroupJob(const GroupJobRequest& request)
         return 2;
     }
 
-    const std::string missing = MissingOutputFolder(request);
-    if (!missing.empty()) {
-        std::fprintf(stderr, "ondra-card: the folder %s does not exist; make it first (mkdir -p %s)\n", missing.c_str(),
-                     missing.c_str());
+    const std::string folderRefusal = platform::OutputFolderRefusal(OutputFolder(request));
+    if (!folderRefusal.empty()) {
+        std::fprintf(stderr, "ondra-card: %s\n", folderRefusal.c_str());
         return 1;
     }
 

@@ -18,6 +18,7 @@
 #include "card/CardLayout.h"
 #include "platform/core/File.h"
 #include "platform/core/MadeFile.h"
+#include "platform/core/OutputFolder.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/SystemError.h"
 
@@ -111,6 +112,11 @@ int RunMake(const std::vector<std::string>& arguments)
         std::fprintf(stderr, "ondra-card: the recorder's layout covers cards up to 64 GiB + 128 MiB; %s is larger\n",
                      arguments[1].c_str());
         return 2;
+    }
+    const std::string folderRefusal = platform::OutputFileFolderRefusal(path);
+    if (!folderRefusal.empty()) {
+        std::fprintf(stderr, "ondra-card: %s\n", folderRefusal.c_str());
+        return 1;
     }
     // A new file only: an existing image or card is never overwritten by make.
     const int fd = platform::OpenRegularFile(path, O_WRONLY | O_CREAT | O_EXCL, 0644);

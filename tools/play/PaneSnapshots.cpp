@@ -12,12 +12,6 @@ PaneSnapshots::PaneSnapshots(platform::HWND pane, std::string folder) : m_pane(p
 
 bool PaneSnapshots::Write(std::string* error)
 {
-    std::error_code failure;
-    std::filesystem::create_directories(m_folder, failure);
-    if (failure) {
-        *error = "cannot make " + m_folder + ": " + failure.message();
-        return false;
-    }
     platform::PixelBuffer pixels;
     if (!platform::ComposeWindow(m_pane, &pixels)) {
         *error = "the video pane is gone";

@@ -5,7 +5,7 @@
 #include "platform/ui/UiTypes.h"
 
 // Pictures of a video pane as it is on the screen, written as numbered PNG files
-// ("frame-0001.png", ...) into a folder, which is made when it does not exist.
+// ("frame-0001.png", ...) into a folder that is there.
 class PaneSnapshots {
 public:
     PaneSnapshots(platform::HWND pane, std::string folder);

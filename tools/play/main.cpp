@@ -11,6 +11,7 @@
 #include "PlayRun.h"
 #include "ToolCommand.h"
 #include "platform/backend/BackendChoice.h"
+#include "platform/core/OutputFolder.h"
 
 namespace {
 
@@ -32,10 +33,15 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    // A source that is not there is said before the library or the sound opens.
+    // A source or a picture folder that is not there is said before the library or the sound opens.
     std::string problem;
     if (!SourceIsThere(parsed.source, &problem)) {
         std::fprintf(stderr, "ondra-play: %s\n", problem.c_str());
+        return 1;
+    }
+    const std::string folderRefusal = platform::OutputFolderRefusal(parsed.pngDir);
+    if (!folderRefusal.empty()) {
+        std::fprintf(stderr, "ondra-play: %s\n", folderRefusal.c_str());
         return 1;
     }
     RegisterHostStringTables();

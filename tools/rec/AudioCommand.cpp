@@ -9,10 +9,16 @@
 #include "RecordingOpener.h"
 #include "RecordingSound.h"
 #include "WavFile.h"
+#include "platform/core/OutputFolder.h"
 #include "platform/core/RegularFile.h"
 
 int RunAudio(const std::vector<std::string>& arguments)
 {
+    const std::string folderRefusal = platform::OutputFileFolderRefusal(arguments[1]);
+    if (!folderRefusal.empty()) {
+        std::fprintf(stderr, "ondra-rec: %s\n", folderRefusal.c_str());
+        return 1;
+    }
     WZAVICodec codec;
     std::string error;
     if (!OpenRecording(codec, arguments[0], OptionValue(arguments, "--password"), &error)) {

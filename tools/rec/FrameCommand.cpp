@@ -12,6 +12,7 @@
 #include "RecArguments.h"
 #include "RecordingOpener.h"
 #include "recording/FrameRecord.h"
+#include "platform/core/OutputFolder.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -53,6 +54,11 @@ int RunFrame(const std::vector<std::string>& arguments)
     if (arguments[1].empty() || *end != '\0' || n < 0 || n > INT32_MAX) {
         std::fprintf(stderr, "ondra-rec: \"%s\" is not a frame number\n", arguments[1].c_str());
         return 2;
+    }
+    const std::string folderRefusal = platform::OutputFileFolderRefusal(arguments[2]);
+    if (!folderRefusal.empty()) {
+        std::fprintf(stderr, "ondra-rec: %s\n", folderRefusal.c_str());
+        return 1;
     }
     WZAVICodec codec;
     std::string error;

@@ -7,6 +7,7 @@
 #include "RecArguments.h"
 #include "RecordingContent.h"
 #include "RecordingWriter.h"
+#include "platform/core/OutputFolder.h"
 
 int RunMake(const std::vector<std::string>& arguments)
 {
@@ -16,6 +17,11 @@ int RunMake(const std::vector<std::string>& arguments)
     if (!parsed) {
         std::fprintf(stderr, "ondra-rec: %s\n", error.c_str());
         return 2;
+    }
+    const std::string folderRefusal = platform::OutputFileFolderRefusal(arguments[0]);
+    if (!folderRefusal.empty()) {
+        std::fprintf(stderr, "ondra-rec: %s\n", folderRefusal.c_str());
+        return 1;
     }
     RecordingContent content(*parsed);
     if (!WriteRecording(content, arguments[0], true, &error)) {

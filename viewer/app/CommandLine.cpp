@@ -4,9 +4,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/core/OutputFolder.h"
 
 namespace {
 
@@ -105,15 +106,11 @@ void CheckCardImage(const std::string& path, CommandLine* line)
 
 void CheckShotsFolder(const std::string& dir, CommandLine* line)
 {
-    std::error_code made;
-    std::filesystem::create_directories(dir, made);
-    int failure = made ? made.value() : 0;
-    if (failure == 0 && !std::filesystem::is_directory(dir))
-        failure = ENOTDIR;
-    if (failure == 0 && access(dir.c_str(), W_OK) != 0)
-        failure = errno;
-    if (failure != 0)
-        Refuse(line, "cannot write pictures into " + dir + ": " + std::strerror(failure));
+    const std::string refusal = platform::OutputFolderRefusal(dir);
+    if (!refusal.empty())
+        Refuse(line, refusal);
+    else if (access(dir.c_str(), W_OK) != 0)
+        Refuse(line, "cannot write pictures into " + dir + ": " + std::strerror(errno));
 }
 
 }  // namespace

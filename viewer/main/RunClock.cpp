@@ -36,11 +36,8 @@ RunClock::RunClock(HWND mainWindow, std::string shotsDir, int32_t quitAfterMs)
     m_clock = CreateWindowEx(create);
     if (!m_clock)
         return;
-    if (!m_shotsDir.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(m_shotsDir, error);
+    if (!m_shotsDir.empty())
         SetTimer(m_clock, kShotTimer, kShotPeriodMs);
-    }
     if (quitAfterMs >= 0)
         SetTimer(m_clock, kQuitTimer, static_cast<uint32_t>(quitAfterMs));
 }

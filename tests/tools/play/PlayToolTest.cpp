@@ -42,6 +42,7 @@ protected:
 TEST_F(PlayTool, PlaysAFolderToItsEndWithTheNotificationsInOrderAndPictures)
 {
     const std::string pictures = dir.File("frames");
+    std::filesystem::create_directory(pictures);
     const ToolRun run = RunTool("ondra-play", folder + " --png " + pictures + " --headless");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(Find(run.output, "2 recordings"), std::string::npos) << run.output;

@@ -231,9 +231,9 @@ TEST_F(RecTool, BadInputGetsAClearMessage)
         {"info " + good + " --vendor 65536", 2, "is not a vendor id"},
         {"audio " + text + " " + dir.File("x.wav"), 1, "is not a recording"},
         {"frame " + good + " x " + dir.File("x.jpg"), 2, "is not a frame number"},
-        {"frame " + good + " 0 " + dir.File("no/such/dir.jpg"), 1, "dir.jpg: No such file or directory"},
+        {"frame " + good + " 0 " + dir.File("no/such/dir.jpg"), 1, "/no/such does not exist; make it first"},
         {"make " + dir.File("m.avi") + " --fps 0", 2, "is not a usable value for --fps"},
-        {"make " + dir.File("no/such/dir.avi") + " --seconds 1", 1, "cannot be created"},
+        {"make " + dir.File("no/such/dir.avi") + " --seconds 1", 1, "/no/such does not exist; make it first"},
         {"nonsense", 2, "unknown command"},
         {"make", 2, "usage: ondra-rec make"},
     };

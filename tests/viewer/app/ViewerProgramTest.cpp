@@ -136,7 +136,7 @@ TEST(ViewerProgram, ChecksItsCommandLineBeforeAnythingStarts)
         {"--headless --card-image /nonexistent" + ends, 2,
          "cannot open card image /nonexistent: No such file or directory"},
         {"--headless --card-image " + dir.Path() + ends, 2, "Is a directory"},
-        {"--headless --shots /proc/nope" + ends, 2, "cannot write pictures into /proc/nope: "},
+        {"--headless --shots /proc/nope" + ends, 2, "the folder /proc/nope does not exist; make it first"},
         {"--quit-after-ms 0", 1, "no display"},
         // GTK takes its own options off the line: a display it cannot open is none, not an
         // unknown option.

@@ -65,6 +65,7 @@ TEST(MainWindowRun, HeadlessRunWritesPicturesAndEndsByItself)
 {
     testsupport::TempDir dir;
     const std::string shots = dir.File("shots");
+    std::filesystem::create_directory(shots);
     const testsupport::ToolRun run =
         testsupport::RunTool("OndraViewer", "--headless --shots " + shots + " --quit-after-ms 2200");
     EXPECT_EQ(run.status, 0) << run.output;
@@ -83,6 +84,7 @@ TEST(MainWindowRun, HeadlessRunPlaysTheCardInItsPictures)
     run = testsupport::RunTool("ondra-card", "record " + card + " --count 4 --seconds 5");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string shots = dir.File("shots");
+    std::filesystem::create_directory(shots);
     run = testsupport::RunCommandLine("env ONDRA_AUDIO=null XDG_STATE_HOME=" + dir.Path() + " " +
                                       std::string(ONDRA_BIN_DIR) + "/OndraViewer --headless --card-image " + card +
                                       " --play --shots " + shots + " --quit-after-ms 4500 2>&1");

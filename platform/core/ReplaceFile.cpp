@@ -2,30 +2,21 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/MadeFile.h"
+#include "platform/core/RegularFile.h"
+
 namespace platform {
 
 namespace {
 
 constexpr mode_t kFolderMode = 0755;
-constexpr mode_t kFileMode = 0644;
-// As many links in a row as the system itself follows before it gives up.
-constexpr int kMaxLinkHops = 40;
 constexpr size_t kReadChunk = 64 * 1024;
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 bool MakeFolders(const std::string& folder)
 {
@@ -36,26 +27,6 @@ bool MakeFolders(const std::string& folder)
     if (parent != folder && !MakeFolders(parent))
         return false;
     return mkdir(folder.c_str(), kFolderMode) == 0 || errno == EEXIST;
-}
-
-// The path that a chain of symbolic links ends at (the path itself when it is no link; a
-// missing file ends the chain). False for a chain that does not end.
-bool FinalTarget(std::string path, std::string* target)
-{
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            *target = path;
-            return true;
-        }
-        std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
-        const ssize_t length = readlink(path.c_str(), link.data(), link.size());
-        if (length < 0 || static_cast<size_t>(length) >= link.size())
-            return false;
-        const std::string next(link.data(), static_cast<size_t>(length));
-        path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
-    }
-    return false;
 }
 
 bool WriteAll(int fd, const std::string& bytes)
@@ -96,34 +67,22 @@ bool ReadUpTo(int fd, size_t limit, std::string* bytes)
 bool ReplaceFileContents(const std::string& utf8Path, const std::string& bytes)
 {
     std::string target;
-    if (!FinalTarget(utf8Path, &target) || !MakeFolders(FolderOf(target)))
+    if (!FinalPath(utf8Path, &target) || !MakeFolders(FolderOf(target)))
         return false;
-    struct stat existing {};
-    const bool exists = stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        errno = S_ISDIR(existing.st_mode) ? EISDIR : ENXIO;
+    MadeFile made;
+    if (!made.Make(target))
         return false;
-    }
-    std::string pattern = target + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
+    const int fd = OpenRegularFile(made.Path(), O_WRONLY);
     if (fd < 0)
         return false;
-    fchmod(fd, exists ? existing.st_mode & 07777 : kFileMode);
-    const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-    int error = errno;
+    const bool written = WriteAll(fd, bytes);
+    const int error = errno;
     const bool closed = close(fd) == 0;
-    if (written && !closed)
-        error = errno;
-    if (!written || !closed || rename(name.data(), target.c_str()) != 0) {
-        if (written && closed)
-            error = errno;
-        unlink(name.data());
+    if (!written) {
         errno = error;
         return false;
     }
-    return true;
+    return closed && made.Commit();
 }
 
 FileRead ReadWholeFile(const std::string& utf8Path, size_t limit, std::string* bytes)

@@ -45,21 +45,18 @@ bool WritePngFile(const PixelBuffer& pixels, const std::string& utf8Path)
     const std::string bytes = EncodePng(pixels);
     if (bytes.empty())
         return false;
-    // Opened as every output is: a FIFO or a device at the name is refused at once, and a file
-    // this write made does not stay cut off.
+    // Made as every output is: a FIFO or a device at the name is refused at once, and a picture
+    // cut short never takes the name of the one that was there.
     MadeFile made;
-    FILE* file = OpenOutputFile(utf8Path, "wb", &made);
+    FILE* file = made.Make(utf8Path) ? made.Open("wb") : nullptr;
     if (!file)
         return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const int writeError = errno;
     const bool closed = std::fclose(file) == 0;
-    if (written && closed)
-        return true;
     if (!written)
         errno = writeError;
-    RemoveMadeFile(utf8Path, made);
-    return false;
+    return written && closed && made.Commit();
 }
 
 std::string EncodePng(const PixelBuffer& pixels)

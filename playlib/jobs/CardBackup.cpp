@@ -141,14 +141,13 @@ GroupJobResult CardBackup::OpenFile(WZCardAVICodec& recording, const std::u16str
     if (!format || !m_encoder.Prepare(format->width, format->height, m_pictures))
         return GroupJobResult::Failed;
     m_output = std::make_unique<WZAVICodec>();
+    m_output->WriteAsOutputs();
     const video_format_t video{kVideoFormatMjpeg, m_encoder.OutputWidth(), m_encoder.OutputHeight(), 0};
     const VideoEncodeParams params{kFccMJPG, kFccMJPG, 3};
     // The file's sound keeps the rate of its first recording's, so that it plays at its speed.
     m_sampleRate = SampleRateOf(recording);
     const audio_format_t audio{kAudioFormat16Mono, m_sampleRate};
     const ProtectionRecord* protection = m_protection && m_protection->protect == 1 ? m_protection : nullptr;
-    m_path = path;
-    m_made = platform::MakeOutputFile(platform::ToUtf8(path));
     if (m_output->AVIEnc::Open(path.c_str(), nullptr, &video, &params, recording.GetFramesPerSecond(), &audio, 0,
                                protection) != 0) {
         DiscardFile();
@@ -295,7 +294,7 @@ bool CardBackup::FinishFile()
         return false;
     }
     out.AVIEnc::Close();
-    if (out.LastCloseFailed()) {
+    if (out.LastCloseFailed() || !out.Commit()) {
         // A backup whose headers or protection did not make it must not stay looking finished.
         DiscardFile();
         LibTrace("FATSaveByGroup - AVI Write file Fail, Please check your disk !! \n");
@@ -309,8 +308,6 @@ void CardBackup::DiscardFile()
 {
     if (m_output)
         m_output->AVIEnc::Close();
+    // The file was never committed: it goes, and whatever was at the name before stays.
     m_output.reset();
-    // Only a file the backup made goes; whatever was at the name before stays.
-    platform::RemoveMadeFile(platform::ToUtf8(m_path), m_made);
-    m_made = platform::MadeFile{};
 }

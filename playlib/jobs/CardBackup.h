@@ -12,7 +12,6 @@
 #include "card/CardLayout.h"
 #include "jobs/GroupJobCallbacks.h"
 #include "jobs/GroupJobResult.h"
-#include "platform/core/MadeFile.h"
 
 class QDiskSystem;
 class WZAVICodec;
@@ -23,8 +22,9 @@ struct chunk_buf_t;
 // with their GPS, G-sensor and image-quality data and a recorder header at the end of each
 // file. Frames are copied as recorded, except the pictures that BackupPictureEncoder re-encodes
 // (chosen by the first recording of each file); the sound is decoded to 16-bit PCM at the rate
-// of the file's first recording. A file whose writing failed is removed, so no backup that
-// looks complete is left behind.
+// of the file's first recording. Each file takes its name only once it is whole, with its
+// recorder chunks and headers: a file whose writing failed is removed, so no backup that looks
+// complete is left behind, and a file that was at the name before stays as it was.
 class CardBackup {
 public:
     // protection: the backup password record, or null for plain files.
@@ -56,9 +56,6 @@ private:
     BackupPictures m_pictures;
     BackupPictureEncoder m_encoder;
     std::unique_ptr<WZAVICodec> m_output;
-    std::u16string m_path;
-    // Whether the backup made the file at m_path, which a failure removes again.
-    platform::MadeFile m_made;
     int m_recordingsInFile = kRecordingsPerBackupFile;
     uint32_t m_framesInFile = 0;
     WZAviHeader m_header{};

@@ -58,7 +58,7 @@ bool KmlFile::Open(const std::u16string& path, const std::string& name)
     m_path = platform::ToUtf8(path);
     m_failed = false;
     m_error = 0;
-    m_file = platform::OpenOutputFile(m_path, "wb", &m_made);
+    m_file = m_made.Make(m_path) ? m_made.Open("wb") : nullptr;
     if (!m_file) {
         Report("create", errno);
         return false;
@@ -95,12 +95,16 @@ bool KmlFile::Finish()
     if (!closed && !m_error)
         m_error = errno;
     m_file = nullptr;
-    if (!closed || m_failed) {
-        Report("write", m_error);
-        platform::RemoveMadeFile(m_path, m_made);
-        return false;
+    bool whole = closed && !m_failed;
+    if (whole && !m_made.Commit()) {
+        whole = false;
+        m_error = errno;
     }
-    return true;
+    if (whole)
+        return true;
+    Report("write", m_error);
+    m_made.Discard();
+    return false;
 }
 
 // The person running the export learns which file failed and the system's reason.
@@ -131,5 +135,5 @@ void KmlFile::Discard()
         return;
     std::fclose(m_file);
     m_file = nullptr;
-    platform::RemoveMadeFile(m_path, m_made);
+    m_made.Discard();
 }

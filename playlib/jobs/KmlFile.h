@@ -6,11 +6,11 @@
 #include "platform/core/MadeFile.h"
 
 // One KML track file: the document head with the placemark's name, one coordinate line per
-// position, and the closing lines. Lines end with CR LF. A file that could not be written whole,
-// or that is dropped before it was finished, is removed where the export made it, so that no
-// cut-off track is left behind looking complete; a file that was at the name before is never
-// removed. A failure is reported on the standard error stream with the file's
-// path and the system's reason.
+// position, and the closing lines. Lines end with CR LF. The track is written into a new file
+// that takes the name only once it is whole: a file that could not be written whole, or that is
+// dropped before it was finished, is removed, and a file that was at the name before stays as it
+// was. A failure is reported on the standard error stream with the file's path and the system's
+// reason.
 class KmlFile {
 public:
     KmlFile() = default;

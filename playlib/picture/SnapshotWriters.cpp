@@ -27,7 +27,7 @@ bool WriteFile(const char* writer, const std::string& name, const std::vector<ui
                size_t length)
 {
     platform::MadeFile made;
-    FILE* file = platform::OpenOutputFile(name, "wb", &made);
+    FILE* file = made.Make(name) ? made.Open("wb") : nullptr;
     if (!file) {
         const int error = errno;
         std::fprintf(stderr, "%s - Error creating file %s\n", writer, name.c_str());
@@ -39,12 +39,12 @@ bool WriteFile(const char* writer, const std::string& name, const std::vector<ui
     written = written && std::fwrite(data, 1, length, file) == length;
     const int writeError = errno;
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
+    // A picture cut short is no picture: it never takes the name, and what was there stays.
+    if (!written || !closed || !made.Commit()) {
         const int error = written ? errno : writeError;
+        made.Discard();
         std::fprintf(stderr, "%s - Error writing to file %s\n", writer, name.c_str());
         ReportReason(name, error);
-        // A picture cut short is no picture: the file this write made goes again.
-        platform::RemoveMadeFile(name, made);
         platform::SetLastErrorFromErrno(error);
         return false;
     }

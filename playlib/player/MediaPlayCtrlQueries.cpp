@@ -124,15 +124,13 @@ bool MediaPlayCtrl::ExportIQ(const char16_t* path)
         return false;
     const std::string name = platform::ToUtf8(path);
     platform::MadeFile made;
-    FILE* file = platform::OpenOutputFile(name, "w", &made);
+    FILE* file = made.Make(name) ? made.Open("w") : nullptr;
     if (!file)
         return false;
     bool written = std::fputs(kIqCsvHeader, file) >= 0;
     for (const pack_iq_info2& record : records)
         written = written && std::fputs(IqCsvLine(record).c_str(), file) >= 0;
     written = std::fclose(file) == 0 && written;
-    // A cut-off table is no export: the file this export made goes again.
-    if (!written)
-        platform::RemoveMadeFile(name, made);
-    return written;
+    // A cut-off table is no export: it never takes the name, and what was there stays.
+    return written && made.Commit();
 }

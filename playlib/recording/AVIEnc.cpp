@@ -11,6 +11,7 @@
 #include "card/CryptoI.h"
 #include "base/LibTrace.h"
 #include "platform/core/RegularFile.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -94,8 +95,9 @@ std::unique_ptr<avi_writer_t> AVIEnc::avi_open_write(const char16_t* path, const
     const VideoEncodeParams& vp = params ? *params : noParams;
     ctx->path.assign(path, std::min<size_t>(std::char_traits<char16_t>::length(path), 255));
 
-    ctx->openResult = m_file->Open(path, u"w+b");
+    ctx->openResult = OpenFile(path);
     if (!ctx->openResult) {
+        platform::SetLastErrorFromErrno(errno);
         const std::string failure = platform::FileFailureText(PathText(ctx->path), errno);
         std::fprintf(stderr, "open %s\n", failure.c_str());
         LibTrace("AVIEnc::avi_open_write - Open %s \n", failure.c_str());
@@ -181,6 +183,13 @@ std::unique_ptr<avi_writer_t> AVIEnc::avi_open_write(const char16_t* path, const
         return nullptr;
     }
     return ctx;
+}
+
+void* AVIEnc::OpenFile(const char16_t* path)
+{
+    if (!m_asOutputs)
+        return m_file->Open(path, u"w+b");
+    return m_made.Make(PathText(path)) ? m_file->Open(platform::ToUtf16(m_made.Path()).c_str(), u"w+b") : nullptr;
 }
 
 bool AVIEnc::WriteAll(const void* data, uint64_t count)
@@ -444,4 +453,18 @@ void AVIEnc::Close()
         m_closeFailed = true;
     }
     m_context.reset();
+}
+
+bool AVIEnc::Commit()
+{
+    if (m_context || m_closeFailed || !m_made.IsMade()) {
+        m_made.Discard();
+        return false;
+    }
+    const std::string target = m_made.Target();
+    if (m_made.Commit())
+        return true;
+    std::fprintf(stderr, "write %s\n", platform::FileFailureText(target, errno).c_str());
+    platform::SetLastErrorFromErrno(errno);
+    return false;
 }

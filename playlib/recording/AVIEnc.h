@@ -8,6 +8,7 @@
 #include "recording/AviFormat.h"
 #include "card/FileIOInstance.h"
 #include "recording/MediaEncoderInstance.h"
+#include "platform/core/MadeFile.h"
 
 // One recording being written.
 struct avi_writer_t {
@@ -48,6 +49,12 @@ public:
     AVIEnc(const AVIEnc&) = delete;
     AVIEnc& operator=(const AVIEnc&) = delete;
 
+    // The recordings opened from now on are outputs for the user, on files of the computer: each
+    // is written into a new file beside the path given, which takes the path's name only at
+    // Commit. A recording that is not committed (a failed write, a writer given up) is removed,
+    // and the file that was at the name stays as it was. Without it the file at the path is
+    // written in place.
+    void WriteAsOutputs() { m_asOutputs = true; }
     int Open(const char16_t* path, void* ignored, const video_format_t* video, const VideoEncodeParams* params,
              int framesPerSecond, const audio_format_t* audio, int ignoredValue,
              const ProtectionRecord* protection) override;
@@ -63,6 +70,10 @@ public:
     // that Finish writes did not make it into the file, or the file's close (which writes out
     // what its buffer still held) failed.
     bool LastCloseFailed() const { return m_closeFailed; }
+    // For an output, after a Close that did not fail, once everything the file is to hold is in
+    // it: puts the file in place of the one at the path. False (told on the standard error
+    // stream, the new file removed) when it cannot.
+    bool Commit();
 
     // Repeats the last video frame without its data: a copy of its index entry. -1 when no
     // video frame was indexed yet.
@@ -72,6 +83,8 @@ private:
     std::unique_ptr<avi_writer_t> avi_open_write(const char16_t* path, const video_format_t* video,
                                                  const VideoEncodeParams* params, int framesPerSecond,
                                                  const audio_format_t* audio);
+    // The file at the path, or the new file of an output.
+    void* OpenFile(const char16_t* path);
     bool WriteAll(const void* data, uint64_t count);
     bool WriteChunk(uint32_t id, uint32_t length, const void* data, uint32_t dataLength, const void* extra,
                     uint32_t extraLength);
@@ -87,6 +100,9 @@ private:
     std::unique_ptr<avi_writer_t> m_context;
     FileIOInstance* m_file;
     ProtectionRecord m_protection{};
+    bool m_asOutputs = false;
+    // The new file an output is written into, until it is committed.
+    platform::MadeFile m_made;
     bool m_closeFailed = false;
     bool m_finishFailed = false;
     // Whether this file's failed write has been told.

@@ -130,7 +130,7 @@ int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path)
         file.insert(file.end(), frame.fdata + span.offset, frame.fdata + span.offset + span.length);
 
     platform::MadeFile made;
-    FILE* out = path ? platform::OpenOutputFile(name, "wb", &made) : nullptr;
+    FILE* out = path && made.Make(name) ? made.Open("wb") : nullptr;
     if (!out) {
         const int error = path ? errno : EINVAL;
         std::fprintf(stderr, "Error creating file %s\n", name.c_str());
@@ -142,12 +142,12 @@ int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path)
     const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
     const int writeError = errno;
     const bool closed = std::fclose(out) == 0;
-    if (!written || !closed) {
+    // A picture cut short is no picture: it never takes the name, and what was there stays.
+    if (!written || !closed || !made.Commit()) {
         const int error = written ? errno : writeError;
+        made.Discard();
         std::fprintf(stderr, "Error writing to file %s\n", name.c_str());
         ReportReason(name, error);
-        // A picture cut short is no picture: the file this write made goes again.
-        platform::RemoveMadeFile(name, made);
         platform::SetLastErrorFromErrno(error);
         return written ? 1 : -1;
     }

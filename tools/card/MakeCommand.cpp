@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/WZPlayLib.h"
@@ -127,20 +126,17 @@ int RunMake(const std::vector<std::string>& arguments)
     }
     // The image this run made goes again when it cannot be made a card: a refused make leaves
     // nothing behind that the next one would take for an existing image.
-    platform::MadeFile made;
-    struct stat status {};
-    if (fstat(fd, &status) == 0)
-        made = {true, status.st_dev, status.st_ino};
+    const platform::FileIdentity made = platform::IdentityOf(path);
     const bool sized = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
     const int sizeErrno = errno;
     ::close(fd);
     if (!sized) {
-        platform::RemoveMadeFile(path, made);
+        platform::RemoveOwnFile(path, made);
         platform::SetLastErrorFromErrno(sizeErrno);
         return ReportFailure(("the image " + path + " cannot be given its size").c_str(), -1);
     }
     const int formatted = FormatImage(path, arguments[1]);
     if (formatted != 0)
-        platform::RemoveMadeFile(path, made);
+        platform::RemoveOwnFile(path, made);
     return formatted;
 }

@@ -7,7 +7,6 @@
 #include "recording/HostRecorderData.h"
 #include "AdpcmEncoder.h"
 #include "RecorderSoundFile.h"
-#include "platform/core/MadeFile.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -95,7 +94,9 @@ bool WriteRecorderChunks(RecordingContent& content, FileIOInstance& file, std::s
     return true;
 }
 
-bool WriteRecordingFile(RecordingContent& content, const std::string& path, bool withRecorderChunks, std::string* error)
+}  // namespace
+
+bool WriteRecording(RecordingContent& content, const std::string& path, bool withRecorderChunks, std::string* error)
 {
     const RecordingOptions& options = content.Options();
     if (!content.Open()) {
@@ -105,6 +106,7 @@ bool WriteRecordingFile(RecordingContent& content, const std::string& path, bool
     DiskFileIO disk;
     RecorderSoundFile file(disk, options.soundRate);
     AVIEnc writer(&file);
+    writer.WriteAsOutputs();
     ProtectionRecord protection{};
     if (!options.password.empty()) {
         protection.protect = kProtectionMode;
@@ -133,22 +135,9 @@ bool WriteRecordingFile(RecordingContent& content, const std::string& path, bool
     // The index and the headers go out as the file is closed; the writer has named the file and
     // the system's reason of a write that failed there.
     writer.Close();
-    if (writer.LastCloseFailed()) {
+    if (writer.LastCloseFailed() || !writer.Commit()) {
         *error = "\"" + path + "\" was not written whole, see above";
         return false;
     }
     return true;
-}
-
-}  // namespace
-
-bool WriteRecording(RecordingContent& content, const std::string& path, bool withRecorderChunks, std::string* error)
-{
-    // The file this run makes goes again when it cannot be written whole: no cut-off recording
-    // stays behind looking like one, and a file that was at the name before is never removed.
-    const platform::MadeFile made = platform::MakeOutputFile(path);
-    const bool written = WriteRecordingFile(content, path, withRecorderChunks, error);
-    if (!written)
-        platform::RemoveMadeFile(path, made);
-    return written;
 }

@@ -41,7 +41,7 @@ bool WriteWavFile(const std::string& path, const std::vector<int16_t>& samples, 
     header.format.bitsPerSample = 16;
     header.dataChunk = {kFccData, static_cast<uint32_t>(bytes)};
     platform::MadeFile made;
-    FILE* file = platform::OpenOutputFile(path, "wb", &made);
+    FILE* file = made.Make(path) ? made.Open("wb") : nullptr;
     if (!file)
         return false;
     bool ok = std::fwrite(&header, sizeof(header), 1, file) == 1;
@@ -52,8 +52,6 @@ bool WriteWavFile(const std::string& path, const std::vector<int16_t>& samples, 
     const bool closed = std::fclose(file) == 0;
     if (!ok)
         errno = writeError;
-    // A sound cut short is no WAV file: the file this write made goes again.
-    if (!closed || !ok)
-        platform::RemoveMadeFile(path, made);
-    return closed && ok;
+    // A sound cut short is no WAV file: it never takes the name, and what was there stays.
+    return closed && ok && made.Commit();
 }

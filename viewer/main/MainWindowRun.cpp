@@ -24,5 +24,5 @@ int RunMainWindow(ViewerApp& app, const StartOptions& options)
     const RunClock clock(dialog.Handle(), options.shotsDir, options.quitAfterMs);
     dialog.RunModalLoop();
     app.m_pMainDlg = nullptr;
-    return EXIT_SUCCESS;
+    return clock.Failed() ? EXIT_FAILURE : EXIT_SUCCESS;
 }

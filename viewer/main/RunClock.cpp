@@ -8,6 +8,9 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
 
+#include "platform/core/RegularFile.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -57,7 +60,8 @@ LRESULT RunClock::Proc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
     } else if (wParam == kQuitTimer) {
         KillTimer(hwnd, kQuitTimer);
         WriteShot();
-        PostMessage(m_main, WM_COMMAND, IDOK, 0);
+        if (!m_failed)
+            PostMessage(m_main, WM_COMMAND, IDOK, 0);
     }
     return 0;
 }
@@ -69,6 +73,18 @@ void RunClock::WriteShot()
         return;
     char name[32];
     std::snprintf(name, sizeof name, "main-%04d.png", m_shots);
-    if (headless->WritePng(m_main, (std::filesystem::path(m_shotsDir) / name).string()))
+    const std::string path = (std::filesystem::path(m_shotsDir) / name).string();
+    errno = 0;
+    if (headless->WritePng(m_main, path)) {
         ++m_shots;
+        return;
+    }
+    // A picture that cannot be written ends the run as a failure, with the reason.
+    const int error = errno;
+    const std::string reason = error ? FileFailureText(path, error) : path + ": the main window gave no picture";
+    std::fprintf(stderr, "OndraViewer: cannot write the picture %s\n", reason.c_str());
+    m_failed = true;
+    KillTimer(m_clock, kShotTimer);
+    KillTimer(m_clock, kQuitTimer);
+    PostMessage(m_main, WM_COMMAND, IDOK, 0);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "GpsRoute.h"
@@ -12,6 +13,7 @@
 #include "MarkedEvents.h"
 #include "PlaybackFixtures.h"
 #include "platform/core/Text.h"
+#include "support/FileSizeLimit.h"
 
 namespace playbacktest {
 namespace {
@@ -126,6 +128,19 @@ TEST_F(PlayerDataTest, ImageQualityCsvOfTheOpenRecording)
               "video_idx,IQEvRank,IQGlobeGain,IQRealRawY,IQNightVisionRealRawY,IQgB,IQgG,IQgR,Reserve1,Reserve2");
     // Second 2 at 10 frames a second, as the recorder's big-endian record holds it.
     EXPECT_EQ(lines[3], "20,-1,258,121000,4020,380,256,410,0,0");
+
+    // An export that cannot be written whole leaves the table written before byte for byte.
+    const auto contents = [&csv] {
+        std::ifstream whole(csv, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(whole), {});
+    };
+    const std::string before = contents();
+    {
+        const testsupport::FileSizeLimit full(0);
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(m_player->ExportIQ(path.c_str()));
+    }
+    EXPECT_EQ(contents(), before);
 
     EXPECT_FALSE(m_player->ExportIQ(platform::ToUtf16(m_dir.File("no/such/folder.csv")).c_str()));
 }

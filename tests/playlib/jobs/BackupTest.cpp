@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,25 @@ TEST_F(BackupTest, FailingWritesLeaveNoFile)
     }
     EXPECT_EQ(result, GroupJobResult::WriteFailed);
     EXPECT_FALSE(std::filesystem::exists(limited + ".avi"));
+
+    // The same onto a whole backup made before: it stays byte for byte, with nothing beside it.
+    ASSERT_EQ(Backup(0, 1, limited), GroupJobResult::Done);
+    const auto contents = [&limited] {
+        std::ifstream whole(limited + ".avi", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(whole), {});
+    };
+    const std::string earlier = contents();
+    const auto entries =
+        std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator());
+    {
+        const testsupport::FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.Set());
+        result = Backup(0, 1, limited);
+    }
+    EXPECT_EQ(result, GroupJobResult::WriteFailed);
+    EXPECT_TRUE(contents() == earlier) << "the earlier backup was changed";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+              entries);
 
     const std::string missing = dir.File("no/such/folder/trip");
     EXPECT_EQ(Backup(0, 1, missing), GroupJobResult::OutputFailed);

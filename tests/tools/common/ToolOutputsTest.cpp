@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -38,6 +40,22 @@ size_t Count(const ToolRun& run, const std::string& part)
     for (size_t at = run.output.find(part); at != std::string::npos; at = run.output.find(part, at + 1))
         ++count;
     return count;
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The names in a folder and its sub-folders, sorted.
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool Exists(const std::string& path)
@@ -80,6 +98,15 @@ protected:
         const std::string path = dir.File(name);
         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
         return path;
+    }
+    // The name of the one day's GPS log the card holds, as gpslog writes it.
+    static std::string GpsLogName()
+    {
+        const testsupport::TempDir scratch;
+        const ToolRun days = RunWithin("ondra-card", "gpslog " + s_card + " " + scratch.Path());
+        EXPECT_EQ(days.status, 0) << days.output;
+        const auto first = std::filesystem::directory_iterator(scratch.Path());
+        return first == std::filesystem::directory_iterator() ? "none" : first->path().filename().string();
     }
     std::string LinkToNull(const std::string& name)
     {
@@ -153,10 +180,13 @@ TEST_F(ToolOutputsTest, ABackupOntoAFullDiskSaysWhichFileAndWhy)
 
 // Under a file-size limit (ulimit -f) a tool is not ended by the signal: its write fails with the
 // system's reason, which is told once with the file's name, the cut-off file the tool made is
-// removed, and the exit status says it failed. A file that was at the name before is never
-// removed. 64 blocks of 512 bytes hold a backup's headers but not its recording.
+// removed, and the exit status says it failed. A whole output that was at the name before, from
+// an earlier run of the same command, stays byte for byte, and nothing else is left beside it.
+// 64 blocks of 512 bytes hold a backup's headers but not its recording.
 TEST_F(ToolOutputsTest, AnOutputBeyondTheFileSizeLimitIsToldAndRemoved)
 {
+    const std::string logs = dir.File("logs");
+    std::filesystem::create_directory(logs);
     const struct {
         std::string tool;
         std::string arguments;
@@ -166,6 +196,7 @@ TEST_F(ToolOutputsTest, AnOutputBeyondTheFileSizeLimitIsToldAndRemoved)
         {"ondra-card", "backup " + s_card + " 0 1 " + dir.File("trip"), dir.File("trip.avi"), 64},
         {"ondra-card", "backup " + s_card + " 0 1 " + dir.File("head"), dir.File("head.avi"), 0},
         {"ondra-card", "kml " + s_card + " 0 1 " + dir.File("track"), dir.File("track.kml"), 0},
+        {"ondra-card", "gpslog " + s_card + " " + logs, logs + "/" + GpsLogName(), 0},
         {"ondra-rec", "audio " + s_recording + " " + dir.File("sound.wav"), dir.File("sound.wav"), 0},
         {"ondra-rec", "frame " + s_recording + " 10 " + dir.File("frame.jpg"), dir.File("frame.jpg"), 0},
         {"ondra-rec", "make " + dir.File("made.avi") + " --seconds 2", dir.File("made.avi"), 10},
@@ -173,12 +204,16 @@ TEST_F(ToolOutputsTest, AnOutputBeyondTheFileSizeLimitIsToldAndRemoved)
     };
     for (const bool existed : {false, true}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(c.arguments + (existed ? " onto an existing file" : ""));
+            SCOPED_TRACE(c.arguments + (existed ? " onto an earlier output" : ""));
             // make never writes over an existing file (it says so); every other output does.
             if (existed && c.tool == "ondra-card" && c.arguments.rfind("make", 0) == 0)
                 continue;
-            if (existed)
-                std::ofstream(c.output) << "earlier";
+            if (existed) {
+                const ToolRun earlier = RunWithin(c.tool, c.arguments);
+                ASSERT_EQ(earlier.status, 0) << earlier.output;
+            }
+            const std::string before = existed ? Contents(c.output) : "";
+            const std::vector<std::string> names = Names(dir.Path());
             const ToolRun run = RunWithin(c.tool, c.arguments, "ulimit -f " + std::to_string(c.blocks) + ";");
             ASSERT_NE(run.status, kTimedOut);
             EXPECT_EQ(run.status, 1) << "ended by the signal, not failed with the reason: " << run.output;
@@ -187,6 +222,10 @@ TEST_F(ToolOutputsTest, AnOutputBeyondTheFileSizeLimitIsToldAndRemoved)
             EXPECT_FALSE(Has(run, "system error")) << run.output;
             EXPECT_FALSE(Has(run, kCardMessage)) << run.output;
             EXPECT_EQ(Exists(c.output), existed) << c.output;
+            if (existed) {
+                EXPECT_TRUE(Contents(c.output) == before) << "the earlier output was changed: " << c.output;
+            }
+            EXPECT_EQ(Names(dir.Path()), names) << "something was left beside the output";
             std::filesystem::remove(c.output);
         }
     }
@@ -245,6 +284,49 @@ TEST_F(ToolOutputsTest, OnAFullDiskTheToolsSayWhyAndLeaveNothing)
         }
     }
     EXPECT_TRUE(Exists(card));
+}
+
+// An output written again onto a disk that has filled up since fails with the reason, once, and
+// the whole output of the earlier run stays byte for byte, with nothing left beside it.
+TEST_F(ToolOutputsTest, OnAFullDiskTheEarlierOutputStaysByteForByte)
+{
+    const testsupport::SmallFileSystem disk(16 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    const std::string logs = disk.File("logs");
+    std::filesystem::create_directory(logs);
+    const struct {
+        std::string tool;
+        std::string arguments;
+        std::string output;
+    } cases[] = {
+        {"ondra-card", "backup " + s_card + " 0 1 " + disk.File("trip"), disk.File("trip.avi")},
+        {"ondra-card", "kml " + s_card + " 0 1 " + disk.File("track"), disk.File("track.kml")},
+        {"ondra-card", "gpslog " + s_card + " " + logs, logs + "/" + GpsLogName()},
+        {"ondra-rec", "audio " + s_recording + " " + disk.File("sound.wav"), disk.File("sound.wav")},
+        {"ondra-rec", "frame " + s_recording + " 10 " + disk.File("frame.jpg"), disk.File("frame.jpg")},
+        {"ondra-rec", "make " + disk.File("made.avi") + " --seconds 2", disk.File("made.avi")},
+    };
+    std::vector<std::string> before;
+    for (const auto& c : cases) {
+        const ToolRun earlier = RunWithin(c.tool, c.arguments);
+        ASSERT_EQ(earlier.status, 0) << earlier.output;
+        before.push_back(Contents(c.output));
+        ASSERT_FALSE(before.back().empty()) << c.output;
+    }
+    ASSERT_TRUE(disk.Fill());
+    const std::vector<std::string> names = Names(disk.Path());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = RunWithin(c.tool, c.arguments);
+        ASSERT_NE(run.status, kTimedOut);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_TRUE(Has(run, c.output)) << run.output;
+        EXPECT_EQ(Count(run, "No space left on device"), 1u) << run.output;
+        EXPECT_TRUE(Contents(c.output) == before[i]) << "the earlier output was changed: " << c.output;
+        EXPECT_EQ(Names(disk.Path()), names) << "something was left beside the output";
+    }
 }
 
 // A firmware image is read only when it is a regular file, and no further than the largest image

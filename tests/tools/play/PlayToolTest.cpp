@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/gfx/PngFile.h"
@@ -11,6 +13,17 @@ namespace {
 
 using testsupport::RunTool;
 using testsupport::ToolRun;
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::ptrdiff_t PictureCount(const std::string& folder)
+{
+    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+}
 
 size_t Find(const std::string& text, const std::string& part, size_t from = 0)
 {
@@ -68,6 +81,26 @@ TEST_F(PlayTool, PlaysAFolderToItsEndWithTheNotificationsInOrderAndPictures)
     }
     EXPECT_GE(written, 2) << "one picture a second of about four seconds: " << run.output;
     EXPECT_TRUE(showsVideo) << "the pictures hold the video, not an empty pane";
+}
+
+// A picture that cannot be written (a file-size limit of nothing) ends the run as a failure with
+// the reason, and the picture of an earlier run at its name stays byte for byte.
+TEST_F(PlayTool, APictureThatCannotBeWrittenLeavesTheEarlierOne)
+{
+    const std::string pictures = dir.File("frames");
+    const ToolRun earlier = RunTool("ondra-play", folder + " --png " + pictures + " --headless --seconds 1");
+    ASSERT_EQ(earlier.status, 0) << earlier.output;
+    const std::string first = pictures + "/frame-0001.png";
+    const std::string before = Contents(first);
+    ASSERT_FALSE(before.empty());
+    const auto pictureCount = PictureCount(pictures);
+    const ToolRun run = testsupport::RunCommandLine("(ulimit -f 0; exec timeout -k 5 60 " + std::string(ONDRA_BIN_DIR) +
+                                                    "/ondra-play " + folder + " --png " + pictures +
+                                                    " --headless --seconds 1) </dev/null 2>&1");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(Find(run.output, "cannot write " + first + ": File too large"), std::string::npos) << run.output;
+    EXPECT_TRUE(Contents(first) == before) << "the earlier picture was changed";
+    EXPECT_EQ(PictureCount(pictures), pictureCount) << "something was left beside the pictures";
 }
 
 TEST_F(PlayTool, EndsWhenAskedAndRefusesWhatItCannotPlay)

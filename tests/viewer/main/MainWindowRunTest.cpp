@@ -2,16 +2,35 @@
 #include "main/MainWindowRun.h"
 #include "platform/gfx/PngFile.h"
 #include "support/Shots.h"
+#include "support/SmallFileSystem.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TEST(MainWindowRun, ViewerOptionsAreTakenOutAndTheRestKept)
 {
@@ -71,6 +90,34 @@ TEST(MainWindowRun, HeadlessRunWritesPicturesAndEndsByItself)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(shots + "/main-0000.png"));
     EXPECT_TRUE(std::filesystem::exists(shots + "/main-0001.png"));
+}
+
+// A picture that cannot be written on a full disk is told with its path and the system's reason
+// and ends the run with a failure; the picture of an earlier run at its name stays byte for
+// byte, with nothing left beside it. (A file-size limit would stop the program before its
+// window: it holds its library in a file in memory.)
+TEST(MainWindowRun, HeadlessPictureOnAFullDiskFailsTheRunAndKeepsTheEarlierOne)
+{
+    const testsupport::SmallFileSystem disk(4 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    const std::string shots = disk.File("shots");
+    const std::string command =
+        std::string(ONDRA_BIN_DIR) + "/OndraViewer --headless --shots " + shots + " --quit-after-ms 500";
+    const testsupport::ToolRun earlier = testsupport::RunCommandLine(command + " </dev/null 2>&1");
+    ASSERT_EQ(earlier.status, 0) << earlier.output;
+    const std::string picture = shots + "/main-0000.png";
+    const std::string before = Contents(picture);
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(disk.Fill());
+    const std::vector<std::string> names = Names(shots);
+    const testsupport::ToolRun run =
+        testsupport::RunCommandLine("(exec timeout -k 5 60 " + command + ") </dev/null 2>&1");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("cannot write the picture " + picture + ": No space left on device"), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(Contents(picture) == before) << "the earlier picture was changed";
+    EXPECT_EQ(Names(shots), names) << "something was left beside the picture";
 }
 
 // The program without a screen, playing a card: its pictures show the recordings listed and the

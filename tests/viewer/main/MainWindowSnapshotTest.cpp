@@ -279,6 +279,10 @@ protected:
         platform::SendMessage(m_dialog->Handle(), platform::WM_COMMAND,
                               platform::MakeCommandWParam(CWZPLAYDlg::kSnapshotButton, 0), 0);
     }
+    std::ptrdiff_t Entries() const
+    {
+        return std::distance(std::filesystem::directory_iterator(m_clips), std::filesystem::directory_iterator());
+    }
 
     LibraryExportTable m_library = KeepingLibrary();
     std::string m_clips = m_dir.File("clips");
@@ -369,34 +373,40 @@ TEST_F(MainWindowLibrarySnapshotTest, AFifoAtTheNameDoesNotHoldTheWindowUp)
 }
 
 // A name the player cannot write the picture to (a FIFO, a device, a folder) or a disk without room
-// for it: the person is told in a message box which path and why, the window comes back, and no
-// cut-off picture stays at the name.
+// for it: the person is told in a message box which path and why, the window comes back, no
+// cut-off picture stays at the name, and a picture that was there before stays byte for byte.
 TEST_F(MainWindowLibrarySnapshotTest, ANameThePlayerCannotWriteIsToldWithThePathAndTheReason)
 {
     m_library = Library();
     ASSERT_NO_FATAL_FAILURE(OpenAtFrame45());
+    const std::string earlier = "an earlier picture";
     const struct {
         const char* what;
         std::function<void()> make;
+        bool full;
         std::string reason;
     } cases[] = {
-        {"FIFO", [&] { ASSERT_EQ(mkfifo(m_target.c_str(), 0600), 0); }, "a FIFO, not a regular file"},
-        {"device", [&] { std::filesystem::create_symlink("/dev/null", m_target); },
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(m_target.c_str(), 0600), 0); }, false, "a FIFO, not a regular file"},
+        {"device", [&] { std::filesystem::create_symlink("/dev/null", m_target); }, false,
          "a character device, not a regular file"},
-        {"folder", [&] { std::filesystem::create_directory(m_target); }, "a folder, not a regular file"},
-        {"no room", [] {}, "File too large"},
+        {"folder", [&] { std::filesystem::create_directory(m_target); }, false, "a folder, not a regular file"},
+        {"no room", [] {}, true, "File too large"},
+        {"no room over an earlier picture", [&] { std::ofstream(m_target, std::ios::binary) << earlier; }, true,
+         "File too large"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.make();
         const bool there = std::filesystem::exists(std::filesystem::symlink_status(m_target));
+        const bool regular = std::filesystem::is_regular_file(std::filesystem::symlink_status(m_target));
         if (there)
             m_backend->QueueMessageBoxAnswer(platform::IDOK);
         const size_t shown = Messages().size();
+        const std::ptrdiff_t entries = Entries();
         {
             // The disk's room ends at the file-size limit, with the signal that would end the
             // process ignored, as the viewer ignores it.
-            const testsupport::FileSizeLimit full(there ? UINT64_MAX : 0);
+            const testsupport::FileSizeLimit full(c.full ? 0 : UINT64_MAX);
             ASSERT_TRUE(full.Set());
             Snapshot();
         }
@@ -407,11 +417,15 @@ TEST_F(MainWindowLibrarySnapshotTest, ANameThePlayerCannotWriteIsToldWithThePath
         expected.replace(expected.find(u"%s"), 2, platform::ToUtf16(m_target));
         EXPECT_EQ(told, expected + u"\n(" + platform::ToUtf16(c.reason) + u")");
         EXPECT_TRUE(platform::IsWindowEnabled(m_dialog->Handle()));
-        if (there) {
+        if (regular) {
+            std::ifstream in(m_target, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
+        } else if (there) {
             EXPECT_NE(std::filesystem::symlink_status(m_target).type(), std::filesystem::file_type::regular);
         } else {
             EXPECT_FALSE(std::filesystem::exists(m_target)) << "a cut-off picture stays";
         }
+        EXPECT_EQ(Entries(), entries) << "something was left beside the picture";
         std::filesystem::remove(m_target);
     }
 }

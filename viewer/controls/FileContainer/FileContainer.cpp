@@ -1,6 +1,8 @@
 #include "controls/FileContainer/FileContainer.h"
 
 #include "platform/core/File.h"
+#include "platform/core/MadeFile.h"
+#include "platform/core/Text.h"
 
 #include <cstdio>
 #include <limits>
@@ -57,12 +59,14 @@ bool CFileContainer::Save()
 {
     if (!m_buffer || m_size == 0)
         return false;
-    FileHandle file(platform::OpenFile(m_path, u"wb"));
+    // The file takes its name only once it is written whole; what was there stays until then.
+    platform::MadeFile made;
+    FileHandle file(made.Make(platform::ToUtf8(m_path)) ? made.Open("wb") : nullptr);
     if (!file)
         return false;
     const bool written = std::fwrite(m_buffer.get(), 1, static_cast<size_t>(m_size), file.get()) == m_size;
     const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed)
+    if (!written || !closed || !made.Commit())
         return false;
     m_buffer.reset();
     return true;

@@ -1,6 +1,7 @@
 #include "controls/GridCtrl/GridCtrl.h"
 
 #include "platform/core/File.h"
+#include "platform/core/MadeFile.h"
 #include "platform/core/Text.h"
 #include "platform/ui/MessageBox.h"
 
@@ -68,7 +69,9 @@ std::vector<std::u16string> SplitFields(const TextLine& line, char16_t separator
 
 bool CGridCtrl::Save(const std::u16string& fileName, char16_t separator)
 {
-    FileHandle file(OpenFile(fileName, u"wb"));
+    // The table takes the file's name only once it is written whole.
+    MadeFile made;
+    FileHandle file(made.Make(ToUtf8(fileName)) ? made.Open("wb") : nullptr);
     if (!file) {
         ReportOpenFailure(Handle(), fileName);
         return false;
@@ -83,7 +86,7 @@ bool CGridCtrl::Save(const std::u16string& fileName, char16_t separator)
         }
         ok = fwrite(line.data(), 1, line.size(), file.get()) == line.size();
     }
-    ok = fflush(file.get()) == 0 && ok;
+    ok = std::fclose(file.release()) == 0 && ok && made.Commit();
     if (!ok)
         MessageBox(Handle(), kSaveError, u"", MB_OK | MB_ICONEXCLAMATION);
     return ok;

@@ -113,7 +113,8 @@ public:
     // the job code to the worker and starts it; false when the records are null or the first
     // target is empty, while the worker still holds a job (stop it first), or when the worker
     // cannot start (a card source whose card is not open). The option is the backup's camera
-    // choice for two-camera pictures (low two bits: 1 left, 2 right).
+    // choice for two-camera pictures (low two bits: 1 left, 2 right). A backup that does not
+    // start clears the backup password, as a backup that ran does.
     bool StartGroupAction(const JobGroupRecord* records, int32_t count, int32_t code, int32_t option);
     // A backup by time, which no job performs: once started, the worker reports WM_WZ_JOB_ERROR.
     // False for a null or empty path and when the worker does not start.
@@ -206,6 +207,8 @@ private:
     void DrawCallerText(platform::DeviceContext& dc);
     SnapshotRequest PendingRequest() const;
     bool InitChannel(int channel);
+    // Hands the job to the worker and starts it; whether it started.
+    bool StartWorker(const JobGroupRecord* records, int32_t count, int32_t code, int32_t option);
 
     struct ChannelParts {
         std::unique_ptr<CFpsCtrl> pacer;

@@ -1,8 +1,19 @@
 #include "control/WZCtrl.h"
 
+#include "base/LibGlobals.h"
 #include "base/LibTrace.h"
+#include "jobs/GroupJobCodes.h"
 
 bool WZCtrl::StartGroupAction(const JobGroupRecord* records, int32_t count, int32_t code, int32_t option)
+{
+    const bool started = StartWorker(records, count, code, option);
+    // The password set for a backup that does not start must not protect a later backup.
+    if (!started && code == AVI_EVENT_RECORD_BY_GROUP)
+        LibGlobals::Get().ClearProtectFlag();
+    return started;
+}
+
+bool WZCtrl::StartWorker(const JobGroupRecord* records, int32_t count, int32_t code, int32_t option)
 {
     if (!records || records->target[0] == u'\0')
         return false;

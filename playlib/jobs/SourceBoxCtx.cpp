@@ -159,26 +159,36 @@ void CSourceBoxCtx::Post(uint32_t message)
 
 uint32_t CSourceBoxCtx::Run()
 {
+    const int32_t job = m_jobCode.load();
+    RunOnList();
+    // A backup password is for the one backup it was set for: whether the job ran, failed or
+    // could not run, a later backup is not protected with it.
+    if (job == AVI_EVENT_RECORD_BY_GROUP)
+        LibGlobals::Get().ClearProtectFlag();
+    LibTrace("CSourceBoxCtx: thread quit!\n");
+    return 0;
+}
+
+void CSourceBoxCtx::RunOnList()
+{
     MediaRecordList* list = Records();
     if (!list) {
         // Without a player there is no list to work on; the viewer still learns that the job
         // did not run.
         LibTrace("CSourceBoxCtx: player_inst==NULL");
         Post(WM_WZ_JOB_ERROR);
-        return 0;
+        return;
     }
     if (WritesToReadOnlyCard(*list)) {
         LibTrace("CSourceBoxCtx: the card may only be read\n");
         if (m_owner)
             m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobReadOnlyValue);
-        return 0;
+        return;
     }
     m_damage = CardLayoutFault::None;
     m_outputFailed = false;
     if (!RunJob(*list))
         PostFailure();
-    LibTrace("CSourceBoxCtx: thread quit!\n");
-    return 0;
 }
 
 void CSourceBoxCtx::PostFailure()
@@ -211,11 +221,7 @@ bool CSourceBoxCtx::RunJob(MediaRecordList& list)
         if (!card)
             return false;
         LibTrace("CSourceBoxCtx: thread start...AVI_EVENT_RECORD_BY_GROUP\n");
-        {
-            const bool done = Backup(list);
-            LibGlobals::Get().ClearProtectFlag();
-            return done;
-        }
+        return Backup(list);
     case AVI_EVENT_REPAIR_BY_GROUP:
         if (!card)
             return false;

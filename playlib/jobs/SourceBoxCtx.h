@@ -64,6 +64,8 @@ public:
     std::u16string DiskName() const;
 
 private:
+    // Runs the job set on the player's list, or tells the viewer why it cannot run.
+    void RunOnList();
     // The job changes the card (delete, unlock, repair) and the open card may only be read.
     bool WritesToReadOnlyCard(MediaRecordList& list) const;
     // The job's body; true when it did its work (it has posted WM_WZ_JOB_DONE then).

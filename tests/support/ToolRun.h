@@ -27,20 +27,26 @@ inline ToolRun RunCommandLine(const std::string& command)
     return run;
 }
 
+// A tool that hangs on bad input is a fault: its run is ended (exit status 124) rather than
+// holding the test up.
+inline std::string TimedTool(const std::string& tool)
+{
+    return "timeout --kill-after=5 120 " + std::string(ONDRA_BIN_DIR) + "/" + tool;
+}
+
 // Runs a built tool ("ondra-rec", "ondra-card") with the arguments, as a person would from a
 // shell; input, when given, is what the person types.
 inline ToolRun RunTool(const std::string& tool, const std::string& arguments, const std::string& input = "")
 {
     // What the person types comes through a pipe; without input, standard input is empty.
-    return RunCommandLine("printf '" + input + "' | " + std::string(ONDRA_BIN_DIR) + "/" + tool + " " + arguments +
-                          " 2>&1");
+    return RunCommandLine("printf '" + input + "' | " + TimedTool(tool) + " " + arguments + " 2>&1");
 }
 
 // Runs a built tool with the environment changed as env(1) takes it ("-u NAME NAME=value ...");
 // the output is what it writes on standard error alone.
 inline ToolRun RunToolForErrors(const std::string& tool, const std::string& arguments, const std::string& environment)
 {
-    return RunCommandLine("env " + environment + " " + std::string(ONDRA_BIN_DIR) + "/" + tool + " " + arguments +
+    return RunCommandLine("env " + environment + " " + TimedTool(tool) + " " + arguments +
                           " </dev/null 2>&1 >/dev/null");
 }
 

@@ -17,6 +17,13 @@ int RunCheck(const std::vector<std::string>& arguments)
     const int result = (*start.library)->WZ_CheckPassword_IF(start.controller, start.root.c_str(), password.c_str());
     if (result != kCardToolOk)
         return ReportCardToolFailure(result, start.drive);
-    std::printf("%s: password accepted\n", arguments[0].c_str());
+    // The library accepts any password for a card without one; no password is never a card's
+    // own, so a card that takes it has none.
+    const bool noPassword =
+        (*start.library)->WZ_CheckPassword_IF(start.controller, start.root.c_str(), u"") == kCardToolOk;
+    if (noPassword)
+        std::printf("%s: the card has no password; it opens without one\n", arguments[0].c_str());
+    else
+        std::printf("%s: password accepted\n", arguments[0].c_str());
     return 0;
 }

@@ -29,11 +29,9 @@ int ReportFailure(const char* message, int code)
 
 int ReportNoCard(const std::string& path, int code)
 {
-    const std::string reason = NoCardReason(path);
-    // The line after names the path with the system's reason; the first says only what failed.
-    PrintFailure("Please select the disk.", code, std::string());
-    std::fprintf(stderr, "ondra-card: %s\n", reason.c_str());
-    return 1;
+    // The first line names the path and the cause; the line after, the library's message.
+    std::fprintf(stderr, "ondra-card: %s\n", NoCardReason(path).c_str());
+    return PrintFailure("Please select the disk.", code, std::string());
 }
 
 int ReportCardFailure(const std::string& message, int code, const platform::DriveInfo& drive)

@@ -10,10 +10,9 @@
 // when it has one. Returns the exit status for a failure (1).
 int ReportFailure(const char* message, int code);
 
-// The same, followed by a line with the facts a person at a shell needs: for a CARD argument
-// that names no card, the path and the system's reason; for a step on a card, what the drive
-// letter in the message stands for.
+// For a CARD argument that names no card: first the path and the cause, then the message.
 int ReportNoCard(const std::string& path, int code);
+// The message, followed by a line with what the drive letter in it stands for.
 int ReportCardFailure(const std::string& message, int code, const platform::DriveInfo& drive);
 // A card tool's failure: the tool's message, or, when the card's layout is damaged, what part
 // of it is damaged (the tool refused to write into it).

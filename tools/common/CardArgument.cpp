@@ -1,5 +1,6 @@
 #include "CardArgument.h"
 
+#include "RecordingFileCause.h"
 #include "platform/core/File.h"
 #include "platform/core/SystemError.h"
 
@@ -33,6 +34,10 @@ std::optional<platform::DriveInfo> ResolveCard(const std::string& path)
     // the superuser's rights).
     if (!platform::FileExists(path) || platform::IsDirectory(path) || access(path.c_str(), R_OK) != 0)
         return std::nullopt;
+    // An empty file holds no card to read: the library would blame an unreadable disk.
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0)
+        return std::nullopt;
     return table.RegisterImage(path);
 }
 
@@ -55,6 +60,8 @@ std::string NoCardReason(const std::string& path)
     }
     // The kind of file is the whole reason: no system call failed.
     platform::SetLastError(platform::kErrorNone);
+    if (S_ISREG(status.st_mode) && status.st_size == 0)
+        return "cannot use " + path + " as a card: it is " + kEmptyFileCause;
     return "cannot use " + path + " as a card: " + NotACardKind(status.st_mode);
 }
 
@@ -63,7 +70,8 @@ std::string DriveFacts(const platform::DriveInfo& drive)
     std::string facts = std::string(1, drive.letter) + ": is " + drive.devicePath;
     struct stat status {};
     if (stat(drive.devicePath.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        facts += status.st_size == 0 ? " (an empty file)" : " (" + std::to_string(status.st_size) + " bytes)";
+        facts += status.st_size == 0 ? std::string(" (") + kEmptyFileCause + ")"
+                                     : " (" + std::to_string(status.st_size) + " bytes)";
     return facts;
 }
 

@@ -6,12 +6,14 @@
 #include "platform/core/DriveTable.h"
 
 // The drive a CARD argument names: a removable block device the system found, or else a card
-// image file, registered as a drive for this run. Nothing when the path does not exist.
+// image file, registered as a drive for this run. Nothing when the path does not exist or is an
+// empty file.
 std::optional<platform::DriveInfo> ResolveCard(const std::string& path);
 
 // Why ResolveCard found no card at PATH, for a person at a shell: "cannot open PATH: No such
-// file or directory", "cannot use PATH as a card: it is a FIFO (named pipe), ...". Sets the
-// system's last error where a system call failed.
+// file or directory", "cannot use PATH as a card: it is an empty file", "cannot use PATH as a
+// card: it is a FIFO (named pipe), ...". Sets the system's last error where a system call
+// failed.
 std::string NoCardReason(const std::string& path);
 
 // What the drive letter in the library's messages stands for here: "E: is card.img (an empty

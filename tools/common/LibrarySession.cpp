@@ -1,17 +1,14 @@
 #include "LibrarySession.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "CardArgument.h"
 #include "CardMessages.h"
+#include "RecordingFileCause.h"
 #include "base/WZPlayLib.h"
-#include "recording/AviFormat.h"
-#include "platform/core/File.h"
-#include "platform/core/RegularFile.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
@@ -32,19 +29,6 @@ int32_t AnswerPassword(int32_t key, void* data, uintptr_t user)
     return 1;
 }
 
-// A recording, plain or protected (a protected one does not begin with "RIFF"), as the library's
-// reader tells them from other files by their first bytes.
-bool IsRecordingFile(const std::string& path)
-{
-    // Opened without waiting and only when a regular file: a FIFO given as the source must not
-    // hold the tool up.
-    const platform::FileHandle file(platform::OpenFile(path, "rb"));
-    uint8_t start[12] = {};
-    uint8_t delta = 0;
-    return file && std::fread(start, sizeof start, 1, file.get()) == 1 &&
-           ClassifyAviStart(start, &delta) != AviFileStart::NotRecording;
-}
-
 bool HasRecordingExtension(const std::filesystem::path& path)
 {
     std::string extension = path.extension().string();
@@ -56,17 +40,23 @@ bool HasRecordingExtension(const std::filesystem::path& path)
 // Why a regular file given as the source is neither a recording nor a card image, to follow its
 // path; empty when it may be a card image (it can be read, holds bytes and is not named as a
 // recording).
-std::string NoRecordingReason(const std::string& path)
+std::string NoRecordingReason(const std::string& path, const RecordingFileFacts& facts)
 {
-    const platform::FileHandle file(platform::OpenFile(path, "rb"));
-    if (!file)
-        return "cannot be read: " + platform::FileFailureReason(path, errno);
-    std::error_code failure;
-    if (std::filesystem::file_size(path, failure) == 0)
-        return "an empty file, neither a recording nor a card image";
-    if (HasRecordingExtension(path))
-        return "not a recording: it does not begin as the recorder's files do";
-    return {};
+    switch (facts.start) {
+    case RecordingFileStart::Unreadable: return facts.cause;
+    case RecordingFileStart::Empty: return facts.cause + ", neither a recording nor a card image";
+    default: return HasRecordingExtension(path) ? "not a recording: " + facts.cause : std::string();
+    }
+}
+
+// Why a file that begins as a recording did not load.
+std::string NotLoadedReason(const RecordingFileFacts& facts, const std::string& password)
+{
+    if (facts.start != RecordingFileStart::Protected)
+        return "this is not a recording the library reads";
+    if (password.empty())
+        return "the recording is protected: --password opens it";
+    return "the recording is protected and the password given does not open it";
 }
 
 }  // namespace
@@ -114,11 +104,12 @@ bool LibrarySession::Open(const std::string& source, const std::string& password
     if (std::filesystem::is_directory(source, failure))
         return OpenFolder(source, error);
     if (std::filesystem::is_regular_file(source, failure)) {
-        if (IsRecordingFile(source))
-            return OpenFile(source, error);
+        const RecordingFileFacts facts = ExamineRecordingFile(source);
+        if (facts.IsRecording())
+            return OpenFile(source, facts, error);
         // The card's messages ("Please select the disk.", "Disk not formatted !!") would blame a
         // card for a file that cannot be one: the file and its fault are named instead.
-        *error = NoRecordingReason(source);
+        *error = NoRecordingReason(source, facts);
         if (!error->empty())
             return false;
     }
@@ -188,14 +179,14 @@ bool LibrarySession::OpenFolder(const std::string& source, std::string* error)
     return true;
 }
 
-bool LibrarySession::OpenFile(const std::string& source, std::string* error)
+bool LibrarySession::OpenFile(const std::string& source, const RecordingFileFacts& facts, std::string* error)
 {
     m_kind = SourceKind::File;
     m_library.WZ_Media_SetMediaSourceMode_IF(m_player, kSourceModeFiles);
     const std::u16string path = platform::ToUtf16(source);
     m_loaded = m_library.WZ_Media_LoadFile_IF(m_player, path.c_str());
     if (m_loaded < 1) {
-        *error = "this is not a recording the library reads";
+        *error = NotLoadedReason(facts, m_password);
         return false;
     }
     return true;

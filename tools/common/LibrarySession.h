@@ -6,6 +6,7 @@
 
 #include "api/LibraryExports.h"
 #include "NotificationWindow.h"
+#include "RecordingFileCause.h"
 #include "platform/core/DriveTable.h"
 #include "platform/ui/UiTypes.h"
 
@@ -48,7 +49,7 @@ public:
 private:
     bool OpenCard(const std::string& source, std::string* error);
     bool OpenFolder(const std::string& source, std::string* error);
-    bool OpenFile(const std::string& source, std::string* error);
+    bool OpenFile(const std::string& source, const RecordingFileFacts& facts, std::string* error);
 
     const LibraryExports& m_library;
     NotificationWindow& m_notifications;

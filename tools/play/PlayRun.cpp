@@ -110,7 +110,7 @@ int RunPlay(const LibraryBinding& library, const PlayArguments& arguments)
         return 1;
     }
     const std::vector<WZFileInfo> records = session.Records();
-    PrintRecords(records);
+    PrintRecords(records, session.Kind());
     if (records.empty()) {
         std::fprintf(stderr, "ondra-play: %s: no recording to play\n", arguments.source.c_str());
         return 1;

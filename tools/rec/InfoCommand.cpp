@@ -12,6 +12,7 @@
 #include "GsensorTrack.h"
 #include "IqRecords.h"
 #include "RecArguments.h"
+#include "RecordingFileCause.h"
 #include "RecordingOpener.h"
 #include "UserDataRecord.h"
 
@@ -42,14 +43,14 @@ const char* VideoName(uint32_t handler)
     return handler == kFccMJPG ? "Motion-JPEG" : handler == kFccH264 ? "H.264" : "other";
 }
 
-void PrintStructure(WZAVICodec& codec, const RecordingStartInfo& start)
+void PrintStructure(WZAVICodec& codec, bool isProtected)
 {
     const avi_reader_t& ctx = *codec.GetContext();
     std::printf("structure: %s \"%s\"%s, %zu movie list%s, index of %d entries, %lld bytes\n",
-                FourCC(ctx.firstFourcc).c_str(), FourCC(ctx.formType).c_str(), start.isProtected ? " (protected)" : "",
+                FourCC(ctx.firstFourcc).c_str(), FourCC(ctx.formType).c_str(), isProtected ? " (protected)" : "",
                 ctx.movieLists.size(), ctx.movieLists.size() == 1 ? "" : "s", ctx.IndexCount(),
                 static_cast<long long>(ctx.fileSize));
-    std::printf("protected: %s\n", start.isProtected ? "yes" : "no");
+    std::printf("protected: %s\n", isProtected ? "yes" : "no");
     if (ctx.videoStreamHeader.type == kFccVids) {
         std::printf("video: %s (\"%s\"), %dx%d, %d frames at %d fps\n", VideoName(ctx.videoStreamHeader.handler),
                     FourCC(ctx.videoStreamHeader.handler).c_str(), ctx.videoFormat.width, ctx.videoFormat.height,
@@ -189,7 +190,7 @@ int RunInfo(const std::vector<std::string>& arguments)
         return 1;
     }
     std::printf("%s: recording\n", path.c_str());
-    PrintStructure(codec, ReadRecordingStart(path));
+    PrintStructure(codec, ExamineRecordingFile(path).start == RecordingFileStart::Protected);
     PrintHeader(codec);
     PrintGps(codec);
     PrintGsensor(codec);

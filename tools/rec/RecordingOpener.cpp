@@ -1,6 +1,5 @@
 #include "RecordingOpener.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <termios.h>
@@ -8,8 +7,7 @@
 
 #include "card/PWDInfo.h"
 #include "base/EventCallbacks.h"
-#include "platform/core/File.h"
-#include "platform/core/RegularFile.h"
+#include "RecordingFileCause.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -51,39 +49,26 @@ int32_t AskPassword(int32_t, void* data, uintptr_t)
     return 0;
 }
 
-}  // namespace
-
-RecordingStartInfo ReadRecordingStart(const std::string& path)
+// The first line of a tool's message about a file that is no recording: the path and the
+// cause.
+std::string NoRecordingMessage(const std::string& path, const RecordingFileFacts& facts)
 {
-    RecordingStartInfo info;
-    // Opened without waiting and only when a regular file: a FIFO given as the recording must not
-    // hold the tool up.
-    FILE* file = platform::OpenFile(path, "rb");
-    if (!file) {
-        info.failure = platform::FileFailureReason(path, errno);
-        return info;
+    const std::string quoted = "\"" + path + "\"";
+    switch (facts.start) {
+    case RecordingFileStart::Unreadable: return quoted + " " + facts.cause;
+    case RecordingFileStart::Empty: return quoted + " is " + facts.cause + ", not a recording";
+    default: return quoted + " is not a recording: " + facts.cause;
     }
-    uint8_t first[12];
-    info.readable = std::fread(first, 1, sizeof(first), file) == sizeof(first);
-    std::fclose(file);
-    if (!info.readable)
-        return info;
-    const AviFileStart start = ClassifyAviStart(first, &info.delta);
-    info.isRecording = start != AviFileStart::NotRecording;
-    info.isProtected = start == AviFileStart::Protected;
-    return info;
 }
+
+}  // namespace
 
 bool OpenRecording(WZAVICodec& codec, const std::string& path, const std::optional<std::string>& password,
                    std::string* error)
 {
-    const RecordingStartInfo start = ReadRecordingStart(path);
-    if (!start.readable) {
-        *error = "\"" + path + "\" cannot be read" + (start.failure.empty() ? "" : ": " + start.failure);
-        return false;
-    }
-    if (!start.isRecording) {
-        *error = "\"" + path + "\" is not a recording";
+    const RecordingFileFacts start = ExamineRecordingFile(path);
+    if (!start.IsRecording()) {
+        *error = NoRecordingMessage(path, start);
         return false;
     }
     const std::u16string widePath = platform::ToUtf16(path);
@@ -92,8 +77,8 @@ bool OpenRecording(WZAVICodec& codec, const std::string& path, const std::option
     else
         SetEventCallback(kEventKeyPassword, AskPassword, 0);
     if (static_cast<AVIDec&>(codec).Open(widePath.c_str(), true) != 0) {
-        *error = start.isProtected ? "the password does not open \"" + path + "\""
-                                   : "\"" + path + "\" cannot be read as a recording";
+        *error = start.start == RecordingFileStart::Protected ? "the password does not open \"" + path + "\""
+                                                              : "\"" + path + "\" cannot be read as a recording";
         return false;
     }
     return true;

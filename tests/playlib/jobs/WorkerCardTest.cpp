@@ -54,6 +54,14 @@ int UsableFixes(MediaRecordList& list, int32_t i, int* records)
     return usable;
 }
 
+// Whether a file begins as an unprotected recording ("RIFF" and "AVI "): a protected one has
+// these bytes changed.
+bool BeginsPlain(const std::string& path)
+{
+    const std::string start = ReadText(path).substr(0, 12);
+    return start.size() == 12 && start.compare(0, 4, "RIFF") == 0 && start.compare(8, 4, "AVI ") == 0;
+}
+
 int PasswordAnswer(int32_t, void* data, uintptr_t user)
 {
     static_cast<PasswordRequest*>(data)->password = reinterpret_cast<const char*>(user);
@@ -116,23 +124,30 @@ TEST_F(CardReadingJobsTest, BackupOfThirtyRecordingsGivesFourteenFourteenAndTwoW
 
 TEST_F(CardReadingJobsTest, BackupWithAPasswordOpensOnlyWithItAndUsesThePasswordOnce)
 {
-    ASSERT_EQ(LibGlobals::Get().SetBackupPassword("road42", u"the usual"), 0);
+    // The reader tries every password it remembers on a protected file, so a password that
+    // opened another file in this process would open this one without asking: each run takes
+    // a password of its own.
+    static int s_run = 0;
+    const std::string password = "worker-road" + std::to_string(++s_run);
+    ASSERT_EQ(LibGlobals::Get().SetBackupPassword(password.c_str(), u"the usual"), 0);
     ASSERT_TRUE(Start(Group(3, 2, platform::ToUtf16(Target("locked"))), AVI_EVENT_RECORD_BY_GROUP));
     EXPECT_EQ(Finish().back(), kDone);
     EXPECT_EQ(LibGlobals::Get().GetProtection().protect, 0) << "the next backup is plain again";
+    EXPECT_FALSE(BeginsPlain(Target("locked.avi")));
 
-    static const char wrong[] = "road43";
-    static const char right[] = "road42";
+    static const char wrong[] = "worker-wrong";
     SetEventCallback(kEventKeyPassword, PasswordAnswer, reinterpret_cast<uintptr_t>(wrong));
     EXPECT_FALSE(ReadBackup(Target("locked.avi")).opened);
-    SetEventCallback(kEventKeyPassword, PasswordAnswer, reinterpret_cast<uintptr_t>(right));
+    SetEventCallback(kEventKeyPassword, PasswordAnswer, reinterpret_cast<uintptr_t>(password.c_str()));
     const testsupport::BackupContents file = ReadBackup(Target("locked.avi"));
     SetEventCallback(kEventKeyPassword, nullptr, 0);
     ASSERT_TRUE(file.opened);
     EXPECT_EQ(file.audioEntries, 2);
 
+    // The second backup of the process, with no password set for it, is written plain.
     ASSERT_TRUE(Start(Group(3, 1, platform::ToUtf16(Target("plain"))), AVI_EVENT_RECORD_BY_GROUP));
     EXPECT_EQ(Finish().back(), kDone);
+    EXPECT_TRUE(BeginsPlain(Target("plain.avi")));
     EXPECT_TRUE(ReadBackup(Target("plain.avi")).opened);
 }
 

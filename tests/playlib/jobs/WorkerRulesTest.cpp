@@ -96,6 +96,24 @@ TEST_F(FolderWorkerTest, ASecondJobIsRefusedUntilTheWorkerIsStopped)
     EXPECT_TRUE(std::filesystem::exists(m_dir.File("a.avi"))) << "the refused delete never ran";
 }
 
+// A password set for a backup that did not run must not protect the next backup.
+TEST_F(FolderWorkerTest, ABackupThatDoesNotRunLeavesNoPasswordBehind)
+{
+    LibGlobals& globals = LibGlobals::Get();
+    ASSERT_EQ(globals.SetBackupPassword("folder-first", u""), 0);
+    ASSERT_TRUE(Start(Group(0, 2, Target("out")), AVI_EVENT_RECORD_BY_GROUP));
+    EXPECT_EQ(Finish(), std::vector<Note>{kError}) << "a backup needs the card";
+    EXPECT_EQ(globals.GetProtection().protect, 0);
+
+    ASSERT_TRUE(Start(Group(0, 2, Target("track")), AVI_EVENT_KML_BY_GROUP));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return Count(Notes(), kDone) == 1; }));
+    ASSERT_EQ(globals.SetBackupPassword("folder-second", u""), 0);
+    EXPECT_FALSE(Start(Group(0, 2, Target("out")), AVI_EVENT_RECORD_BY_GROUP)) << "the worker still holds a job";
+    EXPECT_EQ(globals.GetProtection().protect, 0);
+    Finish();
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("out.avi")));
+}
+
 TEST_F(FolderWorkerTest, TargetsMustFitTheirField)
 {
     EXPECT_FALSE(Start(Group(0, 2, u""), AVI_EVENT_KML_BY_GROUP));

@@ -58,6 +58,12 @@ TEST(CardToolReading, PasswordGuardsTheCard)
     testsupport::TempDir dir;
     const std::string card = dir.File("card.img");
     ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
+    // A card without a password opens with any: the check says so rather than accepting one.
+    const ToolRun open = RunTool("ondra-card", "check " + card + " nope");
+    EXPECT_EQ(open.status, 0) << open.output;
+    EXPECT_TRUE(Has(open, card + ": the card has no password; it opens without one")) << open.output;
+    EXPECT_FALSE(Has(open, "accepted")) << open.output;
+    EXPECT_TRUE(Has(RunTool("ondra-card", "info " + card), "password: none")) << "the check set nothing";
     ASSERT_EQ(RunTool("ondra-card", "passwd " + card + " \"\" abc").status, 0);
 
     const struct {
@@ -73,7 +79,7 @@ TEST(CardToolReading, PasswordGuardsTheCard)
         {"passwd " + card + " \"\" x", 1, "Please enter the old password!! (code -2)"},
         {"passwd " + card + " abd x", 1, "The old password is not correct !! (code -3)"},
         {"passwd " + card + " abc \"\"", 0, "password removed"},
-        {"check " + card + " anything", 0, "password accepted"},
+        {"check " + card + " anything", 0, "the card has no password"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool("ondra-card", c.arguments);

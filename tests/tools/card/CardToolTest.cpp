@@ -93,7 +93,7 @@ TEST(CardTool, SaysWhichFileAMessageIsAboutAndWhy)
         {"timezone " + dir.File("gone/card.img") + " 3", "Please select the disk.",
          "cannot open " + dir.File("gone/card.img") + ": No such file or directory"},
         {"info " + dir.Path(), "Please select the disk.", "cannot use " + dir.Path() + " as a card: Is a directory"},
-        {"info " + empty, "Please make sure your disk is", ": is " + empty + " (an empty file)"},
+        {"info " + empty, "Please select the disk.", "cannot use " + empty + " as a card: it is an empty file"},
         {"info " + fifo, "Please select the disk.",
          "cannot use " + fifo + " as a card: it is a FIFO (named pipe), not a card image file or a block device"},
         {"timezone /dev/null 3", "Please select the disk.",
@@ -108,6 +108,24 @@ TEST(CardTool, SaysWhichFileAMessageIsAboutAndWhy)
         EXPECT_EQ(run.status, 1) << c.arguments << ": " << run.output;
         EXPECT_NE(run.output.find(c.library), std::string::npos) << c.arguments << ": " << run.output;
         EXPECT_NE(run.output.find(c.facts), std::string::npos) << c.arguments << ": " << run.output;
+    }
+}
+
+// An empty file given as a card is named as such on the first line, whatever the command, and
+// stays empty.
+TEST(CardTool, AnEmptyImageIsNamedOnTheFirstLine)
+{
+    testsupport::TempDir dir;
+    const std::string empty = dir.File("empty.img");
+    ASSERT_TRUE(testsupport::MakeSparseFile(empty, 0));
+    for (const std::string& command : {"info " + empty, "timezone " + empty + " 2", "check " + empty + " nope",
+                                       "passwd " + empty + " \"\" abc", "unformat " + empty}) {
+        const ToolRun run = RunTool("ondra-card", command);
+        EXPECT_EQ(run.status, 1) << command << ": " << run.output;
+        EXPECT_EQ(run.output.substr(0, run.output.find('\n')),
+                  "ondra-card: cannot use " + empty + " as a card: it is an empty file")
+            << command << ": " << run.output;
+        EXPECT_EQ(std::filesystem::file_size(empty), 0u) << command;
     }
 }
 

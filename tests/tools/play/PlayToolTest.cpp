@@ -163,4 +163,49 @@ TEST_F(PlayTool, RecordingsTheRecordingToolMakesPlayAloneAndInAFolder)
     }
 }
 
+// A file that does not play is refused with its cause, and left as it was.
+TEST_F(PlayTool, SaysWhyAFileDoesNotPlay)
+{
+    const std::string empty = dir.File("e.avi");
+    std::ofstream(empty).close();
+    const std::string tiny = dir.File("ten.avi");
+    std::ofstream(tiny) << "RIFF.....A";
+    const std::string locked = dir.File("locked.avi");
+    const ToolRun making = RunTool("ondra-rec", "make " + locked + " --seconds 1 --size 64x48 --password abc");
+    ASSERT_EQ(making.status, 0) << making.output;
+    const struct {
+        std::string arguments;
+        std::string says;
+    } cases[] = {
+        {empty, empty + ": an empty file, neither a recording nor a card image"},
+        {tiny, tiny + ": not a recording: it holds only 10 bytes"},
+        {locked, locked + ": the recording is protected: --password opens it"},
+        {locked + " --password abd", locked + ": the recording is protected and the password given does not open it"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = c.arguments.substr(0, c.arguments.find(' '));
+        const std::string before = Contents(file);
+        const ToolRun run = RunTool("ondra-play", c.arguments + " --headless");
+        EXPECT_EQ(run.status, 1) << c.arguments << ": " << run.output;
+        EXPECT_NE(Find(run.output, "ondra-play: " + c.says + "\n"), std::string::npos)
+            << c.arguments << ": " << run.output;
+        EXPECT_EQ(Contents(file), before) << c.arguments;
+    }
+}
+
+// A card's recordings are listed by the names the card's own listing shows.
+TEST_F(PlayTool, ListsACardsFilesByTheirNames)
+{
+    const std::string card = dir.File("card.img");
+    ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
+    const ToolRun recording = RunTool("ondra-card", "record " + card + " --count 2 --seconds 1");
+    ASSERT_EQ(recording.status, 0) << recording.output;
+    const ToolRun run = RunTool("ondra-play", card + " --seconds 1 --headless");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(Find(run.output, "2 recordings"), std::string::npos) << run.output;
+    for (const char* name : {"  PICT0001.AVI\n", "  PICT0002.AVI\n"})
+        EXPECT_NE(Find(run.output, name), std::string::npos) << name << run.output;
+    EXPECT_EQ(Find(run.output, "PICT0001AVI"), std::string::npos) << run.output;
+}
+
 }  // namespace

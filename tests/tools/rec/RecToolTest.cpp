@@ -244,4 +244,38 @@ TEST_F(RecTool, BadInputGetsAClearMessage)
     }
 }
 
+// A file that cannot be a recording is named with its cause on the first line, and the command
+// leaves it as it was and writes nothing.
+TEST_F(RecTool, AFileThatIsNoRecordingIsNamedWithItsCause)
+{
+    const std::string empty = dir.File("e.avi");
+    std::ofstream(empty).close();
+    const std::string tiny = dir.File("ten.avi");
+    // The start of a recording's header, cut after 10 bytes.
+    const char tenBytes[] = "RIFF\x10\0\0\0AV";
+    std::ofstream(tiny, std::ios::binary).write(tenBytes, 10);
+    const std::string text = dir.File("notes.avi");
+    std::ofstream(text) << "not a recording at all";
+    const struct {
+        std::string file;
+        std::string cause;
+    } files[] = {
+        {empty, "\"" + empty + "\" is an empty file, not a recording"},
+        {tiny, "\"" + tiny + "\" is not a recording: it holds only 10 bytes"},
+        {text, "\"" + text + "\" is not a recording: it does not begin as the recorder's files do"},
+    };
+    for (const auto& f : files) {
+        const std::vector<uint8_t> before = FileBytes(f.file);
+        for (const std::string& command : {"info " + f.file, "audio " + f.file + " " + dir.File("out.wav"),
+                                           "frame " + f.file + " 0 " + dir.File("out.jpg")}) {
+            const ToolRun run = RunTool("ondra-rec", command);
+            EXPECT_EQ(run.status, 1) << command << "\n" << run.output;
+            EXPECT_EQ(run.output.substr(0, run.output.find('\n')), "ondra-rec: " + f.cause) << command;
+        }
+        EXPECT_EQ(FileBytes(f.file), before) << f.file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.wav")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.jpg")));
+}
+
 }  // namespace

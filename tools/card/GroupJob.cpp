@@ -14,6 +14,7 @@
 #include "LibrarySession.h"
 #include "NotificationWindow.h"
 #include "ProgressBar.h"
+#include "RecordListing.h"
 #include "VideoPanes.h"
 #include "base/WzNotifications.h"
 #include "card/CardLayout.h"
@@ -156,7 +157,8 @@ std::string OutputFolder(const GroupJobRequest& request)
 void PrintNotNeeded(const std::vector<WZFileInfo>& records, size_t index)
 {
     const WZFileInfo* record = index < records.size() ? &records[index] : nullptr;
-    const std::string name = record && record->path ? platform::ToUtf8(record->path) : std::to_string(index);
+    const std::string name =
+        record && record->path ? CardFileName(platform::ToUtf8(record->path)) : std::to_string(index);
     std::printf("%s needed no repair: its index is whole, and it was left as it was\n", name.c_str());
 }
 

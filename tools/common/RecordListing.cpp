@@ -25,8 +25,8 @@ std::string Marks(const WZFileInfo& record)
     return marks;
 }
 
-// The card reader names a recording by its file table entry's name and extension run together
-// ("PICT0001AVI"), each padded with spaces.
+}  // namespace
+
 std::string CardFileName(const std::string& entry)
 {
     auto trimmed = [](std::string text) { return text.erase(text.find_last_not_of(' ') + 1); };
@@ -35,8 +35,6 @@ std::string CardFileName(const std::string& entry)
     const std::string extension = trimmed(entry.substr(kCardNameLength));
     return trimmed(entry.substr(0, kCardNameLength)) + (extension.empty() ? "" : "." + extension);
 }
-
-}  // namespace
 
 void PrintRecords(const std::vector<WZFileInfo>& records, SourceKind source)
 {

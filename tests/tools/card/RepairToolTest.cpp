@@ -156,7 +156,7 @@ TEST_F(RepairTool, AWholeRecordingIsLeftByteForByteAndNamed)
 
     const ToolRun run = RunTimed("ondra-card", "repair " + card + " 0");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(Has(run, "PICT0001AVI needed no repair: its index is whole, and it was left as it was")) << run.output;
+    EXPECT_TRUE(Has(run, "PICT0001.AVI needed no repair: its index is whole, and it was left as it was")) << run.output;
     EXPECT_EQ(cardtest::ImageSnapshot(card), image) << "not one byte of the card changes";
     const ToolRun play = RunTimed("ondra-play", card + " --headless --verbose");
     EXPECT_EQ(play.status, 0) << play.output;

@@ -27,6 +27,8 @@ constexpr int kSecondGroupRow = kLocked + 1;
 constexpr int kCheckBoxX = 24;
 constexpr int kFirstRowY = 74;
 constexpr int kRowPitch = 22;
+// Around a check box's or a radio button's middle: where its mark shows.
+constexpr int kCheckBoxHalf = 5;
 constexpr Point kActionButton{397, 322};
 constexpr std::array<int, 3> kTickedRows{1, 3, 5};
 // The source dialog's PATH choice and its OK button, in its client area.
@@ -123,17 +125,21 @@ TEST_F(JourneyBackupTest, ThreeRecordingsTickedInTheBackupDialogBecomeAviFilesTh
     // The folder chooser starts at the backup folder the settings name; the person takes it.
     const auto folderChooser = WaitForOtherWindow(kBackupFolderTitle);
     ASSERT_TRUE(folderChooser) << "no folder chooser; the viewer said:\n" << session.Viewer()->Output();
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(WaitForFocus(folderChooser->id)) << "the folder chooser does not take the keys";
     Keep(session.Screen().Shot(folderChooser->rect), "journey-backup-folder.png");
     session.Screen().TypeKey("Return");
     const auto dialog = WaitForOtherWindow(kBackupTitle);
     ASSERT_TRUE(dialog) << "no backup dialog; the viewer said:\n" << session.Viewer()->Output();
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(WaitForFocus(dialog->id)) << "the backup dialog does not take the input";
     Keep(session.Screen().Shot(dialog->rect), "journey-backup-dialog.png");
 
     // Rows 1, 3 and 5 ticked: three groups of one recording each, three files.
+    // The person looks for each tick before the next click.
     for (int row : kTickedRows)
-        Click(Point{dialog->rect.left + kCheckBoxX, dialog->rect.top + kFirstRowY + (row - 1) * kRowPitch});
+        EXPECT_TRUE(ClickAndSeeChange(
+            Point{dialog->rect.left + kCheckBoxX, dialog->rect.top + kFirstRowY + (row - 1) * kRowPitch},
+            kCheckBoxHalf))
+            << "row " << row << " shows no tick";
     Keep(session.Screen().Shot(dialog->rect), "journey-backup-ticked.png");
     session.Screen().Click(dialog->rect.left + kActionButton.x, dialog->rect.top + kActionButton.y);
 
@@ -165,8 +171,10 @@ TEST_F(JourneyBackupTest, ThreeRecordingsTickedInTheBackupDialogBecomeAviFilesTh
     Click(layout->ButtonCentre(CWZPLAYDlg::kOpenButton));
     const auto source = WaitForOtherWindow(kSourceTitle);
     ASSERT_TRUE(source) << "no source dialog; the viewer said:\n" << session.Viewer()->Output();
-    std::this_thread::sleep_for(kSettle);
-    Click(Point{source->rect.left + kPathRadio.x, source->rect.top + kPathRadio.y});
+    ASSERT_TRUE(WaitForFocus(source->id)) << "the source dialog does not take the input";
+    EXPECT_TRUE(
+        ClickAndSeeChange(Point{source->rect.left + kPathRadio.x, source->rect.top + kPathRadio.y}, kCheckBoxHalf))
+        << "PATH is not chosen";
     Keep(session.Screen().Shot(source->rect), "journey-backup-source.png");
     Click(Point{source->rect.left + kSourceOk.x, source->rect.top + kSourceOk.y});
     PixelBuffer reopened;
@@ -185,15 +193,14 @@ TEST_F(JourneyBackupTest, TwoGroupsTickedInTheGroupListBackUpStraightAwayOneFile
 {
     ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
                                      << session.Viewer()->Output();
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(WaitForFocus(mainWindow)) << "the main window does not take the keys";
     session.Screen().TypeKey("space");
     session.Screen().TypeKey("Down");
     session.Screen().TypeKey("space");
-    std::this_thread::sleep_for(kSettle);
     Click(layout->ButtonCentre(CWZPLAYDlg::kSaveButton));
     const auto folderChooser = WaitForOtherWindow(kBackupFolderTitle);
     ASSERT_TRUE(folderChooser) << "no folder chooser; the viewer said:\n" << session.Viewer()->Output();
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(WaitForFocus(folderChooser->id)) << "the folder chooser does not take the keys";
     session.Screen().TypeKey("Return");
 
     std::vector<std::string> files;

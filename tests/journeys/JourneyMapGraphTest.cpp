@@ -145,11 +145,12 @@ protected:
         }
         return columns;
     }
-    // The event pin nearest the map's right edge (the latest on a route that runs east), in
-    // screen coordinates; nothing when the map shows none. Two events of one kind show two pins
-    // of one colour: the head is looked for within a pin's width of that colour's rightmost
-    // pixel, so that the point clicked lies on the pin and not between the two.
-    std::optional<Point> EventPin(const PixelBuffer& shot) const
+    // The event pin nearest the map's right edge (the latest on a route that runs east) that no
+    // window in `hidden` (screen coordinates) covers, in screen coordinates; nothing when the map
+    // shows none. Two events of one kind show two pins of one colour: the head is looked for
+    // within a pin's width of that colour's rightmost pixel, so that the point clicked lies on
+    // the pin and not between the two.
+    std::optional<Point> EventPin(const PixelBuffer& shot, const Rect& hidden = Rect{}) const
     {
         const PixelBuffer map = MapOf(shot);
         std::optional<Point> found;
@@ -159,13 +160,10 @@ protected:
                 continue;
             const int left = std::max(0, right + 1 - kPinWidth);
             ColourSpot spot = FindColour(Cut(map, Rect{left, 0, right + 1, map.height}), pin, kExactly);
-            spot.centre.x += left;
-            if (spot.count > kPinPixels && (!found || spot.centre.x > found->x))
-                found = spot.centre;
-        }
-        if (found) {
-            found->x += layout->Map().left;
-            found->y += layout->Map().top;
+            const Point onScreen{spot.centre.x + left + layout->Map().left, spot.centre.y + layout->Map().top};
+            if (spot.count > kPinPixels && !hidden.Contains(onScreen.x, onScreen.y) &&
+                (!found || onScreen.x > found->x))
+                found = onScreen;
         }
         return found;
     }
@@ -262,8 +260,9 @@ protected:
     void ExportCsv()
     {
         Click(layout->ButtonCentre(kCsvButton));
-        ASSERT_TRUE(WaitForOtherWindow(kCsvChooserTitle)) << "no folder chooser";
-        std::this_thread::sleep_for(kSettle);
+        const auto chooser = WaitForOtherWindow(kCsvChooserTitle);
+        ASSERT_TRUE(chooser) << "no folder chooser";
+        ASSERT_TRUE(WaitForFocus(chooser->id)) << "the folder chooser does not take the keys";
         session.Screen().TypeKey("Return");
     }
     // A CSV export that cannot write its file: a folder stands where the file would go (the
@@ -279,7 +278,7 @@ protected:
             return written.has_value();
         })) << "no CSV file in "
             << csvFolder;
-        std::this_thread::sleep_for(kSettle);
+        ASSERT_TRUE(WaitUntilGone(kCsvChooserTitle));
         std::filesystem::remove(*written);
         std::filesystem::create_directory(*written);
         ExportCsv();
@@ -319,14 +318,16 @@ TEST_F(JourneyMapModalTest, TheMapTakesNoClickWhileAModalWindowIsUpAndTakesThemA
         c.open();
         const auto modal = WaitForOtherWindow(c.title);
         ASSERT_TRUE(modal) << "it does not show; the viewer said:\n" << session.Viewer()->Output();
-        std::this_thread::sleep_for(kSettle);
+        ASSERT_TRUE(WaitForFocus(modal->id)) << "it does not take the input";
         // With the frame a window manager may draw around it.
         const Rect framed{modal->rect.left - kFrame, modal->rect.top - kTitleBar, modal->rect.right + kFrame,
                           modal->rect.bottom + kFrame};
         ASSERT_FALSE(framed.Contains(zoom.x, zoom.y)) << "the modal window hides the zoom button";
-        ASSERT_FALSE(framed.Contains(pin->x, pin->y)) << "the modal window hides the event pin";
+        // Where playback paused decides where the pins lie: one the window leaves in view.
+        const auto shownPin = EventPin(*paused, framed);
+        ASSERT_TRUE(shownPin) << "the modal window hides every event pin";
         // The pin first: once zoomed, the map would show it elsewhere.
-        Click(*pin);
+        Click(*shownPin);
         Click(zoom);
         Keep(session.Screen().Shot(session.Screen().Bounds()), std::string("map-modal-clicked-") + c.shot + ".png");
         session.Screen().AskToClose(modal->id);

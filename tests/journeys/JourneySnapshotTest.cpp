@@ -28,7 +28,8 @@ constexpr double kLitLuma = 40.0;
 constexpr int kGridColumns = 16;
 constexpr int kGridRows = 12;
 constexpr double kSameFrame = 2.0;
-// How many frames later the other frame lies: about a second at the recordings' rate.
+// How many frames away the other frame lies: about a second at the recordings' rate. It lies
+// before the snapshot's frame, which a loaded machine may leave within a second of the end.
 constexpr int kOtherFrameDistance = 25;
 
 std::vector<uint8_t> ReadBytes(const std::string& path)
@@ -159,7 +160,7 @@ TEST_F(JourneySnapshotTest, TheSnapshotOfTheSteppedFrameHoldsItsPictureAndItsGps
     ASSERT_TRUE(chooser) << "no save chooser; the viewer said:\n" << session.Viewer()->Output();
     EXPECT_EQ(chooser->title, "Save As");
     EXPECT_EQ(session.Screen().TransientFor(chooser->id), mainWindow) << "the chooser is not the main window's";
-    TypeIntoChooser(folder + "/");
+    ASSERT_TRUE(TypeIntoChooser(*chooser, folder + "/")) << "the save chooser does not take the keys";
     Keep(session.Screen().Shot(chooser->rect), "journey-snapshot-chooser.png");
     session.Screen().TypeKey("Return");
 
@@ -200,8 +201,10 @@ TEST_F(JourneySnapshotTest, TheSnapshotOfTheSteppedFrameHoldsItsPictureAndItsGps
     EXPECT_GT(MeanLuma(snapshot), kLitLuma) << "the snapshot is dark";
     const double same = Distance(snapshot, recorded.picture);
     EXPECT_LT(same, kSameFrame) << "the snapshot is not the recording's frame " << frame;
-    const RecordedFrame later = Recorded(frame + kOtherFrameDistance);
-    EXPECT_LT(same, Distance(snapshot, later.picture)) << "the snapshot is closer to a later frame";
+    const int otherFrame = frame >= kOtherFrameDistance ? frame - kOtherFrameDistance : frame + kOtherFrameDistance;
+    const RecordedFrame other = Recorded(otherFrame);
+    ASSERT_TRUE(other.picture.ok) << other.picture.error;
+    EXPECT_LT(same, Distance(snapshot, other.picture)) << "the snapshot is closer to frame " << otherFrame;
     EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
 }
 

@@ -50,6 +50,8 @@ protected:
         std::optional<ToolBoxRuler> ruler;
         WaitUntil([&] { return (ruler = ToolBoxRuler::Read(Screen().Shot(box->rect), box->rect)).has_value(); },
                   kStartLimit);
+        if (!WaitForFocus(box->id))
+            return std::nullopt;
         return ruler;
     }
     // The main window's buttons that would start a command, were a click to reach them.
@@ -81,6 +83,7 @@ protected:
         const auto message = WaitForMessage();
         ASSERT_TRUE(message) << "no message " << what << ": " << Titles(Screen().WindowsOf(Pid()));
         Keep(Screen().Shot(message->rect), std::string("journey-toolbox-") + what + ".png");
+        ASSERT_TRUE(WaitForFocus(message->id)) << "the message " << what << " does not take the keys";
         Screen().TypeKey("Return");
         ASSERT_TRUE(WaitUntilGone(message->id)) << what;
     }

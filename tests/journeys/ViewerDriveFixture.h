@@ -33,9 +33,11 @@ constexpr int kRecordings = 4;
 constexpr int kSeconds = 5;
 constexpr uint32_t kUnmarkedRow = 0xFFFFFF;
 constexpr auto kStartLimit = 30s;
-constexpr auto kSettle = 700ms;
 constexpr auto kWatch = 500ms;
 constexpr int kDragSteps = 20;
+// The large view mode's window: as wide as this screen lets it be, taller than the start mode's.
+constexpr int kLargeMinWidth = 1200;
+constexpr int kLargeMinHeight = 780;
 // A playing picture changes at least this share of the video between two looks.
 constexpr double kVideoMoving = 0.05;
 // A paused picture changes at most this share (the on-video label may blink).
@@ -101,10 +103,18 @@ protected:
         std::this_thread::sleep_for(kWatch);
         return ChangedShare(first, video, Shot(), video);
     }
-    void Click(const Point& at)
+    // A click, as a person gives it: the viewer takes it in its turn, after all it was given
+    // before; a test waits for what the click should show.
+    void Click(const Point& at) { session.Screen().Click(at.x, at.y); }
+    // A click on a small control (a check box, a radio button), after which the person waits to
+    // see it change within `half` pixels of the place; whether it did.
+    bool ClickAndSeeChange(const Point& at, int half)
     {
-        session.Screen().Click(at.x, at.y);
-        std::this_thread::sleep_for(kSettle);
+        const Rect around{at.x - half, at.y - half, at.x + half, at.y + half};
+        const Rect whole{0, 0, around.Width(), around.Height()};
+        const PixelBuffer before = session.Screen().Shot(around);
+        Click(at);
+        return WaitFor([&] { return ChangedShare(before, whole, session.Screen().Shot(around), whole) > 0.0; });
     }
     // Clicks those of the places that no window in `covered` hides (a click there would reach
     // that window instead); how many it clicked.
@@ -153,7 +163,6 @@ protected:
         const int from = client.left + ThumbMiddle(Shot());
         const int to = slider.left + slider.Width() * numerator / denominator;
         session.Screen().Drag(Point{from, line}, Point{to, line}, kDragSteps);
-        std::this_thread::sleep_for(kSettle);
     }
     // A window of the viewer's other than its main window, once it shows.
     std::optional<TopWindow> WaitForOtherWindow(const std::string& title = {})
@@ -170,16 +179,25 @@ protected:
     void OpenBackupDialog()
     {
         Click(layout->ButtonCentre(CWZPLAYDlg::kSaveButton));
-        ASSERT_TRUE(WaitForOtherWindow(kBackupFolderTitle));
-        std::this_thread::sleep_for(kSettle);
+        const auto chooser = WaitForOtherWindow(kBackupFolderTitle);
+        ASSERT_TRUE(chooser);
+        ASSERT_TRUE(WaitForFocus(chooser->id)) << "the folder chooser does not take the keys";
         session.Screen().TypeKey("Return");
     }
-    // Puts the text before the name a save chooser proposes, as a person types a folder there.
-    void TypeIntoChooser(const std::string& text)
+    // Whether the window comes to take the keyboard's input.
+    bool WaitForFocus(unsigned long window)
     {
+        return WaitFor([&] { return session.Screen().HasFocus(window); });
+    }
+    // Puts the text before the name a save chooser proposes, as a person types a folder there,
+    // once the chooser takes the keys; whether it took them.
+    bool TypeIntoChooser(const TopWindow& chooser, const std::string& text)
+    {
+        if (!WaitForFocus(chooser.id))
+            return false;
         session.Screen().TypeKey("Home");
         session.Screen().TypeText(text);
-        std::this_thread::sleep_for(kSettle);
+        return true;
     }
     // The one file with the extension (".jpg") a folder holds; empty while it holds none or
     // several. A file the viewer writes passes through another name until it is whole.

@@ -5,22 +5,24 @@ namespace {
 
 constexpr int kPlayButton = 1002;
 constexpr int kSlowButton = 1031;
-// A frame of the test recordings is mostly lit; a moving picture changes much of it at once.
+// A frame of the test recordings is mostly lit.
 constexpr int kDarkLevel = 0x20;
 constexpr double kFrameShown = 0.5;
-constexpr double kMoving = 0.05;
 constexpr double kStill = 0.002;
 
 TEST_F(ViewerDrive, OpensTheCardAndPlaysPausesStepsAndSeeksAsClicked)
 {
     const bool listed = WaitForListedGrid();
-    std::this_thread::sleep_for(kSettle);
     Keep(Shot(), "viewer-opened.png");
     ASSERT_TRUE(listed) << "the card's recordings are not listed; the viewer said:\n" << session.Viewer()->Output();
 
     // The third row, clicked, is the one marked; its recording's first frame is shown.
     Click(Point{layout->Grid().left + layout->Grid().Width() / 3, layout->GridRowMiddle(3)});
-    const PixelBuffer chosen = Shot();
+    PixelBuffer chosen;
+    WaitForShot([&](const PixelBuffer& shot) {
+        chosen = shot;
+        return RowColour(shot, 3) != kUnmarkedRow && LitShare(shot, InShot(layout->Video()), kDarkLevel) > kFrameShown;
+    });
     Keep(chosen, "viewer-row3.png");
     const uint32_t marked = RowColour(chosen, 3);
     EXPECT_NE(marked, kUnmarkedRow);
@@ -31,10 +33,10 @@ TEST_F(ViewerDrive, OpensTheCardAndPlaysPausesStepsAndSeeksAsClicked)
     // Play runs the picture and the slider's thumb; Pause holds both.
     const int thumbAtStart = ThumbMiddle(chosen);
     Click(layout->ButtonCentre(kPlayButton));
-    EXPECT_GT(VideoChange(), kMoving) << "the picture does not move while playing";
+    EXPECT_TRUE(WaitForVideo(Motion::Moving)) << "the picture does not move while playing";
     Keep(Shot(), "main-window-gtk.png");
     Click(layout->ButtonCentre(kPlayButton));
-    EXPECT_LT(VideoChange(), kStill) << "the picture moves while paused";
+    EXPECT_TRUE(WaitForVideo(Motion::Still)) << "the picture moves while paused";
     const PixelBuffer paused = Shot();
     Keep(paused, "viewer-paused.png");
     const int thumbPaused = ThumbMiddle(paused);
@@ -42,9 +44,12 @@ TEST_F(ViewerDrive, OpensTheCardAndPlaysPausesStepsAndSeeksAsClicked)
 
     // Stepping forward shows later frames, one at a time.
     Click(layout->ButtonCentre(kSlowButton));
-    const PixelBuffer stepped = Shot();
     const Rect video = InShot(layout->Video());
-    EXPECT_GT(ChangedShare(paused, video, stepped, video), kStill) << "frame step shows no other frame";
+    PixelBuffer stepped;
+    EXPECT_TRUE(WaitForShot([&](const PixelBuffer& shot) {
+        stepped = shot;
+        return ChangedShare(paused, video, shot, video) > kStill;
+    })) << "frame step shows no other frame";
     Keep(stepped, "viewer-stepped.png");
 
     // Dragging the thumb to the slider's far part seeks there.
@@ -53,8 +58,12 @@ TEST_F(ViewerDrive, OpensTheCardAndPlaysPausesStepsAndSeeksAsClicked)
     const int from = client.left + ThumbMiddle(stepped);
     const int to = slider.left + slider.Width() * 4 / 5;
     session.Screen().Drag(Point{from, line}, Point{to, line}, kDragSteps);
-    std::this_thread::sleep_for(kSettle);
-    const PixelBuffer sought = Shot();
+    PixelBuffer sought;
+    WaitForShot([&](const PixelBuffer& shot) {
+        sought = shot;
+        return ThumbMiddle(shot) > ThumbMiddle(stepped) + slider.Width() / 3 &&
+               ChangedShare(stepped, video, shot, video) > kStill;
+    });
     Keep(sought, "viewer-sought.png");
     EXPECT_GT(ThumbMiddle(sought), ThumbMiddle(stepped) + slider.Width() / 3);
     EXPECT_GT(ChangedShare(stepped, video, sought, video), kStill) << "the seek shows no other frame";

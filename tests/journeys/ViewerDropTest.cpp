@@ -82,12 +82,19 @@ TEST(ViewerDrop, MoreRecordingsThanTheListShowsAreToldOnTopAndAnsweredWithARealC
     const int waitPlace = StackPlace(shown, [](const TopWindow& w) { return w.title == kWaitDialogTitle; });
     EXPECT_GT(boxPlace, mainPlace) << "the message is above the main window: " << Titles(shown);
     EXPECT_GT(boxPlace, waitPlace) << "nothing of the wait comes up over the message: " << Titles(shown);
-    const PixelBuffer shot = screen.Shot(screen.Bounds());
-    std::filesystem::create_directories(SHOTS_DIR);
-    EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/viewer_drop_message.png"));
     const Rect band{main->rect.left, main->rect.top, main->rect.right, std::min(main->rect.bottom, box->rect.top)};
     // The drop closed the card: its video pane is black now, beside the painted map placeholder
-    // and sliders; a window left unpainted would be black all over.
+    // and sliders; a window left unpainted would be black all over. A loaded machine may take a
+    // while to draw it.
+    PixelBuffer shot;
+    WaitUntil(
+        [&] {
+            shot = screen.Shot(screen.Bounds());
+            return LitShare(shot, band, kDarkLevel) > kPaintedShare;
+        },
+        kStartLimit);
+    std::filesystem::create_directories(SHOTS_DIR);
+    EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/viewer_drop_message.png"));
     EXPECT_GT(LitShare(shot, band, kDarkLevel), kPaintedShare)
         << "the window beneath the message is painted, not black";
 

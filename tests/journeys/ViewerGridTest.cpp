@@ -1,5 +1,7 @@
 #include "ViewerDriveFixture.h"
 
+#include "main/WZPLAYDlg.h"
+
 #include <optional>
 
 namespace gtktest {
@@ -49,32 +51,60 @@ protected:
                 return client.left + x;
         return std::nullopt;
     }
-    // The pointer off the grid, so that no title tip covers it in the next shot.
-    void Rest()
+    // The pointer off the grid, so that no title tip covers it; then the ToolBox opened and
+    // closed, which the viewer does only after all it was given before: what that did to the
+    // grid is done once the ToolBox has gone.
+    bool Rest()
     {
         session.Screen().MovePointer(client.left + 1, client.top + 1);
-        std::this_thread::sleep_for(kSettle);
+        Click(layout->ButtonCentre(CWZPLAYDlg::kToolBoxButton));
+        const auto toolBox = WaitForOtherWindow(kToolBoxTitle);
+        if (!toolBox)
+            return false;
+        session.Screen().AskToClose(toolBox->id);
+        return WaitFor([&] { return !ShowsTitle(session.Screen(), session.Viewer()->Pid(), kToolBoxTitle); });
     }
-    // The heading and every recording's row look in `after` as in `before`.
-    void ExpectSameRows(const PixelBuffer& before, const PixelBuffer& after)
+    bool SameRows(const PixelBuffer& before, const PixelBuffer& after) const
     {
+        for (int row = kHeadingRow; row <= kRecordings; ++row) {
+            const Rect inside = RowInside(row);
+            if (ChangedShare(before, inside, after, inside) > 0.0)
+                return false;
+        }
+        return true;
+    }
+    // The heading and every recording's row come to look as in `before` (the grid draws itself
+    // again where the ToolBox was) and stay so; the shot they look like in the end.
+    PixelBuffer ExpectSameRows(const PixelBuffer& before)
+    {
+        PixelBuffer after;
+        WaitForShot([&](const PixelBuffer& shot) {
+            after = shot;
+            return SameRows(before, shot);
+        });
         for (int row = kHeadingRow; row <= kRecordings; ++row) {
             const Rect inside = RowInside(row);
             EXPECT_EQ(ChangedShare(before, inside, after, inside), 0.0) << "row " << row;
         }
+        return after;
     }
 };
 
 TEST_F(ViewerGridTest, AClickMarksTheRowOnlyAndKeysOrADividerPullChangeNothing)
 {
     const bool listed = WaitForListedGrid();
-    std::this_thread::sleep_for(kSettle);
     ASSERT_TRUE(listed) << "the card's recordings are not listed; the viewer said:\n" << session.Viewer()->Output();
 
     const Point cell{layout->Grid().left + layout->Grid().Width() / 3, layout->GridRowMiddle(kMarkedRow)};
     Click(cell);
-    Rest();
-    const PixelBuffer marked = Shot();
+    ASSERT_TRUE(Rest()) << "the ToolBox does not come and go";
+    // Marked, and drawn whole again where the ToolBox was: two looks in a row show the same rows.
+    PixelBuffer marked = Shot();
+    WaitForShot([&](const PixelBuffer& shot) {
+        const bool settled = RowColour(shot, kMarkedRow) != kUnmarkedRow && SameRows(marked, shot);
+        marked = shot;
+        return settled;
+    });
     Keep(marked, "viewer-grid-marked.png");
     EXPECT_NE(RowColour(marked, kMarkedRow), kUnmarkedRow);
     EXPECT_EQ(BluePixels(marked, InShot(layout->Grid())), 0) << "a cell shows as selected";
@@ -82,16 +112,12 @@ TEST_F(ViewerGridTest, AClickMarksTheRowOnlyAndKeysOrADividerPullChangeNothing)
     // A press on the marked cell, F2, a letter and Delete would open an editor over the cell or
     // blank it in a grid that takes edits.
     Click(cell);
-    for (const char* key : {"F2", "x", "Delete"}) {
+    for (const char* key : {"F2", "x", "Delete"})
         session.Screen().TypeKey(key);
-        std::this_thread::sleep_for(kSettle);
-    }
-    Rest();
-    const PixelBuffer keyed = Shot();
-    Keep(keyed, "viewer-grid-keys.png");
+    ASSERT_TRUE(Rest()) << "the ToolBox does not come and go";
     {
         SCOPED_TRACE("after a press on the marked cell, F2, a letter and Delete");
-        ExpectSameRows(marked, keyed);
+        Keep(ExpectSameRows(marked), "viewer-grid-keys.png");
     }
 
     // The heading's first divider pulled to the right would widen the first column.
@@ -99,12 +125,10 @@ TEST_F(ViewerGridTest, AClickMarksTheRowOnlyAndKeysOrADividerPullChangeNothing)
     ASSERT_TRUE(divider) << "the heading shows no divider";
     const int line = layout->GridRowMiddle(kHeadingRow);
     session.Screen().Drag(Point{*divider, line}, Point{*divider + kDividerPull, line}, kDragSteps);
-    Rest();
-    const PixelBuffer pulled = Shot();
-    Keep(pulled, "viewer-grid-pulled.png");
+    ASSERT_TRUE(Rest()) << "the ToolBox does not come and go";
     {
         SCOPED_TRACE("after a pull on a divider of the heading");
-        ExpectSameRows(marked, pulled);
+        Keep(ExpectSameRows(marked), "viewer-grid-pulled.png");
     }
     EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
 }

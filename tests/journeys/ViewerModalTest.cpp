@@ -88,7 +88,7 @@ TEST_F(ViewerModalTest, NoClickOnTheMainWindowActsWhileAModalWindowIsUp)
         c.open();
         const auto modal = WaitForOtherWindow(c.title);
         ASSERT_TRUE(modal) << "it does not show; the viewer said:\n" << session.Viewer()->Output();
-        std::this_thread::sleep_for(kSettle);
+        ASSERT_TRUE(WaitForFocus(modal->id)) << "it does not take the input";
         const std::vector<std::string> shown = Titles();
         ClickEverythingBehind(modal->rect);
         EXPECT_EQ(Titles(), shown) << "a click behind it opened or closed a window";
@@ -111,7 +111,7 @@ TEST_F(ViewerModalTest, NoClickOnTheMainWindowActsWhileAModalWindowIsUp)
     Click(layout->ButtonCentre(CWZPLAYDlg::kOpenButton));
     const auto source = WaitForOtherWindow(kSourceTitle);
     ASSERT_TRUE(source) << "no source dialog; the viewer said:\n" << session.Viewer()->Output();
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(WaitForFocus(source->id)) << "the source dialog does not take the input";
     const std::vector<std::string> shown = Titles();
     ClickEverythingBehind(source->rect);
     EXPECT_EQ(Titles(), shown) << "a click behind the source dialog opened or closed a window";
@@ -144,7 +144,7 @@ TEST_F(ViewerModalTest, TheCloseBoxInACaptionClosesItsDialog)
         c.open();
         const auto dialog = WaitForOtherWindow(c.title);
         ASSERT_TRUE(dialog) << "it does not show; the viewer said:\n" << session.Viewer()->Output();
-        std::this_thread::sleep_for(kSettle);
+        ASSERT_TRUE(WaitForFocus(dialog->id)) << "it does not take the input";
         const Rect& r = dialog->rect;
         Keep(session.Screen().Shot(Rect{r.left, r.top, r.right, r.top + kCaptionShotHeight}),
              std::string("caption-") + c.shot + ".png");

@@ -42,12 +42,21 @@ protected:
     {
         const Rect start = client;
         Click(layout->ButtonCentre(kSizeButton));
+        // The window at its large size and place, with the size button drawn where it is clicked.
         const auto large = session.Screen().WaitForWindow(
-            session.Viewer()->Pid(), [&start](const TopWindow& window) { return window.rect.Width() > start.Width(); },
+            session.Viewer()->Pid(),
+            [](const TopWindow& window) {
+                return window.rect.Width() >= kLargeMinWidth && window.rect.Height() >= kLargeMinHeight;
+            },
             kStartLimit);
         if (!large)
             return false;
-        std::this_thread::sleep_for(kSettle);
+        const Rect button{large->rect.right - kSizeButtonInset, large->rect.top + 1,
+                          large->rect.right - kSizeButtonInset + 2 * kButtonHalfWidth,
+                          large->rect.top + 1 + 2 * kButtonHalfHeight};
+        const Rect whole{0, 0, button.Width(), button.Height()};
+        if (!WaitFor([&] { return InkShare(session.Screen().Shot(button), whole) > 0.0; }))
+            return false;
         Click({large->rect.right - kSizeButtonInset + kButtonHalfWidth, large->rect.top + 1 + kButtonHalfHeight});
         const auto back = session.Screen().WaitForWindow(
             session.Viewer()->Pid(), [&start](const TopWindow& window) { return window.rect.Width() == start.Width(); },
@@ -75,7 +84,8 @@ TEST_F(ViewerSliderViewsTest, DraggingTheThumbMovesThePanelsTimeWithIt)
 {
     ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
                                      << session.Viewer()->Output();
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(WaitForShot([&](const PixelBuffer& shot) { return InkShare(shot, DateLine()) > 0.0; }))
+        << "the panel shows no time";
     const PixelBuffer before = Shot();
     Keep(before, "viewer-views-before-drag.png");
     const Rect slider = layout->PositionSlider();
@@ -83,8 +93,11 @@ TEST_F(ViewerSliderViewsTest, DraggingTheThumbMovesThePanelsTimeWithIt)
     session.Screen().Drag(Point{client.left + ThumbMiddle(before), line},
                           Point{slider.left + slider.Width() * 4 / 5, line}, kDragSteps);
     EXPECT_TRUE(WaitForChange(before, DateLine())) << "the panel's time stays where the drag began";
-    std::this_thread::sleep_for(kSettle);
-    const PixelBuffer after = Shot();
+    PixelBuffer after;
+    WaitForShot([&](const PixelBuffer& shot) {
+        after = shot;
+        return ThumbMiddle(shot) > ThumbMiddle(before) + slider.Width() / 3;
+    });
     Keep(after, "viewer-views-after-drag.png");
     EXPECT_GT(ThumbMiddle(after), ThumbMiddle(before) + slider.Width() / 3);
     EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
@@ -98,7 +111,8 @@ TEST_F(ViewerSliderViewsTest, WithTheGraphOpenTheDragMovesItsCursorAndFillsThePa
                                      << session.Viewer()->Output();
     ASSERT_TRUE(OpenTheGraph()) << "the window did not come back from the large mode; the viewer said:\n"
                                 << session.Viewer()->Output();
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(WaitForShot([&](const PixelBuffer& shot) { return InkShare(shot, GraphBand()) > 0.0; }))
+        << "the graph is not drawn";
     const PixelBuffer before = Shot();
     Keep(before, "viewer-graph-before-drag.png");
     const Rect slider = layout->PositionSlider();
@@ -107,7 +121,6 @@ TEST_F(ViewerSliderViewsTest, WithTheGraphOpenTheDragMovesItsCursorAndFillsThePa
                           Point{slider.left + slider.Width() * 4 / 5, line}, kDragSteps);
     EXPECT_TRUE(WaitForChange(before, GraphBand())) << "the graph's cursor stays where the drag began";
     EXPECT_TRUE(WaitForChange(before, ValueLines())) << "the panel shows no values of the graph";
-    std::this_thread::sleep_for(kSettle);
     Keep(Shot(), "viewer-graph-after-drag.png");
     EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
 }

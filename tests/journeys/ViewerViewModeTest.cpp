@@ -7,9 +7,6 @@ namespace gtktest {
 namespace {
 
 constexpr int kSizeButton = 1000;
-// The large mode's window: as wide as this screen lets it be, taller than the start mode's.
-constexpr int kLargeMinWidth = 1200;
-constexpr int kLargeMinHeight = 780;
 // The size button's place in the large mode, from the window's right edge, and its picture's size.
 constexpr int kSizeButtonInset = 75;
 constexpr int kButtonHalfWidth = 20;
@@ -72,7 +69,6 @@ TEST_F(ViewerViewModeTest, TheSizeButtonGivesTheLargeVideoAndBringsTheListBack)
 {
     ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
                                      << session.Viewer()->Output();
-    std::this_thread::sleep_for(kSettle);
     const PixelBuffer startShot = Shot();
     Keep(startShot, "view-mode-2-gtk.png");
     const uint32_t listedRow = RowColour(startShot, 1);
@@ -81,8 +77,8 @@ TEST_F(ViewerViewModeTest, TheSizeButtonGivesTheLargeVideoAndBringsTheListBack)
     const auto large = WaitForClient(
         [](const Rect& rect) { return rect.Width() >= kLargeMinWidth && rect.Height() >= kLargeMinHeight; });
     ASSERT_TRUE(large) << "the window did not grow; the viewer said:\n" << session.Viewer()->Output();
-    std::this_thread::sleep_for(kSettle);
-    EXPECT_NE(FirstRowLine(large->rect), listedRow) << "the list is not hidden behind the large video";
+    EXPECT_TRUE(WaitFor([&] { return FirstRowLine(large->rect) != listedRow; }))
+        << "the list is not hidden behind the large video";
     // Playing shows the position and the length in the time strip.
     const PixelBuffer paused = session.Screen().Shot(large->rect);
     Click({large->rect.left + kLargePlayLeft + kButtonHalfWidth,
@@ -165,7 +161,6 @@ TEST_F(ViewerViewModeTest, TheWindowManagerNeitherResizesNorMaximisesTheMainWind
         EXPECT_FALSE(offered(refused)) << refused;
 
     session.Screen().AskToMaximise(mainWindow);
-    std::this_thread::sleep_for(kSettle);
     const auto still = WaitForClient([&](const Rect& rect) { return rect == client; });
     EXPECT_TRUE(still) << "maximised by the window manager";
 

@@ -182,6 +182,30 @@ platform::PixelBuffer XScreen::Shot(const platform::Rect& rect)
     return pixels;
 }
 
+bool XScreen::HasFocus(unsigned long window)
+{
+    if (!m_display)
+        return false;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    const XErrorHandler previous = XSetErrorHandler(&IgnoreVanishedWindow);
+    const Window root = DefaultRootWindow(m_display);
+    while (focus != None && focus != PointerRoot && focus != root && focus != window) {
+        Window top = None, parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, focus, &top, &parent, &children, &count))
+            parent = None;
+        if (children)
+            XFree(children);
+        focus = parent;
+    }
+    XSync(m_display, False);
+    XSetErrorHandler(previous);
+    return focus == window;
+}
+
 void XScreen::MovePointer(int x, int y)
 {
     XTestFakeMotionEvent(m_display, -1, x, y, CurrentTime);

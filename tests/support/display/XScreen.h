@@ -46,6 +46,8 @@ public:
 
     // What the screen shows in the rectangle (0x00RRGGBB pixels); empty when it cannot be read.
     platform::PixelBuffer Shot(const platform::Rect& rect);
+    // Whether the keyboard's input goes to the window or one inside it: keys typed now reach it.
+    bool HasFocus(unsigned long window);
 
     void MovePointer(int x, int y);
     void Click(int x, int y);

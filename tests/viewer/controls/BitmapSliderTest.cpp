@@ -166,6 +166,23 @@ TEST_F(BitmapSliderTest, PressOnTheThumbKeepsTheGrabOffset)
     EXPECT_EQ(Heard(), expected);
 }
 
+// The player's frames reach the slider while the person drags its thumb (told before the drag's
+// seek): the thumb stays under the pointer and the release tells where the person left it.
+TEST_F(BitmapSliderTest, APositionSetDuringADragNeitherMovesTheThumbNorTheRelease)
+{
+    m_slider->SetPos(50);  // centre at 100
+    Press(100);
+    Move(154);  // centre 154: 80 %
+    EXPECT_EQ(m_slider->SetPos(20), m_slider->Pos2Pixel(80)) << "the thumb left the pointer";
+    EXPECT_EQ(m_slider->GetPos(), 80);
+    Release(154);
+    const std::vector<Posted> expected{
+        {WM_SLIDER_PRESSED, kSliderId, 50}, {WM_SLIDER_MOVING, kSliderId, 80}, {WM_SLIDER_MOVED, kSliderId, 80}};
+    EXPECT_EQ(Heard(), expected);
+    m_slider->SetPos(20);
+    EXPECT_EQ(m_slider->GetPos(), 20) << "after the release the owner places the thumb again";
+}
+
 // The position slider before anything is open has the range 0..0: the thumb stays at the
 // start, nothing moves, and the release is still told so the owner can end its drag.
 TEST_F(BitmapSliderTest, EmptyRangeKeepsTheThumbAtTheStart)

@@ -80,13 +80,19 @@ void CBitmapSlider::SetRange(int minimum, int maximum, bool redraw)
 
 int CBitmapSlider::SetPos(int position)
 {
+    if (!m_dragging)
+        PlaceThumb(position);
+    return Pos2Pixel(m_position);
+}
+
+void CBitmapSlider::PlaceThumb(int position)
+{
     if (position > m_geometry.maximum)
         position = m_geometry.maximum;
     if (position < m_geometry.minimum)
         position = m_geometry.minimum;
     m_position = position;
     Invalidate();
-    return Pos2Pixel(m_position);
 }
 
 int CBitmapSlider::SetPageSize(int size)
@@ -155,7 +161,7 @@ void CBitmapSlider::DragTo(int x)
     if (centre == Pos2Pixel(m_position))
         return;
     const int before = m_position;
-    SetPos(m_geometry.PixelToPosition(centre));
+    PlaceThumb(m_geometry.PixelToPosition(centre));
     if (m_position != before)
         Post(WM_SLIDER_MOVING, m_position);
 }
@@ -197,7 +203,7 @@ bool CBitmapSlider::OnKeyDown(uint32_t key, LPARAM)
     int position = 0;
     if (!m_enabled || !KeyTarget(key, &position))
         return false;
-    SetPos(position);
+    PlaceThumb(position);
     Post(WM_SLIDER_MOVED, m_position);
     return true;
 }

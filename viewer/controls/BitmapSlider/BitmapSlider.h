@@ -40,7 +40,10 @@ public:
     void SetRange(int minimum, int maximum, bool redraw = false);
     int GetRangeMin() const { return m_geometry.minimum; }
     int GetRangeMax() const { return m_geometry.maximum; }
-    // Keeps the position inside the range and answers the thumb centre's x pixel.
+    // Keeps the position inside the range and answers the thumb centre's x pixel. While the
+    // person drags the thumb it stays under the pointer: a position the owner reports meanwhile
+    // (the player's frame, told before the drag's seek) would pull it back, and the release
+    // would tell that old position.
     int SetPos(int position);
     int GetPos() const { return m_position; }
     // Answers the previous page size.
@@ -80,6 +83,8 @@ private:
                  PictureSet* set) const;
     void Post(uint32_t message, int position) const;
     void DragTo(int x);
+    // Puts the thumb at the position, kept inside the range.
+    void PlaceThumb(int position);
     // The key's new position; false for a key the slider does not use.
     bool KeyTarget(uint32_t key, int* position) const;
     void PaintBackground(platform::DeviceContext& dc) const;

@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include "platform/core/Text.h"
+#include "support/PollUntil.h"
 
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
@@ -31,8 +32,12 @@ constexpr char kBoxCaption[] = "Too many";
 constexpr char16_t kBoxCaption16[] = u"Too many";
 constexpr int kDarkLevel = 16;
 constexpr double kLitShare = 0.9;
-constexpr int kRepaintLooks = 50;
 constexpr int kGoneWithinMs = 20000;
+// How long the person waits for what the box should come to show: a loaded server may take
+// seconds to draw a window.
+constexpr auto kShowLimit = 20s;
+// The wait dialog's timer ticks the person sees pass while the box is up.
+constexpr int kTicksWatched = 2;
 // Into the window's client area, left of the box centred on it.
 constexpr int kBesideTheBox = 30;
 
@@ -62,9 +67,10 @@ protected:
     }
 };
 
-// Covers the rectangle with a window of another client for a moment and takes it away again,
-// as a window dragged across the screen does: what lay beneath has to be drawn anew.
-void CoverAndUncover(const std::string& display, const Rect& rect)
+// Covers the rectangle with a black window of another client until the screen shows it and
+// takes it away again, as a window dragged across the screen does: what lay beneath has to be
+// drawn anew.
+void CoverAndUncover(XScreen& screen, const std::string& display, const Rect& rect)
 {
     Display* x = XOpenDisplay(display.c_str());
     if (!x)
@@ -78,11 +84,27 @@ void CoverAndUncover(const std::string& display, const Rect& rect)
                       CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(x, cover);
     XSync(x, False);
-    std::this_thread::sleep_for(300ms);
+    const Rect whole{0, 0, rect.Width(), rect.Height()};
+    EXPECT_TRUE(testsupport::PollUntil([&] { return LitShare(screen.Shot(rect), whole, kDarkLevel) < 1.0 - kLitShare; },
+                                       kShowLimit))
+        << "the cover does not show";
     XDestroyWindow(x, cover);
     XSync(x, False);
     XCloseDisplay(x);
 }
+
+// The wait dialog, counting the ticks of its timer.
+class TickCountingWaitDialog : public CWaitDialog {
+public:
+    TickCountingWaitDialog() : CWaitDialog(nullptr) {}
+    platform::LRESULT WindowProc(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) override
+    {
+        if (message == platform::WM_TIMER)
+            ++ticks;
+        return CWaitDialog::WindowProc(message, wParam, lParam);
+    }
+    std::atomic<int> ticks{0};
+};
 
 // Where the window sits in the list of the program's windows, bottom of the stack first; -1
 // when it is not shown.
@@ -102,30 +124,34 @@ TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWind
     XScreen screen(s_display->Name());
     ASSERT_TRUE(screen.Open());
 
+    TickCountingWaitDialog wait;
     std::atomic<bool> looked{false};
-    // The person: waits for the box, looks over two ticks of the wait dialog's timer, takes a
+    // The person: waits for the box, looks on while the wait dialog's timer ticks twice, takes a
     // picture and clicks OK.
     std::thread person([&] {
         const std::optional<TopWindow> box = screen.WaitForWindow(
-            getpid(), [](const TopWindow& w) { return w.title == kBoxCaption; }, 10s);
+            getpid(), [](const TopWindow& w) { return w.title == kBoxCaption; }, kShowLimit);
         ASSERT_TRUE(box);
-        std::this_thread::sleep_for(2500ms);
+        const int ticksSeen = wait.ticks;
+        EXPECT_TRUE(testsupport::PollUntil([&] { return wait.ticks >= ticksSeen + kTicksWatched; }, kShowLimit))
+            << "the wait dialog's timer does not tick while the box is up";
         const std::vector<TopWindow> shown = screen.WindowsOf(getpid());
         const int boxPlace = StackPlace(shown, kBoxCaption);
         EXPECT_EQ(boxPlace, static_cast<int>(shown.size()) - 1) << "the box is the top window";
         const std::optional<TopWindow> main = screen.WaitForWindow(
-            getpid(), [](const TopWindow& w) { return w.title == "Main window"; }, 1s);
+            getpid(), [](const TopWindow& w) { return w.title == "Main window"; }, kShowLimit);
         ASSERT_TRUE(main);
         // Uncovered while the box is up, the window is drawn again from its picture.
-        CoverAndUncover(s_display->Name(), main->rect);
-        // The window's top band lies above the box, which is centred on it. A loaded machine may
-        // take a while to draw it again: look a few times before calling it black.
+        CoverAndUncover(screen, s_display->Name(), main->rect);
+        // The window's top band lies above the box, which is centred on it.
         const Rect band{main->rect.left, main->rect.top, main->rect.right, main->rect.top + 30};
-        PixelBuffer shot = screen.Shot(screen.Bounds());
-        for (int look = 0; look < kRepaintLooks && LitShare(shot, band, kDarkLevel) <= kLitShare; ++look) {
-            std::this_thread::sleep_for(100ms);
-            shot = screen.Shot(screen.Bounds());
-        }
+        PixelBuffer shot;
+        testsupport::PollUntil(
+            [&] {
+                shot = screen.Shot(screen.Bounds());
+                return LitShare(shot, band, kDarkLevel) > kLitShare;
+            },
+            kShowLimit);
         std::filesystem::create_directories(SHOTS_DIR);
         EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/message_box_over_window.png"));
         EXPECT_GT(LitShare(shot, band, kDarkLevel), kLitShare) << "the window beneath the box is painted, not black";
@@ -136,7 +162,6 @@ TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWind
         screen.Click(box->rect.right - 45, box->rect.bottom - 22);
     });
 
-    CWaitDialog wait(nullptr);
     const int answer = wait.Run(
         [](CWaitDialog* self) {
             const HWND owner = static_cast<HWND>(self->GetUserData());
@@ -164,7 +189,7 @@ TEST_F(GtkMessageBoxTest, ABoxRaisedOnTheWaitDialogIsOnTopPaintsOverAPaintedWind
 // What the box shows of its text, read on the UI thread once the box is on the screen: its
 // label's text (without the invisible wrap places) and whether the text needs scrolling.
 struct ShownText {
-    bool read = false;
+    std::atomic<bool> read{false};  // set last, once the text and its scrolling are there
     std::string text;
     bool scrolls = false;
 };
@@ -210,9 +235,10 @@ TEST_F(GtkMessageBoxTest, ABoxWithATextWiderThanTheScreenStaysOnTheScreen)
     const std::string reason = "The file cannot be opened: it is not a recording of the recorder.";
     const std::string text = head + std::string(4000, 'x') + tail + "\n" + reason;
     std::atomic<bool> looked{false};
+    ShownText shown;
     std::thread person([&] {
         const std::optional<TopWindow> box = screen.WaitForWindow(
-            getpid(), [](const TopWindow& w) { return w.title == kBoxCaption; }, 10s);
+            getpid(), [](const TopWindow& w) { return w.title == kBoxCaption; }, kShowLimit);
         ASSERT_TRUE(box);
         const Rect bounds = screen.Bounds();
         EXPECT_GE(box->rect.left, bounds.left);
@@ -220,18 +246,21 @@ TEST_F(GtkMessageBoxTest, ABoxWithATextWiderThanTheScreenStaysOnTheScreen)
         EXPECT_LE(box->rect.right, bounds.right) << "the box is no wider than the screen";
         EXPECT_LE(box->rect.bottom, bounds.bottom) << "the box is no taller than the screen";
         // The box as the person sees it, once it has been drawn.
-        PixelBuffer shot = screen.Shot(bounds);
-        for (int look = 0; look < kRepaintLooks && LitShare(shot, box->rect, kDarkLevel) <= kLitShare; ++look) {
-            std::this_thread::sleep_for(100ms);
-            shot = screen.Shot(bounds);
-        }
+        PixelBuffer shot;
+        testsupport::PollUntil(
+            [&] {
+                shot = screen.Shot(bounds);
+                return LitShare(shot, box->rect, kDarkLevel) > kLitShare;
+            },
+            kShowLimit);
         std::filesystem::create_directories(SHOTS_DIR);
         EXPECT_TRUE(platform::WritePngFile(shot, std::string(SHOTS_DIR) + "/message_box_long_path.png"));
         EXPECT_GT(LitShare(shot, box->rect, kDarkLevel), kLitShare) << "the box is drawn, its text wrapped";
+        // The box is answered only once its text has been read from it.
+        EXPECT_TRUE(testsupport::PollUntil([&] { return shown.read.load(); }, kShowLimit));
         looked = true;
         screen.Click(box->rect.right - 45, box->rect.bottom - 22);
     });
-    ShownText shown;
     const guint reading = g_timeout_add(100, &ReadShownText, &shown);
     const int answer = platform::MessageBox(nullptr, platform::ToUtf16(text), kBoxCaption16,
                                             platform::MB_OK | platform::MB_ICONINFORMATION);

@@ -1,5 +1,6 @@
 #include "platform/core/CardLayoutCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -104,15 +105,17 @@ bool FirstVolumeSound(const uint8_t* sector, uint64_t start, uint64_t deviceSect
     return total > systemSectors && total <= deviceSectors && start + systemSectors <= kFirmwareSlotA / kSector;
 }
 
-// The partition the table gives the first volume holds all of it: a reader of the partition
-// reads no further, and a writer following the volume's own size would write past its end.
+// The partition the table gives the first volume holds all of it that is used: up to its end or,
+// as the format gives it the whole card's size, up to the first firmware slot. A reader of the
+// partition reads no further, and a writer following the volume would write past the partition.
 bool FirstVolumeFitsItsPartition(const uint8_t* sector, const FirstVolumePlace& place)
 {
     if (place.length == 0)
         return true;
     Fat32BootSector boot;
     std::memcpy(&boot, sector, sizeof boot);
-    return TotalSectors(boot.bpb) * kSector <= place.length;
+    const uint64_t used = std::min(TotalSectors(boot.bpb) * kSector, kFirmwareSlotA - place.offset);
+    return used <= place.length;
 }
 
 CardByteRange Span(uint64_t begin, uint64_t length)

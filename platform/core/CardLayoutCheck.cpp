@@ -1,8 +1,10 @@
 #include "platform/core/CardLayoutCheck.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "platform/core/CardFileTableCheck.h"
 #include "platform/core/CardFirstVolume.h"
 #include "platform/core/CardGeometry.h"
 #include "platform/core/CardRegions.h"
@@ -103,7 +105,26 @@ bool FirstVolumeSound(const uint8_t* sector, uint64_t start, uint64_t deviceSect
     return total > systemSectors && total <= deviceSectors && start + systemSectors <= kFirmwareSlotA / kSector;
 }
 
+// The partition the table gives the first volume holds all of it that is used: up to its end or,
+// as the format gives it the whole card's size, up to the first firmware slot. A reader of the
+// partition reads no further, and a writer following the volume would write past the partition.
+bool FirstVolumeFitsItsPartition(const uint8_t* sector, const FirstVolumePlace& place)
+{
+    if (place.length == 0)
+        return true;
+    Fat32BootSector boot;
+    std::memcpy(&boot, sector, sizeof boot);
+    const uint64_t used = std::min(TotalSectors(boot.bpb) * kSector, kFirmwareSlotA - place.offset);
+    return used <= place.length;
+}
+
+CardByteRange Span(uint64_t begin, uint64_t length)
+{
+    return {begin, begin + length};
+}
+
 struct DataPartition {
+    CardByteRange fat;         // the first FAT
     uint64_t dataArea = 0;     // byte address of cluster 2
     uint64_t clustersEnd = 0;  // byte address after the last cluster the partition and its FAT hold
 };
@@ -112,13 +133,13 @@ struct DataPartition {
 // 128 MiB, puts it. Where its geometry table covers that size, a boot sector that places the
 // data area anywhere else, however consistent in itself, does not describe this card, and the
 // file table and mark sector it points to are not the card's. The format refuses larger cards;
-// those were laid out by the recorder, and their own boot sector, checked in itself, is all
-// there is to go by, as it is for the reader.
-bool DataAreaWhereTheFormatPutsIt(uint64_t dataStart, uint64_t deviceSectors)
+// those were laid out by the recorder, and their own boot sector, checked in itself and naming
+// the partition's length as the mark does (the rest of the card), is all there is to go by.
+bool DataAreaWhereTheFormatPutsIt(uint64_t dataStart, uint64_t totalSectors, uint64_t deviceSectors)
 {
     Fat32VolumePlan plan;
     if (!PlanFat32Volume(deviceSectors - kVbrStartSector, kCardSectorsPerCluster, kCardFatCount, plan))
-        return true;
+        return totalSectors == deviceSectors - kVbrStartSector;
     return dataStart == plan.dataStart;
 }
 
@@ -144,12 +165,14 @@ bool DataPartitionSound(const uint8_t* sector, uint64_t deviceSectors, DataParti
     // cppcheck-suppress redundantAssignment ; cppcheck 2.10 takes the uint64_t{...} widening for an assignment
     const uint64_t dataStart = bpb.reservedSectors + uint64_t{bpb.fatCount} * boot.fatSize32;
     if (total > deviceSectors - kVbrStartSector || total < dataStart + kCardSectorsPerCluster ||
-        !DataAreaWhereTheFormatPutsIt(dataStart, deviceSectors))
+        !DataAreaWhereTheFormatPutsIt(dataStart, total, deviceSectors))
         return false;
     const uint64_t clusters = (total - dataStart) / kCardSectorsPerCluster;
     const uint64_t fatEntries = uint64_t{boot.fatSize32} * kFat32EntriesPerSector;
     if (fatEntries < clusters + 2)
         return false;
+    const uint64_t fatBegin = VBR_START_ADDR + uint64_t{bpb.reservedSectors} * kSector;
+    partition->fat = Span(fatBegin, uint64_t{boot.fatSize32} * kSector);
     partition->dataArea = VBR_START_ADDR + dataStart * kSector;
     partition->clustersEnd = partition->dataArea + clusters * kCardClusterSize;
     return true;
@@ -166,16 +189,12 @@ bool MarkSound(const uint8_t* sector, uint64_t deviceSectors)
            mark.signature[1] == kBootSignature0;
 }
 
-CardByteRange Span(uint64_t begin, uint64_t length)
-{
-    return {begin, begin + length};
-}
-
 CardAreas AreasOf(uint64_t firstVolume, const DataPartition& partition, uint64_t deviceBytes)
 {
     CardAreas areas;
     areas.deviceBytes = deviceBytes;
     areas.firstVolume = {firstVolume, kFirmwareSlotA};
+    areas.fat = partition.fat;
     areas.fileTable = Span(partition.dataArea, kCardRootDirBytes);
     areas.lockMap = Span(partition.dataArea + kCardLockMapOffset, kCardSectorSize);
     areas.markSector = Span(partition.dataArea + kCardMarkOffset, kCardSectorSize);
@@ -208,13 +227,20 @@ CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceByt
         return CardLayoutFault::BootSector;
     if (!FirstVolumeSound(sector.data(), place.offset / kSector, deviceSectors))
         return CardLayoutFault::BootSector;
+    const bool fits = FirstVolumeFitsItsPartition(sector.data(), place);
+    if (!fits && use == CardUse::Write)
+        return CardLayoutFault::PartitionTable;
     DataPartition partition;
     if (!read(VBR_START_ADDR, sector.data()) || !DataPartitionSound(sector.data(), deviceSectors, &partition))
         return CardLayoutFault::BootSector;
     if (!read(partition.dataArea + kCardMarkOffset, sector.data()) || !MarkSound(sector.data(), deviceSectors))
         return CardLayoutFault::FileTable;
-    *areas = AreasOf(place.offset, partition, deviceSectors * kSector);
-    areas->partitionTableAgrees = place.tableAgrees;
+    CardAreas checked = AreasOf(place.offset, partition, deviceSectors * kSector);
+    checked.partitionTableAgrees = place.tableAgrees && fits;
+    checked.fileTableSound = CheckCardFileTable(read, checked).kind == FileTableFault::Kind::None;
+    if (!checked.fileTableSound && use == CardUse::Write)
+        return CardLayoutFault::FileTable;
+    *areas = checked;
     return CardLayoutFault::None;
 }
 

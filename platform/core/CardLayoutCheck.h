@@ -4,8 +4,9 @@
 // partition table, both boot sectors' fields within their legal ranges and consistent with the
 // device's size, the FAT and data areas inside the data partition, and the recorder's file
 // table with its lock map, mark and settings sectors where the format puts them (on a card
-// larger than the format makes, where its own boot sector puts them). A card that
-// fails is refused and never written; a card that passes hands its areas to the write guard.
+// larger than the format makes, where its own boot sector puts them), and each recording's
+// entry and FAT chain keeping to its own run of clusters. A card that fails is refused and
+// never written; a card that passes hands its areas to the write guard.
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +36,11 @@ struct CardAreas {
     // False on a card checked for reading whose partition table names another first volume:
     // the guard then lets no write through.
     bool partitionTableAgrees = true;
+    // False on a card checked for reading whose file table is damaged (see CheckCardFileTable):
+    // the guard then lets no write through either.
+    bool fileTableSound = true;
     CardByteRange firstVolume;  // from its boot sector to the first firmware slot
+    CardByteRange fat;          // the data partition's first FAT
     CardByteRange fileTable;    // root directory, 256 entries
     CardByteRange lockMap;
     CardByteRange markSector;
@@ -53,7 +58,8 @@ using CardSectorReader = std::function<bool(uint64_t address, uint8_t* sector)>;
 
 // What the checked card is opened for. A card the reader can read is listed and played even
 // when its partition table names another first volume than the one the reader takes (see
-// LocateFirstVolume); it is written only when they agree.
+// LocateFirstVolume) or gives that volume fewer sectors than it holds, and when its file table
+// is damaged; it is written only when neither is so.
 enum class CardUse {
     Read,
     Write,

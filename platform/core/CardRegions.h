@@ -61,6 +61,8 @@ constexpr uint32_t kCardRootDirBytes = kCardRootEntries * 32;
 constexpr uint32_t kCardLockMapOffset = 0x2000;  // from CardDataArea
 constexpr uint32_t kCardMarkOffset = 0x2200;
 constexpr uint32_t kCardSettingOffset = 0x2400;
+// A root entry's attribute bit for an entry the card reader passes over.
+constexpr uint8_t kCardAttrPassOver = 0x80;
 // Recordings are preallocated in consecutive cluster runs from this cluster on.
 constexpr uint32_t kFirstRecordingCluster = 3;
 constexpr uint32_t kFat32EntriesPerSector = kCardSectorSize / 4;

@@ -9,7 +9,7 @@ bool CardWriteAllowed(const CardAreas* areas, CardWritePurpose purpose, uint64_t
 {
     if (purpose == CardWritePurpose::Format)
         return true;
-    if (!areas || !areas->partitionTableAgrees)
+    if (!areas || !areas->partitionTableAgrees || !areas->fileTableSound)
         return false;
     switch (purpose) {
     case CardWritePurpose::Settings:

@@ -24,8 +24,8 @@ enum class CardWritePurpose {
 };
 
 // Whether `bytes` bytes at `address` lie inside the area `areas` gives `purpose`. Without
-// checked areas, or on a card whose partition table names another first volume, only the
-// format may write.
+// checked areas, or on a card whose partition table names another first volume or whose file
+// table is damaged, only the format may write.
 bool CardWriteAllowed(const CardAreas* areas, CardWritePurpose purpose, uint64_t address, uint64_t bytes);
 
 // Writes at the device's pointer (a byte address of the physical drive) when the guard allows

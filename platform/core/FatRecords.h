@@ -98,6 +98,11 @@ struct FatDirEntry {
 static_assert(sizeof(FatDirEntry) == 32, "FAT directory entry");
 static_assert(offsetof(FatDirEntry, firstClusterLow) == 26, "first cluster low word");
 
+constexpr uint32_t FirstCluster(const FatDirEntry& entry)
+{
+    return static_cast<uint32_t>(entry.firstClusterHigh) << 16 | entry.firstClusterLow;
+}
+
 // A long-name entry; its 13 UTF-16 units lie in three runs. Entries of one name come in
 // reverse order before the short entry, the last one's order byte carrying 0x40.
 struct FatLongNameEntry {

@@ -88,7 +88,7 @@ using platform::kCardSettingOffset;
 constexpr uint8_t kAttrVolumeLabel = platform::kFatAttrVolumeLabel;
 constexpr uint8_t kAttrDirectory = platform::kFatAttrDirectory;
 constexpr uint8_t kAttrArchive = platform::kFatAttrArchive;
-constexpr uint8_t kAttrPassOver = 0x80;
+constexpr uint8_t kAttrPassOver = platform::kCardAttrPassOver;
 constexpr uint8_t kDirEntryEnd = platform::kFatEntryEnd;
 constexpr uint8_t kDirEntryDeleted = platform::kFatEntryDeleted;
 
@@ -128,10 +128,7 @@ constexpr uint32_t FirstCluster(const DirFileEntry& entry)
 {
     return static_cast<uint32_t>(entry.firstClusterHigh) << 16 | entry.firstClusterLow;
 }
-constexpr uint32_t FirstCluster(const FatDirEntry& entry)
-{
-    return static_cast<uint32_t>(entry.firstClusterHigh) << 16 | entry.firstClusterLow;
-}
+using platform::FirstCluster;
 
 // Two bytes per kept root entry; bits 0x02 and 0x08 of the second mark a locked recording.
 struct CardLockPair {

@@ -1,8 +1,5 @@
 #include "jobs/CardJobDrive.h"
 
-#include <vector>
-
-#include "card/CardFileTableCheck.h"
 #include "card/QDiskSystem.h"
 #include "card/CardLayout.h"
 
@@ -16,26 +13,11 @@ bool CardJobDrive::Open(QDiskSystem& card)
     m_damage = CheckLayout();
     if (m_damage != CardLayoutFault::None || Areas()->fileTable.begin != card.FileEntryTableAddr())
         return false;
-    if (!FileTableSoundOnCard())
-        return false;
     if (IsReadOnly())
         return false;
     const platform::DriveInfo& drive = m_hDevice->Drive();
     m_volume = platform::RawDevice::OpenVolume(drive.letter, platform::RawDevice::kRead);
     return m_volume && m_volume->Dismount();
-}
-
-// The file table as it is on the card now, not as the reader listed it.
-bool CardJobDrive::FileTableSoundOnCard()
-{
-    std::vector<uint8_t> directory(kCardRootDirBytes);
-    const uint64_t table = Areas()->fileTable.begin;
-    if (!SeekDevice(static_cast<int64_t>(table), kSeekFromBegin) || !ReadDevice(directory.data(), kCardRootDirBytes))
-        return false;
-    if (FileTableSound(directory.data(), *Areas()))
-        return true;
-    m_damage = CardLayoutFault::FileTable;
-    return false;
 }
 
 bool CardJobDrive::ReadSector(uint64_t address, uint8_t* sector)

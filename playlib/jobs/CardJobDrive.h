@@ -16,8 +16,7 @@ class CardJobDrive : public CStoReader {
 public:
     // False when the card reader holds no card, the drive or volume cannot be had, the drive
     // may only be read, the card's layout fails its check or is no longer the one the reader
-    // listed, or an entry of its file table leaves the recordings' clusters or shares them
-    // with another.
+    // listed (its file table, as it is on the card now, included).
     bool Open(QDiskSystem& card);
     // What the last Open found damaged; None when it opened the card or failed for another reason.
     CardLayoutFault Damage() const { return m_damage; }
@@ -25,8 +24,6 @@ public:
     bool WriteSector(uint64_t address, const uint8_t* sector, CardWritePurpose purpose);
 
 private:
-    bool FileTableSoundOnCard();
-
     std::unique_ptr<platform::RawDevice> m_volume;
     CardLayoutFault m_damage = CardLayoutFault::None;
 };

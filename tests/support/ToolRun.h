@@ -50,4 +50,12 @@ inline ToolRun RunToolForErrors(const std::string& tool, const std::string& argu
                           " </dev/null 2>&1 >/dev/null");
 }
 
+// The same with a time limit, so that a tool that hangs fails the test instead of holding it;
+// standard input is empty.
+inline ToolRun RunTimedTool(const std::string& tool, const std::string& arguments)
+{
+    return RunCommandLine("timeout 300 " + std::string(ONDRA_BIN_DIR) + "/" + tool + " " + arguments +
+                          " </dev/null 2>&1");
+}
+
 }  // namespace testsupport

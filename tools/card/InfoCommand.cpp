@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/WZPlayLib.h"
@@ -46,8 +47,11 @@ void PrintLayout(QDiskSystem& card)
     const platform::FirstVolumePlace place = platform::LocateFirstVolume(card.BootRecord());
     std::printf("sector 0: %s\n", place.masterBootRecord ? "master boot record (first volume at sector 1)"
                                                          : "the first volume's boot sector");
+    const std::optional<CardAreas> areas = card.CheckedAreas();
     if (!place.tableAgrees)
         std::printf("partition table: names another first volume; the card is not written\n");
+    else if (areas && !areas->partitionTableAgrees)
+        std::printf("partition table: its first partition is shorter than the first volume; the card is not written\n");
     const uint8_t* first = card.FirstVolumeBootSector();
     const bool fat32 = card.FirstVolumeKind() == static_cast<char>(FatKind::Fat32);
     const char* label = reinterpret_cast<const char*>(first) +
@@ -120,10 +124,7 @@ void PrintRecordings(QDiskSystem& card)
 // What is wrong with the card's file table as the jobs check it, in words; empty when it is sound.
 std::string FileTableDamage(QDiskSystem& card)
 {
-    FileTableFault fault;
-    if (!CheckCardFileTable(card, &fault))
-        return "it cannot be read";
-    return DescribeFileTableFault(fault);
+    return DescribeFileTableFault(CheckCardFileTable(card));
 }
 
 // The listing went on, so that the person sees what the table names, but the card is damaged.

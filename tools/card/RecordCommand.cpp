@@ -190,13 +190,12 @@ RecordingOptions OptionsOf(const RecordRequest& request, int k)
 // files the table names, so files that share clusters would be written over each other.
 int RefuseDamagedFileTable(QDiskSystem& card, const platform::DriveInfo& drive)
 {
-    FileTableFault fault;
-    if (CheckCardFileTable(card, &fault) && fault.kind == FileTableFault::Kind::None)
+    const FileTableFault fault = CheckCardFileTable(card);
+    if (fault.kind == FileTableFault::Kind::None)
         return 0;
     card.Release();
     ReportCardFailure(DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::FileTable)), kDiskInitNoFileTable, drive);
-    if (fault.kind != FileTableFault::Kind::None)
-        std::fprintf(stderr, "ondra-card: %s\n", DescribeFileTableFault(fault).c_str());
+    std::fprintf(stderr, "ondra-card: %s\n", DescribeFileTableFault(fault).c_str());
     return 1;
 }
 
@@ -215,14 +214,14 @@ int RunRecord(const std::vector<std::string>& arguments)
         card.Release();
         return ReportFailure(CardReadOnlyMessage().c_str(), kCardToolReadOnly);
     }
+    if (const int status = RefuseDamagedFileTable(card, drive))
+        return status;
     // The reader lists a card whose partition table names another first volume, but nothing
     // may be written to it.
     if (const std::string damage = CardDamageMessage(drive); !damage.empty()) {
         card.Release();
         return ReportCardFailure(damage, kCardToolFailed, drive);
     }
-    if (const int status = RefuseDamagedFileTable(card, drive))
-        return status;
     // Recordings go into the first files, the GPS log into the last one.
     std::vector<DirFileEntry> files;
     for (const DirFileEntry& entry : card.GetFileEntryList())

@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "card/CardFileTableCheck.h"
 #include "card/CardLayout.h"
+#include "platform/core/CardFileTableCheck.h"
 #include "support/card/SmallCard.h"
 
 // What the file table check tells a person: the first entry that leaves its own clusters, and
 // how, with the names as the card tools list them.
+
+using platform::DescribeFileTableFault;
+using platform::FileTableFault;
+using platform::FindFileTableFault;
 
 namespace {
 
@@ -75,6 +79,5 @@ TEST(CardFileTableCheck, TheFirstFaultIsNamedWithItsEntries)
         const std::vector<uint8_t> directory = Directory(c.entries);
         const FileTableFault fault = FindFileTableFault(directory.data(), Areas());
         EXPECT_EQ(DescribeFileTableFault(fault), c.described);
-        EXPECT_EQ(FileTableSound(directory.data(), Areas()), c.described.empty());
     }
 }

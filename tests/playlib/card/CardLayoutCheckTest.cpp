@@ -305,39 +305,63 @@ TEST_F(DamagedFormattedCardTest, NoToolWritesToADamagedCard)
     }
 }
 
-// A partition table whose first entry names another start than sector 1, where the reader takes
-// the first volume: the reader lists the card, but the guard lets no write through and every
-// tool and job refuses it with the partition table named as damaged.
-TEST_F(DamagedFormattedCardTest, APartitionTableNamingAnotherFirstVolumeIsReadButNeverWritten)
+// A card the reader lists but nothing may write: a partition table whose first entry names
+// another start than sector 1, where the reader takes the first volume; one whose first entry
+// starts there but is shorter than the volume; a recording whose chain in the FAT loops back
+// into itself. The guard lets no write through and every tool and job refuses the card with
+// the damaged part named.
+TEST_F(DamagedFormattedCardTest, ACardReadButDamagedForWritesIsNeverWritten)
 {
-    Format();
-    MasterBootRecord({{63, 0x3BFC1}}, 0x80)(*card);
-    const std::string before = AllocatedBytes(card->Path());
-    QDiskSystem disk;
-    ASSERT_EQ(disk.Init(card->Letter(), 1), kDiskInitOk);
-    const std::vector<DirFileEntry> list = disk.GetFileEntryList();
-    EXPECT_FALSE(list.empty());
-    const auto areas = disk.CheckedAreas();
-    ASSERT_TRUE(areas);
-    EXPECT_FALSE(areas->partitionTableAgrees);
-    EXPECT_FALSE(CardWriteAllowed(&*areas, CardWritePurpose::Settings, areas->settingSector.begin, 512));
-    EXPECT_FALSE(CardWriteAllowed(&*areas, CardWritePurpose::RootFile, areas->firstVolume.begin, 512));
+    const auto fatLoop = [](const SparseCardImage& image) {
+        const Sector boot = image.Read(kDataPartition, 512);
+        const uint64_t fat = kDataPartition + (boot[14] | boot[15] << 8) * 512ull;
+        Sector entry(4, 0);
+        PutLe32(entry, 0, 4100);
+        image.Write(fat + 4200 * 4, entry);
+    };
+    const struct {
+        const char* what;
+        Damage damage;
+        CardLayoutFault fault;
+    } cases[] = {
+        {"partition table naming sector 63", MasterBootRecord({{63, 0x3BFC1}}, 0x80), CardLayoutFault::PartitionTable},
+        {"first partition shorter than the first volume", MasterBootRecord({{1, 64}}, 0x80),
+         CardLayoutFault::PartitionTable},
+        {"a recording's FAT chain looping back", fatLoop, CardLayoutFault::FileTable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Format();
+        c.damage(*card);
+        const std::string before = AllocatedBytes(card->Path());
+        QDiskSystem disk;
+        ASSERT_EQ(disk.Init(card->Letter(), 1), kDiskInitOk);
+        const std::vector<DirFileEntry> list = disk.GetFileEntryList();
+        EXPECT_FALSE(list.empty());
+        const auto areas = disk.CheckedAreas();
+        ASSERT_TRUE(areas);
+        EXPECT_EQ(areas->partitionTableAgrees, c.fault != CardLayoutFault::PartitionTable);
+        EXPECT_EQ(areas->fileTableSound, c.fault != CardLayoutFault::FileTable);
+        EXPECT_FALSE(CardWriteAllowed(&*areas, CardWritePurpose::Settings, areas->settingSector.begin, 512));
+        EXPECT_FALSE(CardWriteAllowed(&*areas, CardWritePurpose::RootFile, areas->firstVolume.begin, 512));
+        EXPECT_FALSE(CardWriteAllowed(&*areas, CardWritePurpose::RecordingData, areas->recordingData.begin, 512));
 
-    CDiskSystem tools;
-    const char16_t* drive = card->Drive();
-    EXPECT_LT(tools.TimeZoneSetting(drive, 9), 0);
-    EXPECT_EQ(tools.LastLayoutFault(), CardLayoutFault::PartitionTable);
-    EXPECT_NE(tools.DeviceSetting(drive, 0, 0, 1, 1, 3, 3, 3), kCardToolOk);
-    EXPECT_NE(tools.SetPasswd(drive, u"", u"secret"), kCardToolOk);
-    std::vector<uint8_t> firmware(300000, 0);
-    std::memcpy(firmware.data(), kFirmwareBootMark, std::strlen(kFirmwareBootMark));
-    EXPECT_NE(tools.FWUpdate(drive, firmware.data(), 300000, 1, 0, 0), kCardToolOk);
-    EXPECT_NE(tools.SDCardSpeedTest(drive, nullptr, 0), kCardToolOk);
-    const GroupJobCallbacks callbacks;
-    EXPECT_EQ(DeleteCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
-    EXPECT_EQ(UnlockCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
-    EXPECT_EQ(RepairCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
-    EXPECT_TRUE(AllocatedBytes(card->Path()) == before) << "the card changed";
+        CDiskSystem tools;
+        const char16_t* drive = card->Drive();
+        EXPECT_LT(tools.TimeZoneSetting(drive, 9), 0);
+        EXPECT_EQ(tools.LastLayoutFault(), c.fault);
+        EXPECT_NE(tools.DeviceSetting(drive, 0, 0, 1, 1, 3, 3, 3), kCardToolOk);
+        EXPECT_NE(tools.SetPasswd(drive, u"", u"secret"), kCardToolOk);
+        std::vector<uint8_t> firmware(300000, 0);
+        std::memcpy(firmware.data(), kFirmwareBootMark, std::strlen(kFirmwareBootMark));
+        EXPECT_NE(tools.FWUpdate(drive, firmware.data(), 300000, 1, 0, 0), kCardToolOk);
+        EXPECT_NE(tools.SDCardSpeedTest(drive, nullptr, 0), kCardToolOk);
+        const GroupJobCallbacks callbacks;
+        EXPECT_EQ(DeleteCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
+        EXPECT_EQ(UnlockCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
+        EXPECT_EQ(RepairCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
+        EXPECT_TRUE(AllocatedBytes(card->Path()) == before) << "the card changed";
+    }
 }
 
 // A card damaged after the reader listed it: the jobs check the layout again before they

@@ -36,6 +36,15 @@ Change Entry(int slot, const char* name, uint8_t attributes, uint32_t cluster, u
     };
 }
 
+// The same for a recording that keeps to its own clusters, its chain in the FAT laid along them.
+Change ChainedEntry(int slot, const char* name, uint32_t cluster, uint32_t length)
+{
+    return [=](const SparseCardImage& card) {
+        Entry(slot, name, 0x20, cluster, length)(card);
+        cardtest::ChainSmallCardClusters(card, cluster, (length + 32767) / 32768);
+    };
+}
+
 struct FileTableCase {
     std::string what;
     Change change;
@@ -55,8 +64,8 @@ const std::vector<FileTableCase>& Cases()
         {"a folder over a recording's clusters", Entry(3, "DCIM       ", 0x10, 7, 0), true},
         {"a deleted recording the reader still lists", Entry(3, "\xE5ICT0004AVI", 0x20, 11), true},
         {"the card as the format and the recorder leave it", nullptr, false},
-        {"recordings back to back", Entry(1, "PICT0002AVI", 0x20, 5), false},
-        {"a recording in the partition's last cluster", Entry(2, "PICT0003AVI", 0x20, kLastCluster, 32768), false},
+        {"recordings back to back", ChainedEntry(1, "PICT0002AVI", 5, 64 * 1024), false},
+        {"a recording in the partition's last cluster", ChainedEntry(2, "PICT0003AVI", kLastCluster, 32768), false},
         {"a deleted entry, no longer listed, naming a recording's clusters", Entry(3, "\xE5ICT0004AVI", 0x00, 3),
          false},
         {"a volume label", Entry(3, "RECORDER   ", 0x08, 0, 0), false},

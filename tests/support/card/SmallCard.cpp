@@ -6,6 +6,14 @@
 
 namespace cardtest {
 
+namespace {
+
+constexpr uint32_t kMediaEntry = 0x0FFFFFF8;
+constexpr uint32_t kEndOfChain = 0x0FFFFFFF;
+constexpr uint32_t kClusterBytes = 32768;
+
+}  // namespace
+
 void PutLe16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value)
 {
     bytes[offset] = static_cast<uint8_t>(value);
@@ -68,12 +76,18 @@ void WriteSmallCard(const SparseCardImage& card, const SmallCard& layout)
     data[511] = 0xAA;
     card.Write(kDataPartition, data);
 
+    SetSmallCardFatEntry(card, 0, kMediaEntry);
+    SetSmallCardFatEntry(card, 1, kEndOfChain);
+    SetSmallCardFatEntry(card, 2, kEndOfChain);
+    const uint32_t fileClusters = std::max<uint32_t>(1, (layout.fileLength + kClusterBytes - 1) / kClusterBytes);
     std::vector<uint8_t> directory;
     for (int n = 1; n <= layout.recordings; ++n) {
         char name[24];
         std::snprintf(name, sizeof(name), "PICT%04dAVI", n);
-        const auto entry = DirectoryEntry(name, 0x20, 3 + layout.clustersPerFile * (n - 1), layout.fileLength);
+        const uint32_t first = 3 + layout.clustersPerFile * static_cast<uint32_t>(n - 1);
+        const auto entry = DirectoryEntry(name, 0x20, first, layout.fileLength);
         directory.insert(directory.end(), entry.begin(), entry.end());
+        ChainSmallCardClusters(card, first, fileClusters);
     }
     card.Write(kSmallCardDataArea, directory);
 
@@ -84,6 +98,21 @@ void WriteSmallCard(const SparseCardImage& card, const SmallCard& layout)
     mark[6] = 0xAA;
     mark[7] = 0x55;
     card.Write(kSmallCardDataArea + 0x2200, mark);
+}
+
+void SetSmallCardFatEntry(const SparseCardImage& card, uint32_t cluster, uint32_t value)
+{
+    std::vector<uint8_t> entry(4);
+    PutLe32(entry, 0, value);
+    card.Write(kSmallCardFat + uint64_t{cluster} * 4, entry);
+}
+
+void ChainSmallCardClusters(const SparseCardImage& card, uint32_t first, uint32_t clusters)
+{
+    std::vector<uint8_t> chain(size_t{clusters} * 4);
+    for (uint32_t i = 0; i < clusters; ++i)
+        PutLe32(chain, size_t{i} * 4, i + 1 == clusters ? kEndOfChain : first + i + 1);
+    card.Write(kSmallCardFat + uint64_t{first} * 4, chain);
 }
 
 }  // namespace cardtest

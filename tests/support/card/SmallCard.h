@@ -20,8 +20,8 @@ void WriteFirstVolumeBootSector(const SparseCardImage& card);
 // A small recorder card written straight into an image, so that tests can damage any part of
 // it: the first volume's boot sector at sector 0, the recorder's data partition at 128 MiB laid
 // out as the format lays 32,768 sectors (123 reserved sectors and one FAT of 5, the data area
-// at its sector 128), root entries for short recordings in runs of clusters from 3 and the
-// format's mark sector behind the lock map.
+// at its sector 128), root entries for short recordings in runs of clusters from 3 with their
+// chains in the FAT, and the format's mark sector behind the lock map.
 struct SmallCard {
     int recordings = 3;
     uint32_t fileLength = 64 * 1024;
@@ -33,6 +33,13 @@ constexpr uint32_t kSmallCardReservedSectors = 123;
 constexpr uint32_t kSmallCardFatSectors = 5;
 constexpr uint64_t kSmallCardDataArea = kDataPartition + (kSmallCardReservedSectors + kSmallCardFatSectors) * 512;
 
+constexpr uint64_t kSmallCardFat = kDataPartition + kSmallCardReservedSectors * 512;
+
 void WriteSmallCard(const SparseCardImage& card, const SmallCard& layout = SmallCard());
+
+// Chains `clusters` clusters from `first` on in the small card's FAT, the last one ending it.
+void ChainSmallCardClusters(const SparseCardImage& card, uint32_t first, uint32_t clusters);
+// Sets the small card's FAT entry of `cluster`.
+void SetSmallCardFatEntry(const SparseCardImage& card, uint32_t cluster, uint32_t value);
 
 }  // namespace cardtest

@@ -11,6 +11,7 @@
 #include "support/ToolRun.h"
 
 using testsupport::AllocatedBytes;
+using testsupport::RunTimedTool;
 using testsupport::RunTool;
 using testsupport::ToolRun;
 
@@ -56,6 +57,13 @@ std::streamoff DataArea(const std::string& card)
 {
     const std::vector<uint8_t> boot = Peek(card, kDataBootSector, 512);
     return kDataBootSector + (Le(boot, 14, 2) + std::streamoff{boot[16]} * Le(boot, 36, 4)) * 512;
+}
+
+// The byte address of cluster `cluster`'s entry in the data partition's first FAT.
+std::streamoff FatEntry(const std::string& card, uint32_t cluster)
+{
+    const std::vector<uint8_t> boot = Peek(card, kDataBootSector, 512);
+    return kDataBootSector + std::streamoff{Le(boot, 14, 2)} * 512 + std::streamoff{cluster} * 4;
 }
 
 std::vector<uint8_t> RandomBytes(size_t count)
@@ -153,7 +161,8 @@ TEST(CardToolDamaged, WritesRefuseACrossLinkedFileTable)
         Poke(card, table + 32 + 26, LeBytes(cluster & 0xFFFF, 2));
         const std::string before = AllocatedBytes(card);
 
-        std::vector<std::string> commands = {"record " + card, "record " + card + " --count 1 --lock 1"};
+        std::vector<std::string> commands = {"record " + card, "record " + card + " --count 1 --lock 1",
+                                             "timezone " + card + " 9", "passwd " + card + " \"\" secret"};
         for (const std::string job : {"delete", "unlock", "repair"})
             for (const char* index : {" 0", " 1"})
                 commands.push_back(job + " " + card + index);
@@ -172,6 +181,64 @@ TEST(CardToolDamaged, WritesRefuseACrossLinkedFileTable)
         EXPECT_TRUE(Has(info, "file table: damaged, PICT0002.AVI shares clusters with PICT0001.AVI")) << info.output;
         EXPECT_TRUE(Has(info, "The card's file table is damaged")) << info.output;
         EXPECT_TRUE(Has(info, "PICT0001.AVI  locked")) << info.output;
+    }
+}
+
+// A recording's chain in the data partition's FAT that leaves the run its entry names, while the
+// entries themselves keep apart: a loop back into the recording, a cluster naming itself, a
+// last cluster running on into the next recording and a chain ending early. Other systems read
+// the recordings by these chains, so the file table is damaged: info names the fault and fails,
+// and every command that writes refuses the card and leaves every byte of it.
+TEST(CardToolDamaged, AFatChainLeavingItsRecordingsRunIsADamagedFileTable)
+{
+    // The format lays PICT0001 on clusters 3 to 4098 and PICT0002 from 4099 on.
+    constexpr uint32_t kEnd = 0x0FFFFFFF;
+    const struct {
+        const char* what;
+        uint32_t cluster;
+        uint32_t next;
+        const char* says;
+    } damages[] = {
+        {"a loop back", 4200, 4100, "the FAT chain of PICT0002.AVI leaves its clusters at cluster 4200"},
+        {"a cluster naming itself", 100, 100, "the FAT chain of PICT0001.AVI leaves its clusters at cluster 100"},
+        {"running on into the next recording", 4098, 4099,
+         "the FAT chain of PICT0001.AVI leaves its clusters at cluster 4098"},
+        {"ending early", 50, kEnd, "the FAT chain of PICT0001.AVI leaves its clusters at cluster 50"},
+    };
+    testsupport::TempDir dir;
+    const std::string firmware = dir.File("firmware.bin");
+    {
+        std::string image(700000, '\1');
+        image.replace(0, 6, "WZBOOT");
+        std::ofstream(firmware, std::ios::binary) << image;
+    }
+    int number = 0;
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        const std::string card = RecordedCard(dir, "chain" + std::to_string(++number) + ".img");
+        const std::vector<uint8_t> entries = Peek(card, DataArea(card), 64);
+        ASSERT_EQ(Le(entries, 26, 2), 3u);
+        ASSERT_EQ(Le(entries, 32 + 26, 2), 4099u);
+        Poke(card, FatEntry(card, damage.cluster), LeBytes(damage.next, 4));
+        const std::string before = AllocatedBytes(card);
+
+        const ToolRun info = RunTimedTool("ondra-card", "info " + card);
+        EXPECT_EQ(info.status, 1) << info.output;
+        EXPECT_TRUE(Has(info, std::string("file table: damaged, ") + damage.says)) << info.output;
+        EXPECT_TRUE(Has(info, "nothing will be written to the card")) << info.output;
+        EXPECT_TRUE(Has(info, "PICT0001.AVI  locked")) << info.output;
+        for (const std::string& command :
+             {"timezone " + card + " 9", "passwd " + card + " \"\" secret", "firmware " + card + " " + firmware,
+              "speedtest " + card, "record " + card + " --count 1", "delete " + card + " 1", "unlock " + card + " 0",
+              "repair " + card + " 1"}) {
+            const ToolRun run = RunTimedTool("ondra-card", command);
+            EXPECT_EQ(run.status, 1) << command << ": " << run.output;
+            EXPECT_TRUE(Has(run, "its file table is damaged; nothing was written to it"))
+                << command << ": " << run.output;
+        }
+        const ToolRun record = RunTimedTool("ondra-card", "record " + card);
+        EXPECT_TRUE(Has(record, damage.says)) << record.output;
+        EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
     }
 }
 
@@ -210,40 +277,56 @@ TEST(CardToolDamaged, ADataAreaElsewhereThanTheFormatPutsItIsDamaged)
 }
 
 // A card partitioned by a computer whose partition table names sector 63 for the first volume,
-// which lies behind the record at sector 1 where the reader takes it: the card lists, plays and
-// backs up, but every command that writes says that its partition table is damaged and none
-// writes a byte.
-TEST(CardToolDamaged, APartitionTableNamingAnotherFirstVolumeIsReadButNeverWritten)
+// which lies behind the record at sector 1 where the reader takes it, or names sector 1 but for
+// 64 sectors, fewer than the volume there holds: the card lists, plays and backs up, but every
+// command that writes says that its partition table is damaged and none writes a byte.
+TEST(CardToolDamaged, APartitionTableNotHoldingTheFirstVolumeIsReadButNeverWritten)
 {
+    const struct {
+        const char* what;
+        uint32_t start;
+        uint32_t sectors;  // 0: up to the first firmware slot
+        const char* infoSays;
+    } tables[] = {
+        {"naming sector 63", 63, 0, "partition table: names another first volume; the card is not written"},
+        {"64 sectors at sector 1", 1, 64,
+         "partition table: its first partition is shorter than the first volume; the card is not written"},
+    };
     testsupport::TempDir dir;
-    const std::string card = RecordedCard(dir, "partitioned.img");
-    cardtest::PartitionFirstVolume(card, 63);
     const std::string firmware = dir.File("firmware.bin");
     {
         std::string image(700000, '\1');
         image.replace(0, 6, "WZBOOT");
         std::ofstream(firmware, std::ios::binary) << image;
     }
-    const std::string before = AllocatedBytes(card);
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.what);
+        const std::string card = RecordedCard(dir, "partitioned" + std::to_string(table.start) + ".img");
+        cardtest::PartitionFirstVolume(card, table.start);
+        if (table.sectors != 0)
+            Poke(card, 446 + 12, LeBytes(table.sectors, 4));
+        const std::string before = AllocatedBytes(card);
 
-    const ToolRun info = RunTool("ondra-card", "info " + card);
-    EXPECT_EQ(info.status, 0) << info.output;
-    EXPECT_TRUE(Has(info, "sector 0: master boot record (first volume at sector 1)")) << info.output;
-    EXPECT_TRUE(Has(info, "partition table: names another first volume; the card is not written")) << info.output;
-    EXPECT_TRUE(Has(info, "PICT0001.AVI  locked")) << info.output;
-    const ToolRun play = RunTool("ondra-play", card + " --headless");
-    EXPECT_EQ(play.status, 0) << play.output;
-    EXPECT_TRUE(Has(play, "WM_WZ_PLAY_STOPPED")) << play.output;
-    const ToolRun backup = RunTool("ondra-card", "backup " + card + " 0 3 " + dir.File("trip"));
-    EXPECT_EQ(backup.status, 0) << backup.output;
-    for (const std::string& command :
-         {"timezone " + card + " 9", "passwd " + card + " \"\" secret", "firmware " + card + " " + firmware,
-          "speedtest " + card, "record " + card + " --count 1", "delete " + card + " 0", "unlock " + card + " 0",
-          "repair " + card + " 0"}) {
-        const ToolRun run = RunTool("ondra-card", command);
-        EXPECT_NE(run.status, 0) << command << ": " << run.output;
-        EXPECT_TRUE(Has(run, "its partition table is damaged; nothing was written to it"))
-            << command << ": " << run.output;
+        const ToolRun info = RunTimedTool("ondra-card", "info " + card);
+        EXPECT_EQ(info.status, 0) << info.output;
+        EXPECT_TRUE(Has(info, "sector 0: master boot record (first volume at sector 1)")) << info.output;
+        EXPECT_TRUE(Has(info, table.infoSays)) << info.output;
+        EXPECT_TRUE(Has(info, "PICT0001.AVI  locked")) << info.output;
+        const ToolRun play = RunTimedTool("ondra-play", card + " --headless");
+        EXPECT_EQ(play.status, 0) << play.output;
+        EXPECT_TRUE(Has(play, "WM_WZ_PLAY_STOPPED")) << play.output;
+        const ToolRun backup =
+            RunTimedTool("ondra-card", "backup " + card + " 0 3 " + dir.File("trip" + std::to_string(table.start)));
+        EXPECT_EQ(backup.status, 0) << backup.output;
+        for (const std::string& command :
+             {"timezone " + card + " 9", "passwd " + card + " \"\" secret", "firmware " + card + " " + firmware,
+              "speedtest " + card, "record " + card + " --count 1", "delete " + card + " 0", "unlock " + card + " 0",
+              "repair " + card + " 0"}) {
+            const ToolRun run = RunTimedTool("ondra-card", command);
+            EXPECT_NE(run.status, 0) << command << ": " << run.output;
+            EXPECT_TRUE(Has(run, "its partition table is damaged; nothing was written to it"))
+                << command << ": " << run.output;
+        }
+        EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
     }
-    EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
 }

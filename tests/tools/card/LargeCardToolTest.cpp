@@ -12,7 +12,7 @@
 #include "support/ToolRun.h"
 
 using testsupport::AllocatedBytes;
-using testsupport::RunCommandLine;
+using testsupport::RunTimedTool;
 using testsupport::ToolRun;
 
 namespace {
@@ -20,13 +20,6 @@ namespace {
 constexpr uint64_t kSettingOffset = 0x2400;
 constexpr uint64_t kLockMapOffset = 0x2000;
 constexpr uint64_t kMarkOffset = 0x2200;
-
-// A tool run as a person runs it, with a time limit so that a hang fails the test.
-ToolRun RunTimed(const std::string& tool, const std::string& arguments)
-{
-    return RunCommandLine("timeout 300 " + std::string(ONDRA_BIN_DIR) + "/" + tool + " " + arguments +
-                          " </dev/null 2>&1");
-}
 
 bool Has(const ToolRun& run, const std::string& part)
 {
@@ -47,7 +40,7 @@ protected:
     void SetUp() override
     {
         layout = cardtest::WriteLargeRecorderCard(card, 4);
-        const ToolRun record = RunTimed("ondra-card", "record " + card.Path() + " --count 3 --lock 1 --seconds 1");
+        const ToolRun record = RunTimedTool("ondra-card", "record " + card.Path() + " --count 3 --lock 1 --seconds 1");
         ASSERT_EQ(record.status, 0) << record.output;
     }
     cardtest::SparseCardImage card{GetParam(), "large.img"};
@@ -59,27 +52,27 @@ protected:
 TEST_P(LargeCardTool, ListsPlaysBacksUpAndExportsWithoutWriting)
 {
     const std::string before = AllocatedBytes(card.Path());
-    const ToolRun info = RunTimed("ondra-card", "info " + card.Path());
+    const ToolRun info = RunTimedTool("ondra-card", "info " + card.Path());
     ASSERT_EQ(info.status, 0) << info.output;
     for (const std::string& line :
          {std::string("recordings: 4"), std::string("PICT0001.AVI  locked    cluster 3  2026"),
           std::string("PICT0003.AVI  unlocked  cluster 8195  2026"), "data area: byte " + Hex(layout.dataArea)})
         EXPECT_TRUE(Has(info, line)) << line << "\n" << info.output;
 
-    const ToolRun play = RunTimed("ondra-play", card.Path() + " --headless");
+    const ToolRun play = RunTimedTool("ondra-play", card.Path() + " --headless");
     EXPECT_EQ(play.status, 0) << play.output;
     EXPECT_TRUE(Has(play, "WM_WZ_PLAY_NEXT 2")) << play.output;
     EXPECT_TRUE(Has(play, "WM_WZ_PLAY_STOPPED")) << play.output;
 
     const std::string trip = dir.File("trip");
-    const ToolRun backup = RunTimed("ondra-card", "backup " + card.Path() + " 0 3 " + trip);
+    const ToolRun backup = RunTimedTool("ondra-card", "backup " + card.Path() + " 0 3 " + trip);
     ASSERT_EQ(backup.status, 0) << backup.output;
-    const ToolRun backedUp = RunTimed("ondra-rec", "info " + trip + ".avi --vendor 0");
+    const ToolRun backedUp = RunTimedTool("ondra-rec", "info " + trip + ".avi --vendor 0");
     EXPECT_EQ(backedUp.status, 0) << backedUp.output;
     EXPECT_TRUE(Has(backedUp, "90 frames")) << "three seconds of 30 fps: " << backedUp.output;
 
     const std::string track = dir.File("track");
-    const ToolRun kml = RunTimed("ondra-card", "kml " + card.Path() + " 0 3 " + track);
+    const ToolRun kml = RunTimedTool("ondra-card", "kml " + card.Path() + " 0 3 " + track);
     EXPECT_EQ(kml.status, 0) << kml.output;
     EXPECT_TRUE(Has(kml, "wrote " + track + ".kml (")) << kml.output;
     EXPECT_TRUE(AllocatedBytes(card.Path()) == before) << "the card changed";
@@ -105,7 +98,7 @@ TEST_P(LargeCardTool, GuardedWritesChangeOnlyTheirOwnSector)
         const std::vector<uint8_t> sector = card.Read(address, 512);
         const std::string before = AllocatedBytes(card.Path());
         const ToolRun run =
-            RunTimed("ondra-card", std::string(write.command) + " " + card.Path() + " " + write.argument);
+            RunTimedTool("ondra-card", std::string(write.command) + " " + card.Path() + " " + write.argument);
         ASSERT_EQ(run.status, 0) << run.output;
         const std::vector<uint8_t> after = card.Read(address, 512);
         EXPECT_EQ(after[write.byte], write.value);
@@ -115,14 +108,16 @@ TEST_P(LargeCardTool, GuardedWritesChangeOnlyTheirOwnSector)
         card.Write(address, sector);
         EXPECT_TRUE(AllocatedBytes(card.Path()) == before) << "written outside its sector";
     }
-    const ToolRun info = RunTimed("ondra-card", "info " + card.Path());
+    const ToolRun info = RunTimedTool("ondra-card", "info " + card.Path());
     EXPECT_TRUE(Has(info, "PICT0001.AVI  locked")) << "the lock map was put back: " << info.output;
 }
 
 // The card's own boot sector still has to describe the card: a data partition larger than the
-// device or a mark naming another size is damaged, and nothing writes to it.
+// device, or one cluster shorter than the mark names it, or a mark naming another size is
+// damaged, and nothing writes to it.
 TEST_P(LargeCardTool, ALargeCardThatContradictsItselfIsDamaged)
 {
+    const uint32_t shorter = static_cast<uint32_t>(card.Sectors() - cardtest::kDataPartition / 512 - 64);
     const struct {
         const char* what;
         uint64_t address;
@@ -132,6 +127,11 @@ TEST_P(LargeCardTool, ALargeCardThatContradictsItselfIsDamaged)
         {"data partition past the device",
          cardtest::kDataPartition + 32,
          {0xFF, 0xFF, 0xFF, 0xFF},
+         "its boot sector is damaged"},
+        {"data partition a cluster shorter than the mark names it",
+         cardtest::kDataPartition + 32,
+         {static_cast<uint8_t>(shorter), static_cast<uint8_t>(shorter >> 8), static_cast<uint8_t>(shorter >> 16),
+          static_cast<uint8_t>(shorter >> 24)},
          "its boot sector is damaged"},
         {"mark naming another size",
          layout.dataArea + kMarkOffset + 2,
@@ -144,12 +144,14 @@ TEST_P(LargeCardTool, ALargeCardThatContradictsItselfIsDamaged)
         const std::vector<uint8_t> sound = card.Read(sector, 512);
         card.Write(damage.address, damage.bytes);
         const std::string before = AllocatedBytes(card.Path());
-        const ToolRun info = RunTimed("ondra-card", "info " + card.Path());
+        const ToolRun info = RunTimedTool("ondra-card", "info " + card.Path());
         EXPECT_NE(info.status, 0) << info.output;
         EXPECT_TRUE(Has(info, damage.says)) << info.output;
-        const ToolRun timezone = RunTimed("ondra-card", "timezone " + card.Path() + " 9");
-        EXPECT_NE(timezone.status, 0) << timezone.output;
-        EXPECT_TRUE(Has(timezone, "is damaged; nothing was written to it")) << timezone.output;
+        for (const std::string& command : {"timezone " + card.Path() + " 9", "unlock " + card.Path() + " 0"}) {
+            const ToolRun run = RunTimedTool("ondra-card", command);
+            EXPECT_NE(run.status, 0) << command << ": " << run.output;
+            EXPECT_TRUE(Has(run, "is damaged; nothing was written to it")) << command << ": " << run.output;
+        }
         EXPECT_TRUE(AllocatedBytes(card.Path()) == before) << "the card changed";
         card.Write(sector, sound);
     }

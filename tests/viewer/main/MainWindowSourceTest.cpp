@@ -270,6 +270,28 @@ TEST_F(MainWindowSourceTest, StartupOpensAReadOnlyCardWithoutWritingToIt)
     EXPECT_NE(card.Image().Snapshot(), before);
 }
 
+// A card whose file table is damaged, a recording's chain in the FAT looping back into itself,
+// opens at start-up and lists as its table names the recordings, but the time zone that the
+// start-up writes into a sound card is not written into it: not one byte changes.
+TEST_F(MainWindowSourceTest, StartupWritesNoTimeZoneIntoACardWithADamagedFileTable)
+{
+    FormattedCard card;
+    ASSERT_TRUE(card.Ok());
+    ASSERT_TRUE(card.Record(JoinedThenLocked(), kLockedRecording));
+    ASSERT_TRUE(card.SetOtherTimeZone());
+    const cardtest::SparseCardImage& image = card.Image();
+    constexpr uint64_t kDataBootSector = 0x8000000;
+    const uint64_t fat = kDataBootSector + cardtest::Le16(image.Read(kDataBootSector, 512), 14) * 512ull;
+    image.Write(fat + 4200 * 4, {0x04, 0x10, 0, 0});
+    const std::string before = image.Snapshot();
+    CreateMainWindow();
+    EXPECT_EQ(m_dialog->Source().Drive(), image.Drive());
+    ExpectJoinedThenLockedListed();
+    DestroyMainWindow();
+    m_dialog.reset();
+    EXPECT_EQ(image.Snapshot(), before);
+}
+
 TEST_F(MainWindowSourceTest, FolderListsJoinedGroupsWithTheLockAsTheFileMarksIt)
 {
     CreateMainWindow();

@@ -146,6 +146,23 @@ void PartitionTableNamingSector63(const cardtest::SparseCardImage& card)
     cardtest::PartitionFirstVolume(card.Path(), 63);
 }
 
+// The same record naming the volume at sector 1, but for 64 sectors: the partition ends long
+// before the volume its boot sector describes, and a file written by the volume's own size would
+// land past the partition's end.
+void PartitionShorterThanTheFirstVolume(const cardtest::SparseCardImage& card)
+{
+    cardtest::PartitionFirstVolume(card.Path(), 1);
+    card.Write(446 + 12, {64, 0, 0, 0});
+}
+
+// The recorder's data partition: the second recording's chain in the FAT loops back into itself
+// (its cluster 4200 naming 4100).
+void RecordingChainLoopingBack(const cardtest::SparseCardImage& card)
+{
+    const std::vector<uint8_t> boot = card.Read(VBR_START_ADDR, 512);
+    card.Write(VBR_START_ADDR + cardtest::Le16(boot, 14) * 512ull + 4200 * 4, {0x04, 0x10, 0, 0});
+}
+
 struct Damage {
     const char* what;
     void (*make)(const cardtest::SparseCardImage&);
@@ -163,6 +180,11 @@ const Damage kDamages[] = {
      kErrorDiskCorrupt, u"The card in drive %c: could not be read: its file table is damaged."},
     {"partition table naming another first volume", PartitionTableNamingSector63, CardLayoutFault::PartitionTable,
      kErrorDiskCorrupt, u"The card in drive %c: could not be read: its partition table is damaged."},
+    {"first partition shorter than the first volume", PartitionShorterThanTheFirstVolume,
+     CardLayoutFault::PartitionTable, kErrorDiskCorrupt,
+     u"The card in drive %c: could not be read: its partition table is damaged."},
+    {"a recording's chain looping back", RecordingChainLoopingBack, CardLayoutFault::FileTable, kErrorDiskCorrupt,
+     u"The card in drive %c: could not be read: its file table is damaged."},
 };
 
 std::u16string Named(const char16_t* message, char letter)

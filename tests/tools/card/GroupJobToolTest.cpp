@@ -105,6 +105,8 @@ protected:
 
     // Gives a recording's entry in the card's root folder ("PICT0003AVI") another length, as a
     // damaged file table would. The root folder lies within the card's first 256 MiB.
+    // The entry's length set, and its chain in the FAT ended at its new last cluster, as a file
+    // table that is sound names a shorter file.
     bool SetEntryLength(const std::string& name83, uint32_t length) const
     {
         constexpr size_t kEntry = 32;
@@ -118,6 +120,16 @@ protected:
                     continue;
                 image.seekp(static_cast<std::streamoff>(base + at + kLengthField));
                 image.write(reinterpret_cast<const char*>(&length), sizeof length);
+                const auto byte = [&block, at](size_t i) { return uint32_t{static_cast<uint8_t>(block[at + i])}; };
+                const uint32_t first = byte(20) << 16 | byte(21) << 24 | byte(26) | byte(27) << 8;
+                const uint32_t last = first + (length + 32767) / 32768 - 1;
+                constexpr std::streamoff kDataBoot = 0x8000000;
+                uint16_t reserved = 0;
+                image.seekg(kDataBoot + 14);
+                image.read(reinterpret_cast<char*>(&reserved), sizeof reserved);
+                const uint32_t end = 0x0FFFFFFF;
+                image.seekp(kDataBoot + std::streamoff{reserved} * 512 + std::streamoff{last} * 4);
+                image.write(reinterpret_cast<const char*>(&end), sizeof end);
                 return static_cast<bool>(image.flush());
             }
         }

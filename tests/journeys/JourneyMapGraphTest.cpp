@@ -36,6 +36,9 @@ constexpr int kThumbLevel = 0xE0;
 // close enough for the vehicle to move some pixels a second and the event pins to stand apart.
 constexpr Point kZoomIn{16, 16};
 constexpr int kZoomPresses = 3;
+// Presses that bring a paused map close enough to click one pin of two, one short of the tile
+// server's closest view so that the button still has a closer view to give.
+constexpr int kPausedZoomPresses = 2;
 // The map page redraws on a two-second cycle: a paused map is watched a little longer.
 constexpr auto kDisplayCycle = 2500ms;
 // An event marker is a line down the graph: more than half of a column's pixels off the
@@ -45,6 +48,10 @@ constexpr int kOnMarker = 6;
 constexpr char kMessageTitle[] = "Pavoviewer";
 constexpr int kFrame = 8;
 constexpr int kTitleBar = 30;
+// Half the side of the map's zoom buttons.
+constexpr int kButtonHalf = 10;
+// A point of a dialog's own caption, from its left and top edges (x; half of it for y).
+constexpr int kCaptionGrip = 40;
 constexpr int kCsvButton = 1125;
 constexpr char kCsvChooserTitle[] = "Select the output folder";
 // Shares of the map's pixels that differ: the same map (a tile's edge redrawn), a map brought
@@ -62,8 +69,8 @@ protected:
     }
 
     Point ZoomInButton() const { return Point{layout->Map().left + kZoomIn.x, layout->Map().top + kZoomIn.y}; }
-    // Plays until the map shows the tracks and the marker and the graph its cursor, brings the
-    // map closer, and pauses; a shot once the paused map stands, or nothing.
+    // Plays until the map shows the tracks and the marker and the graph its cursor, pauses, and
+    // brings the map closer; a shot once the paused map stands, or nothing.
     std::optional<PixelBuffer> PlayCloserAndPause()
     {
         Click(layout->ButtonCentre(CWZPLAYDlg::kPlayButton));
@@ -71,11 +78,19 @@ protected:
                 return ShowsTracksAndMarker(MapOf(shot)) && CursorX(shot) > Graph().left;
             }))
             return std::nullopt;
-        for (int press = 0; press < kZoomPresses; ++press)
-            Click(ZoomInButton());
         Click(layout->ButtonCentre(CWZPLAYDlg::kPlayButton));
         if (!WaitForVideo(Motion::Still))
             return std::nullopt;
+        // A press at a time: the person sees the map come closer before pressing again.
+        for (int press = 0; press < kPausedZoomPresses; ++press) {
+            const auto before = StandingMap();
+            if (!before)
+                return std::nullopt;
+            Click(ZoomInButton());
+            const Rect map = InShot(layout->Map());
+            if (!WaitForShot([&](const PixelBuffer& shot) { return ChangedShare(*before, map, shot, map) > 0.0; }))
+                return std::nullopt;
+        }
         return StandingMap();
     }
     // A shot once the map stands through a whole display cycle, or nothing.
@@ -287,6 +302,29 @@ protected:
     {
         return WaitFor([&] { return !ShowsTitle(session.Screen(), session.Viewer()->Pid(), title); });
     }
+    // The person brings the pointer onto a button of the map and sees the button lit under it
+    // before clicking; whether it lit.
+    bool PointAt(const Point& button)
+    {
+        const Rect around{button.x - kButtonHalf, button.y - kButtonHalf, button.x + kButtonHalf,
+                          button.y + kButtonHalf};
+        const Rect whole{0, 0, around.Width(), around.Height()};
+        const PixelBuffer before = session.Screen().Shot(around);
+        session.Screen().MovePointer(button.x, button.y);
+        return WaitFor([&] { return ChangedShare(before, whole, session.Screen().Shot(around), whole) > 0.0; });
+    }
+    // A modal window stands over the middle of its owner and may cover the map: the person drags
+    // it by its caption to the left of the map, as one does to see what lies behind it. The
+    // window where it then stands; nothing when it does not move there.
+    std::optional<TopWindow> DragLeftOfTheMap(const TopWindow& modal)
+    {
+        const int right = layout->Map().left - kFrame;
+        const Point grip{modal.rect.left + kCaptionGrip, modal.rect.top + kCaptionGrip / 2};
+        session.Screen().Drag(grip, Point{grip.x + right - modal.rect.right, grip.y}, kDragSteps);
+        return session.Screen().WaitForWindow(
+            session.Viewer()->Pid(), [&](const TopWindow& w) { return w.id == modal.id && w.rect.right <= right; },
+            kStartLimit);
+    }
 
     const std::string csvFolder = session.Folder() + "/csv";
 };
@@ -302,28 +340,32 @@ TEST_F(JourneyMapModalTest, TheMapTakesNoClickWhileAModalWindowIsUpAndTakesThemA
     ASSERT_TRUE(pin) << "no event pin on the map";
     const Point zoom = ZoomInButton();
 
-    struct Case {
-        const char* what;
-        const char* shot;
-        const char* title;
-        std::function<void()> open;
-    };
-    const Case cases[] = {
+    const OpenedWindow cases[] = {
         {"the ToolBox", "toolbox", kToolBoxTitle, [&] { Click(layout->ButtonCentre(CWZPLAYDlg::kToolBoxButton)); }},
         {"the backup dialog", "backup", kBackupTitle, [&] { OpenBackupDialog(); }},
         {"a message box", "message", kMessageTitle, [&] { ExportCsvThatFails(); }},
     };
-    for (const Case& c : cases) {
+    for (const OpenedWindow& c : cases) {
         SCOPED_TRACE(c.what);
+        // The map as it stands just before the window opens: what a click under it must not change.
+        session.Screen().MovePointer(0, 0);
+        const auto standing = StandingMap();
+        ASSERT_TRUE(standing) << "the map does not stand";
         c.open();
-        const auto modal = WaitForOtherWindow(c.title);
+        auto modal = WaitForOtherWindow(c.title);
         ASSERT_TRUE(modal) << "it does not show; the viewer said:\n" << session.Viewer()->Output();
         ASSERT_TRUE(WaitForFocus(modal->id)) << "it does not take the input";
         // With the frame a window manager may draw around it.
-        const Rect framed{modal->rect.left - kFrame, modal->rect.top - kTitleBar, modal->rect.right + kFrame,
-                          modal->rect.bottom + kFrame};
-        ASSERT_FALSE(framed.Contains(zoom.x, zoom.y)) << "the modal window hides the zoom button";
+        const auto framedOf = [](const TopWindow& w) {
+            return Rect{w.rect.left - kFrame, w.rect.top - kTitleBar, w.rect.right + kFrame, w.rect.bottom + kFrame};
+        };
         // Where playback paused decides where the pins lie: one the window leaves in view.
+        if (framedOf(*modal).Contains(zoom.x, zoom.y) || !EventPin(*paused, framedOf(*modal))) {
+            modal = DragLeftOfTheMap(*modal);
+            ASSERT_TRUE(modal) << "it does not move aside from the map";
+        }
+        const Rect framed = framedOf(*modal);
+        ASSERT_FALSE(framed.Contains(zoom.x, zoom.y)) << "the modal window hides the zoom button";
         const auto shownPin = EventPin(*paused, framed);
         ASSERT_TRUE(shownPin) << "the modal window hides every event pin";
         // The pin first: once zoomed, the map would show it elsewhere.
@@ -337,8 +379,8 @@ TEST_F(JourneyMapModalTest, TheMapTakesNoClickWhileAModalWindowIsUpAndTakesThemA
         const auto after = StandingMap();
         ASSERT_TRUE(after) << "the map does not stand";
         const Rect map = InShot(layout->Map());
-        EXPECT_LT(ChangedShare(*paused, map, *after, map), kSameMap) << "the map took a click";
-        EXPECT_EQ(CursorX(*after), CursorX(*paused)) << "the player moved";
+        EXPECT_LT(ChangedShare(*standing, map, *after, map), kSameMap) << "the map took a click";
+        EXPECT_EQ(CursorX(*after), CursorX(*standing)) << "the player moved";
     }
 
     // Gone, the map takes clicks again: the pin moves the player to its event, the button brings
@@ -352,8 +394,10 @@ TEST_F(JourneyMapModalTest, TheMapTakesNoClickWhileAModalWindowIsUpAndTakesThemA
     session.Screen().MovePointer(0, 0);
     const auto beforeZoom = StandingMap();
     ASSERT_TRUE(beforeZoom);
+    ASSERT_TRUE(PointAt(zoom)) << "the zoom button does not show the pointer over it";
+    // The pointer stays on the button until the map has come closer: the web view takes a click
+    // in its own time, and one whose pointer has already left may never reach the button.
     Click(zoom);
-    session.Screen().MovePointer(0, 0);
     PixelBuffer closer;
     const Rect map = InShot(layout->Map());
     EXPECT_TRUE(WaitForShot([&](const PixelBuffer& shot) {

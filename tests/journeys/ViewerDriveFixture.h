@@ -47,6 +47,15 @@ constexpr char kToolBoxTitle[] = "Setting";
 constexpr char kBackupFolderTitle[] = "Select the backup folder";
 constexpr char kBackupTitle[] = "Save";
 
+// A window a journey opens from the main window: what it is (for the failure's trace), the name
+// of its picture, its caption, and the person's way of opening it.
+struct OpenedWindow {
+    const char* what;
+    const char* shot;
+    const char* title;
+    std::function<void()> open;
+};
+
 // The real viewer on a virtual display of its own, started on a fresh card image of a few
 // recordings, with its main window found and its parts placed.
 class ViewerDrive : public ::testing::Test {

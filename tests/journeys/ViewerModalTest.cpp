@@ -128,18 +128,12 @@ TEST_F(ViewerModalTest, TheCloseBoxInACaptionClosesItsDialog)
 {
     ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
                                      << session.Viewer()->Output();
-    struct Case {
-        const char* what;
-        const char* shot;
-        const char* title;
-        std::function<void()> open;
-    };
-    const Case cases[] = {
+    const OpenedWindow cases[] = {
         {"the ToolBox", "toolbox", kToolBoxTitle, [&] { Click(layout->ButtonCentre(CWZPLAYDlg::kToolBoxButton)); }},
         {"the backup and export dialog", "backup", kBackupTitle, [&] { OpenBackupDialog(); }},
         {"the source dialog", "source", kSourceTitle, [&] { Click(layout->ButtonCentre(CWZPLAYDlg::kOpenButton)); }},
     };
-    for (const Case& c : cases) {
+    for (const OpenedWindow& c : cases) {
         SCOPED_TRACE(c.what);
         c.open();
         const auto dialog = WaitForOtherWindow(c.title);
@@ -161,13 +155,7 @@ TEST_F(ViewerModalTest, TheWindowManagersCloseOfTheMainWindowWaitsForItsModalWin
 {
     ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
                                      << session.Viewer()->Output();
-    struct Case {
-        const char* what;
-        const char* shot;
-        const char* title;
-        std::function<void()> open;
-    };
-    const Case cases[] = {
+    const OpenedWindow cases[] = {
         {"the ToolBox", "toolbox", kToolBoxTitle, [&] { Click(layout->ButtonCentre(CWZPLAYDlg::kToolBoxButton)); }},
         {"the backup and export dialog", "backup", kBackupTitle, [&] { OpenBackupDialog(); }},
     };
@@ -176,7 +164,7 @@ TEST_F(ViewerModalTest, TheWindowManagersCloseOfTheMainWindowWaitsForItsModalWin
         const std::vector<TopWindow> shown = screen.WindowsOf(session.Viewer()->Pid());
         return std::any_of(shown.begin(), shown.end(), [&](const TopWindow& w) { return w.id == mainWindow; });
     };
-    for (const Case& c : cases) {
+    for (const OpenedWindow& c : cases) {
         SCOPED_TRACE(c.what);
         c.open();
         const auto modal = WaitForOtherWindow(c.title);

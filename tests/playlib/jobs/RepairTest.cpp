@@ -41,6 +41,7 @@ protected:
     // The G-sensor records of PICT000k as the player reads them; empty when it reads none.
     std::vector<uint8_t> ReadGsensor(int k = 1)
     {
+        s_card->Open();
         WZCardAVICodec reader(&s_card->Disk());
         const std::u16string name = u"PICT000" + std::u16string(1, static_cast<char16_t>(u'0' + k));
         if (reader.AVIDec::Open(name.c_str(), false) != 0)

@@ -178,7 +178,7 @@ TEST_F(RepairTool, ARecordingCutByAPowerLossPlaysAgainWithItsGsensorSamples)
     const std::string before = dir.File("before.img");
     ASSERT_TRUE(cardtest::CopyImage(card, before));
     const ToolRun listed = RunTimed("ondra-play", card + " --headless --seconds 1");
-    EXPECT_TRUE(Has(listed, "PICT0002AVI  broken")) << listed.output;
+    EXPECT_TRUE(Has(listed, "PICT0002.AVI  broken")) << listed.output;
 
     const ToolRun run = RunTimed("ondra-card", "repair " + card + " 1");
     ASSERT_EQ(run.status, 0) << run.output;

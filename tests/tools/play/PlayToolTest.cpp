@@ -88,6 +88,7 @@ TEST_F(PlayTool, PlaysAFolderToItsEndWithTheNotificationsInOrderAndPictures)
 TEST_F(PlayTool, APictureThatCannotBeWrittenLeavesTheEarlierOne)
 {
     const std::string pictures = dir.File("frames");
+    std::filesystem::create_directory(pictures);
     const ToolRun earlier = RunTool("ondra-play", folder + " --png " + pictures + " --headless --seconds 1");
     ASSERT_EQ(earlier.status, 0) << earlier.output;
     const std::string first = pictures + "/frame-0001.png";

@@ -102,6 +102,7 @@ TEST(MainWindowRun, HeadlessPictureOnAFullDiskFailsTheRunAndKeepsTheEarlierOne)
     if (!disk.Mounted())
         GTEST_SKIP() << "no right to mount a small file system";
     const std::string shots = disk.File("shots");
+    std::filesystem::create_directory(shots);
     const std::string command =
         std::string(ONDRA_BIN_DIR) + "/OndraViewer --headless --shots " + shots + " --quit-after-ms 500";
     const testsupport::ToolRun earlier = testsupport::RunCommandLine(command + " </dev/null 2>&1");

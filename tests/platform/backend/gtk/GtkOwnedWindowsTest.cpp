@@ -1,3 +1,4 @@
+#include "support/PollUntil.h"
 #include "support/display/GtkFixture.h"
 #include "support/display/KeyboardPerson.h"
 #include "support/display/OtherProgramWindow.h"
@@ -28,19 +29,12 @@ constexpr Rect kOtherProgramRect{560, 440, 760, 580};
 constexpr int kCaptionLine = 10;
 constexpr int kCaptionStep = 20;
 constexpr auto kGiveUp = std::chrono::seconds(30);
-constexpr auto kPollStep = std::chrono::milliseconds(10);
 
 // Polls the X server without running GTK's loop: the window manager stacks and focuses windows
 // without their program's help, and a dialog's own loop may be the one that runs this.
 bool WaitForServer(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kGiveUp;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(kPollStep);
-    }
-    return true;
+    return testsupport::PollUntil(condition, kGiveUp);
 }
 
 unsigned long XidOf(GdkWindow* window)

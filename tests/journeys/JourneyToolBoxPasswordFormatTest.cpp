@@ -14,6 +14,8 @@ constexpr int kPlayButton = 1002;
 constexpr char kOpenTitle[] = "Open";
 constexpr char kPasswordTitle[] = "input password";
 constexpr char kPassword[] = "road42";
+// Half the width of a password edit, so that a look around its centre sees its caret and border.
+constexpr int kEditHalfWidth = 75;
 constexpr char kViewerProgram[] = "OndraViewer";
 // The format button where the ToolBox's template places it, in its dialog units.
 constexpr platform::Rect kFormatButton{264, 60, 264 + 108, 60 + 16};
@@ -131,7 +133,9 @@ TEST_F(JourneyToolBox, APasswordSetInTheToolBoxOpensTheCardAndAFormattedCardList
     // The card has no password: the new one and its confirmation, then Enter.
     Click(ruler->Centre(ToolBoxRuler::NewPassword()));
     Screen().TypeText(kPassword);
-    Click(ruler->Centre(ToolBoxRuler::Confirmation()));
+    // The person sees the confirmation take the caret before typing into it.
+    ASSERT_TRUE(ClickAndSeeChange(ruler->Centre(ToolBoxRuler::Confirmation()), kEditHalfWidth))
+        << "the confirmation does not take the caret";
     Screen().TypeText(kPassword);
     EXPECT_TRUE(WaitUntil([&] { return SameText(*ruler); }, kStartLimit)) << "the confirmation is not all typed";
     Keep(Shot(), "journey-toolbox.png");

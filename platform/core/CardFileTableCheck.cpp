@@ -117,7 +117,7 @@ public:
 
     bool Read(uint32_t cluster, uint32_t* value)
     {
-        const uint64_t address = m_fat.begin + uint64_t{cluster} * kFatEntryBytes;
+        const uint64_t address = m_fat.begin + static_cast<uint64_t>(cluster) * kFatEntryBytes;
         if (!m_fat.Holds(address, kFatEntryBytes))
             return false;
         const uint64_t sector = address - address % kCardSectorSize;

@@ -131,9 +131,10 @@ TEST_F(JourneyToolBox, APasswordSetInTheToolBoxOpensTheCardAndAFormattedCardList
     ASSERT_TRUE(ruler) << "no ToolBox with its password edits: " << Titles(Screen().WindowsOf(Pid()));
 
     // The card has no password: the new one and its confirmation, then Enter.
-    Click(ruler->Centre(ToolBoxRuler::NewPassword()));
+    // The person sees each edit take the caret before typing into it.
+    ASSERT_TRUE(ClickAndSeeChange(ruler->Centre(ToolBoxRuler::NewPassword()), kEditHalfWidth))
+        << "the new password's edit does not take the caret";
     Screen().TypeText(kPassword);
-    // The person sees the confirmation take the caret before typing into it.
     ASSERT_TRUE(ClickAndSeeChange(ruler->Centre(ToolBoxRuler::Confirmation()), kEditHalfWidth))
         << "the confirmation does not take the caret";
     Screen().TypeText(kPassword);

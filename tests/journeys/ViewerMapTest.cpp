@@ -187,6 +187,7 @@ TEST_F(ViewerMapShortRecordingsTest, TheLargeModeKeepsTheMapHiddenWhenTheNextRec
     ASSERT_TRUE(drawn) << "the map is not drawn; the viewer said:\n" << session.Viewer()->Output();
     // Stopped at the first recording, whichever one played meanwhile.
     Click(layout->ButtonCentre(CWZPLAYDlg::kStopButton));
+    ASSERT_TRUE(WaitForVideo(Motion::Still)) << "playback does not stop";
     Click({layout->Grid().left + layout->Grid().Width() / 2, layout->GridRowMiddle(1)});
     Click(layout->ButtonCentre(kSizeButton));
     const auto large = session.Screen().WaitForWindow(
@@ -194,6 +195,14 @@ TEST_F(ViewerMapShortRecordingsTest, TheLargeModeKeepsTheMapHiddenWhenTheNextRec
     ASSERT_TRUE(large) << "the window did not grow";
     const Rect window = large->rect;
     const auto windowShot = [&] { return session.Screen().Shot(window); };
+    // The person waits for the grown window to stand laid out before reaching for its buttons.
+    ASSERT_TRUE(WaitFor([&] {
+        const PixelBuffer before = windowShot();
+        std::this_thread::sleep_for(kWatch);
+        const PixelBuffer after = windowShot();
+        const Rect whole{0, 0, after.width, after.height};
+        return ChangedShare(before, whole, after, whole) == 0.0;
+    })) << "the large window does not settle";
     const PixelBuffer atStart = TimeText(windowShot());
     const auto timeTextIs = [&](bool same) {
         return WaitFor([&] {

@@ -16,6 +16,9 @@ constexpr char kPasswordTitle[] = "input password";
 constexpr char kPassword[] = "road42";
 // Half the width of a password edit, so that a look around its centre sees its caret and border.
 constexpr int kEditHalfWidth = 75;
+// Just over half a password edit's height: a look this far around its centre sees its border
+// take the focus colour, and nothing of the edit above it, whose caret blinks.
+constexpr int kEditBorderReach = 13;
 constexpr char kViewerProgram[] = "OndraViewer";
 // The format button where the ToolBox's template places it, in its dialog units.
 constexpr platform::Rect kFormatButton{264, 60, 264 + 108, 60 + 16};
@@ -135,7 +138,7 @@ TEST_F(JourneyToolBox, APasswordSetInTheToolBoxOpensTheCardAndAFormattedCardList
     ASSERT_TRUE(ClickAndSeeChange(ruler->Centre(ToolBoxRuler::NewPassword()), kEditHalfWidth))
         << "the new password's edit does not take the caret";
     Screen().TypeText(kPassword);
-    ASSERT_TRUE(ClickAndSeeChange(ruler->Centre(ToolBoxRuler::Confirmation()), kEditHalfWidth))
+    ASSERT_TRUE(ClickAndSeeChange(ruler->Centre(ToolBoxRuler::Confirmation()), kEditBorderReach))
         << "the confirmation does not take the caret";
     Screen().TypeText(kPassword);
     EXPECT_TRUE(WaitUntil([&] { return SameText(*ruler); }, kStartLimit)) << "the confirmation is not all typed";

@@ -245,23 +245,30 @@ void DeliverMouseWheel(int delta)
 {
     Point cursor;
     GetCursorPos(&cursor);
-    if (HWND target = Receiving(KeyboardTarget()))
-        PostMessage(target, WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) | MouseKeyFlags(),
-                    MakeLParam(cursor.x, cursor.y));
+    detail::PostKeyboardInput(WM_MOUSEWHEEL,
+                              (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) | MouseKeyFlags(),
+                              MakeLParam(cursor.x, cursor.y));
 }
 
 void DeliverKey(int virtualKey, bool down)
 {
     SetKeyDown(virtualKey, down);
-    if (HWND target = Receiving(KeyboardTarget()))
-        PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey),
-                    down ? 1 : static_cast<LPARAM>(0xC0000001u));
+    detail::PostKeyboardInput(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey),
+                              down ? 1 : static_cast<LPARAM>(0xC0000001u));
 }
 
 void DeliverChar(char16_t character)
 {
-    if (HWND target = Receiving(KeyboardTarget()))
-        PostMessage(target, WM_CHAR, character, 1);
+    detail::PostKeyboardInput(WM_CHAR, character, 1);
 }
+
+namespace detail {
+
+HWND KeyboardInputTarget()
+{
+    return Receiving(KeyboardTarget());
+}
+
+}  // namespace detail
 
 }  // namespace platform

@@ -6,11 +6,13 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/TranslateMessage.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WindowTree.h"
 
 #include <algorithm>
 #include <chrono>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -121,27 +123,96 @@ bool WindowMatches(HWND msgWindow, HWND filter)
     return !filter || msgWindow == filter;
 }
 
+std::thread::id OwnerOf(HWND hwnd, bool* known)
+{
+    std::lock_guard<std::recursive_mutex> lock(TreeLock());
+    const WindowData* window = Find(hwnd);
+    *known = window != nullptr;
+    return window ? window->thread : std::thread::id();
+}
+
+// Where the keyboard input waiting in a queue goes now: the window that takes it, and whether
+// that window is one of the queue's own thread.
+struct KeyboardDestination {
+    HWND target = nullptr;
+    bool here = false;
+};
+
+KeyboardDestination KeyboardDestinationFor(const ThreadQueue& queue)
+{
+    KeyboardDestination destination;
+    destination.target = KeyboardInputTarget();
+    bool known = false;
+    destination.here = destination.target && OwnerOf(destination.target, &known) == queue.thread && known;
+    return destination;
+}
+
+bool QueueForKeyboardFocus(const std::shared_ptr<ThreadQueue>& queue, const MSG& msg)
+{
+    {
+        std::lock_guard<std::mutex> guard(queue->lock);
+        if (!queue->alive)
+            return false;
+        queue->posted.push_back(QueuedMessage{msg, true});
+        queue->poked = true;
+    }
+    queue->wake.notify_all();
+    WakeBackendFor(*queue);
+    return true;
+}
+
+// The first posted message the filter lets through, keyboard input addressed to the focus as it
+// is now. Input that no window can take any more is dropped; input whose focus went to another
+// thread's window is handed out in `elsewhere`, for that thread's queue.
+bool TakePosted(ThreadQueue& queue, const KeyboardDestination& keyboard, MSG* msg, HWND filter,
+                uint32_t filterMin, uint32_t filterMax, bool remove, std::vector<MSG>* elsewhere)
+{
+    for (auto it = queue.posted.begin(); it != queue.posted.end();) {
+        MSG candidate = it->msg;
+        if (it->toKeyboardFocus) {
+            if (!keyboard.here) {
+                if (keyboard.target)
+                    elsewhere->push_back(candidate);
+                it = queue.posted.erase(it);
+                continue;
+            }
+            candidate.hwnd = keyboard.target;
+        }
+        if (WindowMatches(candidate.hwnd, filter) && InRange(candidate.message, filterMin, filterMax)) {
+            *msg = candidate;
+            if (remove)
+                queue.posted.erase(it);
+            return true;
+        }
+        ++it;
+    }
+    return false;
+}
+
 // One look at the queue, in the system's order: sent, posted, quit, paint, timers.
 bool Look(ThreadQueue& queue, MSG* msg, HWND filter, uint32_t filterMin, uint32_t filterMax, bool remove)
 {
     ServeCalls(queue);
+    const KeyboardDestination keyboard = KeyboardDestinationFor(queue);
+    std::vector<MSG> elsewhere;
+    bool found = false;
     {
         std::lock_guard<std::mutex> guard(queue.lock);
-        for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
-            if (WindowMatches(it->hwnd, filter) && InRange(it->message, filterMin, filterMax)) {
-                *msg = *it;
-                if (remove)
-                    queue.posted.erase(it);
-                return true;
-            }
-        }
-        if (queue.quit && InRange(WM_QUIT, filterMin, filterMax)) {
+        found = TakePosted(queue, keyboard, msg, filter, filterMin, filterMax, remove, &elsewhere);
+        if (!found && queue.quit && InRange(WM_QUIT, filterMin, filterMax)) {
             *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, TickCount()};
             if (remove)
                 queue.quit = false;
-            return true;
+            found = true;
         }
     }
+    for (const MSG& input : elsewhere) {
+        bool known = false;
+        if (auto other = QueueOf(OwnerOf(keyboard.target, &known)); other && known)
+            QueueForKeyboardFocus(other, input);
+    }
+    if (found)
+        return true;
     if (InRange(WM_PAINT, filterMin, filterMax) && filter != reinterpret_cast<HWND>(-1)) {
         HWND toPaint = nullptr;
         {
@@ -211,14 +282,6 @@ void WaitForSomething(ThreadQueue& queue, uint32_t timeoutMs)
     }
     std::lock_guard<std::mutex> guard(queue.lock);
     queue.poked = false;
-}
-
-std::thread::id OwnerOf(HWND hwnd, bool* known)
-{
-    std::lock_guard<std::recursive_mutex> lock(TreeLock());
-    const WindowData* window = Find(hwnd);
-    *known = window != nullptr;
-    return window ? window->thread : std::thread::id();
 }
 
 }  // namespace
@@ -296,7 +359,8 @@ void ForgetWindow(HWND hwnd)
         return;
     std::lock_guard<std::mutex> guard(queue->lock);
     auto& posted = queue->posted;
-    posted.erase(std::remove_if(posted.begin(), posted.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+    posted.erase(std::remove_if(posted.begin(), posted.end(),
+                                [&](const QueuedMessage& m) { return !m.toKeyboardFocus && m.msg.hwnd == hwnd; }),
                  posted.end());
     auto& timers = queue->timers;
     timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
@@ -307,8 +371,21 @@ void PostAhead(const MSG& msg)
 {
     auto queue = EnsureThreadQueue();
     std::lock_guard<std::mutex> guard(queue->lock);
-    queue->posted.push_front(msg);
+    queue->posted.push_front(QueuedMessage{msg, false});
     queue->poked = true;
+}
+
+bool PostKeyboardInput(uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    // The queue is that of the window with the focus now (the UI thread's when none has it);
+    // which of its windows gets the input is settled when the message is taken out.
+    HWND focus = GetFocus();
+    if (!focus)
+        focus = GetActiveWindow();
+    bool known = false;
+    const std::thread::id owner = focus ? OwnerOf(focus, &known) : UiThreadId();
+    auto queue = QueueOf(owner);
+    return queue && QueueForKeyboardFocus(queue, MSG{nullptr, message, wParam, lParam, TickCount()});
 }
 
 }  // namespace detail
@@ -328,7 +405,7 @@ bool PostMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
         std::lock_guard<std::mutex> guard(queue->lock);
         if (!queue->alive)
             return false;
-        queue->posted.push_back(MSG{hwnd, message, wParam, lParam, TickCount()});
+        queue->posted.push_back(QueuedMessage{MSG{hwnd, message, wParam, lParam, TickCount()}, false});
         queue->poked = true;
     }
     queue->wake.notify_all();

@@ -35,12 +35,20 @@ struct Timer {
     bool once = false;
 };
 
+// A posted message. Keys and wheel turns are queued for whichever window has the keyboard focus
+// when the thread takes them out, not when they were typed: a click queued before them may
+// still move the focus, and what a person types after clicking an edit belongs to that edit.
+struct QueuedMessage {
+    MSG msg;
+    bool toKeyboardFocus = false;
+};
+
 struct ThreadQueue {
     std::thread::id thread;
     std::mutex lock;
     std::condition_variable wake;
     bool alive = true;  // false once the thread has ended: nothing is queued any more
-    std::deque<MSG> posted;
+    std::deque<QueuedMessage> posted;
     std::deque<std::shared_ptr<PendingCall>> calls;
     std::vector<Timer> timers;
     bool quit = false;
@@ -69,7 +77,14 @@ void CancelHover(HWND hwnd);
 // Queues a message for the calling thread ahead of everything posted so far (the character
 // that a key press makes comes before the input that followed the key).
 void PostAhead(const MSG& msg);
-// Drops the posted messages and timers of a window that is gone.
+// Drops the posted messages and timers of a window that is gone; input for the keyboard focus
+// stays, for the window that has the focus when it is taken out.
 void ForgetWindow(HWND hwnd);
+// Queues keyboard input (a key, a character, a wheel turn) for the window that will have the
+// keyboard focus when the message is taken out of the queue; false when no window can take it.
+bool PostKeyboardInput(uint32_t message, WPARAM wParam, LPARAM lParam);
+// The window keyboard input goes to now: the focus, or else the active window, when it takes
+// input; none otherwise.
+HWND KeyboardInputTarget();
 
 }  // namespace platform::detail

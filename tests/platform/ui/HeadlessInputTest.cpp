@@ -128,6 +128,46 @@ TEST_F(HeadlessInputTest, KeysGoToTheFocusAndSetTheKeyState)
     EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
 }
 
+// A person clicks the second edit and types at once, while the UI thread is still busy: the click
+// and the keys all wait in the queue. The keys belong to the edit the click focuses, not to the
+// one that had the focus when they were typed; and input waiting for a window that stops taking
+// it (its owner shows a modal dialog first) reaches nothing.
+TEST_F(HeadlessInputTest, KeysTypedRightAfterAClickGoToTheWindowTheClickFocused)
+{
+    auto focusOnClick = [](HWND h, uint32_t m, WPARAM, LPARAM, LRESULT*) {
+        if (m == WM_LBUTTONDOWN)
+            SetFocus(h);
+        return false;
+    };
+    HWND top = Make(nullptr, {0, 0, 300, 100});
+    HWND first = Make(top, {0, 0, 100, 20}, WS_VISIBLE, focusOnClick);
+    HWND second = Make(top, {0, 40, 100, 60}, WS_VISIBLE, focusOnClick);
+    SetFocus(first);
+    Drain();
+    m_log->Clear();
+
+    m_backend->Click({50, 50}, VK_LBUTTON);
+    m_backend->Key('X', true);
+    m_backend->Char(u'x');
+    m_backend->Key('X', false);
+    m_backend->Wheel(120);
+    Drain();
+
+    for (uint32_t message : {WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_MOUSEWHEEL}) {
+        auto heard = m_log->Of(message);
+        ASSERT_EQ(heard.size(), 1u) << "message " << message;
+        EXPECT_EQ(heard[0].hwnd, second) << "message " << message;
+    }
+    EXPECT_EQ(GetFocus(), second);
+
+    m_log->Clear();
+    m_backend->Char(u'y');
+    EnableWindow(top, false);
+    Drain();
+    EXPECT_TRUE(m_log->Of(WM_CHAR).empty());
+    EnableWindow(top, true);
+}
+
 // The owner of a modal dialog is disabled: nothing inside it, however deep and however enabled
 // itself, may hear a click, a wheel turn, a key or a dropped file until it is enabled again.
 TEST_F(HeadlessInputTest, ADisabledWindowAndEverythingInsideItRefuseInput)

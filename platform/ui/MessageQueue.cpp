@@ -164,8 +164,8 @@ bool QueueForKeyboardFocus(const std::shared_ptr<ThreadQueue>& queue, const MSG&
 // The first posted message the filter lets through, keyboard input addressed to the focus as it
 // is now. Input that no window can take any more is dropped; input whose focus went to another
 // thread's window is handed out in `elsewhere`, for that thread's queue.
-bool TakePosted(ThreadQueue& queue, const KeyboardDestination& keyboard, MSG* msg, HWND filter,
-                uint32_t filterMin, uint32_t filterMax, bool remove, std::vector<MSG>* elsewhere)
+bool TakePosted(ThreadQueue& queue, const KeyboardDestination& keyboard, MSG* msg, HWND filter, uint32_t filterMin,
+                uint32_t filterMax, bool remove, std::vector<MSG>* elsewhere)
 {
     for (auto it = queue.posted.begin(); it != queue.posted.end();) {
         MSG candidate = it->msg;

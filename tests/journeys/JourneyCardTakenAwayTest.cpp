@@ -39,8 +39,8 @@ TEST_F(JourneyCardTakenAway, TheCardGoesWhilePlayingTheSourceClosesWithoutAMessa
     ASSERT_TRUE(std::filesystem::remove(card));
     XScreen& screen = session.Screen();
     const pid_t pid = session.Viewer()->Pid();
-    const bool closed = WaitUntil([&] { return !layout->ShowsRow(Shot(), 1); }, kStartLimit);
-    const bool anotherWindow = WaitUntil([&] { return screen.WindowsOf(pid).size() > 1; }, kQuietWatch);
+    const bool closed = PollUntil([&] { return !layout->ShowsRow(Shot(), 1); }, kStartLimit);
+    const bool anotherWindow = PollUntil([&] { return screen.WindowsOf(pid).size() > 1; }, kQuietWatch);
     Keep(screen.Shot(screen.Bounds()), "journey-card-gone.png");
     ASSERT_TRUE(closed) << "the card's recordings are still listed; the viewer said:\n" << session.Viewer()->Output();
     EXPECT_FALSE(anotherWindow) << "a window came up: " << Titles(screen.WindowsOf(pid));

@@ -68,7 +68,7 @@ protected:
     std::optional<std::string> WrittenCsv(size_t lines)
     {
         std::optional<std::string> written;
-        WaitUntil(
+        PollUntil(
             [&] {
                 for (const auto& entry : std::filesystem::directory_iterator(csvFolder)) {
                     // The file is written under a passing name and then renamed to its own.
@@ -114,7 +114,7 @@ TEST_F(JourneyFolderCsvJapanese, ADroppedFolderIsExportedAsCsvAndTheNextStartSpe
     const Point middle{client.left + client.Width() / 2, client.top + client.Height() / 2};
     ASSERT_TRUE(DropFiles(session.DisplayName(), mainWindow, middle, {trip}, &error)) << error;
     const int tripRows = static_cast<int>(std::size(kTrip));
-    ASSERT_TRUE(WaitUntil([&] { return layout->ShowsRow(Shot(), tripRows); }, kStartLimit))
+    ASSERT_TRUE(PollUntil([&] { return layout->ShowsRow(Shot(), tripRows); }, kStartLimit))
         << "the folder's recordings are not listed; the viewer said:\n"
         << session.Viewer()->Output();
     const PixelBuffer english = Shot();
@@ -128,7 +128,7 @@ TEST_F(JourneyFolderCsvJapanese, ADroppedFolderIsExportedAsCsvAndTheNextStartSpe
     ASSERT_TRUE(chooser) << "no folder chooser: " << Titles(screen.WindowsOf(pid));
     Keep(screen.Shot(screen.Bounds()), "journey-csv-chooser.png");
     screen.TypeKey("Return");
-    ASSERT_TRUE(WaitUntil([&] { return !ShowsTitle(screen, pid, kCsvChooserTitle); }, kStartLimit));
+    ASSERT_TRUE(PollUntil([&] { return !ShowsTitle(screen, pid, kCsvChooserTitle); }, kStartLimit));
 
     const auto csv = WrittenCsv(1 + tripRows);
     ASSERT_TRUE(csv) << "no CSV file in " << csvFolder;
@@ -176,7 +176,7 @@ TEST_F(JourneyFolderCsvJapanese, ADroppedFolderIsExportedAsCsvAndTheNextStartSpe
     Keep(session.Screen().Shot(open->rect), "journey-japanese-open.png");
     EXPECT_FALSE(ShowsTitle(session.Screen(), session.Viewer()->Pid(), kEnglishOpenTitle));
     session.Screen().AskToClose(open->id);
-    EXPECT_TRUE(WaitUntil([&] { return !ShowsTitle(session.Screen(), session.Viewer()->Pid(), kJapaneseOpenTitle); },
+    EXPECT_TRUE(PollUntil([&] { return !ShowsTitle(session.Screen(), session.Viewer()->Pid(), kJapaneseOpenTitle); },
                           kStartLimit));
     EXPECT_EQ(platform::GetPrivateProfileString(u"System", u"LanguageID", u"", settings), kJapanese)
         << "the viewer keeps the language it was given";

@@ -50,6 +50,10 @@ constexpr int kFrame = 8;
 constexpr int kTitleBar = 30;
 // Half the side of the map's zoom buttons.
 constexpr int kButtonHalf = 10;
+// A modal window's text lies above its row of buttons, which is this high; once drawn, at least
+// this share of that part differs from its background.
+constexpr int kButtonRow = 48;
+constexpr double kTextInk = 0.01;
 // A point of a dialog's own caption, from its left and top edges (x; half of it for y).
 constexpr int kCaptionGrip = 40;
 constexpr int kCsvButton = 1125;
@@ -326,6 +330,19 @@ protected:
             kStartLimit);
     }
 
+    // The whole screen once the modal window's text is drawn, as the person sees it; nothing
+    // while the window shows no text.
+    std::optional<PixelBuffer> ScreenWithTextOf(const TopWindow& modal)
+    {
+        const Rect text{modal.rect.left, modal.rect.top, modal.rect.right, modal.rect.bottom - kButtonRow};
+        PixelBuffer screen;
+        const bool drawn = WaitFor([&] {
+            screen = session.Screen().Shot(session.Screen().Bounds());
+            return InkShare(screen, text) > kTextInk;
+        });
+        return drawn ? std::optional<PixelBuffer>(screen) : std::nullopt;
+    }
+
     const std::string csvFolder = session.Folder() + "/csv";
 };
 
@@ -371,7 +388,9 @@ TEST_F(JourneyMapModalTest, TheMapTakesNoClickWhileAModalWindowIsUpAndTakesThemA
         // The pin first: once zoomed, the map would show it elsewhere.
         Click(*shownPin);
         Click(zoom);
-        Keep(session.Screen().Shot(session.Screen().Bounds()), std::string("map-modal-clicked-") + c.shot + ".png");
+        const auto seen = ScreenWithTextOf(*modal);
+        ASSERT_TRUE(seen) << "its text is not drawn";
+        Keep(*seen, std::string("map-modal-clicked-") + c.shot + ".png");
         session.Screen().AskToClose(modal->id);
         ASSERT_TRUE(WaitUntilGone(c.title)) << session.Viewer()->Output();
         // Away from the pin and the button, which show the pointer over them.

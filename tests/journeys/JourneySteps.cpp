@@ -1,25 +1,6 @@
 #include "JourneySteps.h"
 
-#include <thread>
-
 namespace gtktest {
-
-namespace {
-
-constexpr auto kPoll = std::chrono::milliseconds(50);
-
-}  // namespace
-
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(kPoll);
-    }
-    return true;
-}
 
 std::optional<TopWindow> WaitForTitle(XScreen& screen, pid_t pid, const std::string& title,
                                       std::chrono::milliseconds limit)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "support/PollUntil.h"
 #include "support/display/XScreen.h"
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -14,8 +14,8 @@ namespace gtktest {
 // The steps a journey through the real viewer repeats: waiting for what the screen should come
 // to show, and naming what is shown when a step fails.
 
-// Polls `done` until it holds or the time is up; whether it held.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+// Polls a condition until it holds or the time is up, as every test that waits does.
+using testsupport::PollUntil;
 
 // The program's window with exactly that title, once it is shown.
 std::optional<TopWindow> WaitForTitle(XScreen& screen, pid_t pid, const std::string& title,

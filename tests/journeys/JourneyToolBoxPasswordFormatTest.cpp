@@ -53,7 +53,7 @@ protected:
         if (!box)
             return std::nullopt;
         std::optional<ToolBoxRuler> ruler;
-        WaitUntil([&] { return (ruler = ToolBoxRuler::Read(Screen().Shot(box->rect), box->rect)).has_value(); },
+        PollUntil([&] { return (ruler = ToolBoxRuler::Read(Screen().Shot(box->rect), box->rect)).has_value(); },
                   kStartLimit);
         if (!WaitForFocus(box->id))
             return std::nullopt;
@@ -75,7 +75,7 @@ protected:
     }
     bool WaitUntilGone(unsigned long window)
     {
-        return WaitUntil(
+        return PollUntil(
             [&] {
                 const auto shown = Screen().WindowsOf(Pid());
                 return std::none_of(shown.begin(), shown.end(), [&](const TopWindow& w) { return w.id == window; });
@@ -141,11 +141,11 @@ TEST_F(JourneyToolBox, APasswordSetInTheToolBoxOpensTheCardAndAFormattedCardList
     ASSERT_TRUE(ClickAndSeeChange(ruler->Centre(ToolBoxRuler::Confirmation()), kEditBorderReach))
         << "the confirmation does not take the caret";
     Screen().TypeText(kPassword);
-    EXPECT_TRUE(WaitUntil([&] { return SameText(*ruler); }, kStartLimit)) << "the confirmation is not all typed";
+    EXPECT_TRUE(PollUntil([&] { return SameText(*ruler); }, kStartLimit)) << "the confirmation is not all typed";
     Keep(Shot(), "journey-toolbox.png");
     Screen().TypeKey("Return");
     AcceptMessage("password-set");
-    EXPECT_TRUE(WaitUntil([&] { return !ShowsTitle(Screen(), Pid(), kToolBoxTitle); }, kStartLimit));
+    EXPECT_TRUE(PollUntil([&] { return !ShowsTitle(Screen(), Pid(), kToolBoxTitle); }, kStartLimit));
     bool ok = false;
     const std::string checked = CardTool("check " + card + " " + kPassword, &ok);
     EXPECT_TRUE(ok) << "the card does not take the password set:\n" << checked;
@@ -170,7 +170,7 @@ TEST_F(JourneyToolBox, APasswordSetInTheToolBoxOpensTheCardAndAFormattedCardList
     Screen().TypeText(kPassword);
     Screen().TypeKey("Return");
     ASSERT_TRUE(WaitUntilGone(asked->id));
-    ASSERT_TRUE(WaitUntil([&] { return layout->ShowsRow(Shot(), 1); }, kStartLimit))
+    ASSERT_TRUE(PollUntil([&] { return layout->ShowsRow(Shot(), 1); }, kStartLimit))
         << "the card does not open with its password: " << Titles(Screen().WindowsOf(Pid()));
     Keep(Shot(), "journey-toolbox-reopened.png");
 
@@ -202,7 +202,7 @@ TEST_F(JourneyToolBox, APasswordSetInTheToolBoxOpensTheCardAndAFormattedCardList
     EXPECT_EQ(Screen().WindowsOf(Pid()).size(), shown)
         << "a command joined the format: " << Titles(Screen().WindowsOf(Pid()));
     AcceptMessage("format-finished");
-    ASSERT_TRUE(WaitUntil([&] { return !session.Viewer()->Running(); }, kStartLimit))
+    ASSERT_TRUE(PollUntil([&] { return !session.Viewer()->Running(); }, kStartLimit))
         << "the viewer goes on after the format: " << Titles(Screen().WindowsOf(Pid()));
 
     // The card tool sees the recorder's empty slots and the program on the first volume.
@@ -214,8 +214,8 @@ TEST_F(JourneyToolBox, APasswordSetInTheToolBoxOpensTheCardAndAFormattedCardList
 
     // The next start opens the card without a word; it has no recording to list yet.
     StartOn(spare);
-    ASSERT_TRUE(WaitUntil([&] { return InkShare(Shot(), Headings()) > kHeadingsInk; }, kStartLimit));
-    const bool message = WaitUntil([&] { return Screen().WindowsOf(Pid()).size() > 1; }, kQuietWatch);
+    ASSERT_TRUE(PollUntil([&] { return InkShare(Shot(), Headings()) > kHeadingsInk; }, kStartLimit));
+    const bool message = PollUntil([&] { return Screen().WindowsOf(Pid()).size() > 1; }, kQuietWatch);
     Keep(Shot(), "journey-toolbox-formatted-card.png");
     EXPECT_FALSE(message) << "a message came up: " << Titles(Screen().WindowsOf(Pid()));
     EXPECT_FALSE(layout->ShowsRow(Shot(), 1));

@@ -71,7 +71,7 @@ bool MapDrawn(ViewerSession& session, const ViewerLayout& layout, const platform
     const platform::Rect inShot{map.left - client.left, map.top - client.top, map.right - client.left,
                                 map.bottom - client.top};
     bool drawn = false;
-    WaitUntil(
+    PollUntil(
         [&] {
             drawn = ShowsTracksAndMarker(Cut(session.Screen().Shot(client), inShot));
             return drawn || !session.Viewer()->Running();
@@ -109,7 +109,7 @@ TEST(ViewerCommandLine, TheMapsWebProcessUsesTheDisplayNamedOnTheLine)
         const auto window = session.WaitForMainWindow(size.Width(), size.Height(), kStartLimit);
         ASSERT_TRUE(window) << "no main window; the viewer said:\n" << session.Viewer()->Output();
         const ViewerLayout layout(window->rect);
-        ASSERT_TRUE(WaitUntil([&] { return layout.ShowsListedRows(session.Screen().Shot(window->rect)); }, kStartLimit))
+        ASSERT_TRUE(PollUntil([&] { return layout.ShowsListedRows(session.Screen().Shot(window->rect)); }, kStartLimit))
             << "the card's recordings are not listed";
         const platform::Point play = layout.ButtonCentre(CWZPLAYDlg::kPlayButton);
         session.Screen().Click(play.x, play.y);

@@ -96,13 +96,7 @@ protected:
     }
     bool WaitForListedGrid()
     {
-        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (layout->ShowsListedRows(Shot()))
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return WaitFor([&] { return layout->ShowsListedRows(Shot()); });
     }
     // How much of the video changes while the test watches it.
     double VideoChange()
@@ -152,7 +146,7 @@ protected:
         return count ? sum / count : -1;
     }
     // Polls the condition until it holds or the start limit passes.
-    static bool WaitFor(const std::function<bool()>& condition) { return WaitUntil(condition, kStartLimit); }
+    static bool WaitFor(const std::function<bool()>& condition) { return PollUntil(condition, kStartLimit); }
     bool WaitForShot(const std::function<bool(const PixelBuffer&)>& condition)
     {
         return WaitFor([&] { return condition(Shot()); });

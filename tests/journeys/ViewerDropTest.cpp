@@ -87,7 +87,7 @@ TEST(ViewerDrop, MoreRecordingsThanTheListShowsAreToldOnTopAndAnsweredWithARealC
     // and sliders; a window left unpainted would be black all over. A loaded machine may take a
     // while to draw it.
     PixelBuffer shot;
-    WaitUntil(
+    PollUntil(
         [&] {
             shot = screen.Shot(screen.Bounds());
             return LitShare(shot, band, kDarkLevel) > kPaintedShare;
@@ -106,20 +106,13 @@ TEST(ViewerDrop, MoreRecordingsThanTheListShowsAreToldOnTopAndAnsweredWithARealC
                    return w.title == kWarningCaption || w.title == kWaitDialogTitle;
                }) < 0;
     };
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (!alone() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(alone()) << "the message and the wait dialog have gone";
+    ASSERT_TRUE(PollUntil(alone, kStartLimit)) << "the message and the wait dialog have gone";
 
     // The window answers: a recording dropped now is listed.
     ASSERT_TRUE(DropFiles(session.DisplayName(), main->id, middle, {one}, &error)) << error;
-    bool listed = false;
-    const auto listDeadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (!listed && std::chrono::steady_clock::now() < listDeadline) {
-        std::this_thread::sleep_for(100ms);
-        listed = layout.ShowsListedRows(screen.Shot(main->rect));
-    }
-    EXPECT_TRUE(listed) << "the viewer said:\n" << session.Viewer()->Output();
+    EXPECT_TRUE(PollUntil([&] { return layout.ShowsListedRows(screen.Shot(main->rect)); }, kStartLimit))
+        << "the viewer said:\n"
+        << session.Viewer()->Output();
     session.StopViewer();
     EXPECT_EQ(ToolkitWarnings(session.ViewerOutputs()), "") << "GTK or a library under it warned";
 }

@@ -22,14 +22,10 @@ protected:
     // Waits until the graph shows a trace and the cursor; the last shot taken.
     bool WaitForTraceAndCursor(PixelBuffer* shot)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
+        return WaitFor([&] {
             *shot = Shot();
-            if (Count(*shot, Graph(), kZTrace) > Graph().Width() / 2 && Count(*shot, Graph(), kCursor) > 0)
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+            return Count(*shot, Graph(), kZTrace) > Graph().Width() / 2 && Count(*shot, Graph(), kCursor) > 0;
+        });
     }
 };
 

@@ -72,14 +72,12 @@ protected:
     // Polls the map until the condition holds on a shot of it; the last client shot taken.
     bool WaitForMap(const std::function<bool(const PixelBuffer&)>& condition, PixelBuffer* clientShot)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kMapLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            *clientShot = Shot();
-            if (condition(MapShot(*clientShot)))
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
+        return PollUntil(
+            [&] {
+                *clientShot = Shot();
+                return condition(MapShot(*clientShot));
+            },
+            kMapLimit);
     }
 
     // Whether the map's place shows the offline picture (wherever the placeholder puts it).

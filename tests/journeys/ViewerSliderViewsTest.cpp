@@ -70,13 +70,7 @@ protected:
     // Waits until the area of a shot differs from `before` there.
     bool WaitForChange(const PixelBuffer& before, const Rect& area)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (ChangedShare(before, area, Shot(), area) > 0.0)
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return WaitFor([&] { return ChangedShare(before, area, Shot(), area) > 0.0; });
     }
 };
 

@@ -22,23 +22,18 @@ protected:
     PixelBuffer DrawnShot(const Rect& box)
     {
         const Rect whole{0, 0, box.Width(), box.Height()};
-        const auto deadline = std::chrono::steady_clock::now() + kLookLimit;
-        PixelBuffer shot = session.Screen().Shot(box);
-        while (LitShare(shot, whole, kDarkLevel) <= kDrawnShare && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(100ms);
-            shot = session.Screen().Shot(box);
-        }
+        PixelBuffer shot;
+        PollUntil(
+            [&] {
+                shot = session.Screen().Shot(box);
+                return LitShare(shot, whole, kDarkLevel) > kDrawnShare;
+            },
+            kLookLimit);
         return shot;
     }
     bool WaitUntilClosed()
     {
-        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!ToolBox(0ms))
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return WaitFor([&] { return !ToolBox(0ms); });
     }
 };
 

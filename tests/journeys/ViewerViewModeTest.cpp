@@ -47,13 +47,7 @@ protected:
     bool WaitForStripChange(const Rect& window, const PixelBuffer& before)
     {
         const Rect strip{0, window.Height() - kStripHeight, window.Width(), window.Height()};
-        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (ChangedShare(before, strip, session.Screen().Shot(window), strip) > 0.0)
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        return WaitFor([&] { return ChangedShare(before, strip, session.Screen().Shot(window), strip) > 0.0; });
     }
     // The colour of most of the line where the first recording's row is in the start mode, in a
     // shot of the window as it is now.

@@ -56,9 +56,6 @@ constexpr int kFreeBelowWindow = 32;
 // The map is square beside the video: the design width less the video and its margin.
 constexpr int kMapEdge = 928;
 constexpr int kStartModeVideoWidth = 640;
-constexpr Rect kLargeMapInset{300, 400, 10, 710};  // left and right from the body's right edge
-// In a short large-mode window the map rises to stay this far above the volume controls.
-constexpr int kLargeMapAboveVolume = 4;
 // The graph under the video: a pixel in from the video's left, three narrower; in the large mode it
 // sits this far above the slider's foot. A graph with a sizing frame is that much taller.
 constexpr int kGraphInset = 1;
@@ -337,26 +334,18 @@ void CObjLayout::LayoutFileGrid(Pass& pass)
 
 void CObjLayout::LayoutGoogleMap(Pass& pass)
 {
-    // With the map off nothing covers the placeholder in the large mode: it goes with the map.
-    if (!m_ciGoogleMap.IsEnabled()) {
+    // The placeholder goes with the map: hidden while the map is off, and in the large mode,
+    // which shows the video alone. The map keeps its place for the modes that show it.
+    if (!m_ciGoogleMap.IsEnabled() || pass.Large()) {
         pass.SetShown(kMap, Shown::Hide);
         return;
     }
     if (m_ciGoogleMap.IsDetached())
         return;
     const Rect& view = m_ciView.Place();
-    const int bodyWidth = m_ciBody.Width();
-    if (pass.Large()) {
-        // The corner of the video, but never over the volume controls of a window the screen made
-        // short, nor above the video.
-        const int bottom = std::min(kLargeMapInset.bottom, VolumeTop(pass) - kLargeMapAboveVolume);
-        const int top = std::max(view.top, bottom - (kLargeMapInset.bottom - kLargeMapInset.top));
-        m_ciGoogleMap.SetPlace({bodyWidth - kLargeMapInset.left, top, bodyWidth - kLargeMapInset.right, bottom});
-    } else {
-        const int edge = m_ciFileGrid.IsEnabled() ? kMapEdge - m_table.m_rcVideo.x - kStartModeVideoWidth
-                                                  : bodyWidth - view.right - kMapMargin;
-        m_ciGoogleMap.SetPlace(At(view.right, view.top, edge, edge));
-    }
+    const int edge = m_ciFileGrid.IsEnabled() ? kMapEdge - m_table.m_rcVideo.x - kStartModeVideoWidth
+                                              : m_ciBody.Width() - view.right - kMapMargin;
+    m_ciGoogleMap.SetPlace(At(view.right, view.top, edge, edge));
     // The placeholder picture and the map's own window share the place.
     pass.Move(kMap, m_ciGoogleMap.Place(), Shown::Show);
     if (pass.mapWindow.exists)
@@ -487,7 +476,9 @@ LayoutPass CObjLayout::Relayout(const LayoutInputs& inputs, bool full)
     LayoutProgressBar(pass);
     ShowLists(pass);
     if (full) {
-        DockPass(pass, m_ciGoogleMap, pass.mapWindow, kLayoutMapWindowId, m_mapDock, &CObjLayout::LayoutGoogleMap);
+        // The large mode gives the map no place: its window is neither docked nor moved there.
+        if (!pass.Large())
+            DockPass(pass, m_ciGoogleMap, pass.mapWindow, kLayoutMapWindowId, m_mapDock, &CObjLayout::LayoutGoogleMap);
         DockPass(pass, m_ciGSensor, pass.graphWindow, kLayoutGraphWindowId, m_graphDock, &CObjLayout::LayoutGSensor);
     }
     if (m_ciGSensor.IsEnabled())

@@ -75,6 +75,16 @@ std::vector<uint8_t> RandomBytes(size_t count)
     return bytes;
 }
 
+// A firmware image the card tool takes for the recorder: its mark, then filler.
+std::string FirmwareImage(const testsupport::TempDir& dir)
+{
+    const std::string path = dir.File("firmware.bin");
+    std::string image(700000, '\1');
+    image.replace(0, 6, "WZBOOT");
+    std::ofstream(path, std::ios::binary) << image;
+    return path;
+}
+
 }  // namespace
 
 // The field report's damages, each one field of the data partition's boot sector on a card with
@@ -93,13 +103,7 @@ TEST(CardToolDamaged, DamagedCardsAreReportedAndNeverWritten)
         {"random bytes at offset 12", kDataBootSector + 12, RandomBytes(24)},
     };
     testsupport::TempDir dir;
-    const std::string firmware = dir.File("firmware.bin");
-    {
-        std::ofstream out(firmware, std::ios::binary);
-        std::string image(700000, '\1');
-        image.replace(0, 6, "WZBOOT");
-        out << image;
-    }
+    const std::string firmware = FirmwareImage(dir);
     int number = 0;
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.what);
@@ -139,6 +143,23 @@ std::string RecordedCard(const testsupport::TempDir& dir, const std::string& nam
 bool Has(const ToolRun& run, const std::string& part)
 {
     return run.output.find(part) != std::string::npos;
+}
+
+// Every command of the card tool that writes a card, run on a card damaged in `part` ("boot
+// sector", "file table", "partition table"): each refuses with the tool's failure status and says
+// which part is damaged. `recording` is the one that delete and repair are asked for.
+void ExpectEveryWriterRefuses(const std::string& card, const std::string& firmware, const std::string& part,
+                              const std::string& recording)
+{
+    for (const std::string& command :
+         {"timezone " + card + " 9", "passwd " + card + " \"\" secret", "firmware " + card + " " + firmware,
+          "speedtest " + card, "record " + card + " --count 1", "delete " + card + " " + recording,
+          "unlock " + card + " 0", "repair " + card + " " + recording}) {
+        const ToolRun run = RunTimedTool("ondra-card", command);
+        EXPECT_EQ(run.status, 1) << command << ": " << run.output;
+        EXPECT_TRUE(Has(run, "its " + part + " is damaged; nothing was written to it"))
+            << command << ": " << run.output;
+    }
 }
 
 }  // namespace
@@ -206,12 +227,7 @@ TEST(CardToolDamaged, AFatChainLeavingItsRecordingsRunIsADamagedFileTable)
         {"ending early", 50, kEnd, "the FAT chain of PICT0001.AVI leaves its clusters at cluster 50"},
     };
     testsupport::TempDir dir;
-    const std::string firmware = dir.File("firmware.bin");
-    {
-        std::string image(700000, '\1');
-        image.replace(0, 6, "WZBOOT");
-        std::ofstream(firmware, std::ios::binary) << image;
-    }
+    const std::string firmware = FirmwareImage(dir);
     int number = 0;
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.what);
@@ -227,15 +243,7 @@ TEST(CardToolDamaged, AFatChainLeavingItsRecordingsRunIsADamagedFileTable)
         EXPECT_TRUE(Has(info, std::string("file table: damaged, ") + damage.says)) << info.output;
         EXPECT_TRUE(Has(info, "nothing will be written to the card")) << info.output;
         EXPECT_TRUE(Has(info, "PICT0001.AVI  locked")) << info.output;
-        for (const std::string& command :
-             {"timezone " + card + " 9", "passwd " + card + " \"\" secret", "firmware " + card + " " + firmware,
-              "speedtest " + card, "record " + card + " --count 1", "delete " + card + " 1", "unlock " + card + " 0",
-              "repair " + card + " 1"}) {
-            const ToolRun run = RunTimedTool("ondra-card", command);
-            EXPECT_EQ(run.status, 1) << command << ": " << run.output;
-            EXPECT_TRUE(Has(run, "its file table is damaged; nothing was written to it"))
-                << command << ": " << run.output;
-        }
+        ExpectEveryWriterRefuses(card, firmware, "file table", "1");
         const ToolRun record = RunTimedTool("ondra-card", "record " + card);
         EXPECT_TRUE(Has(record, damage.says)) << record.output;
         EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
@@ -249,12 +257,7 @@ TEST(CardToolDamaged, ADataAreaElsewhereThanTheFormatPutsItIsDamaged)
 {
     testsupport::TempDir dir;
     const std::string card = RecordedCard(dir, "moved.img");
-    const std::string firmware = dir.File("firmware.bin");
-    {
-        std::string image(700000, '\1');
-        image.replace(0, 6, "WZBOOT");
-        std::ofstream(firmware, std::ios::binary) << image;
-    }
+    const std::string firmware = FirmwareImage(dir);
     const std::streamoff table = DataArea(card);
     const std::vector<uint8_t> boot = Peek(card, kDataBootSector, 512);
     const std::vector<uint8_t> area = Peek(card, table, 0x2600);
@@ -265,14 +268,7 @@ TEST(CardToolDamaged, ADataAreaElsewhereThanTheFormatPutsItIsDamaged)
     const ToolRun info = RunTool("ondra-card", "info " + card);
     EXPECT_NE(info.status, 0) << info.output;
     EXPECT_TRUE(Has(info, "could not be read: its boot sector is damaged")) << info.output;
-    for (const std::string& command :
-         {"timezone " + card + " 9", "passwd " + card + " \"\" secret", "firmware " + card + " " + firmware,
-          "speedtest " + card, "record " + card + " --count 1", "delete " + card + " 0", "unlock " + card + " 0",
-          "repair " + card + " 0"}) {
-        const ToolRun run = RunTool("ondra-card", command);
-        EXPECT_NE(run.status, 0) << command << ": " << run.output;
-        EXPECT_TRUE(Has(run, "is damaged; nothing was written to it")) << command << ": " << run.output;
-    }
+    ExpectEveryWriterRefuses(card, firmware, "boot sector", "0");
     EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
 }
 
@@ -293,12 +289,7 @@ TEST(CardToolDamaged, APartitionTableNotHoldingTheFirstVolumeIsReadButNeverWritt
          "partition table: its first partition is shorter than the first volume; the card is not written"},
     };
     testsupport::TempDir dir;
-    const std::string firmware = dir.File("firmware.bin");
-    {
-        std::string image(700000, '\1');
-        image.replace(0, 6, "WZBOOT");
-        std::ofstream(firmware, std::ios::binary) << image;
-    }
+    const std::string firmware = FirmwareImage(dir);
     for (const auto& table : tables) {
         SCOPED_TRACE(table.what);
         const std::string card = RecordedCard(dir, "partitioned" + std::to_string(table.start) + ".img");
@@ -318,15 +309,7 @@ TEST(CardToolDamaged, APartitionTableNotHoldingTheFirstVolumeIsReadButNeverWritt
         const ToolRun backup =
             RunTimedTool("ondra-card", "backup " + card + " 0 3 " + dir.File("trip" + std::to_string(table.start)));
         EXPECT_EQ(backup.status, 0) << backup.output;
-        for (const std::string& command :
-             {"timezone " + card + " 9", "passwd " + card + " \"\" secret", "firmware " + card + " " + firmware,
-              "speedtest " + card, "record " + card + " --count 1", "delete " + card + " 0", "unlock " + card + " 0",
-              "repair " + card + " 0"}) {
-            const ToolRun run = RunTimedTool("ondra-card", command);
-            EXPECT_NE(run.status, 0) << command << ": " << run.output;
-            EXPECT_TRUE(Has(run, "its partition table is damaged; nothing was written to it"))
-                << command << ": " << run.output;
-        }
+        ExpectEveryWriterRefuses(card, firmware, "partition table", "0");
         EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
     }
 }

@@ -7,10 +7,10 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowStyles.h"
+#include "support/PollUntil.h"
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <thread>
 
 #include <filesystem>
@@ -199,17 +199,9 @@ TEST_F(MainWindowDropTest, TheVideoPaneOfAClosedSourceShowsNoFrameOfIt)
     Shot("closing-source-after");
 }
 
-// Waits on a thread of the test's own for what the window's thread does; false after half a
-// minute (a safety net, not a timing check).
-bool WaitUntil(const std::function<bool()>& done)
-{
-    for (int waited = 0; !done(); waited += 10) {
-        if (waited > 30000)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+// How long a thread of the test's own waits for what the window's thread does: a safety net,
+// not a timing check.
+constexpr std::chrono::seconds kWaitLimit{30};
 
 // The visible top-level windows beside `one`, itself among them, topmost first.
 std::vector<HWND> ShownTopLevels(HWND one)
@@ -247,7 +239,7 @@ TEST_F(MainWindowDropTest, MoreRecordingsThanTheListShowsAreToldAboveTheWaitDial
     m_backend->SetWaitForAnswers(true);
     std::atomic<bool> looked{false};
     std::thread person([&] {
-        ASSERT_TRUE(WaitUntil([&] { return !m_backend->MessageBoxes().empty(); }));
+        ASSERT_TRUE(testsupport::PollUntil([&] { return !m_backend->MessageBoxes().empty(); }, kWaitLimit));
         // Long enough for the wait dialog's timer to have ticked: it does not come up over the box.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         const ShownMessageBox box = m_backend->MessageBoxes().front();

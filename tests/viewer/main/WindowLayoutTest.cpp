@@ -16,6 +16,7 @@ using platform::Rect;
 constexpr int kScrollArrow = 17;
 constexpr int kGrid = 1033;
 constexpr int kInfoPanel = 1160;
+constexpr int kMapPlaceholder = 1161;
 
 // The layout as the window runs it: built, then laid out until the parts have settled (the grid
 // reads the slider of the pass before).
@@ -102,10 +103,9 @@ TEST(WindowLayout, TheLargeModeHidesTheListsAndLiftsThePlayRow)
     const SettledLayout large(0);
     EXPECT_EQ(large.pass.video, (Rect{4, 30, 1284, 750}));
     EXPECT_EQ(large.pass.body.Height(), 804);
-    for (int id : {kGrid, kInfoPanel, 1003, 1004, 32786, 1112, 1125})
+    for (int id : {kGrid, kInfoPanel, kMapPlaceholder, 1003, 1004, 32786, 1112, 1125})
         EXPECT_EQ(large.ShownOf(id), Shown::Hide) << id;
     EXPECT_EQ(large.ShownOf(1113), Shown::Show);
-    EXPECT_EQ(large.Part(1161), (Rect{989, 400, 1279, 710})) << "the map in the lower right corner";
     EXPECT_EQ(large.pass.slider, (Rect{427, 760, 853, 771}));
     const int largeRowAboveBottom = large.pass.body.Height() - large.Origin(1001).y;
     const SettledLayout small(2);
@@ -259,28 +259,31 @@ TEST(WindowLayout, AFloatingGraphKeepsItsPlaceAndADetachedOneItsPosition)
     }
 }
 
-TEST(WindowLayout, TheLargeModeMapStaysClearOfTheVolumeControlsInAShortWindow)
+// The large mode shows the video alone: the map's window is neither docked nor placed there, its
+// placeholder is hidden, and back in the start mode the map, the grid and the panel stand where
+// they stood before, even while the map is still switched off for its return.
+TEST(WindowLayout, TheLargeModeGivesTheMapNoPlaceAndTheStartModeGetsItsOwnBack)
 {
-    for (const int height : {804, 740, 600}) {
-        SettledLayout settled(0, Rect{0, 0, 1289, height});
-        settled.inputs.window = Rect{0, 0, 1289, height};
-        settled.inputs.overHeight = 804 - height;
-        settled.layout.Relayout(settled.inputs, true);
-        const LayoutPass pass = settled.layout.Relayout(settled.inputs, true);
-        const Rect map = pass.Last(1161)->rect;
-        for (int id : {1162, 1090}) {
-            const Rect volume = pass.Last(id)->rect;
-            const bool apart = map.bottom <= volume.top || map.right <= volume.left || volume.right <= map.left;
-            EXPECT_TRUE(apart) << height << ": the map covers control " << id;
-        }
-        EXPECT_GE(map.top, pass.video.top) << height;
-        EXPECT_EQ(map.Width(), 290) << height;
-        EXPECT_EQ(pass.ShownOf(1161), Shown::Show) << height;
-    }
-    // Switched off, the map takes its placeholder with it: nothing covers that in the large mode.
-    SettledLayout off(0);
-    off.layout.GoogleMap().SetEnabled(false);
-    EXPECT_EQ(off.layout.Relayout(off.inputs, false).ShownOf(1161), Shown::Hide);
+    SettledLayout settled(2);
+    settled.inputs.mapWindow = {true, false, {645, 32, 929, 316}};
+    settled.layout.Relayout(settled.inputs, true);
+    const LayoutPass small = settled.layout.Relayout(settled.inputs, true);
+
+    settled.inputs.viewMode = 0;
+    const LayoutPass large = settled.layout.Relayout(settled.inputs, true);
+    EXPECT_TRUE(PlacingsOf(large, kLayoutMapWindowId).empty()) << "the map's window is docked or placed";
+    EXPECT_EQ(large.ShownOf(kMapPlaceholder), Shown::Hide);
+    settled.layout.GoogleMap().SetEnabled(false);
+    EXPECT_EQ(settled.layout.Relayout(settled.inputs, false).ShownOf(kMapPlaceholder), Shown::Hide);
+
+    settled.inputs.viewMode = 2;
+    const LayoutPass back = settled.layout.Relayout(settled.inputs, true);
+    for (int id : {kGrid, kInfoPanel})
+        EXPECT_EQ(back.Last(id)->rect, small.Last(id)->rect) << id;
+    settled.layout.GoogleMap().SetEnabled(true);
+    const LayoutPass shown = settled.layout.Relayout(settled.inputs, true);
+    EXPECT_EQ(shown.Last(kLayoutMapWindowId)->rect, (Rect{645, 32, 929, 316})) << "beside the video again";
+    EXPECT_EQ(shown.ShownOf(kMapPlaceholder), Shown::Show);
 }
 
 }  // namespace

@@ -340,4 +340,24 @@ unsigned long XScreen::ActiveWindow()
     return CardinalProperty(m_display, DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW", XA_WINDOW).value_or(0);
 }
 
+std::vector<unsigned long> XScreen::ManagedStacking()
+{
+    constexpr long kLongest = 1024;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> windows;
+    if (XGetWindowProperty(m_display, DefaultRootWindow(m_display),
+                           XInternAtom(m_display, "_NET_CLIENT_LIST_STACKING", False), 0, kLongest, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* ids = reinterpret_cast<const Window*>(data);
+        windows.assign(ids, ids + count);
+    }
+    if (data)
+        XFree(data);
+    return windows;
+}
+
 }  // namespace gtktest

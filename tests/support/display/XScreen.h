@@ -70,6 +70,9 @@ public:
     unsigned long TransientFor(unsigned long window);
     // The window the window manager gave the focus (_NET_ACTIVE_WINDOW), or 0.
     unsigned long ActiveWindow();
+    // The windows the window manager manages, bottom of the stack first
+    // (_NET_CLIENT_LIST_STACKING): a window later in the list is drawn over one before it.
+    std::vector<unsigned long> ManagedStacking();
 
 private:
     void CollectWindows(unsigned long window, pid_t pid, int depth, std::vector<TopWindow>* found);

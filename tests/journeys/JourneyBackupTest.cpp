@@ -31,10 +31,8 @@ constexpr int kRowPitch = 22;
 constexpr int kCheckBoxHalf = 5;
 constexpr Point kActionButton{397, 322};
 constexpr std::array<int, 3> kTickedRows{1, 3, 5};
-// The source dialog's PATH choice and its OK button, in its client area.
-constexpr char kSourceTitle[] = "Open";
+// The source dialog's PATH choice, in its client area.
 constexpr Point kPathRadio{24, 85};
-constexpr Point kSourceOk{320, 164};
 // A grid row's text: a row's middle lines differ from its ground by a seventh where it lists a
 // recording, by a fortieth (the scroll bar beside it) where it is empty.
 constexpr int kTextHalfHeight = 6;

@@ -14,7 +14,6 @@ constexpr int kBehindRow = 3;
 constexpr int kFewestClicks = 3;
 constexpr int kFrame = 8;
 constexpr int kTitleBar = 30;
-constexpr char kSourceTitle[] = "Open";
 // The close box's middle from a captioned dialog's top right corner: inside the dialog frame,
 // in the caption, whether the box is a tool window's smaller one or not.
 constexpr int kCloseBoxFromRight = 15;

@@ -12,9 +12,6 @@ namespace {
 
 // The wait dialog's window title (its moving bar's layout shows no caption).
 constexpr char kWaitDialogTitle[] = "Dialog";
-// The source dialog and its OK button, in its client area; it offers the open card.
-constexpr char kSourceTitle[] = "Open";
-constexpr Point kSourceOk{320, 164};
 // Into the main window's title bar, right of its caption text.
 constexpr int kTitleBarX = 300;
 constexpr int kTitleBarY = 12;

@@ -245,7 +245,7 @@ void DeliverMouseWheel(int delta)
 {
     Point cursor;
     GetCursorPos(&cursor);
-    detail::PostKeyboardInput(WM_MOUSEWHEEL,
+    detail::PostKeyboardInput(KeyboardTarget(), WM_MOUSEWHEEL,
                               (static_cast<WPARAM>(static_cast<uint16_t>(delta)) << 16) | MouseKeyFlags(),
                               MakeLParam(cursor.x, cursor.y));
 }
@@ -253,13 +253,13 @@ void DeliverMouseWheel(int delta)
 void DeliverKey(int virtualKey, bool down)
 {
     SetKeyDown(virtualKey, down);
-    detail::PostKeyboardInput(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey),
+    detail::PostKeyboardInput(KeyboardTarget(), down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(virtualKey),
                               down ? 1 : static_cast<LPARAM>(0xC0000001u));
 }
 
 void DeliverChar(char16_t character)
 {
-    detail::PostKeyboardInput(WM_CHAR, character, 1);
+    detail::PostKeyboardInput(KeyboardTarget(), WM_CHAR, character, 1);
 }
 
 namespace detail {

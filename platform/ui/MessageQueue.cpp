@@ -6,7 +6,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ThreadQueue.h"
 #include "platform/ui/TranslateMessage.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/WindowTree.h"
 
 #include <algorithm>
@@ -131,19 +130,20 @@ std::thread::id OwnerOf(HWND hwnd, bool* known)
     return window ? window->thread : std::thread::id();
 }
 
-// Where the keyboard input waiting in a queue goes now: the window that takes it, and whether
-// that window is one of the queue's own thread.
+// Where the keyboard input waiting in a queue goes now: the window that takes it and that
+// window's thread.
 struct KeyboardDestination {
     HWND target = nullptr;
-    bool here = false;
+    std::thread::id owner;
 };
 
-KeyboardDestination KeyboardDestinationFor(const ThreadQueue& queue)
+KeyboardDestination KeyboardDestinationNow()
 {
     KeyboardDestination destination;
     destination.target = KeyboardInputTarget();
     bool known = false;
-    destination.here = destination.target && OwnerOf(destination.target, &known) == queue.thread && known;
+    if (destination.target)
+        destination.owner = OwnerOf(destination.target, &known);
     return destination;
 }
 
@@ -170,7 +170,7 @@ bool TakePosted(ThreadQueue& queue, const KeyboardDestination& keyboard, MSG* ms
     for (auto it = queue.posted.begin(); it != queue.posted.end();) {
         MSG candidate = it->msg;
         if (it->toKeyboardFocus) {
-            if (!keyboard.here) {
+            if (keyboard.owner != queue.thread) {
                 if (keyboard.target)
                     elsewhere->push_back(candidate);
                 it = queue.posted.erase(it);
@@ -193,7 +193,7 @@ bool TakePosted(ThreadQueue& queue, const KeyboardDestination& keyboard, MSG* ms
 bool Look(ThreadQueue& queue, MSG* msg, HWND filter, uint32_t filterMin, uint32_t filterMax, bool remove)
 {
     ServeCalls(queue);
-    const KeyboardDestination keyboard = KeyboardDestinationFor(queue);
+    const KeyboardDestination keyboard = KeyboardDestinationNow();
     std::vector<MSG> elsewhere;
     bool found = false;
     {
@@ -206,11 +206,9 @@ bool Look(ThreadQueue& queue, MSG* msg, HWND filter, uint32_t filterMin, uint32_
             found = true;
         }
     }
-    for (const MSG& input : elsewhere) {
-        bool known = false;
-        if (auto other = QueueOf(OwnerOf(keyboard.target, &known)); other && known)
+    if (auto other = elsewhere.empty() ? nullptr : QueueOf(keyboard.owner))
+        for (const MSG& input : elsewhere)
             QueueForKeyboardFocus(other, input);
-    }
     if (found)
         return true;
     if (InRange(WM_PAINT, filterMin, filterMax) && filter != reinterpret_cast<HWND>(-1)) {
@@ -375,15 +373,10 @@ void PostAhead(const MSG& msg)
     queue->poked = true;
 }
 
-bool PostKeyboardInput(uint32_t message, WPARAM wParam, LPARAM lParam)
+bool PostKeyboardInput(HWND focusNow, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
-    // The queue is that of the window with the focus now (the UI thread's when none has it);
-    // which of its windows gets the input is settled when the message is taken out.
-    HWND focus = GetFocus();
-    if (!focus)
-        focus = GetActiveWindow();
     bool known = false;
-    const std::thread::id owner = focus ? OwnerOf(focus, &known) : UiThreadId();
+    const std::thread::id owner = focusNow ? OwnerOf(focusNow, &known) : UiThreadId();
     auto queue = QueueOf(owner);
     return queue && QueueForKeyboardFocus(queue, MSG{nullptr, message, wParam, lParam, TickCount()});
 }

@@ -80,9 +80,10 @@ void PostAhead(const MSG& msg);
 // Drops the posted messages and timers of a window that is gone; input for the keyboard focus
 // stays, for the window that has the focus when it is taken out.
 void ForgetWindow(HWND hwnd);
-// Queues keyboard input (a key, a character, a wheel turn) for the window that will have the
-// keyboard focus when the message is taken out of the queue; false when no window can take it.
-bool PostKeyboardInput(uint32_t message, WPARAM wParam, LPARAM lParam);
+// Queues keyboard input (a key, a character, a wheel turn) on the thread of the window that has
+// the keyboard focus now (the UI thread's when none has it), for the window that has it when the
+// message is taken out of the queue; false when that thread has no queue.
+bool PostKeyboardInput(HWND focusNow, uint32_t message, WPARAM wParam, LPARAM lParam);
 // The window keyboard input goes to now: the focus, or else the active window, when it takes
 // input; none otherwise.
 HWND KeyboardInputTarget();

@@ -44,10 +44,8 @@ constexpr auto kDisplayCycle = 2500ms;
 // An event marker is a line down the graph: more than half of a column's pixels off the
 // graph's ground; the cursor lands on one within a few pixels (a fifth of a second).
 constexpr int kOnMarker = 6;
-// The modal windows by their titles, and the frame a window manager may draw around one.
+// The modal windows by their titles.
 constexpr char kMessageTitle[] = "Pavoviewer";
-constexpr int kFrame = 8;
-constexpr int kTitleBar = 30;
 // Half the side of the map's zoom buttons.
 constexpr int kButtonHalf = 10;
 // A modal window's text lies above its row of buttons, which is this high; once drawn, at least

@@ -23,6 +23,10 @@ std::optional<TopWindow> WaitForTitle(XScreen& screen, pid_t pid, const std::str
 // Whether the program shows a window with that title now.
 bool ShowsTitle(XScreen& screen, pid_t pid, const std::string& title);
 
+// The frame the window manager draws around a window: its sides and its title bar.
+constexpr int kFrame = 8;
+constexpr int kTitleBar = 30;
+
 // The source dialog (the Open command's), by its title, and its OK button in its client area.
 constexpr char kSourceTitle[] = "Open";
 constexpr platform::Point kSourceOk{320, 164};

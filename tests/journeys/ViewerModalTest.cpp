@@ -12,8 +12,6 @@ namespace {
 constexpr int kBehindRow = 3;
 // Of the main window's buttons and grid, at least this many lie beside each modal window.
 constexpr int kFewestClicks = 3;
-constexpr int kFrame = 8;
-constexpr int kTitleBar = 30;
 // The close box's middle from a captioned dialog's top right corner: inside the dialog frame,
 // in the caption, whether the box is a tool window's smaller one or not.
 constexpr int kCloseBoxFromRight = 15;

@@ -2,8 +2,8 @@
 
 #include "main/WZPLAYDlg.h"
 #include "support/display/OtherProgramWindow.h"
+#include "support/display/XWindowProperty.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -16,13 +16,11 @@ constexpr char kWaitDialogTitle[] = "Dialog";
 constexpr int kTitleBarX = 300;
 constexpr int kTitleBarY = 12;
 // Another program's window below the wait dialog, over the main window's left edge (so that the
-// pictures show it behind the main window), with the frame the window manager draws around it.
+// pictures show it behind the main window).
 constexpr int kOtherOutside = 120;
 constexpr int kOtherGap = 20;
 constexpr int kOtherWidth = 260;
 constexpr int kOtherHeight = 100;
-constexpr int kFrame = 8;
-constexpr int kTitleBar = 30;
 // The wait dialog is drawn: its light face fills nearly all of it (the main window's video and
 // graph beneath are dark).
 constexpr int kFaceLevel = 0xC0;
@@ -32,13 +30,6 @@ constexpr double kDrawnShare = 0.8;
 constexpr double kMovedShare = 0.1;
 // The grid row clicked once the load is over: not the first, which the load marks.
 constexpr int kClickedRow = 3;
-
-// Where the window lies in the window manager's stack, bottom 0; -1 while it is not there.
-int StackPlace(const std::vector<unsigned long>& stack, unsigned long window)
-{
-    const auto at = std::find(stack.begin(), stack.end(), window);
-    return at == stack.end() ? -1 : static_cast<int>(at - stack.begin());
-}
 
 // The person opens the card again in the real viewer, and the load takes longer than the second
 // after which the wait dialog comes up over the main window. Meanwhile another program's window

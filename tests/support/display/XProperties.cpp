@@ -1,21 +1,20 @@
 #include "XProperties.h"
 
+#include "XWindowProperty.h"
+
 #include <gdk/gdkx.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <algorithm>
-
 namespace gtktest {
 
 namespace {
 
-constexpr long kIconicState = 3;            // ICCCM WM_CHANGE_STATE
-constexpr long kSourceIsPager = 2;          // _NET_ACTIVE_WINDOW source indication
-constexpr long kAddState = 1;               // _NET_WM_STATE_ADD
-constexpr long kLongestProperty = 1 << 20;  // in 32-bit units
+constexpr long kIconicState = 3;    // ICCCM WM_CHANGE_STATE
+constexpr long kSourceIsPager = 2;  // _NET_ACTIVE_WINDOW source indication
+constexpr long kAddState = 1;       // _NET_WM_STATE_ADD
 
 Display* X11()
 {
@@ -29,20 +28,7 @@ Atom AtomOf(const char* name)
 
 std::vector<unsigned long> LongsOf(Window window, const char* property, Atom type)
 {
-    Atom actualType = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> out;
-    if (XGetWindowProperty(X11(), window, AtomOf(property), 0, kLongestProperty, False, type, &actualType, &format,
-                           &count, &after, &data) == Success &&
-        data && format == 32) {
-        const auto* values = reinterpret_cast<const unsigned long*>(data);  // Xlib widens 32-bit items to long
-        out.assign(values, values + count);
-    }
-    if (data)
-        XFree(data);
-    return out;
+    return WindowLongs(X11(), window, property, type);
 }
 
 void SendToRoot(Window window, const char* message, long first, long second)
@@ -124,9 +110,7 @@ std::vector<unsigned long> ManagedStacking()
 
 int StackPlace(unsigned long window)
 {
-    const std::vector<unsigned long> stack = ManagedStacking();
-    const auto it = std::find(stack.begin(), stack.end(), window);
-    return it == stack.end() ? -1 : static_cast<int>(it - stack.begin());
+    return StackPlace(ManagedStacking(), window);
 }
 
 unsigned long ActiveWindow()

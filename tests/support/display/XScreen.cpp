@@ -1,5 +1,7 @@
 #include "XScreen.h"
 
+#include "XWindowProperty.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -24,21 +26,8 @@ constexpr unsigned int kLeftButton = 1;
 // One 32-bit item of a window property (an atom's, a pid's), or nothing.
 std::optional<unsigned long> CardinalProperty(Display* display, Window window, const char* name, Atom type)
 {
-    const Atom property = XInternAtom(display, name, True);
-    if (property == None)
-        return std::nullopt;
-    Atom actualType = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::optional<unsigned long> value;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &format, &count, &after, &data) ==
-            Success &&
-        data && count == 1 && format == 32)
-        value = *reinterpret_cast<unsigned long*>(data);
-    if (data)
-        XFree(data);
-    return value;
+    const std::vector<unsigned long> values = WindowLongs(display, window, name, type);
+    return values.empty() ? std::nullopt : std::optional<unsigned long>(values.front());
 }
 
 uint32_t PixelOf(XImage* image, int x, int y)
@@ -342,22 +331,7 @@ unsigned long XScreen::ActiveWindow()
 
 std::vector<unsigned long> XScreen::ManagedStacking()
 {
-    constexpr long kLongest = 1024;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> windows;
-    if (XGetWindowProperty(m_display, DefaultRootWindow(m_display),
-                           XInternAtom(m_display, "_NET_CLIENT_LIST_STACKING", False), 0, kLongest, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) == Success &&
-        data && format == 32) {
-        const auto* ids = reinterpret_cast<const Window*>(data);
-        windows.assign(ids, ids + count);
-    }
-    if (data)
-        XFree(data);
-    return windows;
+    return WindowLongs(m_display, DefaultRootWindow(m_display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
 }
 
 }  // namespace gtktest

@@ -189,6 +189,21 @@ bool MarkSound(const uint8_t* sector, uint64_t deviceSectors)
            mark.signature[1] == kBootSignature0;
 }
 
+// The card reader's own tests, in its order: the first volume's boot sector and the data
+// partition's, each with its signature and a kind the reader knows, then the recorder's label.
+CardLayoutFault ReaderFault(const CardSectorReader& read, const FirstVolumePlace& place)
+{
+    Sector first{};
+    Sector data{};
+    if (!read(place.offset, first.data()) || !HasBootSignature(first.data()))
+        return CardLayoutFault::BootSector;
+    const FatKind kind = FirstVolumeKind(first.data());
+    if (kind == FatKind::Unknown || !read(VBR_START_ADDR, data.data()) || !HasBootSignature(data.data()) ||
+        DataPartitionKind(data.data()) == FatKind::Unknown)
+        return CardLayoutFault::BootSector;
+    return HasRecorderLabel(first.data(), kind) ? CardLayoutFault::None : CardLayoutFault::NotRecorderCard;
+}
+
 CardAreas AreasOf(uint64_t firstVolume, const DataPartition& partition, uint64_t deviceBytes)
 {
     CardAreas areas;
@@ -217,7 +232,11 @@ CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceByt
     if (!read(0, sector.data()))
         return CardLayoutFault::PartitionTable;
     const FirstVolumePlace place = LocateFirstVolume(sector.data());
-    if (!place.signature || (place.masterBootRecord && !PartitionTableSound(sector.data(), deviceSectors)))
+    if (!place.signature)
+        return CardLayoutFault::PartitionTable;
+    if (const CardLayoutFault fault = ReaderFault(read, place); fault != CardLayoutFault::None)
+        return fault;
+    if (place.masterBootRecord && !PartitionTableSound(sector.data(), deviceSectors))
         return CardLayoutFault::PartitionTable;
     // The system shows the volume the partition table names; written where the reader does not
     // look, a file would land inside that other volume.
@@ -249,6 +268,7 @@ const char* CardLayoutFaultName(CardLayoutFault fault)
     switch (fault) {
     case CardLayoutFault::PartitionTable: return "partition table";
     case CardLayoutFault::BootSector: return "boot sector";
+    case CardLayoutFault::NotRecorderCard: return "recorder's label";
     case CardLayoutFault::FileTable: return "file table";
     case CardLayoutFault::None: break;
     }

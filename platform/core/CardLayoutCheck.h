@@ -5,20 +5,23 @@
 // device's size, the FAT and data areas inside the data partition, and the recorder's file
 // table with its lock map, mark and settings sectors where the format puts them (on a card
 // larger than the format makes, where its own boot sector puts them), and each recording's
-// entry and FAT chain keeping to its own run of clusters. A card that fails is refused and
-// never written; a card that passes hands its areas to the write guard.
+// entry and FAT chain keeping to its own run of clusters. The card reader's own tests come
+// first, in its order (both boot sectors' signatures and kinds, then the recorder's label), so
+// that every writer refuses a card for the reason the reader gives. A card that fails is
+// refused and never written; a card that passes hands its areas to the write guard.
 
 #include <cstdint>
 #include <functional>
 
 namespace platform {
 
-// What of the card is damaged, in the order the reader meets it.
+// What of the card is damaged, or that it is no recorder card, in the order the reader meets it.
 enum class CardLayoutFault {
     None,
-    PartitionTable,  // sector 0, its signature or a partition entry
-    BootSector,      // the first volume's or the data partition's boot sector
-    FileTable,       // the recorder's file table, lock map, mark or settings sector
+    PartitionTable,   // sector 0, its signature or a partition entry
+    BootSector,       // the first volume's or the data partition's boot sector
+    NotRecorderCard,  // sound boot sectors, but no recorder's label on the first volume
+    FileTable,        // the recorder's file table, lock map, mark or settings sector
 };
 
 // Byte ranges [begin, end) of a checked card, from the start of the physical drive.
@@ -69,7 +72,8 @@ enum class CardUse {
 CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceBytes, CardAreas* areas,
                                 CardUse use = CardUse::Write);
 
-// A short English name of the damaged part, for traces and the command-line tools.
+// A short English name of the damaged part (or "recorder's label"), for traces and the
+// command-line tools.
 const char* CardLayoutFaultName(CardLayoutFault fault);
 
 }  // namespace platform

@@ -43,4 +43,11 @@ FatKind DataPartitionKind(const uint8_t* sector)
     return KindOf(sector, true);
 }
 
+bool HasRecorderLabel(const uint8_t* sector, FatKind kind)
+{
+    const size_t at =
+        kind == FatKind::Fat32 ? offsetof(Fat32BootSector, volumeLabel) : offsetof(Fat16BootSector, volumeLabel);
+    return TextAt(sector, at, kRecorderLabelPrefix);
+}
+
 }  // namespace platform

@@ -31,6 +31,7 @@ constexpr size_t kPartitionEntrySize = 16;
 constexpr size_t kPartitionEntries = 4;
 constexpr uint8_t kPartitionActive = 0x80;  // an entry's state: 0 or this
 
+constexpr char kRecorderLabelPrefix[] = "VADO";   // the first volume's label on a recorder card
 constexpr char kRecorderFsTypeShort[] = "VADO ";  // also accepted at byte 82
 constexpr char kRecorderFsTypeOld[] = "WZFAT";    // also accepted at byte 82
 
@@ -47,6 +48,9 @@ bool HasBootSignature(const uint8_t* sector);
 FatKind FirstVolumeKind(const uint8_t* sector);
 // Kind of the data partition's boot sector: as above, with "VADO " and "WZFAT" also at 82.
 FatKind DataPartitionKind(const uint8_t* sector);
+// Whether a first volume boot sector of that kind carries a label beginning "VADO": the mark of
+// a card in the recorder's format.
+bool HasRecorderLabel(const uint8_t* sector, FatKind kind);
 
 // The largest FAT size (sectors) the data partition may declare; above it there is no data area.
 constexpr uint32_t kMaxCardFat32Size = 0xFFFFF;

@@ -50,6 +50,9 @@ constexpr intptr_t kWzJobOutputValue = -12;
 constexpr intptr_t kWzJobDamagedPartitionTable = -13;
 constexpr intptr_t kWzJobDamagedBootSector = -14;
 constexpr intptr_t kWzJobDamagedFileTable = -15;
+// The value it carries when a job that writes to the card found it no longer in the recorder's
+// format (its first volume's label changed) and wrote nothing.
+constexpr intptr_t kWzJobNotRecorderCard = -16;
 
 // WM_WZ_JOB_PROGRESS carries 0 for a plain step. A repair's step over a recording that needed no
 // repair (its index was there and agreed with its movie list; nothing of it was written) carries

@@ -84,8 +84,12 @@ private:
     // Lookup (cards of 2 GiB or less refused), the drive opened for reading and writing, its
     // layout checked (a damaged card fails), and with `dismount` the volume dismounted and held
     // until CloseTool. A CardToolResult code; the tools that dismount are the ones that write,
-    // and a card that may only be read is refused for them with kCardToolReadOnly.
+    // and a card that may only be read is refused for them with kCardToolReadOnly, a card not in
+    // the recorder's format with kCardToolNotInitialised.
     int OpenForTool(const char16_t* drive, bool dismount, uint64_t* sectorCount);
+    // What a tool that writes answers when its opening failed: a card that may only be read and a
+    // card not in the recorder's format are named; any other failure is kCardToolFailed.
+    static int WriterOpenFailure(int opened);
     // False when the drive's final flush failed.
     bool CloseTool();
     bool ReadSettings(CardSettingSector* settings, uint64_t* address);

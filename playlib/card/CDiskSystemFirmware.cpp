@@ -5,7 +5,6 @@
 #include "card/TimeZoneHours.h"
 #include "card/CardLayout.h"
 #include "card/FirmwarePlace.h"
-#include "platform/core/CardFirstVolume.h"
 #include "platform/core/PageBuffer.h"
 
 namespace {
@@ -34,6 +33,7 @@ int CDiskSystem::FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t 
                           uint32_t expectedWord, uint32_t positionMiB)
 {
     CloseTool();
+    m_layoutFault = CardLayoutFault::None;
     if (!drive || drive[0] == 0 || drive[0] >= 0x80)
         return kCardToolFailed;
     const char letter = static_cast<char>(drive[0]);
@@ -66,20 +66,11 @@ int CDiskSystem::FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t 
         return kCardToolReadOnly;
     }
     int result = kCardToolOk;
-    platform::PageBuffer sector(kCardSectorSize);
     platform::PageBuffer chunk(kFirmwareChunkSize);
-    if (!sector || !chunk) {
+    if (!chunk) {
         result = kCardToolNoMemory;
-    } else if (CheckLayout() != CardLayoutFault::None) {
-        result = kCardToolNotInitialised;
-    } else if (!ReadAt(0, sector.data(), kCardSectorSize)) {
-        result = kCardToolFailed;
-    } else if (!HasBootSignature(sector.data())) {
-        result = kCardToolNotInitialised;
-    } else if (const uint64_t firstVolume = platform::LocateFirstVolume(sector.data()).offset;
-               firstVolume != 0 && !ReadAt(firstVolume, sector.data(), kCardSectorSize)) {
-        result = kCardToolFailed;
-    } else if (!HasRecorderLabel(sector.data(), FatKind::Fat12or16)) {
+    } else if (m_layoutFault = CheckLayout(); m_layoutFault != CardLayoutFault::None) {
+        // The layout check tests the signatures and the recorder's label as the reader does.
         result = kCardToolNotInitialised;
     }
     if (result == kCardToolOk) {

@@ -43,7 +43,7 @@ int CDiskSystem::SDCardSpeedTest(const char16_t* drive, ProgressCallback callbac
     uint64_t sectors = 0;
     if (const int opened = OpenForTool(drive, true, &sectors); opened != kCardToolOk) {
         CloseTool();
-        return opened == kCardToolReadOnly ? kCardToolReadOnly : kCardToolFailed;
+        return WriterOpenFailure(opened);
     }
     platform::PageBuffer readBlock(kBlock);
     platform::PageBuffer writeBlock(kBlock);

@@ -24,7 +24,8 @@ int CDiskSystem::OpenForTool(const char16_t* drive, bool dismount, uint64_t* sec
     m_layoutFault = CheckLayout(dismount ? CardUse::Write : CardUse::Read);
     if (m_layoutFault != CardLayoutFault::None) {
         CloseTool();
-        return kCardToolFailed;
+        // A card not in the recorder's format is named as such, as the reader names it.
+        return m_layoutFault == CardLayoutFault::NotRecorderCard ? kCardToolNotInitialised : kCardToolFailed;
     }
     // Only the tools that write dismount the volume; a card they may not write is left alone.
     if (dismount && IsReadOnly()) {
@@ -39,6 +40,11 @@ int CDiskSystem::OpenForTool(const char16_t* drive, bool dismount, uint64_t* sec
         }
     }
     return kCardToolOk;
+}
+
+int CDiskSystem::WriterOpenFailure(int opened)
+{
+    return opened == kCardToolReadOnly || opened == kCardToolNotInitialised ? opened : kCardToolFailed;
 }
 
 bool CDiskSystem::CloseTool()
@@ -63,5 +69,5 @@ int CDiskSystem::OpenSettings(const char16_t* drive, CardSettingSector* settings
     if (opened == kCardToolOk && ReadSettings(settings, address))
         return kCardToolOk;
     CloseTool();
-    return opened == kCardToolReadOnly ? kCardToolReadOnly : kCardToolFailed;
+    return WriterOpenFailure(opened);
 }

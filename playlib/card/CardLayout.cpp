@@ -2,22 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
-bool TextAt(const uint8_t* sector, size_t offset, const char* text)
-{
-    return std::memcmp(sector + offset, text, std::strlen(text)) == 0;
-}
-
-}  // namespace
-
-bool HasRecorderLabel(const uint8_t* sector, FatKind kind)
-{
-    const size_t at =
-        kind == FatKind::Fat32 ? offsetof(Fat32BootSector, volumeLabel) : offsetof(Fat16BootSector, volumeLabel);
-    return TextAt(sector, at, kRecorderLabelPrefix);
-}
-
 uint64_t CardDataAreaOffset(const uint8_t* dataBootSector)
 {
     const FatKind kind = DataPartitionKind(dataBootSector);

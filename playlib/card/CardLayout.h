@@ -53,18 +53,16 @@ using platform::FatBiosParameters;
 using platform::FatDirEntry;
 
 // Type texts and labels (8-bit, no terminator on the card).
-constexpr char kRecorderLabelPrefix[] = "VADO";  // first volume label of a recorder card
-constexpr char kRecorderFsType[] = "VADO    ";   // data partition type text written by the format
+constexpr char kRecorderFsType[] = "VADO    ";  // data partition type text written by the format
 constexpr char kPlainFat32FsType[] = "FAT32   ";
 
 using platform::DataPartitionKind;
 using platform::FatKind;
 using platform::FirstVolumeKind;
 using platform::HasBootSignature;
+using platform::HasRecorderLabel;
 using platform::kRecorderFsTypeOld;
 using platform::kRecorderFsTypeShort;
-// Whether a first volume boot sector of that kind carries a label beginning "VADO".
-bool HasRecorderLabel(const uint8_t* sector, FatKind kind);
 
 using platform::kMaxCardFat32Size;
 // Offset in bytes of `CardDataArea` from VBR_START_ADDR: (reserved + FATs x FAT size) x 512,

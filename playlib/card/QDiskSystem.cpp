@@ -110,6 +110,7 @@ int DiskInitCodeOf(CardLayoutFault fault)
     switch (fault) {
     case CardLayoutFault::PartitionTable: return kDiskInitBadMBR;
     case CardLayoutFault::BootSector: return kDiskInitBadVBR;
+    case CardLayoutFault::NotRecorderCard: return kDiskInitNotRecorderCard;
     case CardLayoutFault::FileTable: return kDiskInitNoFileTable;
     case CardLayoutFault::None: break;
     }

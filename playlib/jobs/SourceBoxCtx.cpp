@@ -199,6 +199,7 @@ void CSourceBoxCtx::PostFailure()
     case CardLayoutFault::PartitionTable: m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobDamagedPartitionTable); break;
     case CardLayoutFault::BootSector: m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobDamagedBootSector); break;
     case CardLayoutFault::FileTable: m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobDamagedFileTable); break;
+    case CardLayoutFault::NotRecorderCard: m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobNotRecorderCard); break;
     case CardLayoutFault::None:
         m_owner->PostMessage(WM_WZ_JOB_ERROR, m_outputFailed ? kWzJobOutputValue : kWzJobErrorValue);
         break;

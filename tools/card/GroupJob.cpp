@@ -85,6 +85,7 @@ std::string FailureMessage(GroupJobKind kind, platform::LPARAM code)
     case kWzJobDamagedPartitionTable: return DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::PartitionTable));
     case kWzJobDamagedBootSector: return DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::BootSector));
     case kWzJobDamagedFileTable: return DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::FileTable));
+    case kWzJobNotRecorderCard: return CardOpenMessage(kDiskInitNotRecorderCard, ' ');
     default: return kJobFailed;
     }
 }

@@ -127,10 +127,11 @@ bool LibrarySession::OpenCard(const std::string& source, std::string* error)
     const std::u16string driveText = DriveText(*drive);
     const std::u16string password = platform::ToUtf16(m_password);
     // The password check tells why a card does not open, where opening it says only -99; for a
-    // card it cannot read at all, the opening below names the damaged part.
+    // card it cannot read at all, or one not in the recorder's format, the opening below names
+    // the damaged part or says so in the reader's words.
     platform::SetLastError(platform::kErrorNone);
     const int32_t check = m_library.WZ_CheckPassword_IF(m_controller, driveText.c_str(), password.c_str());
-    if (check != 0 && check != kCardToolFailed) {
+    if (check != 0 && check != kCardToolFailed && check != kCardToolNotInitialised) {
         *error =
             CardToolMessage(check, drive->letter) + " (code " + std::to_string(check) + "; " + DriveFacts(*drive) + ")";
         return false;

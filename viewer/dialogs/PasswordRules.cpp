@@ -29,7 +29,7 @@ bool PasswordCheckPasses(PasswordCheck check, int32_t result)
 {
     if (result == kCardToolOk)
         return true;
-    return check == PasswordCheck::Usable && result == kCardToolFailed;
+    return check == PasswordCheck::Usable && (result == kCardToolFailed || result == kCardToolNotInitialised);
 }
 
 std::optional<uint32_t> PasswordResultMessage(int32_t result)
@@ -39,6 +39,7 @@ std::optional<uint32_t> PasswordResultMessage(int32_t result)
     case kCardToolTooSmall: return dialogstrings::kCardTooSmallMessage;
     case kCardToolWrongPassword: return dialogstrings::kWrongPasswordMessage;
     case kCardToolFailed: return dialogstrings::kCheckDiskMessage;
+    case kCardToolNotInitialised: return dialogstrings::kNotFormattedMessage;
     default: return std::nullopt;
     }
 }

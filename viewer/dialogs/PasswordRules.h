@@ -14,7 +14,8 @@ bool IsPasswordTextAllowed(const std::u16string& text);
 
 // The three ways the viewer asks the card whether a password opens it, each one call of the
 // library: Verify tells the user why it does not (see PasswordResultMessage), Valid and Usable
-// say nothing; Usable also passes a drive that cannot be opened at all.
+// say nothing; Usable also passes a drive that cannot be opened at all and a card not in the
+// recorder's format, which have no password to ask for.
 enum class PasswordCheck { Verify, Valid, Usable };
 
 // Whether a check of that kind passes with the library's answer (a CardToolResult).

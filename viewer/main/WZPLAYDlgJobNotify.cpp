@@ -46,6 +46,7 @@ uint32_t JobErrorString(LPARAM value)
     case kJobErrorDisplay: return MainString::kInitFailed;
     case kWzJobReadOnlyValue: return MainString::kCardReadOnly;
     case kWzJobOutputValue: return MainString::kOutputNotWritten;
+    case kWzJobNotRecorderCard: return MainString::kDiskNotFormatted;
     default: return 0;
     }
 }

@@ -364,22 +364,72 @@ TEST_F(DamagedFormattedCardTest, ACardReadButDamagedForWritesIsNeverWritten)
     }
 }
 
-// A card damaged after the reader listed it: the jobs check the layout again before they
-// write, and refuse.
+// A card damaged, or its label changed, after the reader listed it: the jobs check the layout
+// again before they write, and refuse.
 TEST_F(DamagedFormattedCardTest, JobsRefuseACardDamagedSinceItWasListed)
 {
-    Format();
-    QDiskSystem disk;
-    ASSERT_EQ(disk.Init(card->Letter(), 1), kDiskInitOk);
-    const std::vector<DirFileEntry> list = disk.GetFileEntryList();
-    ASSERT_FALSE(list.empty());
-    DataBoot([](Sector& s) { PutLe16(s, 14, 0); })(*card);
-    const std::string before = AllocatedBytes(card->Path());
-    const GroupJobCallbacks callbacks;
-    EXPECT_EQ(DeleteCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
-    EXPECT_EQ(UnlockCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
-    EXPECT_EQ(RepairCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
-    EXPECT_TRUE(AllocatedBytes(card->Path()) == before) << "the card changed";
+    const struct {
+        const char* what;
+        Damage damage;
+    } cases[] = {
+        {"reserved sectors 0", DataBoot([](Sector& s) { PutLe16(s, 14, 0); })},
+        {"first volume's label changed", [](const SparseCardImage& image) { image.Write(43, {'X'}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Format();
+        QDiskSystem disk;
+        ASSERT_EQ(disk.Init(card->Letter(), 1), kDiskInitOk);
+        const std::vector<DirFileEntry> list = disk.GetFileEntryList();
+        ASSERT_FALSE(list.empty());
+        c.damage(*card);
+        const std::string before = AllocatedBytes(card->Path());
+        const GroupJobCallbacks callbacks;
+        EXPECT_EQ(DeleteCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
+        EXPECT_EQ(UnlockCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
+        EXPECT_EQ(RepairCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
+        EXPECT_TRUE(AllocatedBytes(card->Path()) == before) << "the card changed";
+    }
+}
+
+// A card not in the recorder's format: one byte of the first volume's label changed, or one
+// plain FAT32 volume after the format's removal, the recorder's old data partition, file table
+// and settings sector still in its free space. The reader refuses it as not formatted; every
+// tool, the password check too, refuses it for the same reason, and not one byte changes.
+TEST_F(DamagedFormattedCardTest, ACardNotInTheRecordersFormatIsNeverWritten)
+{
+    const auto removeFormat = [](const SparseCardImage& image) {
+        ASSERT_TRUE(CDiskSystem().DoRmvFormat(image.Drive(), nullptr, 0));
+    };
+    const struct {
+        const char* what;
+        Damage damage;
+    } cases[] = {
+        {"label byte 43 changed", [](const SparseCardImage& image) { image.Write(43, {'X'}); }},
+        {"label byte 46 changed", [](const SparseCardImage& image) { image.Write(46, {'o'}); }},
+        {"plain FAT32 volume", removeFormat},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Format();
+        c.damage(*card);
+        ASSERT_EQ(card->Read(dataArea + kCardMarkOffset, 2), (Sector{'W', 'Z'})) << "the old mark is still there";
+        const std::string before = AllocatedBytes(card->Path());
+        EXPECT_EQ(QDiskSystem().Init(card->Letter(), 1), kDiskInitNotRecorderCard);
+        CDiskSystem tools;
+        const char16_t* drive = card->Drive();
+        EXPECT_EQ(tools.TimeZoneSetting(drive, 9), kCardToolNotInitialised);
+        EXPECT_EQ(tools.LastLayoutFault(), CardLayoutFault::NotRecorderCard);
+        EXPECT_EQ(tools.DeviceSetting(drive, 0, 0, 1, 1, 3, 3, 3), kCardToolNotInitialised);
+        EXPECT_EQ(tools.SetPasswd(drive, u"", u"secret"), kCardToolNotInitialised);
+        std::vector<uint8_t> firmware(300000, 0);
+        std::memcpy(firmware.data(), kFirmwareBootMark, std::strlen(kFirmwareBootMark));
+        EXPECT_EQ(tools.FWUpdate(drive, firmware.data(), 300000, 1, 0, 0), kCardToolNotInitialised);
+        EXPECT_EQ(tools.SDCardSpeedTest(drive, nullptr, 0), kCardToolNotInitialised);
+        EXPECT_EQ(tools.CheckPassword(drive, u""), kCardToolNotInitialised);
+        EXPECT_EQ(tools.LastLayoutFault(), CardLayoutFault::NotRecorderCard);
+        EXPECT_TRUE(AllocatedBytes(card->Path()) == before) << "the card changed";
+    }
 }
 
 namespace {

@@ -24,7 +24,8 @@ TEST(PasswordRules, ChecksPassAndSpeakAsTheirKindSays)
     };
     const Case cases[] = {
         {0, true, true, true, std::nullopt}, {-1, false, false, true, 314},   {-4, false, false, false, 321},
-        {-8, false, false, false, 332},      {-13, false, false, false, 357}, {-7, false, false, false, std::nullopt},
+        {-8, false, false, false, 332},      {-13, false, false, false, 357}, {-5, false, false, false, std::nullopt},
+        {-7, false, false, true, 301},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PasswordCheckPasses(PasswordCheck::Verify, c.result), c.verify) << c.result;

@@ -243,6 +243,42 @@ TEST_F(MainWindowSourceTest, StartupNamesADamagedCardAndWritesNothingToIt)
     }
 }
 
+// A card not in the recorder's format, one byte of its first volume's label changed or one plain
+// FAT32 volume after the format's removal, is named at start-up as the card's opening names it,
+// and the time zone that the start-up writes into a recorder card is never written into it.
+TEST_F(MainWindowSourceTest, StartupNamesACardNotInTheRecordersFormatAndWritesNothingToIt)
+{
+    const struct {
+        const char* what;
+        bool removeFormat;
+    } cases[] = {{"label byte 43 changed", false}, {"plain FAT32 volume", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormattedCard card;
+        ASSERT_TRUE(card.Ok());
+        ASSERT_TRUE(card.Record(JoinedThenLocked(), kLockedRecording));
+        ASSERT_TRUE(card.SetOtherTimeZone());
+        const cardtest::SparseCardImage& image = card.Image();
+        if (c.removeFormat) {
+            WZCtrl* controller = Library().WZ_GetObject_IF();
+            ASSERT_TRUE(Library().WZ_DoRmvFormat_IF(controller, image.Drive(), nullptr, 0));
+            Library().WZ_DelObject_IF(controller);
+        } else {
+            image.Write(43, {'X'});
+        }
+        const std::string before = image.Snapshot();
+        const size_t seen = Messages().size();
+        CWZPLAYDlg& dialog = CreateMainWindow();
+        EXPECT_EQ(MessagesSince(seen),
+                  std::vector<std::u16string>{platform::ToUtf16(image.Path()) +
+                                              u" cannot be opened as a card:\nDisk not formatted !!"});
+        EXPECT_EQ(dialog.Lists().LastRecord(), -1);
+        DestroyMainWindow();
+        m_dialog.reset();
+        EXPECT_EQ(image.Snapshot(), before) << "the card changed";
+    }
+}
+
 // A card that may only be read opens at start-up as any other, and nothing is written to it:
 // not even the computer's time zone.
 TEST_F(MainWindowSourceTest, StartupOpensAReadOnlyCardWithoutWritingToIt)

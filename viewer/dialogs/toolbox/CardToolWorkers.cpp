@@ -3,6 +3,7 @@
 #include "dialogs/DialogStringIds.h"
 #include "dialogs/toolbox/FormatDlg.h"
 #include "dialogs/toolbox/FormatTemplate.h"
+#include "dialogs/toolbox/ToolNotice.h"
 #include "dialogs/PasswordChecks.h"
 #include "app/ViewerApp.h"
 
@@ -119,9 +120,11 @@ uint32_t RemoveFormatThread(const ToolJobParam& job)
 
 uint32_t SpeedTestThread(const ToolJobParam& job)
 {
-    constexpr int32_t kSpeedTestFailed = -1;
-    if (job.library->WZ_SDCardSpeedTest_IF(job.controller, job.drive.c_str(), ReportProgress, ProgressUser(job)) ==
-        kSpeedTestFailed) {
+    const int32_t result =
+        job.library->WZ_SDCardSpeedTest_IF(job.controller, job.drive.c_str(), ReportProgress, ProgressUser(job));
+    if (const auto refusal = CardRefusalNotice(result)) {
+        TellId(job, refusal->message, refusal->icon);
+    } else if (result == kCardToolFailed) {
         const char16_t letter = job.drive.empty() ? u' ' : job.drive[0];
         Tell(job, NameDrive(job.app->LoadLangString(kCheckDiskMessage), letter), platform::MB_ICONEXCLAMATION);
     }

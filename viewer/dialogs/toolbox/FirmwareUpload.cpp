@@ -20,14 +20,14 @@ std::optional<ToolNotice> UploadFirmware(const LibraryExportTable& library, WZCt
 
 std::optional<ToolNotice> FirmwareUploadNotice(int32_t result)
 {
+    if (const auto refusal = CardRefusalNotice(result))
+        return refusal;
     switch (result) {
     case kCardToolOk: return ToolNotice{kUploadFinishedMessage, platform::MB_ICONINFORMATION};
     case kCardToolFailed: return ToolNotice{kCheckDiskMessage, platform::MB_ICONEXCLAMATION};
     case kCardToolBadImage: return ToolNotice{kInvalidFileMessage, platform::MB_ICONEXCLAMATION};
     case kCardToolNoMemory: return ToolNotice{kMemoryMessage, platform::MB_ICONERROR};
-    case kCardToolNotInitialised: return ToolNotice{kNotFormattedMessage, platform::MB_ICONERROR};
     case kCardToolAccessRefused: return ToolNotice{kNoPrivilegeMessage, platform::MB_ICONEXCLAMATION};
-    case kCardToolReadOnly: return ToolNotice{kCardReadOnlyMessage, platform::MB_ICONEXCLAMATION};
     default: return std::nullopt;
     }
 }

@@ -6,6 +6,7 @@
 #include "dialogs/toolbox/SettingFile.h"
 #include "dialogs/toolbox/SettingLabels.h"
 #include "dialogs/toolbox/TimeZoneChoices.h"
+#include "dialogs/toolbox/ToolNotice.h"
 #include "app/ViewerApp.h"
 
 #include "platform/controls/ComboBox.h"
@@ -28,12 +29,14 @@ using namespace platform;
 
 namespace {
 
-// The message naming the part of a card the card-write guard found damaged.
+// The message naming the part of a card the card-write guard found damaged, or saying, as the
+// card's opening does, that it is not in the recorder's format.
 uint32_t DamagedCardMessage(CardLayoutFault fault)
 {
     switch (fault) {
     case CardLayoutFault::PartitionTable: return dialogstrings::devicesettings::kDamagedPartitionTable;
     case CardLayoutFault::BootSector: return dialogstrings::devicesettings::kDamagedBootSector;
+    case CardLayoutFault::NotRecorderCard: return dialogstrings::kNotFormattedMessage;
     case CardLayoutFault::FileTable:
     case CardLayoutFault::None: break;
     }
@@ -172,6 +175,10 @@ void CFormatDlg::ReportCardWrite(int32_t result, const std::u16string& root)
 {
     if (result == 0) {
         m_app.DoMessageBoxId(dialogstrings::devicesettings::kDeviceSettingDone, MB_ICONINFORMATION);
+        return;
+    }
+    if (const auto refusal = CardRefusalNotice(result)) {
+        ShowToolNotice(m_app, *refusal, root);
         return;
     }
     m_app.DoMessageBox(NameDrive(m_app.LoadLangString(dialogstrings::kCheckDiskMessage), root.front()),

@@ -28,6 +28,8 @@ std::optional<PasswordChangeOutcome> ChangeCardPassword(const LibraryExportTable
 
 std::optional<PasswordChangeOutcome> PasswordChangeOutcomeOf(int32_t result)
 {
+    if (const auto refusal = CardRefusalNotice(result))
+        return PasswordChangeOutcome{*refusal};
     switch (result) {
     case kCardToolOk:
         return PasswordChangeOutcome{
@@ -41,7 +43,6 @@ std::optional<PasswordChangeOutcome> PasswordChangeOutcomeOf(int32_t result)
                                      PasswordEditsCleared::All};
     case kCardToolTooSmall: return PasswordChangeOutcome{{kCardTooSmallMessage, platform::MB_ICONEXCLAMATION}};
     case kCardToolAccessRefused: return PasswordChangeOutcome{{kNoPrivilegeMessage, platform::MB_ICONEXCLAMATION}};
-    case kCardToolReadOnly: return PasswordChangeOutcome{{kCardReadOnlyMessage, platform::MB_ICONEXCLAMATION}};
     default: return std::nullopt;
     }
 }

@@ -11,11 +11,13 @@
 #include "platform/core/RawDevice.h"
 #include "platform/core/DriveTable.h"
 #include "platform/core/SystemError.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Window.h"
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 // The first volume's root files go through the card-write guard: the device setting file that
@@ -163,6 +165,21 @@ void RecordingChainLoopingBack(const cardtest::SparseCardImage& card)
     card.Write(VBR_START_ADDR + cardtest::Le16(boot, 14) * 512ull + 4200 * 4, {0x04, 0x10, 0, 0});
 }
 
+// One byte of the first volume's label changed: the card is no longer in the recorder's format.
+void LabelChanged(const cardtest::SparseCardImage& card)
+{
+    card.Write(43, {'X'});
+}
+
+// The user's everyday card: one plain FAT32 volume after the format's removal, the recorder's old
+// sectors still in its free space.
+void PlainFat32Volume(const cardtest::SparseCardImage& card)
+{
+    ASSERT_EQ(testsupport::RunTool("ondra-card", "unformat " + card.Path()).status, 0);
+}
+
+constexpr char16_t kNotFormatted[] = u"Disk not formatted !!";
+
 struct Damage {
     const char* what;
     void (*make)(const cardtest::SparseCardImage&);
@@ -185,6 +202,9 @@ const Damage kDamages[] = {
      u"The card in drive %c: could not be read: its partition table is damaged."},
     {"a recording's chain looping back", RecordingChainLoopingBack, CardLayoutFault::FileTable, kErrorDiskCorrupt,
      u"The card in drive %c: could not be read: its file table is damaged."},
+    {"the first volume's label changed", LabelChanged, CardLayoutFault::NotRecorderCard, kErrorDiskCorrupt,
+     kNotFormatted},
+    {"a plain FAT32 volume", PlainFat32Volume, CardLayoutFault::NotRecorderCard, kErrorDiskCorrupt, kNotFormatted},
 };
 
 std::u16string Named(const char16_t* message, char letter)
@@ -298,6 +318,56 @@ TEST_F(CardRootFileGuardTest, ApplyOnADamagedOrFullCardSaysSoAndWritesNothing)
         ASSERT_EQ(Messages().size(), shown + 1) << damage.what;
         EXPECT_EQ(Messages().back(), Named(damage.message, m_card.Letter())) << damage.what;
         EXPECT_EQ(m_card.Snapshot(), before) << damage.what;
+    }
+}
+
+// A card not in the recorder's format takes no write from the ToolBox: Apply, the device
+// settings, the time zone, the password, the speed test and the firmware upload each say what
+// the card's opening says, and not one byte of the card changes.
+TEST_F(CardRootFileGuardTest, EveryWriteOfTheToolBoxRefusesACardNotInTheRecordersFormat)
+{
+    const std::string firmware = m_dir.File("fw.bin");
+    std::string image(700000, '\1');
+    image.replace(0, 6, "WZBOOT");
+    std::ofstream(firmware, std::ios::binary) << image;
+    for (const auto make : {LabelChanged, PlainFat32Volume}) {
+        std::filesystem::remove(m_card.Path());
+        ASSERT_EQ(testsupport::RunTool("ondra-card", "make " + m_card.Path() + " 4G").status, 0);
+        make(m_card);
+        const std::string before = m_card.Snapshot();
+        CFormatDlg dialog(m_app, m_host);
+        DriveInfo drive;
+        drive.letter = m_card.Letter();
+        drive.type = DriveType::Removable;
+        dialog.SetDriveSource([drive] { return std::vector<DriveInfo>{drive}; });
+        Show(dialog);
+        const size_t shown = Messages().size();
+        for (const int button : {CFormatDlg::kSaveSettingFile, CFormatDlg::kDeviceApply, CFormatDlg::kTimeZoneApply})
+            Click(dialog, button);
+        for (const int edit : {CFormatDlg::kNewPasswordEdit, CFormatDlg::kConfirmPasswordEdit})
+            for (const char16_t c : std::u16string(u"abc"))
+                SendMessage(dialog.GetDlgItem(edit), WM_CHAR, c, 0);
+        Click(dialog, CFormatDlg::kApplyPassword);
+        Click(dialog, CFormatDlg::kSpeedTestButton);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return !dialog.JobRunning(); }));
+        EXPECT_EQ(Messages().size(), shown + 5);
+        m_backend->QueueMessageBoxAnswer(IDYES);
+        m_backend->SetFileChooserScript([&firmware](const FileChooserRequest&, FileChooserResult* result) {
+            result->path = ToUtf16(firmware);
+            return true;
+        });
+        Click(dialog, CFormatDlg::kFirmwareButton);
+        const std::vector<std::u16string> all = Messages();
+        const std::vector<std::u16string> told(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end());
+        const std::vector<std::u16string> expected = {
+            kNotFormatted, kNotFormatted, kNotFormatted,
+            kNotFormatted, kNotFormatted, u"Are you sure you want to upload the firmware to the SD card?",
+            kNotFormatted};
+        EXPECT_EQ(told, expected);
+        EXPECT_EQ(m_card.Snapshot(), before) << "the card changed";
+        if (IsWindowVisible(dialog.Handle()))
+            SendMessage(dialog.Handle(), WM_CLOSE, 0, 0);
+        dialog.RunModalLoop();
     }
 }
 

@@ -55,6 +55,7 @@ TEST(PasswordChange, EveryAnswerOfTheCardHasItsOutcome)
         {-8, kCardTooSmallMessage, MB_ICONEXCLAMATION, PasswordEditsCleared::None, false},
         {-13, kNoPrivilegeMessage, MB_ICONEXCLAMATION, PasswordEditsCleared::None, false},
         {-14, kCardReadOnlyMessage, MB_ICONEXCLAMATION, PasswordEditsCleared::None, false},
+        {-7, kNotFormattedMessage, platform::MB_ICONERROR, PasswordEditsCleared::None, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
@@ -65,7 +66,7 @@ TEST(PasswordChange, EveryAnswerOfTheCardHasItsOutcome)
         EXPECT_EQ(outcome->cleared, c.cleared);
         EXPECT_EQ(outcome->passwordStored, c.stored);
     }
-    EXPECT_FALSE(PasswordChangeOutcomeOf(-7));
+    EXPECT_FALSE(PasswordChangeOutcomeOf(-5)) << "an answer no password change gives";
 }
 
 // The card's own answers, through the library, as the ToolBox asks: set, refused, changed.

@@ -1,18 +1,18 @@
 #include "CardDamage.h"
 
-#include "CardMessages.h"
+#include "base/WZPlayLib.h"
 #include "card/CardLayout.h"
+#include "card/QDiskSystem.h"
 #include "platform/core/RawDevice.h"
 
-std::string CardDamageMessage(const platform::DriveInfo& drive)
+int CardReaderRefusal(const platform::DriveInfo& drive)
 {
     const auto device = platform::RawDevice::OpenPhysical(drive.physicalNumber, platform::RawDevice::kRead);
     if (!device)
-        return {};
+        return kDiskInitOk;
     const auto read = [&device](uint64_t address, uint8_t* sector) {
         return device->SetPointer(address) && device->Read(sector, kCardSectorSize) == kCardSectorSize;
     };
     CardAreas areas;
-    const CardLayoutFault fault = CheckCardLayout(read, device->Size(), &areas);
-    return fault == CardLayoutFault::None ? std::string() : DamagedCardMessage(CardLayoutFaultName(fault));
+    return DiskInitCodeOf(CheckCardLayout(read, device->Size(), &areas));
 }

@@ -2,8 +2,8 @@
 
 #include "platform/core/DriveTable.h"
 
-#include <string>
-
-// Why a card tool failed on a card whose layout is damaged: the message naming the damaged
-// part, read from the card itself; empty when the layout is sound or the card cannot be read.
-std::string CardDamageMessage(const platform::DriveInfo& drive);
+// Why a card tool refused a card, as the card reader gives it: the reader's code for a card not
+// in the recorder's format or with a damaged layout (kDiskInitNotRecorderCard, kDiskInitBadVBR,
+// ...), read from the card itself with the writers' layout check; kDiskInitOk when the card
+// passes or cannot be read.
+int CardReaderRefusal(const platform::DriveInfo& drive);

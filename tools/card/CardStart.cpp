@@ -12,7 +12,7 @@ CardToolStart StartCardTool(const std::string& card)
     CardToolStart start;
     const auto drive = ResolveCard(card);
     if (!drive) {
-        start.status = ReportNoCard(card, kCardToolFailed);
+        start.status = ReportNoCard(card);
         return start;
     }
     start.library = CardLibrary::LoadWithController();
@@ -31,7 +31,7 @@ int OpenCardReader(const std::string& path, QDiskSystem* card, platform::DriveIn
 {
     const auto found = ResolveCard(path);
     if (!found)
-        return ReportNoCard(path, kDiskInitNoDrive);
+        return ReportNoCard(path);
     *drive = *found;
     platform::SetLastError(platform::kErrorNone);
     const int opened = card->Init(static_cast<char16_t>(found->letter), 1);

@@ -1,6 +1,7 @@
 // ondra-card firmware CARD FILE [--slot MIB]: upload a firmware image into a firmware slot of
 // the card, with the check values the viewer computes for it.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 #include "Report.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/ReplaceFile.h"
-#include "platform/core/SystemError.h"
 
 namespace {
 
@@ -39,26 +39,65 @@ uint32_t WordSum(const std::vector<uint8_t>& bytes, size_t from, size_t length)
     return sum;
 }
 
-// What the person is told about a file that is no firmware image.
-constexpr char kValidImage[] =
-    "a firmware image is the recorder maker's file, 655360 to 8388096 bytes long, not all zeros from byte "
-    "4096 on, that begins with \"WZBOOT\" or carries the sum of its 16-bit words from byte 4096 at byte 4092";
+constexpr char kNotValid[] = "This is not a valid file !!";
 
+// The slot in MiB that --slot names (0 without it); false, after telling the person what is
+// wrong with the line, when it cannot be taken.
 bool ParseSlot(const std::vector<std::string>& arguments, uint32_t* slot)
 {
     *slot = 0;
     for (size_t i = 2; i < arguments.size(); ++i) {
-        if (arguments[i] != "--slot" || i + 1 >= arguments.size())
+        if (arguments[i] != "--slot") {
+            std::fprintf(stderr, "ondra-card: firmware takes one FILE, not also \"%s\"\n", arguments[i].c_str());
             return false;
-        const std::string& text = arguments[++i];
+        }
+        const std::string text = i + 1 < arguments.size() ? arguments[++i] : std::string();
         char* end = nullptr;
         errno = 0;
         const unsigned long value = std::strtoul(text.c_str(), &end, 10);
-        if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || value > 0xFFFFFu)
+        if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || value > 0xFFFFFu) {
+            std::fprintf(stderr, "ondra-card: --slot takes a whole number of MiB, not \"%s\"\n", text.c_str());
             return false;
+        }
         *slot = static_cast<uint32_t>(value);
     }
     return true;
+}
+
+uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    return offset + 4 <= bytes.size() ? uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 |
+                                            uint32_t{bytes[offset + 2]} << 16 | uint32_t{bytes[offset + 3]} << 24
+                                      : 0;
+}
+
+// What the file lacks in length or content to be a firmware image; empty when it lacks neither.
+// `partial` is the sum of its 16-bit words from byte 4096 on.
+std::string MissingFromImage(const std::string& file, const std::vector<uint8_t>& image, bool tooLarge,
+                             uint32_t partial)
+{
+    if (tooLarge)
+        return file + " is longer than " + std::to_string(kMaxFirmwareFile) + " bytes, the most a firmware image holds";
+    if (image.size() < kMinFirmwareFile)
+        return file + " is " + std::to_string(image.size()) + " bytes long; a firmware image is " +
+               std::to_string(kMinFirmwareFile) + " to " + std::to_string(kMaxFirmwareFile) + " bytes";
+    if (partial == 0)
+        return file + " is all zeros from byte " + std::to_string(kPartialFrom) +
+               " on, where a firmware image's code is";
+    return {};
+}
+
+// What the file lacks to be taken for the recorder's firmware: its mark or its check word; empty
+// when it has one.
+std::string MissingMark(const std::string& file, const std::vector<uint8_t>& image, uint32_t partial)
+{
+    const bool marked =
+        std::equal(kFirmwareBootMark, kFirmwareBootMark + std::strlen(kFirmwareBootMark), image.begin());
+    if (!marked && WordAt(image, kFirmwareCheckWordOffset) != partial)
+        return file + " neither begins with \"" + kFirmwareBootMark + "\" nor carries at byte " +
+               std::to_string(kFirmwareCheckWordOffset) + " the sum of its 16-bit words from byte " +
+               std::to_string(kPartialFrom) + " on";
+    return {};
 }
 
 constexpr uint64_t kMiB = 1024 * 1024;
@@ -71,16 +110,11 @@ int ReportNoRoom(const std::string& file, size_t length, uint64_t position)
     const std::string said = room == 0 ? file + at + "no firmware slot is there"
                                        : file + " (" + std::to_string(length) + " bytes)" + at + "up to " +
                                              std::to_string(room) + " bytes fit there";
-    platform::SetLastError(platform::kErrorNone);
-    ReportFailure(said.c_str(), kCardToolBadImage);
-    std::fprintf(stderr,
-                 "ondra-card: slot A (--slot %llu) takes images of up to %llu bytes, slot B (--slot %llu) up "
-                 "to %llu bytes\n",
-                 static_cast<unsigned long long>(kFirmwareSlotA / kMiB),
-                 static_cast<unsigned long long>(FirmwareRoomAt(kFirmwareSlotA)),
-                 static_cast<unsigned long long>(kFirmwareSlotB / kMiB),
-                 static_cast<unsigned long long>(FirmwareRoomAt(kFirmwareSlotB)));
-    return 1;
+    const std::string slots = "slot A (--slot " + std::to_string(kFirmwareSlotA / kMiB) + ") takes images of up to " +
+                              std::to_string(FirmwareRoomAt(kFirmwareSlotA)) + " bytes, slot B (--slot " +
+                              std::to_string(kFirmwareSlotB / kMiB) + ") up to " +
+                              std::to_string(FirmwareRoomAt(kFirmwareSlotB)) + " bytes";
+    return ReportFailureBecause(said, kCardToolBadImage, slots);
 }
 
 }  // namespace
@@ -88,30 +122,24 @@ int ReportNoRoom(const std::string& file, size_t length, uint64_t position)
 int RunFirmware(const std::vector<std::string>& arguments)
 {
     uint32_t slot = 0;
-    if (!ParseSlot(arguments, &slot)) {
-        std::fprintf(stderr, "usage: ondra-card firmware CARD FILE [--slot MIB]\n");
-        return 2;
-    }
+    if (!ParseSlot(arguments, &slot))
+        return kLineNotTaken;
     // Read no further than the largest image there is: a FIFO, a device or a folder given as the
     // file is refused unread, and an endless one cannot fill the memory.
     std::string bytes;
     const platform::FileRead read = platform::ReadWholeFile(arguments[1], kMaxFirmwareFile, &bytes);
     const int readError = errno;
     if (read != platform::FileRead::Read && read != platform::FileRead::TooLarge) {
+        // The system's own words say it all.
         std::fprintf(stderr, "ondra-card: cannot read %s\n",
                      platform::FileFailureText(arguments[1], readError).c_str());
-        // The reason is told above in the system's words; the code alone would only repeat it.
-        platform::SetLastError(platform::kErrorNone);
-        return ReportFailure("This is not a valid file !!", kCardToolBadImage);
+        return 1;
     }
     std::vector<uint8_t> image(bytes.begin(), bytes.end());
     const uint32_t partial = WordSum(image, kPartialFrom, kPartialLength);
-    if (read == platform::FileRead::TooLarge || image.size() < kMinFirmwareFile || partial == 0) {
-        platform::SetLastError(platform::kErrorNone);
-        ReportFailure("This is not a valid file !!", kCardToolBadImage);
-        std::fprintf(stderr, "ondra-card: %s: %s\n", arguments[1].c_str(), kValidImage);
-        return 1;
-    }
+    const std::string missing = MissingFromImage(arguments[1], image, read == platform::FileRead::TooLarge, partial);
+    if (!missing.empty())
+        return ReportFailureBecause(kNotValid, kCardToolBadImage, missing);
     const uint32_t whole = WordSum(image, 0, image.size());
     const size_t fileLength = image.size();
     image.resize((image.size() + 511) / 512 * 512, 0);
@@ -119,6 +147,8 @@ int RunFirmware(const std::vector<std::string>& arguments)
     const uint64_t position = FirmwarePosition(image.data(), length, slot);
     if (!FirmwareFits(position, length))
         return ReportNoRoom(arguments[1], fileLength, position);
+    if (const std::string mark = MissingMark(arguments[1], image, partial); !mark.empty())
+        return ReportFailureBecause(kNotValid, kCardToolBadImage, mark);
 
     const CardToolStart start = StartCardTool(arguments[0]);
     if (!start.library)

@@ -104,13 +104,13 @@ int RunMake(const std::vector<std::string>& arguments)
     if (size == 0 || size % 512 != 0) {
         std::fprintf(stderr, "ondra-card: \"%s\" is not a size in whole sectors (such as 4G or 32G)\n",
                      arguments[1].c_str());
-        return 2;
+        return kLineNotTaken;
     }
     // The recorder's layout has a drive geometry for data partitions up to 64 GiB.
     if (size / 512 > kVbrStartSector + 0x8000000ull) {
         std::fprintf(stderr, "ondra-card: the recorder's layout covers cards up to 64 GiB + 128 MiB; %s is larger\n",
                      arguments[1].c_str());
-        return 2;
+        return kLineNotTaken;
     }
     const std::string folderRefusal = platform::OutputFileFolderRefusal(path);
     if (!folderRefusal.empty()) {

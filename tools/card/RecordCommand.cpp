@@ -188,15 +188,14 @@ RecordingOptions OptionsOf(const RecordRequest& request, int k)
 
 // Refuses a card whose file table the library's jobs would refuse: the recordings go into the
 // files the table names, so files that share clusters would be written over each other.
-int RefuseDamagedFileTable(QDiskSystem& card, const platform::DriveInfo& drive)
+int RefuseDamagedFileTable(QDiskSystem& card)
 {
     const FileTableFault fault = CheckCardFileTable(card);
     if (fault.kind == FileTableFault::Kind::None)
         return 0;
     card.Release();
-    ReportCardFailure(DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::FileTable)), kDiskInitNoFileTable, drive);
-    std::fprintf(stderr, "ondra-card: %s\n", DescribeFileTableFault(fault).c_str());
-    return 1;
+    return ReportFailureBecause(DamagedCardMessage(CardLayoutFaultName(CardLayoutFault::FileTable)),
+                                kDiskInitNoFileTable, DescribeFileTableFault(fault));
 }
 
 }  // namespace
@@ -214,13 +213,13 @@ int RunRecord(const std::vector<std::string>& arguments)
         card.Release();
         return ReportFailure(CardReadOnlyMessage().c_str(), kCardToolReadOnly);
     }
-    if (const int status = RefuseDamagedFileTable(card, drive))
+    if (const int status = RefuseDamagedFileTable(card))
         return status;
     // The reader lists a card whose partition table names another first volume, but nothing
     // may be written to it.
-    if (const std::string damage = CardDamageMessage(drive); !damage.empty()) {
+    if (const int refused = CardReaderRefusal(drive); refused != kDiskInitOk) {
         card.Release();
-        return ReportCardFailure(damage, kCardToolFailed, drive);
+        return ReportCardFailure(CardOpenMessage(refused, drive.letter), refused, drive);
     }
     // Recordings go into the first files, the GPS log into the last one.
     std::vector<DirFileEntry> files;

@@ -10,46 +10,71 @@
 
 namespace {
 
-// "ondra-card: MESSAGE (code N): REASON", the reason in the system's words where there is one.
-int PrintFailure(const std::string& message, int code, const std::string& reason)
+// "ondra-card: MESSAGE (CODE): REASON", the reason where there is one.
+int PrintFailure(const std::string& message, const std::string& code, const std::string& reason)
 {
     if (!reason.empty())
-        std::fprintf(stderr, "ondra-card: %s (code %d): %s\n", message.c_str(), code, reason.c_str());
+        std::fprintf(stderr, "ondra-card: %s (%s): %s\n", message.c_str(), code.c_str(), reason.c_str());
     else
-        std::fprintf(stderr, "ondra-card: %s (code %d)\n", message.c_str(), code);
+        std::fprintf(stderr, "ondra-card: %s (%s)\n", message.c_str(), code.c_str());
     return 1;
+}
+
+std::string CodeText(int code)
+{
+    return "code " + std::to_string(code);
+}
+
+bool NamesDrive(const std::string& message, const platform::DriveInfo& drive)
+{
+    return message.find(std::string(1, drive.letter) + ":\\") != std::string::npos;
+}
+
+// The code, and what the drive stands for where the message names it or the system's reason is
+// about it; a card or an image refused for what it holds is named by the person's own line.
+std::string CodeAndDrive(const std::string& message, int code, const std::string& reason,
+                         const platform::DriveInfo& drive)
+{
+    return NamesDrive(message, drive) || !reason.empty() ? CodeText(code) + "; " + DriveFacts(drive) : CodeText(code);
 }
 
 }  // namespace
 
-int ReportFailure(const char* message, int code)
+int ReportFailure(const std::string& message, int code)
 {
-    return PrintFailure(message, code, platform::LastErrorText());
+    return PrintFailure(message, CodeText(code), platform::LastErrorText());
 }
 
-int ReportNoCard(const std::string& path, int code)
+int ReportFailureBecause(const std::string& message, int code, const std::string& reason)
 {
-    // The first line names the path and the cause; the line after, the library's message.
+    return PrintFailure(message, CodeText(code), reason);
+}
+
+int ReportNoCard(const std::string& path)
+{
     std::fprintf(stderr, "ondra-card: %s\n", NoCardReason(path).c_str());
-    return PrintFailure("Please select the disk.", code, std::string());
+    return 1;
 }
 
 int ReportCardFailure(const std::string& message, int code, const platform::DriveInfo& drive)
 {
-    ReportFailure(message.c_str(), code);
-    std::fprintf(stderr, "ondra-card: %s\n", DriveFacts(drive).c_str());
-    return 1;
+    const std::string reason = platform::LastErrorText();
+    return PrintFailure(message, CodeAndDrive(message, code, reason, drive), reason);
 }
 
 int ReportCardToolFailure(int code, const platform::DriveInfo& drive)
 {
-    // The reason of the step that failed, taken before the damage probe reads the card again and
-    // leaves its own last error.
+    // The reason of the step that failed, taken before the reader's probe reads the card again
+    // and leaves its own last error.
     const std::string reason = platform::LastErrorText();
-    // The tools say only that they failed, or that the card is not formatted, for a damaged card.
-    const bool mayBeDamage = code == kCardToolFailed || code == kCardToolNotInitialised;
-    const std::string damage = mayBeDamage ? CardDamageMessage(drive) : std::string();
-    PrintFailure(damage.empty() ? CardToolMessage(code, drive.letter) : damage, code, reason);
-    std::fprintf(stderr, "ondra-card: %s\n", DriveFacts(drive).c_str());
-    return 1;
+    // The tools say only that they failed, or that the card is not formatted, for a card the
+    // reader refuses.
+    const bool mayBeRefused = code == kCardToolFailed || code == kCardToolNotInitialised;
+    const int refused = mayBeRefused ? CardReaderRefusal(drive) : kDiskInitOk;
+    if (refused != kDiskInitOk) {
+        const std::string message = CardOpenMessage(refused, drive.letter);
+        return PrintFailure(message, CodeAndDrive(message, refused, reason, drive), reason);
+    }
+    const std::string message = CardToolMessage(code, drive.letter);
+    return PrintFailure(message, CodeAndDrive(message, code, reason, drive), reason);
 }

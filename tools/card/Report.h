@@ -5,15 +5,23 @@
 
 #include <string>
 
-// What the tool tells a person when a step fails: the message the system shows for that
-// result, the code itself, and the reason of the platform's last error in the system's words
-// when it has one. Returns the exit status for a failure (1).
-int ReportFailure(const char* message, int code);
+// What the tool tells a person when a step fails, always one line: "ondra-card: MESSAGE (code
+// N): REASON", the message the system shows for that result, the code itself and a reason.
+// Each returns the exit status for a failure (1).
 
-// For a CARD argument that names no card: first the path and the cause, then the message.
-int ReportNoCard(const std::string& path, int code);
-// The message, followed by a line with what the drive letter in it stands for.
+// The reason is that of the platform's last error, in the system's words, when it has one.
+int ReportFailure(const std::string& message, int code);
+// The reason given.
+int ReportFailureBecause(const std::string& message, int code, const std::string& reason);
+
+// For a CARD argument that names no card: the path and the cause alone ("cannot open PATH: No
+// such file or directory"); the library's "Please select the disk." would only repeat it.
+int ReportNoCard(const std::string& path);
+// A failure about the drive: where the message names the drive's letter ("Please make sure your
+// disk is E:\ .") or the system gives a reason, what that letter stands for follows the code
+// ("(code -1; E: is card.img (4294967296 bytes)): No space left on device").
 int ReportCardFailure(const std::string& message, int code, const platform::DriveInfo& drive);
-// A card tool's failure: the tool's message, or, when the card's layout is damaged, what part
-// of it is damaged (the tool refused to write into it).
+// A card tool's failure: where the card reader refuses the card (not in the recorder's format,
+// or its layout damaged) the reader's words and code, as `info` gives them; otherwise the tool's
+// message.
 int ReportCardToolFailure(int code, const platform::DriveInfo& drive);

@@ -18,7 +18,7 @@ int RunTimeZone(const std::vector<std::string>& arguments)
     // Time zones run from UTC-12 to UTC+14.
     if (text.empty() || *end != '\0' || errno != 0 || hours < -12 || hours > 14) {
         std::fprintf(stderr, "ondra-card: HOURS must be a whole number from -12 to 14, not \"%s\"\n", text.c_str());
-        return 2;
+        return kLineNotTaken;
     }
     const CardToolStart start = StartCardTool(arguments[0]);
     if (!start.library)

@@ -15,7 +15,7 @@ int RunUnformat(const std::vector<std::string>& arguments)
     const std::string& path = arguments[0];
     const auto drive = ResolveCard(path);
     if (!drive)
-        return ReportNoCard(path, -1);
+        return ReportNoCard(path);
     const auto library = CardLibrary::LoadWithController();
     if (!library)
         return 1;

@@ -95,23 +95,28 @@ int RunToolCommand(const char* program, const ToolCommand* commands, size_t coun
     }
     if (argc < 2) {
         Usage(stderr, program, commands, count);
-        return 2;
+        return kLineNotTaken;
     }
     if (!command) {
         std::fprintf(stderr, "%s: unknown command \"%s\"\n", program, argv[1]);
         Usage(stderr, program, commands, count);
-        return 2;
+        return kLineNotTaken;
     }
     const std::vector<std::string> arguments(argv + 2, argv + argc);
     const std::string unknown = UnknownOption(*command, arguments);
     if (!unknown.empty()) {
         std::fprintf(stderr, "%s %s: unknown option \"%s\"\n", program, command->name, unknown.c_str());
         std::fprintf(stderr, "usage: %s %s %s\n", program, command->name, command->usage);
-        return 2;
+        return kLineNotTaken;
     }
     if (arguments.size() < command->minArguments) {
         std::fprintf(stderr, "usage: %s %s %s\n", program, command->name, command->usage);
-        return 2;
+        return kLineNotTaken;
     }
-    return command->run(arguments);
+    // A command that cannot take a value on the line has said which, in one line; its usage
+    // follows.
+    const int status = command->run(arguments);
+    if (status == kLineNotTaken)
+        std::fprintf(stderr, "usage: %s %s %s\n", program, command->name, command->usage);
+    return status;
 }

@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+// The exit status for a line the tool cannot take: a missing or unknown command or option, too
+// few arguments, or a value a command cannot take.
+constexpr int kLineNotTaken = 2;
+
 // One command of a tool: its name, its arguments as shown in the usage, the number of
 // arguments it needs (at least), and the function that runs it. A command returns the
-// program's exit status.
+// program's exit status; one that returns kLineNotTaken has told what it could not take, in
+// one line, and gets its usage printed after it.
 struct ToolCommand {
     const char* name;
     const char* usage;
@@ -23,6 +28,6 @@ bool TakeCommonOptions(int& argc, char** argv);
 
 // Runs the command that argv[1] names with the arguments after it, or prints the usage:
 // exit status 2 for a missing or unknown command, an option that the command's usage does not
-// name ("unknown option") or too few arguments, 0 for --help or -h (the command's own usage
-// when one is named).
+// name ("unknown option"), too few arguments or a value the command cannot take, 0 for --help
+// or -h (the command's own usage when one is named).
 int RunToolCommand(const char* program, const ToolCommand* commands, size_t count, int argc, char** argv);

@@ -145,10 +145,17 @@ bool Has(const ToolRun& run, const std::string& part)
     return run.output.find(part) != std::string::npos;
 }
 
-// Every command of the card tool that writes a card, run on a card damaged in `part` ("boot
-// sector", "file table", "partition table"): each refuses with the tool's failure status and says
-// which part is damaged. `recording` is the one that delete and repair are asked for.
-void ExpectEveryWriterRefuses(const std::string& card, const std::string& firmware, const std::string& part,
+// What every command says of a card damaged in `part` ("boot sector", "file table", "partition
+// table").
+std::string Damaged(const std::string& part)
+{
+    return "its " + part + " is damaged; nothing was written to it";
+}
+
+// Every command of the card tool that writes a card, run on a card the reader refuses: each
+// refuses with the tool's failure status and says why in the reader's words (`says`).
+// `recording` is the one that delete and repair are asked for.
+void ExpectEveryWriterRefuses(const std::string& card, const std::string& firmware, const std::string& says,
                               const std::string& recording)
 {
     for (const std::string& command :
@@ -157,8 +164,7 @@ void ExpectEveryWriterRefuses(const std::string& card, const std::string& firmwa
           "unlock " + card + " 0", "repair " + card + " " + recording}) {
         const ToolRun run = RunTimedTool("ondra-card", command);
         EXPECT_EQ(run.status, 1) << command << ": " << run.output;
-        EXPECT_TRUE(Has(run, "its " + part + " is damaged; nothing was written to it"))
-            << command << ": " << run.output;
+        EXPECT_TRUE(Has(run, says)) << command << ": " << run.output;
     }
 }
 
@@ -243,7 +249,7 @@ TEST(CardToolDamaged, AFatChainLeavingItsRecordingsRunIsADamagedFileTable)
         EXPECT_TRUE(Has(info, std::string("file table: damaged, ") + damage.says)) << info.output;
         EXPECT_TRUE(Has(info, "nothing will be written to the card")) << info.output;
         EXPECT_TRUE(Has(info, "PICT0001.AVI  locked")) << info.output;
-        ExpectEveryWriterRefuses(card, firmware, "file table", "1");
+        ExpectEveryWriterRefuses(card, firmware, Damaged("file table"), "1");
         const ToolRun record = RunTimedTool("ondra-card", "record " + card);
         EXPECT_TRUE(Has(record, damage.says)) << record.output;
         EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
@@ -268,7 +274,7 @@ TEST(CardToolDamaged, ADataAreaElsewhereThanTheFormatPutsItIsDamaged)
     const ToolRun info = RunTool("ondra-card", "info " + card);
     EXPECT_NE(info.status, 0) << info.output;
     EXPECT_TRUE(Has(info, "could not be read: its boot sector is damaged")) << info.output;
-    ExpectEveryWriterRefuses(card, firmware, "boot sector", "0");
+    ExpectEveryWriterRefuses(card, firmware, Damaged("boot sector"), "0");
     EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
 }
 
@@ -309,7 +315,34 @@ TEST(CardToolDamaged, APartitionTableNotHoldingTheFirstVolumeIsReadButNeverWritt
         const ToolRun backup =
             RunTimedTool("ondra-card", "backup " + card + " 0 3 " + dir.File("trip" + std::to_string(table.start)));
         EXPECT_EQ(backup.status, 0) << backup.output;
-        ExpectEveryWriterRefuses(card, firmware, "partition table", "0");
+        ExpectEveryWriterRefuses(card, firmware, Damaged("partition table"), "0");
+        EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
+    }
+}
+
+// A card not in the recorder's format: one byte of its first volume's label changed, or the
+// user's everyday card, one plain FAT32 volume after the format's removal (the recorder's old
+// sectors left in its free space). The reader refuses it, and every command that writes refuses
+// it in the reader's words and leaves every byte of it.
+TEST(CardToolDamaged, ACardNotInTheRecordersFormatTakesNoWrite)
+{
+    testsupport::TempDir dir;
+    const std::string firmware = FirmwareImage(dir);
+    const std::string label = RecordedCard(dir, "label.img");
+    Poke(label, 43, {'X'});
+    const std::string plain = RecordedCard(dir, "plain.img");
+    ASSERT_EQ(RunTool("ondra-card", "unformat " + plain).status, 0);
+    const std::string says = "Disk not formatted !! (code -5)";
+    for (const std::string& card : {label, plain}) {
+        SCOPED_TRACE(card);
+        const std::string before = AllocatedBytes(card);
+        for (const std::string& reader : {"info " + card, "check " + card + " abc"}) {
+            const ToolRun run = RunTimedTool("ondra-card", reader);
+            EXPECT_EQ(run.status, 1) << reader;
+            EXPECT_EQ(run.output, "ondra-card: " + says + "\n") << reader;
+        }
+        // The group jobs' line goes on with what the drive letter stands for.
+        ExpectEveryWriterRefuses(card, firmware, says.substr(0, says.size() - 1), "0");
         EXPECT_TRUE(AllocatedBytes(card) == before) << "the card changed";
     }
 }

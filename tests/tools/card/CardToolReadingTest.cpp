@@ -131,7 +131,8 @@ TEST(CardToolReading, RefusalsLeaveTheCardAlone)
     } cases[] = {
         {"firmware " + card + " " + noMark, 1, "This is not a valid file !! (code -5)"},
         {"firmware " + card + " " + tooSmall, 1, "This is not a valid file !! (code -5)"},
-        {"firmware " + card + " " + dir.File("missing.bin"), 1, "code -5"},
+        {"firmware " + card + " " + dir.File("missing.bin"), 1,
+         "ondra-card: cannot read " + dir.File("missing.bin") + ": No such file or directory\n"},
         {"firmware " + card + " " + noMark + " --slot", 2, "usage"},
         {"firmware " + card + " " + noMark + " --slot -3", 2, "usage"},
         {"firmware " + card + " " + large + " --slot 125", 1,
@@ -145,9 +146,9 @@ TEST(CardToolReading, RefusalsLeaveTheCardAlone)
         {"timezone " + card + " 99", 2, "HOURS"},
         {"timezone " + card + " east", 2, "HOURS"},
         {"passwd " + card + " wrong new", 1, "code -3"},
-        {"check " + dir.File("missing.img") + " abc", 1, "Please select the disk."},
-        {"speedtest " + dir.File("missing.img"), 1, "Please select the disk."},
-        {"info " + dir.File("missing.img"), 1, "Please select the disk."},
+        {"check " + dir.File("missing.img") + " abc", 1, "cannot open " + dir.File("missing.img")},
+        {"speedtest " + dir.File("missing.img"), 1, "cannot open " + dir.File("missing.img")},
+        {"info " + dir.File("missing.img"), 1, "cannot open " + dir.File("missing.img")},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool("ondra-card", c.arguments);

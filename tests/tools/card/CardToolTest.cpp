@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <string>
 
+#include "support/AllocatedBytes.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 #include "support/Unprivileged.h"
 
 #include <fstream>
+#include <random>
 #include <sys/stat.h>
 
 using testsupport::RunTool;
@@ -70,9 +72,10 @@ TEST(CardTool, RefusesWhatItCannotDo)
     }
 }
 
-// The library's messages name a Windows drive ("E:\"); a person at a shell also reads which
-// file that is, and the system's reason when the file cannot be opened.
-TEST(CardTool, SaysWhichFileAMessageIsAboutAndWhy)
+// A failure is told in one line. Where the file given is the cause, the file and the system's
+// reason are the whole of it (the library's "Please select the disk." would only repeat it);
+// a file that is no firmware image is refused with what it lacks.
+TEST(CardTool, SaysAFailureInOneLine)
 {
     testsupport::TempDir dir;
     const std::string empty = dir.File("empty.img");
@@ -81,39 +84,93 @@ TEST(CardTool, SaysWhichFileAMessageIsAboutAndWhy)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     const std::string card = dir.File("card.img");
     ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
-    const std::string notFirmware = dir.File("notes.bin");
-    std::ofstream(notFirmware) << "not a firmware image";
+    const std::string notes = dir.File("notes.bin");
+    std::ofstream(notes) << "not a firmware image";
+    const std::string zeros = dir.File("zeros.bin");
+    std::ofstream(zeros, std::ios::binary) << std::string(700000, '\0');
+    const std::string random = dir.File("random.bin");
+    std::mt19937 bits(49);
+    std::string noise(700000, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(bits());
+    std::ofstream(random, std::ios::binary) << noise;
+    const std::string notValid = "ondra-card: This is not a valid file !! (code -5): ";
     const struct {
         std::string arguments;
-        const char* library;
-        std::string facts;
+        std::string says;
     } cases[] = {
-        {"info /nonexistent.img", "Please select the disk. (code -1",
-         "cannot open /nonexistent.img: No such file or directory"},
-        {"timezone " + dir.File("gone/card.img") + " 3", "Please select the disk.",
+        {"info /nonexistent.img", "cannot open /nonexistent.img: No such file or directory"},
+        {"timezone " + dir.File("gone/card.img") + " 3",
          "cannot open " + dir.File("gone/card.img") + ": No such file or directory"},
-        {"info " + dir.Path(), "Please select the disk.", "cannot use " + dir.Path() + " as a card: Is a directory"},
-        {"info " + empty, "Please select the disk.", "cannot use " + empty + " as a card: it is an empty file"},
-        {"info " + fifo, "Please select the disk.",
+        {"info " + dir.Path(), "cannot use " + dir.Path() + " as a card: Is a directory"},
+        {"info " + empty, "cannot use " + empty + " as a card: it is an empty file"},
+        {"info " + fifo,
          "cannot use " + fifo + " as a card: it is a FIFO (named pipe), not a card image file or a block device"},
-        {"timezone /dev/null 3", "Please select the disk.",
+        {"timezone /dev/null 3",
          "cannot use /dev/null as a card: it is a character device, not a card image file or a block device"},
-        {"firmware " + card + " " + dir.File("fw.bin"), "This is not a valid file !! (code -5)",
+        {"firmware " + card + " " + dir.File("fw.bin"),
          "cannot read " + dir.File("fw.bin") + ": No such file or directory"},
-        {"firmware " + card + " " + notFirmware, "This is not a valid file !! (code -5)",
-         notFirmware + ": a firmware image is the recorder maker's file"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool("ondra-card", c.arguments);
-        EXPECT_EQ(run.status, 1) << c.arguments << ": " << run.output;
-        EXPECT_NE(run.output.find(c.library), std::string::npos) << c.arguments << ": " << run.output;
-        EXPECT_NE(run.output.find(c.facts), std::string::npos) << c.arguments << ": " << run.output;
+        EXPECT_EQ(run.status, 1) << c.arguments;
+        EXPECT_EQ(run.output, "ondra-card: " + c.says + "\n") << c.arguments;
     }
+    const struct {
+        std::string file;
+        std::string lacks;
+    } images[] = {
+        {notes, notes + " is 20 bytes long; a firmware image is 655360 to 8388096 bytes"},
+        {zeros, zeros + " is all zeros from byte 4096 on, where a firmware image's code is"},
+        {random, random + " neither begins with \"WZBOOT\" nor carries at byte 4092 the sum of its 16-bit words "
+                          "from byte 4096 on"},
+    };
+    const std::string before = testsupport::AllocatedBytes(card);
+    for (const auto& image : images) {
+        const ToolRun run = RunTool("ondra-card", "firmware " + card + " " + image.file);
+        EXPECT_EQ(run.status, 1) << image.file;
+        EXPECT_EQ(run.output, notValid + image.lacks + "\n") << image.file;
+    }
+    EXPECT_TRUE(testsupport::AllocatedBytes(card) == before) << "the card changed";
 }
 
-// An empty file given as a card is named as such on the first line, whatever the command, and
-// stays empty.
-TEST(CardTool, AnEmptyImageIsNamedOnTheFirstLine)
+// A value a command cannot take is told in one line, followed by the command's usage, with exit
+// status 2; nothing is made or written.
+TEST(CardTool, AValueItCannotTakeGetsTheUsage)
+{
+    testsupport::TempDir dir;
+    const std::string card = dir.File("card.img");
+    ASSERT_EQ(RunTool("ondra-card", "make " + card + " 4G").status, 0);
+    const std::string made = dir.File("x.img");
+    const struct {
+        std::string arguments;
+        std::string says;
+        const char* usage;
+    } cases[] = {
+        {"timezone " + card + " abc", "HOURS must be a whole number from -12 to 14, not \"abc\"",
+         "timezone CARD HOURS"},
+        {"timezone " + card + " 15", "HOURS must be a whole number from -12 to 14, not \"15\"", "timezone CARD HOURS"},
+        {"make " + made + " 7X", "\"7X\" is not a size in whole sectors (such as 4G or 32G)", "make IMAGE SIZE"},
+        {"make " + made + " 65G", "the recorder's layout covers cards up to 64 GiB + 128 MiB; 65G is larger",
+         "make IMAGE SIZE"},
+        {"firmware " + card + " fw.bin --slot x", "--slot takes a whole number of MiB, not \"x\"",
+         "firmware CARD FILE [--slot MIB]"},
+        {"firmware " + card + " fw.bin more", "firmware takes one FILE, not also \"more\"",
+         "firmware CARD FILE [--slot MIB]"},
+    };
+    const std::string before = testsupport::AllocatedBytes(card);
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool("ondra-card", c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(run.output, "ondra-card: " + c.says + "\nusage: ondra-card " + c.usage + "\n") << c.arguments;
+    }
+    EXPECT_FALSE(std::filesystem::exists(made));
+    EXPECT_TRUE(testsupport::AllocatedBytes(card) == before) << "the card changed";
+}
+
+// An empty file given as a card is named as such, in the one line the failure gets, whatever the
+// command, and stays empty.
+TEST(CardTool, AnEmptyImageIsNamedInOneLine)
 {
     testsupport::TempDir dir;
     const std::string empty = dir.File("empty.img");
@@ -122,9 +179,7 @@ TEST(CardTool, AnEmptyImageIsNamedOnTheFirstLine)
                                        "passwd " + empty + " \"\" abc", "unformat " + empty}) {
         const ToolRun run = RunTool("ondra-card", command);
         EXPECT_EQ(run.status, 1) << command << ": " << run.output;
-        EXPECT_EQ(run.output.substr(0, run.output.find('\n')),
-                  "ondra-card: cannot use " + empty + " as a card: it is an empty file")
-            << command << ": " << run.output;
+        EXPECT_EQ(run.output, "ondra-card: cannot use " + empty + " as a card: it is an empty file\n") << command;
         EXPECT_EQ(std::filesystem::file_size(empty), 0u) << command;
     }
 }

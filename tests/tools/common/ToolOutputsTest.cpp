@@ -349,8 +349,7 @@ TEST_F(ToolOutputsTest, AFirmwareImageThatIsNoRegularFileIsRefusedUnread)
         const ToolRun run = RunWithin("ondra-card", "firmware " + s_card + " " + c.image);
         ASSERT_NE(run.status, kTimedOut) << "the tool waited on " << c.image;
         EXPECT_EQ(run.status, 1) << run.output;
-        EXPECT_TRUE(Has(run, c.image + ": " + c.kind + ", not a regular file")) << run.output;
-        EXPECT_TRUE(Has(run, "This is not a valid file !!")) << run.output;
+        EXPECT_EQ(run.output, "ondra-card: cannot read " + c.image + ": " + c.kind + ", not a regular file\n");
     }
 }
 

@@ -257,23 +257,44 @@ protected:
         ASSERT_TRUE(cardtest::FormatRecorderCard(*card));
         dataArea = cardtest::DataAreaOf(*card);
     }
+    // The answers of every writing tool of the library asked to write to the card, in order:
+    // time zone, device settings, password, firmware upload, speed test.
+    std::vector<int> WriterAnswers(CDiskSystem& tools) const
+    {
+        const char16_t* drive = card->Drive();
+        std::vector<uint8_t> firmware(300000, 0);
+        std::memcpy(firmware.data(), kFirmwareBootMark, std::strlen(kFirmwareBootMark));
+        const int timeZone = tools.TimeZoneSetting(drive, 9);
+        return {timeZone < 0 ? timeZone : kCardToolOk, tools.DeviceSetting(drive, 0, 0, 1, 1, 3, 3, 3),
+                tools.SetPasswd(drive, u"", u"secret"), tools.FWUpdate(drive, firmware.data(), 300000, 1, 0, 0),
+                tools.SDCardSpeedTest(drive, nullptr, 0)};
+    }
+    static void ExpectEachRefused(const std::vector<int>& answers)
+    {
+        for (size_t i = 0; i < answers.size(); ++i)
+            EXPECT_NE(answers[i], kCardToolOk) << "writer " << i;
+    }
     // Every writing tool of the library tried on the card, each refused; true when the card
     // kept every byte throughout.
     void ExpectEveryWriteRefused()
     {
         const std::string before = AllocatedBytes(card->Path());
         CDiskSystem tools;
-        const char16_t* drive = card->Drive();
         EXPECT_NE(QDiskSystem().Init(card->Letter(), 1), kDiskInitOk);
-        EXPECT_LT(tools.TimeZoneSetting(drive, 9), 0);
+        ExpectEachRefused(WriterAnswers(tools));
         EXPECT_NE(tools.LastLayoutFault(), CardLayoutFault::None);
-        EXPECT_NE(tools.DeviceSetting(drive, 0, 0, 1, 1, 3, 3, 3), kCardToolOk);
-        EXPECT_NE(tools.SetPasswd(drive, u"", u"secret"), kCardToolOk);
-        EXPECT_NE(tools.CheckPassword(drive, u""), kCardToolOk);
-        std::vector<uint8_t> firmware(300000, 0);
-        std::memcpy(firmware.data(), kFirmwareBootMark, std::strlen(kFirmwareBootMark));
-        EXPECT_NE(tools.FWUpdate(drive, firmware.data(), 300000, 1, 0, 0), kCardToolOk);
-        EXPECT_NE(tools.SDCardSpeedTest(drive, nullptr, 0), kCardToolOk);
+        EXPECT_NE(tools.CheckPassword(card->Drive(), u""), kCardToolOk);
+        EXPECT_TRUE(AllocatedBytes(card->Path()) == before) << "the card changed";
+    }
+    // The jobs that write, asked for the first two listed recordings, each refused; the card
+    // keeps every byte.
+    void ExpectEveryJobRefused(QDiskSystem& disk, const std::vector<DirFileEntry>& list)
+    {
+        const std::string before = AllocatedBytes(card->Path());
+        const GroupJobCallbacks callbacks;
+        EXPECT_EQ(DeleteCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
+        EXPECT_EQ(UnlockCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
+        EXPECT_EQ(RepairCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
         EXPECT_TRUE(AllocatedBytes(card->Path()) == before) << "the card changed";
     }
 
@@ -347,19 +368,9 @@ TEST_F(DamagedFormattedCardTest, ACardReadButDamagedForWritesIsNeverWritten)
         EXPECT_FALSE(CardWriteAllowed(&*areas, CardWritePurpose::RecordingData, areas->recordingData.begin, 512));
 
         CDiskSystem tools;
-        const char16_t* drive = card->Drive();
-        EXPECT_LT(tools.TimeZoneSetting(drive, 9), 0);
+        ExpectEachRefused(WriterAnswers(tools));
         EXPECT_EQ(tools.LastLayoutFault(), c.fault);
-        EXPECT_NE(tools.DeviceSetting(drive, 0, 0, 1, 1, 3, 3, 3), kCardToolOk);
-        EXPECT_NE(tools.SetPasswd(drive, u"", u"secret"), kCardToolOk);
-        std::vector<uint8_t> firmware(300000, 0);
-        std::memcpy(firmware.data(), kFirmwareBootMark, std::strlen(kFirmwareBootMark));
-        EXPECT_NE(tools.FWUpdate(drive, firmware.data(), 300000, 1, 0, 0), kCardToolOk);
-        EXPECT_NE(tools.SDCardSpeedTest(drive, nullptr, 0), kCardToolOk);
-        const GroupJobCallbacks callbacks;
-        EXPECT_EQ(DeleteCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
-        EXPECT_EQ(UnlockCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
-        EXPECT_EQ(RepairCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
+        ExpectEveryJobRefused(disk, list);
         EXPECT_TRUE(AllocatedBytes(card->Path()) == before) << "the card changed";
     }
 }
@@ -383,12 +394,7 @@ TEST_F(DamagedFormattedCardTest, JobsRefuseACardDamagedSinceItWasListed)
         const std::vector<DirFileEntry> list = disk.GetFileEntryList();
         ASSERT_FALSE(list.empty());
         c.damage(*card);
-        const std::string before = AllocatedBytes(card->Path());
-        const GroupJobCallbacks callbacks;
-        EXPECT_EQ(DeleteCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
-        EXPECT_EQ(UnlockCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
-        EXPECT_EQ(RepairCardRecordings(disk, list, {0, 1}, callbacks), GroupJobResult::Failed);
-        EXPECT_TRUE(AllocatedBytes(card->Path()) == before) << "the card changed";
+        ExpectEveryJobRefused(disk, list);
     }
 }
 
@@ -417,16 +423,9 @@ TEST_F(DamagedFormattedCardTest, ACardNotInTheRecordersFormatIsNeverWritten)
         const std::string before = AllocatedBytes(card->Path());
         EXPECT_EQ(QDiskSystem().Init(card->Letter(), 1), kDiskInitNotRecorderCard);
         CDiskSystem tools;
-        const char16_t* drive = card->Drive();
-        EXPECT_EQ(tools.TimeZoneSetting(drive, 9), kCardToolNotInitialised);
+        EXPECT_EQ(WriterAnswers(tools), std::vector<int>(5, kCardToolNotInitialised));
         EXPECT_EQ(tools.LastLayoutFault(), CardLayoutFault::NotRecorderCard);
-        EXPECT_EQ(tools.DeviceSetting(drive, 0, 0, 1, 1, 3, 3, 3), kCardToolNotInitialised);
-        EXPECT_EQ(tools.SetPasswd(drive, u"", u"secret"), kCardToolNotInitialised);
-        std::vector<uint8_t> firmware(300000, 0);
-        std::memcpy(firmware.data(), kFirmwareBootMark, std::strlen(kFirmwareBootMark));
-        EXPECT_EQ(tools.FWUpdate(drive, firmware.data(), 300000, 1, 0, 0), kCardToolNotInitialised);
-        EXPECT_EQ(tools.SDCardSpeedTest(drive, nullptr, 0), kCardToolNotInitialised);
-        EXPECT_EQ(tools.CheckPassword(drive, u""), kCardToolNotInitialised);
+        EXPECT_EQ(tools.CheckPassword(card->Drive(), u""), kCardToolNotInitialised);
         EXPECT_EQ(tools.LastLayoutFault(), CardLayoutFault::NotRecorderCard);
         EXPECT_TRUE(AllocatedBytes(card->Path()) == before) << "the card changed";
     }

@@ -30,12 +30,13 @@ bool NamesDrive(const std::string& message, const platform::DriveInfo& drive)
     return message.find(std::string(1, drive.letter) + ":\\") != std::string::npos;
 }
 
-// The code, and what the drive stands for where the message names it or the system's reason is
-// about it; a card or an image refused for what it holds is named by the person's own line.
-std::string CodeAndDrive(const std::string& message, int code, const std::string& reason,
-                         const platform::DriveInfo& drive)
+// The failure's line, with what the drive stands for after the code where the message names it
+// or the system's reason is about it; a card or an image refused for what it holds is named by
+// the person's own line.
+int PrintCardFailure(const std::string& message, int code, const std::string& reason, const platform::DriveInfo& drive)
 {
-    return NamesDrive(message, drive) || !reason.empty() ? CodeText(code) + "; " + DriveFacts(drive) : CodeText(code);
+    const bool facts = NamesDrive(message, drive) || !reason.empty();
+    return PrintFailure(message, facts ? CodeText(code) + "; " + DriveFacts(drive) : CodeText(code), reason);
 }
 
 }  // namespace
@@ -58,8 +59,7 @@ int ReportNoCard(const std::string& path)
 
 int ReportCardFailure(const std::string& message, int code, const platform::DriveInfo& drive)
 {
-    const std::string reason = platform::LastErrorText();
-    return PrintFailure(message, CodeAndDrive(message, code, reason, drive), reason);
+    return PrintCardFailure(message, code, platform::LastErrorText(), drive);
 }
 
 int ReportCardToolFailure(int code, const platform::DriveInfo& drive)
@@ -71,10 +71,7 @@ int ReportCardToolFailure(int code, const platform::DriveInfo& drive)
     // reader refuses.
     const bool mayBeRefused = code == kCardToolFailed || code == kCardToolNotInitialised;
     const int refused = mayBeRefused ? CardReaderRefusal(drive) : kDiskInitOk;
-    if (refused != kDiskInitOk) {
-        const std::string message = CardOpenMessage(refused, drive.letter);
-        return PrintFailure(message, CodeAndDrive(message, refused, reason, drive), reason);
-    }
-    const std::string message = CardToolMessage(code, drive.letter);
-    return PrintFailure(message, CodeAndDrive(message, code, reason, drive), reason);
+    if (refused != kDiskInitOk)
+        return PrintCardFailure(CardOpenMessage(refused, drive.letter), refused, reason, drive);
+    return PrintCardFailure(CardToolMessage(code, drive.letter), code, reason, drive);
 }

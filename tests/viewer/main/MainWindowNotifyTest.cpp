@@ -226,7 +226,7 @@ TEST_F(MainWindowNotifyTest, JobErrorsShowTheirMessageAndEndTheJob)
         {kWzJobReadOnlyValue,
          u"The card is read-only: its recordings can be listed and played, but nothing can be written to it."},
         {kWzJobOutputValue, u"The backup or export files could not be written to the folder you chose."},
-        {-16, nullptr},
+        {-17, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -31,18 +31,6 @@ void Put32(uint8_t* bytes, size_t at, uint32_t value)
     std::memcpy(bytes + at, &value, 4);
 }
 
-uint32_t Get32(const uint8_t* bytes, size_t at)
-{
-    uint32_t value;
-    std::memcpy(&value, bytes + at, 4);
-    return value;
-}
-
-uint64_t RoundUpToSector(uint64_t bytes)
-{
-    return (bytes + kCardSectorSize - 1) / kCardSectorSize * kCardSectorSize;
-}
-
 // How the repair of one recording ended.
 enum class Outcome { Repaired, NotNeeded, NotOpened, Refused, Failed };
 

@@ -14,18 +14,6 @@ namespace {
 // Below this rate every second holds its frames; above it a second is padded to the rate.
 constexpr uint32_t kPaddedRateAbove = 20;
 
-uint32_t Get32(const uint8_t* bytes, size_t at)
-{
-    uint32_t value;
-    std::memcpy(&value, bytes + at, 4);
-    return value;
-}
-
-uint64_t RoundUpToSector(uint64_t bytes)
-{
-    return (bytes + kCardSectorSize - 1) / kCardSectorSize * kCardSectorSize;
-}
-
 // Index offsets count from the movie list's type ("movi").
 uint32_t ChunkOffset(uint64_t at)
 {

@@ -125,11 +125,19 @@ protected:
         ASSERT_TRUE(cardtest::CutAsPowerLoss(m_card->Path(), m_whole.fileStart, 0.6, &error)) << error;
     }
 
+    // A copy of the card as it is now, to compare with after the repair.
+    std::string KeepCard()
+    {
+        const std::string before = m_card->Path() + ".before";
+        EXPECT_TRUE(cardtest::CopyImage(m_card->Path(), before));
+        return before;
+    }
     CWZPLAYDlg& OpenCardWindow()
     {
         CWZPLAYDlg& window = CreateMainWindow();
         EXPECT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindCard);
         EXPECT_EQ(window.Lists().Records().Count(), 2);
+        EXPECT_EQ(window.Lists().Records()[1].repairable, 1) << "listed as broken";
         return window;
     }
     // Repair Video, the broken recording ticked in its list, Repair; then the job's end.
@@ -148,6 +156,13 @@ protected:
         EXPECT_FALSE(m_step) << "the dialog did not run";
         EXPECT_TRUE(PumpUntil([&] { return !window.Jobs().Running() && window.Lists().Records().Count() == 2; }));
     }
+    // The repair says it is done, and the recording is listed again as one that plays.
+    void RepairAndSeeItDone(CWZPLAYDlg& window)
+    {
+        RepairTheBrokenRecording(window);
+        EXPECT_EQ(Messages(), (std::vector<std::u16string>{m_app->LoadLangString(MainString::kRepairDone)}));
+        EXPECT_EQ(window.Lists().Records()[1].repairable, 0) << "listed again, it plays";
+    }
     static void Press(HWND dialog, int id)
     {
         SendMessage(dialog, WM_COMMAND, MakeCommandWParam(id, BN_CLICKED),
@@ -164,14 +179,10 @@ protected:
 
 TEST_F(MainWindowRepairTest, TheCutRecordingIsRepairedKeepingItsGsensorSamplesAndNothingElseChanges)
 {
-    const std::string before = m_card->Path() + ".before";
-    ASSERT_TRUE(cardtest::CopyImage(m_card->Path(), before));
+    const std::string before = KeepCard();
     CWZPLAYDlg& window = OpenCardWindow();
-    ASSERT_EQ(window.Lists().Records()[1].repairable, 1);
 
-    RepairTheBrokenRecording(window);
-    EXPECT_EQ(Messages(), (std::vector<std::u16string>{m_app->LoadLangString(MainString::kRepairDone)}));
-    EXPECT_EQ(window.Lists().Records()[1].repairable, 0) << "listed again, it plays";
+    RepairAndSeeItDone(window);
     EXPECT_EQ(ReadRecording(m_card->Letter(), 1).gsensor, m_whole.gsensor);
     const std::vector<cardtest::ByteRange> changed = cardtest::DifferingRanges(before, m_card->Path());
     ASSERT_FALSE(changed.empty());
@@ -186,7 +197,6 @@ TEST_F(MainWindowRepairTest, TheCutRecordingIsRepairedKeepingItsGsensorSamplesAn
 TEST_F(MainWindowRepairTest, ARecordingWholeByThenIsNamedAndLeftAsItIs)
 {
     CWZPLAYDlg& window = OpenCardWindow();
-    ASSERT_EQ(window.Lists().Records()[1].repairable, 1);
     const testsupport::ToolRun other = testsupport::RunCommandLine("timeout 300 " + std::string(ONDRA_BIN_DIR) +
                                                                    "/ondra-card repair " + m_card->Path() + " 1 2>&1");
     ASSERT_EQ(other.status, 0) << other.output;
@@ -209,14 +219,10 @@ TEST_F(MainWindowRepairTest, ADamagedChunkInTheCutRecordingCostsOnlyThatChunk)
     ASSERT_EQ(damaged.id, kFcc00dc);
     ASSERT_TRUE(WriteImage(m_card->Path(), m_whole.fileStart + kCardAviMovieTypeOffset + damaged.offset,
                            std::vector<uint8_t>(512, 0xA5)));
-    const std::string before = m_card->Path() + ".before";
-    ASSERT_TRUE(cardtest::CopyImage(m_card->Path(), before));
+    const std::string before = KeepCard();
     CWZPLAYDlg& window = OpenCardWindow();
-    ASSERT_EQ(window.Lists().Records()[1].repairable, 1);
 
-    RepairTheBrokenRecording(window);
-    EXPECT_EQ(Messages(), (std::vector<std::u16string>{m_app->LoadLangString(MainString::kRepairDone)}));
-    EXPECT_EQ(window.Lists().Records()[1].repairable, 0) << "listed again, it plays";
+    RepairAndSeeItDone(window);
     const RecordingOnCard repaired = ReadRecording(m_card->Letter(), 1);
     std::set<uint32_t> kept;
     for (const AviIndexEntry& entry : repaired.index)
@@ -246,10 +252,8 @@ TEST_F(MainWindowRepairTest, ARecordingTheRepairCannotMendIsNamedWithWhyAndLeftA
     std::vector<uint8_t> scale(4);
     std::memcpy(scale.data(), &noScale, 4);
     ASSERT_TRUE(WriteImage(m_card->Path(), m_whole.fileStart + 128, scale));
-    const std::string before = m_card->Path() + ".before";
-    ASSERT_TRUE(cardtest::CopyImage(m_card->Path(), before));
+    const std::string before = KeepCard();
     CWZPLAYDlg& window = OpenCardWindow();
-    ASSERT_EQ(window.Lists().Records()[1].repairable, 1);
 
     RepairTheBrokenRecording(window);
     EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"The recording of 2026/01/01 12:00:03 was not repaired and was "

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,20 +46,20 @@ Result Refused(WzRepairRefusal why)
 }
 
 // Reads the recording's header through its card file; a header whose frame rate or movie list
-// the repair cannot work with is refused.
-Result ReadHead(QDiskSystem& card, const DirFileEntry& entry, RepairPlan* plan)
+// the repair cannot work with is refused. None when the repair goes on.
+std::optional<Result> ReadHead(QDiskSystem& card, const DirFileEntry& entry, RepairPlan* plan)
 {
     QDiskFileIO file(&card);
     const std::u16string name = CardRecordingName(entry);
     if (!file.Open(name.c_str(), u"w")) {
         LibTrace("CSourceBoxCtx::FATDelByGroup Open File %s Failed...\n", platform::ToUtf8(name).c_str());
-        return {Outcome::NotOpened};
+        return Result{Outcome::NotOpened};
     }
     plan->fileStart = file.WindowStart();
     const bool read = file.Read(plan->head, kCardSectorSize) == static_cast<int32_t>(kCardSectorSize);
     const bool flushed = file.Close() == 0;
     if (!read || !flushed)
-        return {Outcome::Failed};
+        return Result{Outcome::Failed};
     plan->fileLength = std::min(entry.fileLength, kRecordingFileLength);
     plan->framesPerSecond = plan->head[kCardAviFpsOffset];
     std::memcpy(&plan->directory, plan->head + kCardAviDirectoryOffset, sizeof(plan->directory));
@@ -81,7 +82,7 @@ Result ReadHead(QDiskSystem& card, const DirFileEntry& entry, RepairPlan* plan)
                  plan->movieLength);
         return Refused(WzRepairRefusal::MovieOutsideFile);
     }
-    return {Outcome::Repaired};
+    return std::nullopt;
 }
 
 // The index sectors from the sector that ends the movie list: its first 16 bytes close the
@@ -208,9 +209,8 @@ Result Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& entry)
     if (condition.whole)
         return {Outcome::NotNeeded};
     RepairPlan plan;
-    const Result head = ReadHead(card, entry, &plan);
-    if (head.outcome != Outcome::Repaired)
-        return head;
+    if (const std::optional<Result> ended = ReadHead(card, entry, &plan))
+        return *ended;
     MovieSectors sectors(drive, plan.fileStart, plan.IndexSector());
     if (!ScanMovie(sectors, condition.reached, plan))
         return {Outcome::Failed};

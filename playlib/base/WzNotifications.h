@@ -61,3 +61,39 @@ constexpr intptr_t WzRepairNotNeededValue(int listIndex)
 {
     return static_cast<intptr_t>(listIndex) + 1;
 }
+
+// The value WM_WZ_JOB_ERROR carries when a repair went through its recordings but left some as
+// they were, unwritten; its progress notes have named each of them and why (below).
+constexpr intptr_t kWzJobNotRepairedValue = -17;
+
+// Why a repair left a recording as it was.
+enum class WzRepairRefusal : int {
+    NoFrameRate = 1,       // its header gives no frame rate
+    MovieOutsideFile = 2,  // its header places the movie data or the index beyond the file or onto its data blocks
+    ShortOfIndex = 3,      // its movie data reach less far than its own index: frames or sound would go
+    Unreadable = 4,        // the library's reader does not open it whole even with a new index
+};
+constexpr int kWzRepairRefusalSlots = 8;
+
+// A repair's step over a recording it left as it was carries a negative value naming the
+// recording (its index in the player's list) and why.
+constexpr intptr_t WzRepairRefusedValue(int listIndex, WzRepairRefusal why)
+{
+    return -(static_cast<intptr_t>(listIndex) * kWzRepairRefusalSlots + static_cast<int>(why));
+}
+
+struct WzRepairRefused {
+    int listIndex;
+    WzRepairRefusal why;
+    constexpr bool operator==(const WzRepairRefused& other) const
+    {
+        return listIndex == other.listIndex && why == other.why;
+    }
+};
+
+// The recording and the reason a negative progress value names.
+constexpr WzRepairRefused WzDecodeRepairRefused(intptr_t value)
+{
+    return {static_cast<int>(-value / kWzRepairRefusalSlots),
+            static_cast<WzRepairRefusal>(-value % kWzRepairRefusalSlots)};
+}

@@ -1,5 +1,7 @@
 #include "jobs/CardRecordingCheck.h"
 
+#include <map>
+
 #include "card/FileReadAt.h"
 #include "card/QDiskFileIO.h"
 #include "recording/AviFormat.h"
@@ -18,28 +20,51 @@ bool IsMovieChunk(uint32_t id)
     return IsVideo(id) || id == kFcc01wb;
 }
 
+// Where an index entry's chunk header lies in the file, when the chunk stands whole inside the
+// recording's one movie list; -1 otherwise. Entries count their offsets from the movie list's
+// type ("movi"), 4 bytes before its start.
+int64_t ChunkInsideMovie(const avi_reader_t& ctx, const AviIndexEntry& entry)
+{
+    if (ctx.movieLists.size() != 1 || !IsMovieChunk(entry.id))
+        return -1;
+    const avi_movie_list_t& movie = ctx.movieLists.front();
+    const int64_t at = movie.start - 4 + entry.offset;
+    const int64_t end = at + static_cast<int64_t>(sizeof(AviChunkHeader)) + entry.length;
+    return at >= movie.start && end <= movie.start + movie.length ? at : -1;
+}
+
 // Whether every index entry names the chunk that stands where it points, inside the movie list,
 // and the header counts the index's video entries. A chunk after the last one indexed is left
 // out on purpose: a repair leaves out the last chunk of a cut-off recording, which may be cut.
 bool IndexAgreesWithMovie(FileIOInstance& file, const avi_reader_t& ctx)
 {
-    if (ctx.index.empty() || ctx.movieLists.size() != 1 || ctx.indexLength != ctx.index.size() * sizeof(AviIndexEntry))
+    if (ctx.index.empty() || ctx.indexLength != ctx.index.size() * sizeof(AviIndexEntry))
         return false;
-    const avi_movie_list_t& movie = ctx.movieLists.front();
-    // Entries count their offsets from the movie list's type ("movi"), 4 bytes before its start.
-    const int64_t base = movie.start - 4;
-    const int64_t movieEnd = movie.start + movie.length;
     uint32_t videoEntries = 0;
     for (const AviIndexEntry& entry : ctx.index) {
-        const int64_t at = base + entry.offset;
-        const int64_t end = at + static_cast<int64_t>(sizeof(AviChunkHeader)) + entry.length;
+        const int64_t at = ChunkInsideMovie(ctx, entry);
         AviChunkHeader header{};
-        if (!IsMovieChunk(entry.id) || at < movie.start || end > movieEnd ||
-            !ReadAt(file, at, &header, sizeof(header)) || header.id != entry.id || header.length != entry.length)
+        if (at < 0 || !ReadAt(file, at, &header, sizeof(header)) || header.id != entry.id ||
+            header.length != entry.length)
             return false;
         videoEntries += IsVideo(entry.id) ? 1 : 0;
     }
     return ctx.mainHeader.totalFrames == videoEntries;
+}
+
+std::vector<ReachedChunk> ReachedChunks(const avi_reader_t& ctx)
+{
+    std::map<uint64_t, ReachedChunk> byPlace;
+    for (const AviIndexEntry& entry : ctx.index) {
+        const int64_t at = ChunkInsideMovie(ctx, entry);
+        if (at >= 0)
+            byPlace.emplace(static_cast<uint64_t>(at), ReachedChunk{static_cast<uint64_t>(at), entry.id, entry.length});
+    }
+    std::vector<ReachedChunk> reached;
+    reached.reserve(byPlace.size());
+    for (const auto& [at, chunk] : byPlace)
+        reached.push_back(chunk);
+    return reached;
 }
 
 // A recording enciphered with a password would make the reader ask for it.
@@ -73,10 +98,27 @@ CardRecordingCondition ExamineCardRecording(QDiskSystem& card, const std::u16str
     condition.gsensorReadable = GsensorReadable(file);
     if (!Enciphered(file)) {
         WZCardAVICodec reader(&card);
-        if (reader.AVIDec::Open(name.c_str(), true) == 0 && reader.GetContext())
+        if (reader.AVIDec::Open(name.c_str(), true) == 0 && reader.GetContext()) {
             condition.whole = IndexAgreesWithMovie(file, *reader.GetContext());
+            condition.reached = ReachedChunks(*reader.GetContext());
+        }
         reader.AVIDec::Close();
     }
     file.Close();
     return condition;
+}
+
+bool OpensWhole(QDiskSystem& card, const std::u16string& name, size_t entries, uint32_t frames)
+{
+    WZCardAVICodec reader(&card);
+    bool whole = reader.AVIDec::Open(name.c_str(), true) == 0 && reader.GetContext();
+    if (whole) {
+        const avi_reader_t& ctx = *reader.GetContext();
+        whole = ctx.videoFormat.format != kVideoFormatNone && ctx.index.size() == entries &&
+                ctx.mainHeader.totalFrames == frames;
+        for (size_t i = 0; whole && i < ctx.index.size(); ++i)
+            whole = ChunkInsideMovie(ctx, ctx.index[i]) >= 0;
+    }
+    reader.AVIDec::Close();
+    return whole;
 }

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class QDiskSystem;
+
+// A sound or video chunk the player reaches through a recording's own index: where its header
+// lies in the recording's file, and the id and length the index gives it.
+struct ReachedChunk {
+    uint64_t at;
+    uint32_t id;
+    uint32_t length;
+};
 
 // What the repair finds in a card recording before it writes anything, read through the card
 // codec as the player reads the recording.
@@ -15,8 +25,16 @@ struct CardRecordingCondition {
     // The reader reads the G-sensor block whole: its magic, a length that fits its room and
     // the file, and its data. The repair keeps such a block.
     bool gsensorReadable = false;
+    // Every chunk the recording's index reaches inside its movie list, each once, in file order;
+    // a repair must keep them all. Empty when the reader does not open the recording.
+    std::vector<ReachedChunk> reached;
 };
 
 // A recording the reader cannot open, or one enciphered with a password (which the repair does
 // not ask for), is not whole; its G-sensor block is still looked at.
 CardRecordingCondition ExamineCardRecording(QDiskSystem& card, const std::u16string& name);
+
+// Whether the reader opens the recording whole as a repair left it: its video can be decoded, its
+// index holds `entries` entries, each naming a sound or video chunk inside the movie list, and
+// its header counts `frames` frames.
+bool OpensWhole(QDiskSystem& card, const std::u16string& name, size_t entries, uint32_t frames);

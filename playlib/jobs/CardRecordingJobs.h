@@ -25,12 +25,16 @@ GroupJobResult DeleteCardRecordings(QDiskSystem& card, const std::vector<DirFile
 GroupJobResult UnlockCardRecordings(QDiskSystem& card, const std::vector<DirFileEntry>& list, GroupJobRange range,
                                     const GroupJobCallbacks& callbacks);
 
-// Rebuilds the index and the frame counts of recordings whose recording was cut off. A
-// recording whose index is there and agrees with its movie list is left byte for byte and told
-// to the callbacks as needing no repair; the job goes on with the others. A rebuilt recording
-// keeps a G-sensor block that the player reads whole; only one it cannot read is blanked. Every
-// address and length taken from the card is checked against the recording's file before
-// anything of that recording is written; a recording that fails the check is refused and the
-// job fails. One progress step per recording repaired or index passed over.
+// Rebuilds the index and the frame counts of recordings whose recording was cut off or whose
+// index does not agree with their movie data. A recording whose index is there and agrees with
+// its movie list, or whose rebuilt index and header would be what the card holds already, is
+// left byte for byte and told to the callbacks as needing no repair. The scan passes over
+// damaged chunks and keeps every chunk the recording's own index reaches; a recording it
+// cannot rebuild without losing one of those, whose header it cannot work with, or which the
+// library's reader does not open whole with the new index, is left as it was (the last one gets
+// its bytes back) and told to the callbacks with the reason; the job goes on and ends Partly.
+// A rebuilt recording keeps a G-sensor block that the player reads whole; only one it cannot
+// read is blanked, and only in the block's own place. One progress step per recording repaired
+// or index passed over.
 GroupJobResult RepairCardRecordings(QDiskSystem& card, const std::vector<DirFileEntry>& list, GroupJobRange range,
                                     const GroupJobCallbacks& callbacks);

@@ -2,17 +2,20 @@
 
 #include <functional>
 
+#include "base/WzNotifications.h"
 #include "card/CardLayout.h"
 
 // What a group job needs of the worker that runs it: a step counter for the viewer's progress,
 // the worker's running flag, polled between steps so that a stop ends the job, and where to
 // tell the damaged part of a card the job refused to write to. A repair tells a recording that
-// needed no repair (by its index in the list) in place of that recording's progress step.
+// needed no repair (by its index in the list) in place of that recording's progress step, and
+// likewise one it left as it was, with the reason.
 struct GroupJobCallbacks {
     std::function<void()> progress;
     std::function<bool()> running;
     std::function<void(CardLayoutFault)> damaged;
     std::function<void(int)> unneeded;
+    std::function<void(int, WzRepairRefusal)> notRepaired;
 
     void Step() const
     {
@@ -23,6 +26,13 @@ struct GroupJobCallbacks {
     {
         if (unneeded)
             unneeded(index);
+        else
+            Step();
+    }
+    void NotRepaired(int index, WzRepairRefusal why) const
+    {
+        if (notRepaired)
+            notRepaired(index, why);
         else
             Step();
     }

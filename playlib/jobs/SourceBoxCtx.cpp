@@ -187,6 +187,7 @@ void CSourceBoxCtx::RunOnList()
     }
     m_damage = CardLayoutFault::None;
     m_outputFailed = false;
+    m_leftAsTheyWere = false;
     if (!RunJob(*list))
         PostFailure();
 }
@@ -201,7 +202,9 @@ void CSourceBoxCtx::PostFailure()
     case CardLayoutFault::FileTable: m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobDamagedFileTable); break;
     case CardLayoutFault::NotRecorderCard: m_owner->PostMessage(WM_WZ_JOB_ERROR, kWzJobNotRecorderCard); break;
     case CardLayoutFault::None:
-        m_owner->PostMessage(WM_WZ_JOB_ERROR, m_outputFailed ? kWzJobOutputValue : kWzJobErrorValue);
+        m_owner->PostMessage(WM_WZ_JOB_ERROR, m_outputFailed     ? kWzJobOutputValue
+                                              : m_leftAsTheyWere ? kWzJobNotRepairedValue
+                                                                 : kWzJobErrorValue);
         break;
     }
 }
@@ -300,6 +303,9 @@ bool CSourceBoxCtx::Repair(MediaRecordList& list)
     if (!WalkGroups(list, RepairCardRecordings, nullptr, true))
         return false;
     Post(WM_WZ_REPAIR_DONE);
+    // The recordings left as they were have been named; the job is told as failed after them.
+    if (m_leftAsTheyWere)
+        return false;
     Post(WM_WZ_JOB_DONE);
     return true;
 }
@@ -330,6 +336,10 @@ bool CSourceBoxCtx::WalkGroups(MediaRecordList& list, CardGroupJob cardJob, Host
         if (m_owner)
             m_owner->PostMessage(WM_WZ_JOB_PROGRESS, WzRepairNotNeededValue(index));
     };
+    callbacks.notRepaired = [this](int index, WzRepairRefusal why) {
+        if (m_owner)
+            m_owner->PostMessage(WM_WZ_JOB_PROGRESS, WzRepairRefusedValue(index, why));
+    };
     callbacks.damaged = [this](CardLayoutFault part) {
         LibTrace("CSourceBoxCtx: the card's %s is damaged; nothing was written\n", CardLayoutFaultName(part));
         m_damage = part;
@@ -347,7 +357,9 @@ bool CSourceBoxCtx::WalkGroups(MediaRecordList& list, CardGroupJob cardJob, Host
         const GroupJobRange range{group.first, group.count};
         const GroupJobResult result =
             card ? cardJob(m_card, entries, range, callbacks) : hostJob(paths, range, callbacks);
-        if (result != GroupJobResult::Done)
+        // A job that left some recordings as they were goes on with the other groups.
+        m_leftAsTheyWere = m_leftAsTheyWere || result == GroupJobResult::Partly;
+        if (result != GroupJobResult::Done && result != GroupJobResult::Partly)
             return false;
     }
     return true;

@@ -22,7 +22,8 @@ class QDiskSystem;
 // A controller's group-job worker: it keeps the parameters of one job (the groups, the job
 // code, the GPS-log segments of the GPS-log export), runs the job on its own thread and
 // reports through the controller: progress steps, then WM_WZ_JOB_DONE when the job did its
-// work, or WM_WZ_JOB_ERROR (-9) when it did not run or failed; never both.
+// work, or WM_WZ_JOB_ERROR (-9) when it did not run or failed; never both. A repair that left
+// some recordings as they were ends with WM_WZ_REPAIR_DONE, then WM_WZ_JOB_ERROR (-17).
 //
 // One job per thread: once started, the worker takes no new job until it is stopped, so a
 // job's groups are never run again by mistake. The groups are copied when the job is set,
@@ -104,6 +105,8 @@ private:
     // Set by the job running when it failed on its own files rather than on the card; read by
     // the worker thread only.
     bool m_outputFailed = false;
+    // Set by a repair that left some recordings as they were; read by the worker thread only.
+    bool m_leftAsTheyWere = false;
     mutable std::mutex m_nameLock;
     std::u16string m_diskName;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ std::string FailureMessage(GroupJobKind kind, platform::LPARAM code)
 {
     if (kind == GroupJobKind::Repair && code == kWzJobErrorValue)
         return kRepairFailed;
+    // Each recording left as it was has had its own line.
+    if (kind == GroupJobKind::Repair && code == kWzJobNotRepairedValue)
+        return {};
     switch (code) {
     case kWzJobReadOnlyValue: return CardReadOnlyMessage();
     case kWzJobOutputValue: return kOutputFailed;
@@ -154,13 +158,41 @@ std::string OutputFolder(const GroupJobRequest& request)
     return {};
 }
 
-// A repair left this recording as it was: its index was there and agreed with its movie list.
-void PrintNotNeeded(const std::vector<WZFileInfo>& records, size_t index)
+// What a repair told of one recording it did not repair: by its index in the loaded list, and the
+// reason when it left the recording as it was although it needed a repair.
+struct RepairNote {
+    size_t index;
+    std::optional<WzRepairRefusal> refused;
+};
+
+const char* RefusalText(WzRepairRefusal why)
 {
-    const WZFileInfo* record = index < records.size() ? &records[index] : nullptr;
-    const std::string name =
-        record && record->path ? CardFileName(platform::ToUtf8(record->path)) : std::to_string(index);
-    std::printf("%s needed no repair: its index is whole, and it was left as it was\n", name.c_str());
+    switch (why) {
+    case WzRepairRefusal::NoFrameRate: return "its header gives no frame rate";
+    case WzRepairRefusal::MovieOutsideFile:
+        return "its header places its movie data or its index beyond the file or onto its recorder data blocks";
+    case WzRepairRefusal::ShortOfIndex:
+        return "its movie data reach less far than its own index, and a new index would lose frames or sound "
+               "that play now";
+    case WzRepairRefusal::Unreadable: return "the library's reader does not open it whole even with a new index";
+    }
+    return "";
+}
+
+// Says what the repair did with each recording it named, in the order it named them: one that
+// needed no repair on the standard output, one it left as it was on the standard error.
+void PrintRepairNotes(const std::vector<WZFileInfo>& records, const std::vector<RepairNote>& notes)
+{
+    for (const RepairNote& note : notes) {
+        const WZFileInfo* record = note.index < records.size() ? &records[note.index] : nullptr;
+        const std::string name =
+            record && record->path ? CardFileName(platform::ToUtf8(record->path)) : std::to_string(note.index);
+        if (note.refused)
+            std::fprintf(stderr, "ondra-card: %s was not repaired, and was left as it was: %s\n", name.c_str(),
+                         RefusalText(*note.refused));
+        else
+            std::printf("%s needed no repair: its index is whole, and it was left as it was\n", name.c_str());
+    }
 }
 
 bool StartJob(const LibraryExports& wz, const LibrarySession& session, const GroupJobRequest& request,
@@ -218,15 +250,20 @@ int RunGroupJob(const GroupJobRequest& request)
 
     JobState state;
     ProgressBar bar{JobLabel(request.kind)};
-    std::vector<size_t> notNeeded;
+    std::vector<RepairNote> notes;
+    // A repair's plain steps: the one it begins with, then one per recording repaired.
+    int plainSteps = 0;
     NotificationWindow window(wz, u"ondra-card", {320, 240}, false, [&](uint32_t message, platform::LPARAM value) {
         if (message == WM_WZ_JOB_PROGRESS) {
             bar.Step();
             if (value > 0)
-                notNeeded.push_back(static_cast<size_t>(value - WzRepairNotNeededValue(0)));
-        } else if (message == WM_WZ_REPAIR_DONE)
-            std::printf("%s\n", kRepairDone);
-        else if (message == WM_WZ_JOB_DONE)
+                notes.push_back({static_cast<size_t>(value - WzRepairNotNeededValue(0)), std::nullopt});
+            else if (value < 0)
+                notes.push_back(
+                    {static_cast<size_t>(WzDecodeRepairRefused(value).listIndex), WzDecodeRepairRefused(value).why});
+            else
+                ++plainSteps;
+        } else if (message == WM_WZ_JOB_DONE)
             state.done = true;
         else if (message == WM_WZ_JOB_ERROR)
             state.failed = true, state.code = value;
@@ -271,13 +308,15 @@ int RunGroupJob(const GroupJobRequest& request)
     }
     window.RunUntil([&] { return state.done || state.failed; });
     bar.Finish(state.done && !state.failed);
-    for (const size_t index : notNeeded)
-        PrintNotNeeded(records, index);
+    PrintRepairNotes(records, notes);
+    if (request.kind == GroupJobKind::Repair && plainSteps > 1)
+        std::printf("%s\n", kRepairDone);
     wz.WZ_Stop_IF(session.Controller());
     library->PrintMessageBoxes();
     if (state.failed) {
-        std::fprintf(stderr, "ondra-card: %s (code %ld)\n", FailureMessage(request.kind, state.code).c_str(),
-                     static_cast<long>(state.code));
+        const std::string failure = FailureMessage(request.kind, state.code);
+        if (!failure.empty())
+            std::fprintf(stderr, "ondra-card: %s (code %ld)\n", failure.c_str(), static_cast<long>(state.code));
         return 1;
     }
     PrintWritten(request, before);

@@ -13,6 +13,7 @@ void GroupJobState::BeginProgress(double total)
     m_dJobProgress = 0.0;
     m_bJobProgressFirst = true;
     m_notNeeded.clear();
+    m_notRepaired.clear();
 }
 
 bool GroupJobState::TakeFirstProgress()

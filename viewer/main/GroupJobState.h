@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/WZPlayLib.h"
+#include "base/WzNotifications.h"
 
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,9 @@ public:
     // order it reported them; taking them empties the list.
     void NoteNotNeeded(int listIndex) { m_notNeeded.push_back(listIndex); }
     std::vector<int> TakeNotNeeded() { return std::exchange(m_notNeeded, {}); }
+    // Likewise the recordings it left as they were although they needed a repair, with the reason.
+    void NoteNotRepaired(WzRepairRefused refused) { m_notRepaired.push_back(refused); }
+    std::vector<WzRepairRefused> TakeNotRepaired() { return std::exchange(m_notRepaired, {}); }
 
     // The next repair's "done" message is not shown.
     void SuppressRepairMessage() { m_bSuppressRepairMsg = true; }
@@ -88,4 +92,5 @@ private:
     bool m_bSuppressRepairMsg = false;
     std::vector<int> m_unlockRows;
     std::vector<int> m_notNeeded;
+    std::vector<WzRepairRefused> m_notRepaired;
 };

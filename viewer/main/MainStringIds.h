@@ -104,6 +104,12 @@ constexpr uint32_t kJobStillRunning = 9202;
 constexpr uint32_t kOutputNotWritten = 9203;
 // A repair left these recordings as they were: their index was whole ("%s" is their start times).
 constexpr uint32_t kRepairNotNeeded = 9204;
+// A repair left these recordings as they were although they needed one ("%s" is their start
+// times), by the reason: their header is damaged, their movie data reach less far than their own
+// index, or the player could not open them whole even with a new index.
+constexpr uint32_t kRepairRefusedHeader = 9210;
+constexpr uint32_t kRepairRefusedShort = 9211;
+constexpr uint32_t kRepairRefusedUnreadable = 9212;
 // The recording list as a CSV file: the folder chooser's title, and why nothing was written.
 constexpr uint32_t kCsvFolderTitle = 255;
 constexpr uint32_t kNoCsvRecordings = 9230;

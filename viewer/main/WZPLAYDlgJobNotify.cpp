@@ -63,11 +63,25 @@ uint32_t JobDamageString(LPARAM value)
     }
 }
 
+// The message for each reason a repair leaves a recording as it was, in the order they are told.
+constexpr uint32_t kRepairRefusalStrings[] = {MainString::kRepairRefusedHeader, MainString::kRepairRefusedShort,
+                                              MainString::kRepairRefusedUnreadable};
+
+uint32_t RepairRefusalString(WzRepairRefusal why)
+{
+    switch (why) {
+    case WzRepairRefusal::NoFrameRate:
+    case WzRepairRefusal::MovieOutsideFile: return MainString::kRepairRefusedHeader;
+    case WzRepairRefusal::ShortOfIndex: return MainString::kRepairRefusedShort;
+    case WzRepairRefusal::Unreadable: return MainString::kRepairRefusedUnreadable;
+    }
+    return MainString::kRepairRefusedUnreadable;
+}
+
 }  // namespace
 
-// "The recording of TIME needed no repair ...", the recordings named by their start times as the
-// lists show them.
-std::u16string CWZPLAYDlg::RepairNotNeededText(const std::vector<int>& listIndexes) const
+// The recordings' start times as the lists show them, one after the other.
+std::u16string CWZPLAYDlg::RecordingTimes(const std::vector<int>& listIndexes) const
 {
     std::u16string names;
     for (const int index : listIndexes) {
@@ -75,10 +89,39 @@ std::u16string CWZPLAYDlg::RepairNotNeededText(const std::vector<int>& listIndex
             continue;
         names += (names.empty() ? u"" : u", ") + LocalTimeText(m_lists.Records()[index].start, kRecordTimeFormat);
     }
-    std::u16string text = m_app.LoadLangString(MainString::kRepairNotNeeded);
+    return names;
+}
+
+// A message about recordings, with their start times in its place.
+std::u16string CWZPLAYDlg::NameRecordings(uint32_t stringId, const std::vector<int>& listIndexes) const
+{
+    std::u16string text = m_app.LoadLangString(stringId);
     const size_t at = text.find(kNamesPlace);
     if (at != std::u16string::npos)
-        text.replace(at, std::char_traits<char16_t>::length(kNamesPlace), names);
+        text.replace(at, std::char_traits<char16_t>::length(kNamesPlace), RecordingTimes(listIndexes));
+    return text;
+}
+
+// "The recording of TIME needed no repair ...".
+std::u16string CWZPLAYDlg::RepairNotNeededText(const std::vector<int>& listIndexes) const
+{
+    return NameRecordings(MainString::kRepairNotNeeded, listIndexes);
+}
+
+// "The recording of TIME was not repaired ...", a line for each reason, the recordings left as
+// they were for it named on it.
+std::u16string CWZPLAYDlg::RepairNotDoneText(const std::vector<WzRepairRefused>& refused) const
+{
+    std::u16string text;
+    for (const uint32_t stringId : kRepairRefusalStrings) {
+        std::vector<int> indexes;
+        for (const WzRepairRefused& recording : refused) {
+            if (RepairRefusalString(recording.why) == stringId)
+                indexes.push_back(recording.listIndex);
+        }
+        if (!indexes.empty())
+            text += (text.empty() ? u"" : u"\n") + NameRecordings(stringId, indexes);
+    }
     return text;
 }
 
@@ -111,6 +154,8 @@ LRESULT CWZPLAYDlg::OnWzJobProgress(WPARAM, LPARAM lParam)
 {
     if (lParam > 0)
         m_jobs.NoteNotNeeded(static_cast<int>(lParam - WzRepairNotNeededValue(0)));
+    else if (lParam < 0)
+        m_jobs.NoteNotRepaired(WzDecodeRepairRefused(lParam));
     m_pMapWrap->SetReady();
     if (m_jobs.TakeFirstProgress()) {
         platform::ShowWindow(GetDlgItem(kProgressBar), platform::SW_HIDE);
@@ -221,8 +266,12 @@ void CWZPLAYDlg::ShowKeptRow()
     m_lists.SetKeepRow(0);
 }
 
-LRESULT CWZPLAYDlg::OnWzJobError(WPARAM, LPARAM lParam)
+LRESULT CWZPLAYDlg::OnWzJobError(WPARAM wParam, LPARAM lParam)
 {
+    // The repair has named the recordings it left as they were; the others it repaired are
+    // listed again as after any repair.
+    if (lParam == kWzJobNotRepairedValue)
+        return OnWzJobDone(wParam, 0);
     const uint32_t message = JobErrorString(lParam);
     const uint32_t damage = JobDamageString(lParam);
     if (message == 0 && damage == 0)
@@ -244,9 +293,14 @@ LRESULT CWZPLAYDlg::OnWzJobError(WPARAM, LPARAM lParam)
 LRESULT CWZPLAYDlg::OnWzRepairDone(WPARAM, LPARAM)
 {
     const std::vector<int> notNeeded = m_jobs.TakeNotNeeded();
+    const std::vector<WzRepairRefused> notRepaired = m_jobs.TakeNotRepaired();
     if (!notNeeded.empty())
         m_app.DoMessageBox(RepairNotNeededText(notNeeded), platform::MB_ICONINFORMATION);
-    if (!m_jobs.TakeRepairMessageSuppressed())
+    // "Repair complete" would not read true beside a recording that was not repaired.
+    const bool suppressed = m_jobs.TakeRepairMessageSuppressed();
+    if (!notRepaired.empty())
+        m_app.DoMessageBox(RepairNotDoneText(notRepaired), platform::MB_ICONEXCLAMATION);
+    else if (!suppressed)
         m_app.DoMessageBoxId(MainString::kRepairDone, platform::MB_ICONINFORMATION);
     return 1;
 }

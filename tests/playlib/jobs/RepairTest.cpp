@@ -7,6 +7,8 @@
 
 #include "recording/WZCardAVICodec.h"
 #include "jobs/CardRecordingJobs.h"
+#include "support/TempDir.h"
+#include "support/card/ImageDifference.h"
 #include "support/jobs/JobCard.h"
 
 namespace {
@@ -35,6 +37,7 @@ protected:
         GroupJobCallbacks callbacks;
         callbacks.progress = [this] { ++steps; };
         callbacks.unneeded = [this](int index) { unneeded.push_back(index); };
+        callbacks.notRepaired = [this](int index, WzRepairRefusal why) { notRepaired.push_back({index, why}); };
         return RepairCardRecordings(s_card->Disk(), list, {first, count}, callbacks);
     }
 
@@ -72,11 +75,56 @@ protected:
         return reader.GetContext()->index;
     }
 
+    // The offsets of the chunks PICT0001's index names, each once, without the repeats that pad a
+    // short second.
+    std::set<uint32_t> IndexedChunks()
+    {
+        std::set<uint32_t> offsets;
+        for (const AviIndexEntry& entry : ReadIndex())
+            offsets.insert(entry.offset);
+        return offsets;
+    }
+
+    // A copy of the card as it is now, to compare with after a step.
+    std::string KeepCard()
+    {
+        const std::string copy = m_dir.File("before.img");
+        EXPECT_TRUE(cardtest::CopyImage(s_card->Image().Path(), copy));
+        return copy;
+    }
+
+    // The sectors of the card that changed since `before` and lie outside the recording's header,
+    // its index sectors and (when `gsensor` is given, at that file offset) its G-sensor block.
+    std::vector<cardtest::ByteRange> ChangedElsewhere(const std::string& before, const LaidRecording& laid,
+                                                      uint32_t gsensor = 0)
+    {
+        const uint64_t index = laid.fileStart + kCardAviMovieListOffset + laid.movieLength;
+        std::vector<cardtest::ByteRange> elsewhere;
+        for (const cardtest::ByteRange& range : cardtest::DifferingRanges(before, s_card->Image().Path())) {
+            const bool head = range.begin >= laid.fileStart && range.end <= laid.fileStart + 512;
+            const bool indexSectors = range.begin >= index && range.end <= index + 64 * 1024;
+            const bool block = gsensor != 0 && range.begin >= laid.fileStart + gsensor &&
+                               range.end <= laid.fileStart + gsensor + kCardDataBlockSpan;
+            if (!head && !indexSectors && !block)
+                elsewhere.push_back(range);
+        }
+        return elsewhere;
+    }
+
     static JobCard* s_card;
+    testsupport::TempDir m_dir;
     std::vector<DirFileEntry> list;
     int steps = 0;
     std::vector<int> unneeded;
+    std::vector<WzRepairRefused> notRepaired;
 };
+
+void Put32(JobCard& card, uint64_t at, uint32_t value)
+{
+    std::vector<uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    card.Write(at, bytes);
+}
 
 JobCard* RepairTest::s_card = nullptr;
 
@@ -214,14 +262,15 @@ TEST_F(RepairTest, ShortSecondsArePaddedToTheFrameRateAboveTwentyOnly)
     }
 }
 
-// Values from a damaged or hostile card that would send the repair's writes outside the
-// recording; the recording is refused and not one byte of it changes.
-TEST_F(RepairTest, HostileCardValuesAreRefusedBeforeAnyWrite)
+// Header values the repair cannot rebuild a recording with: it is left as it was, byte for byte,
+// and named with the reason; the job goes on and ends partly done.
+TEST_F(RepairTest, AHeaderTheRepairCannotWorkWithLeavesTheRecordingAsItWas)
 {
     struct Case {
         const char* what;
         size_t at;
         uint32_t value;
+        WzRepairRefusal why;
     };
     const LaidRecording plain = [] {
         RecordingShape shape;
@@ -229,14 +278,13 @@ TEST_F(RepairTest, HostileCardValuesAreRefusedBeforeAnyWrite)
         return s_card->Lay(1, shape);
     }();
     const Case cases[] = {
-        {"G-sensor block past the file", 326, kRecordingFileLength - 512},
-        {"G-sensor block not on a sector", 326, 0x100010},
-        {"movie list past the file", 504, 0xFFFFFF00u + 12},
-        {"movie list not ending on a sector", 504, plain.movieLength + 4},
-        {"chunk past the movie list", 512 + 4, 0x7FFFFF0},
-        {"no frame rate", 132, 0},
+        {"movie list past the file", 504, 0xFFFFFF00u + 12, WzRepairRefusal::MovieOutsideFile},
+        {"movie list not ending on a sector", 504, plain.movieLength + 4, WzRepairRefusal::MovieOutsideFile},
+        {"movie list up to the GPS block", 504, kCardGpsBlockDefault - 500, WzRepairRefusal::MovieOutsideFile},
+        {"no frame rate", 132, 0, WzRepairRefusal::NoFrameRate},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         RecordingShape shape;
         shape.indexed = false;
         const LaidRecording laid = s_card->Lay(1, shape);
@@ -245,16 +293,204 @@ TEST_F(RepairTest, HostileCardValuesAreRefusedBeforeAnyWrite)
         if (c.at == 132)
             value.resize(1);
         s_card->Write(laid.fileStart + c.at, value);
-        const std::vector<uint8_t> before = s_card->Read(laid.fileStart, 64 * 1024);
-        const std::vector<uint8_t> gsensor = s_card->Read(laid.fileStart + kCardGsensorBlockDefault, 32768);
-        const std::vector<uint8_t> end = s_card->Read(laid.fileStart + kRecordingFileLength - 32768, 32768);
+        const std::string before = KeepCard();
         steps = 0;
-        EXPECT_EQ(Repair(), GroupJobResult::Failed) << c.what;
-        EXPECT_EQ(steps, 0) << c.what;
-        EXPECT_EQ(s_card->Read(laid.fileStart, 64 * 1024), before) << c.what;
-        EXPECT_EQ(s_card->Read(laid.fileStart + kCardGsensorBlockDefault, 32768), gsensor) << c.what;
-        EXPECT_EQ(s_card->Read(laid.fileStart + kRecordingFileLength - 32768, 32768), end) << c.what;
+        notRepaired.clear();
+        EXPECT_EQ(Repair(), GroupJobResult::Partly);
+        EXPECT_EQ(steps, 0);
+        EXPECT_EQ(notRepaired, (std::vector<WzRepairRefused>{{0, c.why}}));
+        EXPECT_TRUE(cardtest::DifferingRanges(before, s_card->Image().Path()).empty());
     }
+}
+
+// A damaged chunk in a recording whose index reaches every chunk: the rebuilt index keeps every
+// frame and every second of sound the player reached, and a second repair finds nothing to do.
+TEST_F(RepairTest, ADamagedChunkKeepsEveryChunkTheRecordingsOwnIndexReaches)
+{
+    struct Case {
+        const char* what;
+        size_t at;  // in the sixth chunk's header
+        uint32_t value;
+    };
+    const std::vector<uint8_t> frame5 = FrameBytes(1, 5);
+    const Case cases[] = {
+        {"its id \"00dd\"", 0, MakeFourCC('0', '0', 'd', 'd')},
+        {"a length bit set: it runs over the chunks behind it", 4, static_cast<uint32_t>(frame5.size()) | 0x4000},
+        {"a length bit set: it runs off the movie list", 4, static_cast<uint32_t>(frame5.size()) | 0x1000000},
+        {"a length bit cleared", 4, static_cast<uint32_t>(frame5.size()) & ~0x80u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingShape shape;
+        shape.seconds = 3;
+        const LaidRecording laid = s_card->Lay(1, shape);
+        s_card->Open();
+        const std::vector<AviIndexEntry> recorded = ReadIndex();
+        const std::set<uint32_t> chunks = IndexedChunks();
+        ASSERT_EQ(chunks.size(), 18u);
+        // The sixth chunk is the first of the second second, behind the first sound chunk.
+        Put32(*s_card, laid.fileStart + kCardAviMovieTypeOffset + recorded[6].offset + c.at, c.value);
+        const std::string before = KeepCard();
+
+        steps = 0;
+        unneeded.clear();
+        ASSERT_EQ(Repair(), GroupJobResult::Done);
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(IndexedChunks(), chunks) << "no frame or sound is lost";
+        EXPECT_EQ(ReadIndex()[6].id, kFcc00dc);
+        EXPECT_EQ(ReadIndex()[6].length, frame5.size());
+        EXPECT_EQ(Get32(s_card->Read(laid.fileStart, 512), 48), 15u);
+        EXPECT_TRUE(ChangedElsewhere(before, laid).empty());
+
+        const std::string repaired = KeepCard();
+        steps = 0;
+        ASSERT_EQ(Repair(), GroupJobResult::Done);
+        EXPECT_EQ(unneeded, std::vector<int>{0}) << "a second repair finds nothing to do";
+        EXPECT_EQ(steps, 0);
+        EXPECT_TRUE(cardtest::DifferingRanges(repaired, s_card->Image().Path()).empty());
+    }
+}
+
+// A recording cut by a power loss, with a damaged chunk in the middle of its movie data: the scan
+// passes over the damage and finds the frames and the sound behind it.
+TEST_F(RepairTest, AnInterruptedRecordingFindsTheChunksBehindADamagedOne)
+{
+    struct Case {
+        const char* what;
+        int chunk;  // the damaged chunk, in recording order
+        size_t at;  // in its header
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"a frame's header sector overwritten", 8, 0, 0xEEEEEEEEu},
+        {"a frame's length running over the chunks behind it", 8, 4, 0x5000},
+        {"a sound chunk's id damaged", 11, 0, MakeFourCC('0', '1', 'w', 'c')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingShape shape;
+        shape.seconds = 3;
+        shape.trailingFrames = 2;
+        s_card->Lay(1, shape);
+        s_card->Open();
+        const std::vector<AviIndexEntry> recorded = ReadIndex();
+        ASSERT_EQ(recorded.size(), 20u);
+        shape.indexed = false;
+        const LaidRecording laid = s_card->Lay(1, shape);
+        std::vector<uint8_t> sector(512, 0xEE);
+        const uint64_t damaged = laid.fileStart + kCardAviMovieTypeOffset + recorded[c.chunk].offset;
+        if (c.value == 0xEEEEEEEEu)
+            s_card->Write(damaged, sector);
+        else
+            Put32(*s_card, damaged + c.at, c.value);
+        const std::string before = KeepCard();
+
+        ASSERT_EQ(Repair(), GroupJobResult::Done);
+        std::set<uint32_t> expected;
+        for (size_t i = 0; i + 1 < recorded.size(); ++i) {
+            if (static_cast<int>(i) != c.chunk)
+                expected.insert(recorded[i].offset);
+        }
+        EXPECT_EQ(IndexedChunks(), expected) << "all but the damaged chunk and the last, which may be cut";
+        EXPECT_TRUE(ChangedElsewhere(before, laid).empty());
+    }
+}
+
+// The G-sensor block is blanked only where it is its own: a place in the movie data, on the GPS
+// block, past the file or off a sector is left alone and the repair goes on.
+TEST_F(RepairTest, TheGsensorBlankingWritesOnlyInTheBlocksOwnPlace)
+{
+    struct Case {
+        const char* what;
+        uint32_t place;
+    };
+    const Case cases[] = {
+        {"in the movie data", 0x200},
+        {"on the GPS block", kCardGpsBlockDefault},
+        {"past the file", kRecordingFileLength - 512},
+        {"off a sector", 0x100010},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingShape shape;
+        shape.indexed = false;
+        shape.seconds = 2;
+        const LaidRecording laid = s_card->Lay(1, shape);
+        Put32(*s_card, laid.fileStart + 326, c.place);
+        const std::vector<uint8_t> gps = s_card->Read(laid.fileStart + kCardGpsBlockDefault, 512);
+        ASSERT_EQ(std::string(gps.begin(), gps.begin() + 4), "WZGI");
+        const std::string before = KeepCard();
+
+        steps = 0;
+        notRepaired.clear();
+        ASSERT_EQ(Repair(), GroupJobResult::Done) << (notRepaired.empty() ? -1 : static_cast<int>(notRepaired[0].why));
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(ReadIndex().size(), 12u);
+        EXPECT_EQ(s_card->Read(laid.fileStart + kCardGpsBlockDefault, 512), gps);
+        EXPECT_TRUE(ChangedElsewhere(before, laid).empty());
+    }
+}
+
+// A cut recording whose RIFF length is also 0: the reader cannot open it until the repair mends
+// the length to cover the movie list and the new index.
+TEST_F(RepairTest, AZeroRiffLengthIsMendedSoThatTheRecordingOpens)
+{
+    RecordingShape shape;
+    shape.indexed = false;
+    shape.trailingFrames = 2;
+    const LaidRecording laid = s_card->Lay(1, shape);
+    Put32(*s_card, laid.fileStart + 4, 0);
+    s_card->Open();
+    ASSERT_TRUE(ReadIndex().empty());
+    const std::string before = KeepCard();
+
+    ASSERT_EQ(Repair(), GroupJobResult::Done);
+    EXPECT_EQ(ReadIndex().size(), 7u);
+    const uint32_t riff = Get32(s_card->Read(laid.fileStart, 512), 4);
+    EXPECT_EQ(riff, kCardAviMovieListOffset + laid.movieLength + 16 + 7 * 16 - 8) << "up to the index's end";
+    EXPECT_TRUE(ChangedElsewhere(before, laid).empty());
+
+    unneeded.clear();
+    ASSERT_EQ(Repair(), GroupJobResult::Done);
+    EXPECT_EQ(unneeded, std::vector<int>{0});
+}
+
+// The library's reader cannot open the recording even with a new index (its video stream gives
+// no frame rate): the repair puts back every byte it wrote and names the recording.
+TEST_F(RepairTest, ARecordingTheReaderCannotOpenGetsItsBytesBack)
+{
+    RecordingShape shape;
+    shape.indexed = false;
+    const LaidRecording laid = s_card->Lay(1, shape);
+    std::vector<uint8_t> length(4);
+    std::memcpy(length.data(), "\x01\x00\x01\x00", 4);
+    s_card->Write(laid.fileStart + kCardGsensorBlockDefault + 4, length);
+    Put32(*s_card, laid.fileStart + 128, 0);  // the video stream's scale
+    const std::string before = KeepCard();
+
+    notRepaired.clear();
+    EXPECT_EQ(Repair(), GroupJobResult::Partly);
+    EXPECT_EQ(notRepaired, (std::vector<WzRepairRefused>{{0, WzRepairRefusal::Unreadable}}));
+    EXPECT_TRUE(cardtest::DifferingRanges(before, s_card->Image().Path()).empty())
+        << "the header, the index and the blanked G-sensor block are put back";
+}
+
+// A recording whose chunks do not start at sector boundaries (as a plain AVI writer lays them)
+// and whose header lost its frame count: a scan by sectors would lose the chunks its index
+// reaches, so it is left as it was.
+TEST_F(RepairTest, AnIndexReachingMoreThanTheScanLeavesTheRecordingAsItWas)
+{
+    RecordingShape shape;
+    shape.packed = true;
+    shape.seconds = 2;
+    const LaidRecording laid = s_card->Lay(1, shape);
+    Put32(*s_card, laid.fileStart + kCardAviTotalFramesOffset, 0);
+    const std::string before = KeepCard();
+
+    notRepaired.clear();
+    EXPECT_EQ(Repair(), GroupJobResult::Partly);
+    EXPECT_EQ(notRepaired, (std::vector<WzRepairRefused>{{0, WzRepairRefusal::ShortOfIndex}}));
+    EXPECT_TRUE(cardtest::DifferingRanges(before, s_card->Image().Path()).empty());
 }
 
 TEST_F(RepairTest, IndexesOutsideTheListCountAsSteps)

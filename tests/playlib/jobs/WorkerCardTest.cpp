@@ -283,8 +283,8 @@ TEST_F(CardChangingJobsTest, UnlockClearsTheLockBitsAndNothingElse)
     }
 }
 
-// A movie list that does not end at a sector boundary is not the recorder's: the repair refuses
-// to rebuild its index, and the job fails and reports only that.
+// A movie list that does not end at a sector boundary is not the recorder's: the repair leaves
+// the recording as it was and names it with the reason; the job then ends as failed.
 TEST_F(CardChangingJobsTest, RepairThatRefusesARecordingReportsAnErrorAndChangesNothing)
 {
     const uint64_t start = FileStart(Record(1));
@@ -293,7 +293,10 @@ TEST_F(CardChangingJobsTest, RepairThatRefusesARecordingReportsAnErrorAndChanges
     m_card->Write(start + 504, movieLength);
     const std::vector<uint8_t> before = m_card->Read(start, 1 << 20);
     ASSERT_TRUE(Start(Group(1, 1, u"unused"), AVI_EVENT_REPAIR_BY_GROUP));
-    EXPECT_EQ(Finish(), (std::vector<Note>{kProgress, kError})) << "the first step is sent before the work";
+    const Note refused{WM_WZ_JOB_PROGRESS, WzRepairRefusedValue(1, WzRepairRefusal::MovieOutsideFile)};
+    EXPECT_EQ(Finish(), (std::vector<Note>{
+                            kProgress, refused, {WM_WZ_REPAIR_DONE, 0}, {WM_WZ_JOB_ERROR, kWzJobNotRepairedValue}}))
+        << "the first step is sent before the work";
     EXPECT_EQ(m_card->Read(start, 1 << 20), before);
 }
 

@@ -142,8 +142,12 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
     // The recorder's video rate is frames per 1 second, so its low byte is the frame rate.
     Put32(head, 128, 1);
     Put32(head, kCardAviFpsOffset, static_cast<uint32_t>(shape.framesPerSecond));
-    std::memcpy(head.data() + 320, "JUNK", 4);
-    Put32(head, 324, 172);
+    // As the recorder: a "JUNK" chunk in place of the "odml" list runs up to the movie list and
+    // holds the recorder's fields, its directory among them.
+    std::memcpy(head.data() + 296, "JUNK", 4);
+    Put32(head, 300, kCardAviMovieListOffset - 296 - 8);
+    std::memset(head.data() + 304, 0, kCardAviMovieListOffset - 304);
+    Put32(head, 16, kCardAviMovieListOffset - 20);  // "hdrl" up to the movie list
     Put32(head, kCardAviDirectoryOffset + offsetof(CardAviDirectory, gsensorAddress), shape.gsensorAddress);
     std::memcpy(head.data() + kCardAviMovieListOffset, "LIST", 4);
     std::memcpy(head.data() + kCardAviMovieTypeOffset, "movi", 4);
@@ -152,7 +156,8 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
     std::vector<uint8_t> index;
     auto chunk = [&](uint32_t id, const std::vector<uint8_t>& data) {
         const uint32_t at = 512 + static_cast<uint32_t>(movie.size());
-        std::vector<uint8_t> bytes(RoundUp(8 + static_cast<uint32_t>(data.size())), 0);
+        const uint32_t whole = 8 + static_cast<uint32_t>(data.size());
+        std::vector<uint8_t> bytes(shape.packed ? whole : RoundUp(whole), 0);
         Put32(bytes, 0, id);
         Put32(bytes, 4, static_cast<uint32_t>(data.size()));
         std::memcpy(bytes.data() + 8, data.data(), data.size());
@@ -176,6 +181,7 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
     }
     for (int i = 0; i < shape.trailingFrames; ++i, ++n)
         chunk(kFcc00dc, FrameBytes(k, n, shape.frameBytes));
+    movie.resize(RoundUp(static_cast<uint32_t>(movie.size())), 0);
     const uint32_t chunksEnd = 512 + static_cast<uint32_t>(movie.size());
     // The movie list ends 8 bytes into the sector after the chunks, where "idx1" begins.
     laid.movieLength = chunksEnd - kCardAviMovieListOffset;

@@ -29,6 +29,9 @@ struct RecordingShape {
     // Bytes of the first video frame; each frame after it is 7 bytes longer.
     size_t frameBytes = 200;
     uint32_t gsensorAddress = 0;  // 0: the default block address
+    // Chunks one right after the other, as a plain AVI writer lays them, rather than each at a
+    // sector boundary; the movie list still ends at one.
+    bool packed = false;
 };
 
 // What the fixture laid down, for checking.

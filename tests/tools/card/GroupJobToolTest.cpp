@@ -327,10 +327,10 @@ TEST_F(CardJobs, RepairOfAShortenedEntryNamesTheRecordingAndWhy)
     ASSERT_TRUE(SetEntryLength("PICT0003AVI", 64 * 1024));
     const ToolRun run = RunTool("ondra-card", "repair " + card + " 2");
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_TRUE(Has(run, "cannot repair PICT0003.AVI: its header places its G-sensor block or its index beyond the "
-                         "65536 bytes that the card's file table gives the file"))
+    EXPECT_TRUE(Has(run, "ondra-card: PICT0003.AVI was not repaired, and was left as it was: its header places its "
+                         "movie data or its index beyond the file or onto its recorder data blocks\n"))
         << run.output;
-    EXPECT_TRUE(Has(run, "the recording was not repaired, see above")) << run.output;
+    EXPECT_FALSE(Has(run, "see above")) << "one line for one cause\n" << run.output;
     EXPECT_FALSE(Has(run, "UNLocked")) << run.output;
 }
 

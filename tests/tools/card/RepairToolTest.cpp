@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +24,9 @@
 #include "support/card/SparseCardImage.h"
 
 // The repair through ondra-card, as a person runs it on a card image: a whole recording is left
-// byte for byte and named; one cut by a power loss gets its index and keeps its G-sensor samples.
+// byte for byte and named; one cut by a power loss gets its index and keeps its G-sensor samples;
+// a damaged one loses no frame or sound the player reached, and one the repair cannot mend is
+// left as it was with the cause.
 
 namespace {
 
@@ -132,6 +139,56 @@ bool HaveFfmpeg()
     return RunCommandLine("command -v ffprobe >/dev/null && command -v ffmpeg >/dev/null").status == 0;
 }
 
+bool WriteImage(const std::string& image, uint64_t at, const void* bytes, size_t count)
+{
+    const int fd = ::open(image.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && ::pwrite(fd, bytes, count, static_cast<off_t>(at)) == static_cast<ssize_t>(count);
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+bool Write32(const std::string& image, uint64_t at, uint32_t value)
+{
+    return WriteImage(image, at, &value, sizeof(value));
+}
+
+// Where a recording's index entry puts its chunk's header on the card.
+uint64_t ChunkAt(const ReadBack& recording, const AviIndexEntry& entry)
+{
+    return recording.fileStart + kCardAviMovieTypeOffset + entry.offset;
+}
+
+std::set<uint32_t> ChunkOffsets(const std::vector<AviIndexEntry>& index)
+{
+    std::set<uint32_t> offsets;
+    for (const AviIndexEntry& entry : index)
+        offsets.insert(entry.offset);
+    return offsets;
+}
+
+// The sectors that changed between two images outside a recording's header, its index sectors
+// behind the movie list and, when `gsensor` is set, its G-sensor block at the default place.
+std::vector<cardtest::ByteRange> ChangedElsewhere(const std::string& before, const std::string& after,
+                                                  uint64_t fileStart, bool gsensor)
+{
+    std::ifstream in(before, std::ios::binary);
+    uint32_t movieLength = 0;
+    in.seekg(static_cast<std::streamoff>(fileStart + kCardAviMovieLengthOffset));
+    in.read(reinterpret_cast<char*>(&movieLength), sizeof(movieLength));
+    const uint64_t index = fileStart + kCardAviMovieListOffset + movieLength;
+    std::vector<cardtest::ByteRange> elsewhere;
+    for (const cardtest::ByteRange& range : cardtest::DifferingRanges(before, after)) {
+        const bool head = range.begin >= fileStart && range.end <= fileStart + 512;
+        const bool indexSectors = range.begin >= index && range.end <= index + 256 * 1024;
+        const bool block = gsensor && range.begin >= fileStart + kCardGsensorBlockDefault &&
+                           range.end <= fileStart + kCardGsensorBlockDefault + kCardDataBlockSpan;
+        if (!head && !indexSectors && !block)
+            elsewhere.push_back(range);
+    }
+    return elsewhere;
+}
+
 // Two three-second recordings as ondra-card records them, each with its G-sensor block.
 class RepairTool : public ::testing::Test {
 protected:
@@ -220,6 +277,119 @@ TEST_F(RepairTool, ARecordingCutByAPowerLossPlaysAgainWithItsGsensorSamples)
     const int samples = static_cast<int>(whole.gsensor.size());
     EXPECT_EQ(lengths, (std::vector<int>{samples, samples})) << "each recording opens with its samples\n"
                                                              << play.output;
+}
+
+// Damaged recordings, each on its own card, repaired through ondra-card. Only the repaired
+// recording's header, index and (where the player could not read it) G-sensor block change; no
+// frame or sound the player reached before is lost, and a second repair finds nothing to do.
+TEST(RepairToolDamage, EachDamagedRecordingIsRepairedWithoutLosingWhatPlayed)
+{
+    struct Case {
+        const char* what;
+        bool cut;  // cut by a power loss first, at 60 % of its chunks
+        // Damages recording 1 of the card, given as the reader read it whole.
+        std::function<bool(const std::string& card, const ReadBack& whole)> damage;
+        // The chunks of the whole recording that the repaired index must name.
+        std::function<size_t(const ReadBack& whole)> keeps;
+    };
+    const auto everyChunk = [](const ReadBack& whole) { return whole.index.size(); };
+    const Case cases[] = {
+        {"a chunk id changed to 00dd", false,
+         [](const std::string& card, const ReadBack& whole) {
+             return Write32(card, ChunkAt(whole, whole.index[5]), MakeFourCC('0', '0', 'd', 'd'));
+         },
+         everyChunk},
+        {"a bit flipped in a chunk's length", false,
+         [](const std::string& card, const ReadBack& whole) {
+             const AviIndexEntry& chunk = whole.index[whole.index.size() / 2];
+             return Write32(card, ChunkAt(whole, chunk) + 4, chunk.length ^ 0x100000);
+         },
+         everyChunk},
+        {"a damaged sector in the middle of an interrupted recording", true,
+         [](const std::string& card, const ReadBack& whole) {
+             const std::vector<uint8_t> garbage(512, 0xA5);
+             return WriteImage(card, ChunkAt(whole, whole.index[whole.index.size() / 4]), garbage.data(),
+                               garbage.size());
+         },
+         [](const ReadBack& whole) { return whole.index.size() * 6 / 10 - 4; }},
+        {"the G-sensor block named inside the movie data", true,
+         [](const std::string& card, const ReadBack& whole) { return Write32(card, whole.fileStart + 326, 0x200); },
+         [](const ReadBack& whole) { return whole.index.size() * 6 / 10 - 2; }},
+        {"the G-sensor block named on the GPS block", true,
+         [](const std::string& card, const ReadBack& whole) {
+             return Write32(card, whole.fileStart + 326, kCardGpsBlockDefault);
+         },
+         [](const ReadBack& whole) { return whole.index.size() * 6 / 10 - 2; }},
+        {"a RIFF length of 0", true,
+         [](const std::string& card, const ReadBack& whole) { return Write32(card, whole.fileStart + 4, 0); },
+         [](const ReadBack& whole) { return whole.index.size() * 6 / 10 - 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const std::string card = dir.File("card.img");
+        ASSERT_EQ(RunTimed("ondra-card", "make " + card + " 4G").status, 0);
+        ASSERT_EQ(RunTimed("ondra-card", "record " + card + " --count 3 --seconds 3").status, 0);
+        const ReadBack whole = ReadRecording(card, 1);
+        ASSERT_GT(whole.index.size(), 40u);
+        ASSERT_EQ(whole.index[5].id, kFcc00dc);
+        std::string error;
+        if (c.cut) {
+            ASSERT_TRUE(cardtest::CutAsPowerLoss(card, whole.fileStart, 0.6, &error)) << error;
+        }
+        ASSERT_TRUE(c.damage(card, whole));
+        const ReadBack damaged = ReadRecording(card, 1);
+        const std::string before = dir.File("before.img");
+        ASSERT_TRUE(cardtest::CopyImage(card, before));
+
+        ToolRun run = RunTimed("ondra-card", "repair " + card + " 1");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(Has(run, "Repair complete!!\nRepair done\n")) << run.output;
+        const ReadBack repaired = ReadRecording(card, 1);
+        const std::set<uint32_t> kept = ChunkOffsets(repaired.index);
+        const std::set<uint32_t> played = ChunkOffsets(damaged.index);
+        EXPECT_TRUE(std::includes(kept.begin(), kept.end(), played.begin(), played.end()))
+            << "every chunk the player reached before";
+        size_t named = 0;
+        for (const AviIndexEntry& entry : whole.index)
+            named += kept.count(entry.offset);
+        EXPECT_GE(named, c.keeps(whole)) << "of " << whole.index.size();
+        // Where the header names another place, the samples are not read, but stay on the card.
+        if (std::string(c.what).find("G-sensor") == std::string::npos) {
+            EXPECT_EQ(repaired.gsensor, whole.gsensor);
+        }
+        EXPECT_TRUE(ChangedElsewhere(before, card, whole.fileStart, false).empty());
+
+        const std::string once = cardtest::ImageSnapshot(card);
+        run = RunTimed("ondra-card", "repair " + card + " 1");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(Has(run, "PICT0002.AVI needed no repair: its index is whole, and it was left as it was\nRepair "
+                             "done\n"))
+            << run.output;
+        EXPECT_FALSE(Has(run, "Repair complete!!")) << "nothing was repaired\n" << run.output;
+        EXPECT_EQ(cardtest::ImageSnapshot(card), once);
+    }
+}
+
+// A cut recording the library's reader cannot open even with a new index (its video stream gives
+// no frame rate): ondra-card names it and the cause, exits 1, and the card stays as it was.
+TEST_F(RepairTool, ARecordingThatWouldNotOpenIsLeftAsItWasWithTheCause)
+{
+    const ReadBack whole = ReadRecording(card, 1);
+    std::string error;
+    ASSERT_TRUE(cardtest::CutAsPowerLoss(card, whole.fileStart, 0.6, &error)) << error;
+    ASSERT_TRUE(Write32(card, whole.fileStart + 128, 0));
+    const std::string before = dir.File("before.img");
+    ASSERT_TRUE(cardtest::CopyImage(card, before));
+
+    const ToolRun run = RunTimed("ondra-card", "repair " + card + " 1");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(Has(run, "ondra-card: PICT0002.AVI was not repaired, and was left as it was: the library's reader "
+                         "does not open it whole even with a new index\n"))
+        << run.output;
+    EXPECT_FALSE(Has(run, "Repair complete!!")) << run.output;
+    EXPECT_FALSE(Has(run, "code -")) << "one line for one cause\n" << run.output;
+    EXPECT_TRUE(cardtest::DifferingRanges(before, card).empty());
 }
 
 }  // namespace

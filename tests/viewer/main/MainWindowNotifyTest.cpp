@@ -227,7 +227,7 @@ TEST_F(MainWindowNotifyTest, JobErrorsShowTheirMessageAndEndTheJob)
          u"The card is read-only: its recordings can be listed and played, but nothing can be written to it."},
         {kWzJobOutputValue, u"The backup or export files could not be written to the folder you chose."},
         {kWzJobNotRecorderCard, u"Disk not formatted !!"},
-        {-17, nullptr},
+        {-18, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -14,13 +14,20 @@
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/Window.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 // The viewer's Repair Video on a card whose second recording was cut by a power loss: the person
 // ticks it in the repair list and presses Repair. A recording whose index is whole by then is
-// named and left as it is.
+// named and left as it is; so is one the repair cannot mend, with the reason; a damaged chunk in
+// the cut recording does not cost the frames behind it.
 
 using namespace platform;
 using viewermain::CardRecordingSpec;
@@ -37,10 +44,12 @@ constexpr RecordingStart kAt(int second)
     return {2026, 1, 1, 12, 0, second};
 }
 
-// Where recording k (from 0) starts on the card, and its G-sensor records as the player reads them.
+// Where recording k (from 0) starts on the card, its G-sensor records as the player reads them,
+// and its index.
 struct RecordingOnCard {
     uint64_t fileStart = 0;
     std::vector<uint8_t> gsensor;
+    std::vector<AviIndexEntry> index;
 };
 
 RecordingOnCard ReadRecording(char letter, size_t k)
@@ -55,7 +64,8 @@ RecordingOnCard ReadRecording(char letter, size_t k)
     found.fileStart = io.Open(name.c_str(), u"r") ? io.WindowStart() : 0;
     io.Close();
     WZCardAVICodec reader(&disk);
-    if (reader.AVIDec::Open(name.c_str(), false) == 0) {
+    if (reader.AVIDec::Open(name.c_str(), true) == 0 && reader.GetContext()) {
+        found.index = reader.GetContext()->index;
         int32_t length = 0;
         uint8_t* records = reader.ReadGSensorData(&length, nullptr);
         if (records)
@@ -65,6 +75,30 @@ RecordingOnCard ReadRecording(char letter, size_t k)
     reader.AVIDec::Close();
     disk.Release();
     return found;
+}
+
+bool WriteImage(const std::string& image, uint64_t at, const std::vector<uint8_t>& bytes)
+{
+    const int fd = ::open(image.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at)) ==
+                                        static_cast<ssize_t>(bytes.size());
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+// The sectors that changed outside recording 1's header and the sectors behind its movie list.
+std::vector<cardtest::ByteRange> ChangedElsewhere(const std::string& before, const std::string& after,
+                                                  uint64_t fileStart, uint64_t indexSector)
+{
+    std::vector<cardtest::ByteRange> elsewhere;
+    for (const cardtest::ByteRange& range : cardtest::DifferingRanges(before, after)) {
+        const bool head = range.begin >= fileStart && range.end <= fileStart + 512;
+        const bool index = range.begin >= fileStart + indexSector && range.end <= fileStart + indexSector + 65536;
+        if (!head && !index)
+            elsewhere.push_back(range);
+    }
+    return elsewhere;
 }
 
 class MainWindowRepairTest : public MainWindowTest {
@@ -91,11 +125,19 @@ protected:
         ASSERT_TRUE(cardtest::CutAsPowerLoss(m_card->Path(), m_whole.fileStart, 0.6, &error)) << error;
     }
 
+    // A copy of the card as it is now, to compare with after the repair.
+    std::string KeepCard()
+    {
+        const std::string before = m_card->Path() + ".before";
+        EXPECT_TRUE(cardtest::CopyImage(m_card->Path(), before));
+        return before;
+    }
     CWZPLAYDlg& OpenCardWindow()
     {
         CWZPLAYDlg& window = CreateMainWindow();
         EXPECT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindCard);
         EXPECT_EQ(window.Lists().Records().Count(), 2);
+        EXPECT_EQ(window.Lists().Records()[1].repairable, 1) << "listed as broken";
         return window;
     }
     // Repair Video, the broken recording ticked in its list, Repair; then the job's end.
@@ -114,6 +156,13 @@ protected:
         EXPECT_FALSE(m_step) << "the dialog did not run";
         EXPECT_TRUE(PumpUntil([&] { return !window.Jobs().Running() && window.Lists().Records().Count() == 2; }));
     }
+    // The repair says it is done, and the recording is listed again as one that plays.
+    void RepairAndSeeItDone(CWZPLAYDlg& window)
+    {
+        RepairTheBrokenRecording(window);
+        EXPECT_EQ(Messages(), (std::vector<std::u16string>{m_app->LoadLangString(MainString::kRepairDone)}));
+        EXPECT_EQ(window.Lists().Records()[1].repairable, 0) << "listed again, it plays";
+    }
     static void Press(HWND dialog, int id)
     {
         SendMessage(dialog, WM_COMMAND, MakeCommandWParam(id, BN_CLICKED),
@@ -130,14 +179,10 @@ protected:
 
 TEST_F(MainWindowRepairTest, TheCutRecordingIsRepairedKeepingItsGsensorSamplesAndNothingElseChanges)
 {
-    const std::string before = m_card->Path() + ".before";
-    ASSERT_TRUE(cardtest::CopyImage(m_card->Path(), before));
+    const std::string before = KeepCard();
     CWZPLAYDlg& window = OpenCardWindow();
-    ASSERT_EQ(window.Lists().Records()[1].repairable, 1);
 
-    RepairTheBrokenRecording(window);
-    EXPECT_EQ(Messages(), (std::vector<std::u16string>{m_app->LoadLangString(MainString::kRepairDone)}));
-    EXPECT_EQ(window.Lists().Records()[1].repairable, 0) << "listed again, it plays";
+    RepairAndSeeItDone(window);
     EXPECT_EQ(ReadRecording(m_card->Letter(), 1).gsensor, m_whole.gsensor);
     const std::vector<cardtest::ByteRange> changed = cardtest::DifferingRanges(before, m_card->Path());
     ASSERT_FALSE(changed.empty());
@@ -152,7 +197,6 @@ TEST_F(MainWindowRepairTest, TheCutRecordingIsRepairedKeepingItsGsensorSamplesAn
 TEST_F(MainWindowRepairTest, ARecordingWholeByThenIsNamedAndLeftAsItIs)
 {
     CWZPLAYDlg& window = OpenCardWindow();
-    ASSERT_EQ(window.Lists().Records()[1].repairable, 1);
     const testsupport::ToolRun other = testsupport::RunCommandLine("timeout 300 " + std::string(ONDRA_BIN_DIR) +
                                                                    "/ondra-card repair " + m_card->Path() + " 1 2>&1");
     ASSERT_EQ(other.status, 0) << other.output;
@@ -165,4 +209,57 @@ TEST_F(MainWindowRepairTest, ARecordingWholeByThenIsNamedAndLeftAsItIs)
                                            u"whole, and it was left as it was.",
                                            m_app->LoadLangString(MainString::kRepairDone)}));
     EXPECT_EQ(ReadRecording(m_card->Letter(), 1).gsensor, m_whole.gsensor);
+}
+
+// A sector of the cut recording's movie data is damaged where a frame begins: the repair passes
+// over it and indexes the frames and sound behind it; nothing but the header and the index change.
+TEST_F(MainWindowRepairTest, ADamagedChunkInTheCutRecordingCostsOnlyThatChunk)
+{
+    const AviIndexEntry damaged = m_whole.index[m_whole.index.size() / 4];
+    ASSERT_EQ(damaged.id, kFcc00dc);
+    ASSERT_TRUE(WriteImage(m_card->Path(), m_whole.fileStart + kCardAviMovieTypeOffset + damaged.offset,
+                           std::vector<uint8_t>(512, 0xA5)));
+    const std::string before = KeepCard();
+    CWZPLAYDlg& window = OpenCardWindow();
+
+    RepairAndSeeItDone(window);
+    const RecordingOnCard repaired = ReadRecording(m_card->Letter(), 1);
+    std::set<uint32_t> kept;
+    for (const AviIndexEntry& entry : repaired.index)
+        kept.insert(entry.offset);
+    EXPECT_EQ(kept.count(damaged.offset), 0u);
+    size_t behind = 0;
+    for (size_t i = m_whole.index.size() / 4 + 1; i < m_whole.index.size(); ++i)
+        behind += kept.count(m_whole.index[i].offset);
+    EXPECT_GE(behind, m_whole.index.size() * 6 / 10 - m_whole.index.size() / 4 - 3) << "the chunks behind the damage";
+    const uint32_t movieLength = [&] {
+        std::ifstream in(before, std::ios::binary);
+        uint32_t length = 0;
+        in.seekg(static_cast<std::streamoff>(m_whole.fileStart + kCardAviMovieLengthOffset));
+        in.read(reinterpret_cast<char*>(&length), sizeof(length));
+        return length;
+    }();
+    EXPECT_TRUE(
+        ChangedElsewhere(before, m_card->Path(), m_whole.fileStart, kCardAviMovieListOffset + movieLength).empty());
+}
+
+// The library's reader cannot open the cut recording even with a new index (its video stream
+// gives no frame rate): the viewer names it and why, lists the card again, and not one byte of
+// the card changes.
+TEST_F(MainWindowRepairTest, ARecordingTheRepairCannotMendIsNamedWithWhyAndLeftAsItWas)
+{
+    uint32_t noScale = 0;
+    std::vector<uint8_t> scale(4);
+    std::memcpy(scale.data(), &noScale, 4);
+    ASSERT_TRUE(WriteImage(m_card->Path(), m_whole.fileStart + 128, scale));
+    const std::string before = KeepCard();
+    CWZPLAYDlg& window = OpenCardWindow();
+
+    RepairTheBrokenRecording(window);
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"The recording of 2026/01/01 12:00:03 was not repaired and was "
+                                                       u"left as it was: the player could not open it even with a new "
+                                                       u"index."}));
+    EXPECT_TRUE(cardtest::DifferingRanges(before, m_card->Path()).empty());
+    EXPECT_EQ(window.Lists().Records()[1].repairable, 1) << "still listed as broken";
+    EXPECT_TRUE(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kExitButton)));
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CardJobDrive;
+
+// The sectors of a card recording's movie data as the repair reads them: in large blocks through
+// the card job's drive, since the repair looks at every sector of the movie.
+class MovieSectors {
+public:
+    // The recording starts at byte `fileStart` of the drive; sectors from `end` (a file offset)
+    // on are not read.
+    MovieSectors(CardJobDrive& drive, uint64_t fileStart, uint64_t end);
+    // The 512 bytes at file offset `at` (a sector boundary before the end); null when the drive
+    // cannot read them.
+    const uint8_t* Sector(uint64_t at);
+
+private:
+    CardJobDrive& m_drive;
+    uint64_t m_fileStart;
+    uint64_t m_end;
+    std::vector<uint8_t> m_block;
+    uint64_t m_blockAt = 0;
+    uint64_t m_blockEnd = 0;
+};

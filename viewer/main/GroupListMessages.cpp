@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t kMarkedState = LVIS_SELECTED | LVIS_FOCUSED;
 constexpr uint32_t kTickedImage = 2;
 constexpr int kHeadingRoom = 128;
+// The item index that addresses every row at once.
+constexpr intptr_t kEveryRow = -1;
 
 LPARAM Pointer(const void* record)
 {
@@ -74,6 +76,15 @@ void MarkRow(HWND list, int row, bool marked)
     item.stateMask = kMarkedState;
     item.state = marked ? kMarkedState : 0;
     SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), Pointer(&item));
+}
+
+void MarkOnlyRow(HWND list, int row)
+{
+    LVITEM item;
+    item.stateMask = kMarkedState;
+    item.state = 0;
+    SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(kEveryRow), Pointer(&item));
+    MarkRow(list, row, true);
 }
 
 bool IsTicked(HWND list, int row)

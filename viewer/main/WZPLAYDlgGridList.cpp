@@ -1,4 +1,5 @@
 #include "main/WZPLAYDlg.h"
+#include "main/GroupListMessages.h"
 
 #include "controls/GridCtrl/GridCtrl.h"
 #include "controls/GridCtrl/GridDefs.h"
@@ -19,7 +20,6 @@ using namespace platform;
 namespace {
 
 constexpr uint32_t kListPauseMs = 500;
-constexpr uint32_t kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
 // Where the "Sel All" caption sits against its box.
 constexpr int kCaptionOffsetX = -12;
 constexpr int kCaptionOffsetY = -20;
@@ -106,10 +106,8 @@ int CWZPLAYDlg::ActedGroupRow(const NMHDR& header) const
 
 void CWZPLAYDlg::SelectCurrentGroupRow()
 {
-    ListViewControl* list = GroupList();
-    const int row = GetCurGroup();
-    if (list && row >= 0)
-        list->SetItemState(row, kSelectedAndFocused, kSelectedAndFocused);
+    if (GetCurGroup() >= 0)
+        grouplist::MarkOnlyRow(GetDlgItem(kGroupList), GetCurGroup());
 }
 
 void CWZPLAYDlg::ReopenAfterListJump()

@@ -1,0 +1,154 @@
+#include "MainWindowDriver.h"
+#include "MainWindowFixture.h"
+
+#include "controls/GridCtrl/GridCtrl.h"
+#include "main/PlayStepping.h"
+
+#include "platform/controls/listview/ListViewControl.h"
+#include "platform/core/Text.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace viewermain {
+namespace {
+
+constexpr int kFps = 10;
+// Recordings this far apart make a group each: the group list's row of recording n is n - 1.
+constexpr int kSecondsApart = 30;
+constexpr int kRecordingColumn = 1;
+// More recordings than the start mode's grid shows at once.
+constexpr int kLongList = 16;
+
+// The recordings of a folder dropped on the window, the person leaving the start mode for the
+// video-only mode with the size button, moving on to other recordings there, and coming back:
+// the grid and the group list show the recording that plays.
+class MainWindowGridFollowTest : public MainWindowTest {
+protected:
+    // `count` one-second VGA recordings, each starting a group of its own, opened as a person
+    // opens them: dropped on the window as their folder.
+    CWZPLAYDlg& WindowWithRecordings(int count)
+    {
+        ++m_windows;
+        std::vector<RecordingOptions> recordings;
+        for (int i = 0; i < count; ++i) {
+            RecordingOptions options = VgaRecording(1, kFps);
+            options.start.minute = i * kSecondsApart / 60;
+            options.start.second = i * kSecondsApart % 60;
+            recordings.push_back(options);
+        }
+        CWZPLAYDlg& window = CreateMainWindow();
+        const std::string folder = FolderOfRecordings(recordings, "rec" + std::to_string(m_windows));
+        EXPECT_TRUE(DropOnMainWindow({platform::ToUtf16(folder)}));
+        Pump();
+        EXPECT_EQ(window.Lists().LastRecord() + 1, count);
+        EXPECT_EQ(window.Lists().CurFile(), 1);
+        return window;
+    }
+    static void PressSizeButton(CWZPLAYDlg& window) { Command(window, CWZPLAYDlg::kSizeButton); }
+    // Fast play ticks until the current recording is `recording`; whether it came to be.
+    static bool FastPlayTo(CWZPLAYDlg& window, int recording)
+    {
+        Command(window, CWZPLAYDlg::kFastButton);
+        for (int tick = 0; tick < kLongList * kFps && window.Lists().CurFile() != recording; ++tick)
+            Tick(window, kFastStepTimer);
+        return window.Lists().CurFile() == recording;
+    }
+    // Normal playback until the player has moved on to `recording`, then paused there; whether it
+    // came to be.
+    static bool PlayTo(CWZPLAYDlg& window, int recording)
+    {
+        Command(window, CWZPLAYDlg::kPlayButton);
+        const bool reached = PumpUntil([&window, recording] { return window.Lists().CurFile() == recording; });
+        Command(window, CWZPLAYDlg::kPlayButton);
+        return reached;
+    }
+    // The rows of the group list that are selected.
+    static std::vector<int> SelectedGroups(const CWZPLAYDlg& window)
+    {
+        std::vector<int> rows;
+        const platform::ListViewControl* list = window.GroupList();
+        for (int row = 0; list && row < list->GetItemCount(); ++row)
+            if (list->GetItemState(row, platform::LVIS_SELECTED) != 0)
+                rows.push_back(row);
+        return rows;
+    }
+    // The grid's focus and mark, the row in view, and the group list name recording n.
+    static void ExpectShowsRecording(const CWZPLAYDlg& window, int n)
+    {
+        const CGridCtrl* grid = window.Grid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(window.Lists().CurFile(), n);
+        EXPECT_EQ(grid->GetFocusCell(), CCellID(n, kRecordingColumn));
+        EXPECT_EQ(grid->GetMarkCell(), CCellID(n, kRecordingColumn));
+        EXPECT_TRUE(grid->IsCellVisible(n, kRecordingColumn)) << "the marked row is scrolled out of sight";
+        EXPECT_EQ(SelectedGroups(window), std::vector<int>{n - 1});
+        EXPECT_EQ(window.Lists().CurListRow(), n - 1);
+    }
+
+    int m_windows = 0;
+};
+
+TEST_F(MainWindowGridFollowTest, LeavingTheVideoOnlyModeTheGridAndGroupListShowThePlayingRecording)
+{
+    struct Case {
+        const char* what;
+        int recordings;
+        // What the person does in the video-only mode.
+        std::function<void(CWZPLAYDlg&)> move;
+        int playing;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"next twice", 4,
+         [](CWZPLAYDlg& window) {
+             Command(window, CWZPLAYDlg::kNextButton);
+             Command(window, CWZPLAYDlg::kNextButton);
+         },
+         3, "grid-follow-next"},
+        {"last from the first wraps to the foot of a long list", kLongList,
+         [](CWZPLAYDlg& window) { Command(window, CWZPLAYDlg::kLastButton); }, kLongList,
+         "grid-follow-last"},
+        {"fast play crosses two recordings", 4, [](CWZPLAYDlg& window) { EXPECT_TRUE(FastPlayTo(window, 3)); }, 3,
+         "grid-follow-fast"},
+        {"playback crosses two recordings", 4, [](CWZPLAYDlg& window) { EXPECT_TRUE(PlayTo(window, 3)); }, 3,
+         "grid-follow-play"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWZPLAYDlg& window = WindowWithRecordings(c.recordings);
+        ASSERT_EQ(window.ViewState().ViewMode(), 2);
+        ExpectShowsRecording(window, 1);
+        PressSizeButton(window);
+        ASSERT_EQ(window.ViewState().ViewMode(), 0);
+        c.move(window);
+        ASSERT_EQ(window.Lists().CurFile(), c.playing);
+        PressSizeButton(window);
+        ASSERT_EQ(window.ViewState().ViewMode(), 2);
+        ExpectShowsRecording(window, c.playing);
+        PumpAllButPlayback();
+        Shot(c.shot);
+        DestroyMainWindow();
+    }
+}
+
+// In the start mode the buttons move the mark, and the group list chooses the new recording's
+// group alone.
+TEST_F(MainWindowGridFollowTest, NextAndLastMoveTheMarkAndChooseOnlyTheNewGroup)
+{
+    CWZPLAYDlg& window = WindowWithRecordings(4);
+    const struct {
+        int command;
+        int playing;
+    } presses[] = {{CWZPLAYDlg::kNextButton, 2}, {CWZPLAYDlg::kNextButton, 3}, {CWZPLAYDlg::kLastButton, 2},
+                   {CWZPLAYDlg::kLastButton, 1}, {CWZPLAYDlg::kLastButton, 4}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.playing);
+        Command(window, press.command);
+        ExpectShowsRecording(window, press.playing);
+    }
+}
+
+}  // namespace
+}  // namespace viewermain

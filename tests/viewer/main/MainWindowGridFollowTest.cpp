@@ -108,8 +108,7 @@ TEST_F(MainWindowGridFollowTest, LeavingTheVideoOnlyModeTheGridAndGroupListShowT
          },
          3, "grid-follow-next"},
         {"last from the first wraps to the foot of a long list", kLongList,
-         [](CWZPLAYDlg& window) { Command(window, CWZPLAYDlg::kLastButton); }, kLongList,
-         "grid-follow-last"},
+         [](CWZPLAYDlg& window) { Command(window, CWZPLAYDlg::kLastButton); }, kLongList, "grid-follow-last"},
         {"fast play crosses two recordings", 4, [](CWZPLAYDlg& window) { EXPECT_TRUE(FastPlayTo(window, 3)); }, 3,
          "grid-follow-fast"},
         {"playback crosses two recordings", 4, [](CWZPLAYDlg& window) { EXPECT_TRUE(PlayTo(window, 3)); }, 3,
@@ -141,8 +140,11 @@ TEST_F(MainWindowGridFollowTest, NextAndLastMoveTheMarkAndChooseOnlyTheNewGroup)
     const struct {
         int command;
         int playing;
-    } presses[] = {{CWZPLAYDlg::kNextButton, 2}, {CWZPLAYDlg::kNextButton, 3}, {CWZPLAYDlg::kLastButton, 2},
-                   {CWZPLAYDlg::kLastButton, 1}, {CWZPLAYDlg::kLastButton, 4}};
+    } presses[] = {{CWZPLAYDlg::kNextButton, 2},
+                   {CWZPLAYDlg::kNextButton, 3},
+                   {CWZPLAYDlg::kLastButton, 2},
+                   {CWZPLAYDlg::kLastButton, 1},
+                   {CWZPLAYDlg::kLastButton, 4}};
     for (const auto& press : presses) {
         SCOPED_TRACE(press.playing);
         Command(window, press.command);

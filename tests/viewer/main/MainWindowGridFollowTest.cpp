@@ -20,20 +20,26 @@ constexpr int kSecondsApart = 30;
 constexpr int kRecordingColumn = 1;
 // More recordings than the start mode's grid shows at once.
 constexpr int kLongList = 16;
+// The recorder's picture sizes: VGA, HD and SD.
+constexpr platform::Size kVga{640, 480};
+constexpr platform::Size kHd{1280, 720};
+constexpr platform::Size kSd{640, 360};
 
 // The recordings of a folder dropped on the window, the person leaving the start mode for the
 // video-only mode with the size button, moving on to other recordings there, and coming back:
 // the grid and the group list show the recording that plays.
 class MainWindowGridFollowTest : public MainWindowTest {
 protected:
-    // `count` one-second VGA recordings, each starting a group of its own, opened as a person
-    // opens them: dropped on the window as their folder.
-    CWZPLAYDlg& WindowWithRecordings(int count)
+    // `count` one-second recordings of that picture size, each starting a group of its own,
+    // opened as a person opens them: dropped on the window as their folder.
+    CWZPLAYDlg& WindowWithRecordings(int count, platform::Size picture = kVga)
     {
         ++m_windows;
         std::vector<RecordingOptions> recordings;
         for (int i = 0; i < count; ++i) {
             RecordingOptions options = VgaRecording(1, kFps);
+            options.width = picture.cx;
+            options.height = picture.cy;
             options.start.minute = i * kSecondsApart / 60;
             options.start.second = i * kSecondsApart % 60;
             recordings.push_back(options);
@@ -47,10 +53,12 @@ protected:
         return window;
     }
     static void PressSizeButton(CWZPLAYDlg& window) { Command(window, CWZPLAYDlg::kSizeButton); }
-    // Fast play ticks until the current recording is `recording`; whether it came to be.
-    static bool FastPlayTo(CWZPLAYDlg& window, int recording)
+    // Fast play ("2X" after one press, "4X" after two) ticks until the current recording is
+    // `recording`; whether it came to be.
+    static bool FastPlayTo(CWZPLAYDlg& window, int recording, int presses)
     {
-        Command(window, CWZPLAYDlg::kFastButton);
+        for (int press = 0; press < presses; ++press)
+            Command(window, CWZPLAYDlg::kFastButton);
         for (int tick = 0; tick < kLongList * kFps && window.Lists().CurFile() != recording; ++tick)
             Tick(window, kFastStepTimer);
         return window.Lists().CurFile() == recording;
@@ -95,28 +103,33 @@ TEST_F(MainWindowGridFollowTest, LeavingTheVideoOnlyModeTheGridAndGroupListShowT
     struct Case {
         const char* what;
         int recordings;
+        platform::Size picture;
         // What the person does in the video-only mode.
         std::function<void(CWZPLAYDlg&)> move;
         int playing;
         const char* shot;
     };
     const Case cases[] = {
-        {"next twice", 4,
+        {"next twice", 4, kVga,
          [](CWZPLAYDlg& window) {
              Command(window, CWZPLAYDlg::kNextButton);
              Command(window, CWZPLAYDlg::kNextButton);
          },
          3, "grid-follow-next"},
-        {"last from the first wraps to the foot of a long list", kLongList,
+        {"last from the first wraps to the foot of a long list", kLongList, kVga,
          [](CWZPLAYDlg& window) { Command(window, CWZPLAYDlg::kLastButton); }, kLongList, "grid-follow-last"},
-        {"fast play crosses two recordings", 4, [](CWZPLAYDlg& window) { EXPECT_TRUE(FastPlayTo(window, 3)); }, 3,
-         "grid-follow-fast"},
-        {"playback crosses two recordings", 4, [](CWZPLAYDlg& window) { EXPECT_TRUE(PlayTo(window, 3)); }, 3,
+        {"2X crosses two VGA recordings", 4, kVga, [](CWZPLAYDlg& window) { EXPECT_TRUE(FastPlayTo(window, 3, 1)); }, 3,
+         "grid-follow-2x-vga"},
+        {"4X crosses two HD recordings", 4, kHd, [](CWZPLAYDlg& window) { EXPECT_TRUE(FastPlayTo(window, 3, 2)); }, 3,
+         "grid-follow-4x-hd"},
+        {"4X crosses two SD recordings", 4, kSd, [](CWZPLAYDlg& window) { EXPECT_TRUE(FastPlayTo(window, 3, 2)); }, 3,
+         "grid-follow-4x-sd"},
+        {"playback crosses two recordings", 4, kVga, [](CWZPLAYDlg& window) { EXPECT_TRUE(PlayTo(window, 3)); }, 3,
          "grid-follow-play"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CWZPLAYDlg& window = WindowWithRecordings(c.recordings);
+        CWZPLAYDlg& window = WindowWithRecordings(c.recordings, c.picture);
         ASSERT_EQ(window.ViewState().ViewMode(), 2);
         ExpectShowsRecording(window, 1);
         PressSizeButton(window);

@@ -68,23 +68,16 @@ void SetColumnHeading(HWND list, int column, const std::u16string& heading)
     SendMessage(list, LVM_SETCOLUMN, static_cast<WPARAM>(column), Pointer(&record));
 }
 
-void MarkRow(HWND list, int row, bool marked)
-{
-    if (row < 0)
-        return;
-    LVITEM item;
-    item.stateMask = kMarkedState;
-    item.state = marked ? kMarkedState : 0;
-    SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), Pointer(&item));
-}
-
 void MarkOnlyRow(HWND list, int row)
 {
     LVITEM item;
     item.stateMask = kMarkedState;
     item.state = 0;
     SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(kEveryRow), Pointer(&item));
-    MarkRow(list, row, true);
+    if (row < 0)
+        return;
+    item.state = kMarkedState;
+    SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), Pointer(&item));
 }
 
 bool IsTicked(HWND list, int row)

@@ -106,8 +106,9 @@ int CWZPLAYDlg::ActedGroupRow(const NMHDR& header) const
 
 void CWZPLAYDlg::SelectCurrentGroupRow()
 {
-    if (GetCurGroup() >= 0)
-        grouplist::MarkOnlyRow(GetDlgItem(kGroupList), GetCurGroup());
+    const int row = GetCurGroup();
+    if (row >= 0)
+        grouplist::MarkOnlyRow(GetDlgItem(kGroupList), row);
 }
 
 void CWZPLAYDlg::ReopenAfterListJump()

@@ -104,9 +104,11 @@ int CWZPLAYDlg::ActedGroupRow(const NMHDR& header) const
     return group;
 }
 
+// The group list's selection and the group kept as selected both name the current recording's.
 void CWZPLAYDlg::SelectCurrentGroupRow()
 {
     const int row = GetCurGroup();
+    m_lists.SetCurListRow(row);
     if (row >= 0)
         grouplist::MarkOnlyRow(GetDlgItem(kGroupList), row);
 }
@@ -145,6 +147,7 @@ LRESULT CWZPLAYDlg::OnClickList(const NMHDR& header)
     const int first = m_lists.FirstRecordOfGroup(group);
     UpdateGridScroll(first, false);
     CheckGridFileIndx(first + 1);
+    MarkGridRecording(m_lists.CurFile());
     m_views.ForgetGps();
     UpdateGpsDisplay(m_views.GpsCur());
     if (m_lists.FileChange() != 0 && m_source.IsPlayable())

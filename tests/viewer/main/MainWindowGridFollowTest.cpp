@@ -1,3 +1,4 @@
+#include "CardRecordings.h"
 #include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 
@@ -5,9 +6,11 @@
 #include "main/PlayStepping.h"
 
 #include "platform/controls/listview/ListViewControl.h"
+#include "platform/controls/listview/ListViewRecords.h"
 #include "platform/core/Text.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@ constexpr int kSecondsApart = 30;
 constexpr int kRecordingColumn = 1;
 // More recordings than the start mode's grid shows at once.
 constexpr int kLongList = 16;
+constexpr uint64_t kFourGiB = 4ull << 30;
 // The recorder's picture sizes: VGA, HD and SD.
 constexpr platform::Size kVga{640, 480};
 constexpr platform::Size kHd{1280, 720};
@@ -52,7 +56,35 @@ protected:
         EXPECT_EQ(window.Lists().CurFile(), 1);
         return window;
     }
+    // A card with `count` two-second recordings, each a group of its own, opened by the window at
+    // its start.
+    CWZPLAYDlg& WindowOnCard(int count)
+    {
+        ++m_windows;
+        m_card = std::make_unique<cardtest::SparseCardImage>(kFourGiB, "card" + std::to_string(m_windows) + ".img");
+        EXPECT_TRUE(FormatWithCardTool(*m_card));
+        std::vector<CardRecordingSpec> recordings;
+        for (int i = 0; i < count; ++i)
+            recordings.push_back({RecordingAt(2, kFps, {2026, 1, 1, 12, 0, i * kSecondsApart}), false});
+        std::string error;
+        EXPECT_TRUE(RecordOnCard(m_card->Letter(), recordings, &error)) << error;
+        CWZPLAYDlg& window = CreateMainWindow();
+        EXPECT_EQ(window.Source().Kind(), CWZPLAYDlg::kKindCard);
+        EXPECT_EQ(window.Lists().LastRecord() + 1, count);
+        return window;
+    }
     static void PressSizeButton(CWZPLAYDlg& window) { Command(window, CWZPLAYDlg::kSizeButton); }
+    // What a click on row `row` of the group list tells the window.
+    static void ClickGroupRow(CWZPLAYDlg& window, int row)
+    {
+        platform::NMITEMACTIVATE click;
+        click.hdr.hwndFrom = window.GetDlgItem(CWZPLAYDlg::kGroupList);
+        click.hdr.idFrom = CWZPLAYDlg::kGroupList;
+        click.hdr.code = platform::NM_CLICK;
+        click.iItem = row;
+        platform::SendMessage(window.Handle(), platform::WM_NOTIFY, CWZPLAYDlg::kGroupList,
+                              reinterpret_cast<platform::LPARAM>(&click));
+    }
     // Fast play ("2X" after one press, "4X" after two) ticks until the current recording is
     // `recording`; whether it came to be.
     static bool FastPlayTo(CWZPLAYDlg& window, int recording, int presses)
@@ -96,6 +128,7 @@ protected:
     }
 
     int m_windows = 0;
+    std::unique_ptr<cardtest::SparseCardImage> m_card;
 };
 
 TEST_F(MainWindowGridFollowTest, LeavingTheVideoOnlyModeTheGridAndGroupListShowThePlayingRecording)
@@ -162,6 +195,51 @@ TEST_F(MainWindowGridFollowTest, NextAndLastMoveTheMarkAndChooseOnlyTheNewGroup)
         SCOPED_TRACE(press.playing);
         Command(window, press.command);
         ExpectShowsRecording(window, press.playing);
+    }
+}
+
+// A click on a group's row makes the group's first recording current: the grid marks it and
+// brings it into view, also far down a long list and back up again.
+TEST_F(MainWindowGridFollowTest, AClickOnAGroupRowMovesTheMarkToItsFirstRecording)
+{
+    CWZPLAYDlg& window = WindowWithRecordings(kLongList);
+    for (const int row : {kLongList - 1, 0, kLongList / 2}) {
+        SCOPED_TRACE(row);
+        ClickGroupRow(window, row);
+        ExpectShowsRecording(window, row + 1);
+    }
+    PumpAllButPlayback();
+    Shot("grid-follow-group-click");
+}
+
+// A delete job reloads the card and makes the recording the person was on current again, under
+// its new number: the grid marks that one, not the first.
+TEST_F(MainWindowGridFollowTest, AfterADeleteTheGridMarksTheRecordingKept)
+{
+    const struct {
+        const char* what;
+        int recordings;
+        int on;
+        int deleted;
+        int kept;
+    } cases[] = {
+        {"a group before the current recording deleted", 4, 3, 0, 2},
+        {"the current last recording's own group deleted", 4, 4, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWZPLAYDlg& window = WindowOnCard(c.recordings);
+        for (int press = 1; press < c.on; ++press)
+            Command(window, CWZPLAYDlg::kNextButton);
+        ASSERT_EQ(window.Lists().CurFile(), c.on);
+        window.GroupList()->SetCheck(c.deleted, true);
+        Command(window, CWZPLAYDlg::kToolDelete);
+        ASSERT_TRUE(window.Jobs().Running());
+        ASSERT_TRUE(PumpUntil([&window] { return !window.Jobs().Running(); }));
+        ASSERT_EQ(window.Lists().LastRecord() + 1, c.recordings - 1);
+        ExpectShowsRecording(window, c.kept);
+        DestroyMainWindow();
+        m_card.reset();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "support/map/MapShots.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace gtktest {
 namespace {
@@ -14,8 +15,9 @@ constexpr int kButtonHalfHeight = 16;
 // The play button in the large mode's play row, from the window's left and bottom edges.
 constexpr int kLargePlayLeft = 106;
 constexpr int kLargePlayAboveBottom = 54;
-// The play row's buttons stand this far apart; Slow is the one after Play.
+// The play row's buttons stand this far apart; Slow is the one after Play, Next the third after it.
 constexpr int kPlayRowPitch = 45;
+constexpr int kNextAfterPlay = 3;
 // The step label's green, and how far the enlarged picture's smoothing moves it (the test
 // picture's green bar is 63 darker).
 constexpr uint32_t kLabelGreen = 0x00FF00;
@@ -33,6 +35,15 @@ constexpr int kBarsLevel = 16;
 constexpr int kStripHeight = 24;
 constexpr int kSkinFrame = 2;
 constexpr uint32_t kStripFrame = 0xFFFFFF;
+// The current recording's start date and time beside the slider in the large mode, from the
+// window's right and bottom edges.
+constexpr int kStartTimeLeftInset = 400;
+constexpr int kStartTimeRightInset = 190;
+constexpr int kStartTimeAboveBottom = 51;
+// The grid never draws a row black: a black row is one not drawn yet.
+constexpr uint32_t kUnpaintedRow = 0x000000;
+// Next pressed twice from the first recording.
+constexpr int kMovedTo = 3;
 
 // The real viewer switched between its start mode and its large mode by the title bar's size
 // button, with a card's recordings listed.
@@ -48,6 +59,63 @@ protected:
     {
         const Rect strip{0, window.Height() - kStripHeight, window.Width(), window.Height()};
         return WaitFor([&] { return ChangedShare(before, strip, session.Screen().Shot(window), strip) > 0.0; });
+    }
+    // The large window, once it stands laid out: its time strip is drawn along its foot.
+    std::optional<TopWindow> WaitForLargeWindow()
+    {
+        const auto large = WaitForClient(
+            [](const Rect& rect) { return rect.Width() >= kLargeMinWidth && rect.Height() >= kLargeMinHeight; });
+        if (!large)
+            return large;
+        const bool laidOut = WaitFor([&] {
+            const PixelBuffer shot = session.Screen().Shot(large->rect);
+            return (shot.At(shot.width / 2, shot.height - kSkinFrame - 1) & 0xFFFFFF) == kStripFrame;
+        });
+        return laidOut ? large : std::nullopt;
+    }
+    // A button of the large mode's play row, by its place after the play button.
+    static Point LargePlayRowButton(const Rect& window, int afterPlay)
+    {
+        return {window.left + kLargePlayLeft + kPlayRowPitch * afterPlay + kButtonHalfWidth,
+                window.bottom - kLargePlayAboveBottom + kButtonHalfHeight};
+    }
+    static Point LargeSizeButton(const Rect& window)
+    {
+        return {window.right - kSizeButtonInset + kButtonHalfWidth, window.top + 1 + kButtonHalfHeight};
+    }
+    // The recordings' rows (from 1) that do not show unmarked.
+    std::vector<int> MarkedRows(const PixelBuffer& shot) const
+    {
+        std::vector<int> rows;
+        for (int row = 1; row <= kRecordings; ++row)
+            if (RowColour(shot, row) != kUnmarkedRow)
+                rows.push_back(row);
+        return rows;
+    }
+    // The current recording's start date and time, which the large mode draws beside the slider.
+    PixelBuffer StartTimeText(const Rect& window)
+    {
+        const PixelBuffer shot = session.Screen().Shot(window);
+        return Cut(shot, Rect{shot.width - kStartTimeLeftInset, shot.height - kStartTimeAboveBottom,
+                              shot.width - kStartTimeRightInset, shot.height - kStripHeight});
+    }
+    static bool SameShot(const PixelBuffer& a, const PixelBuffer& b)
+    {
+        const Rect whole{0, 0, a.width, a.height};
+        return ChangedShare(a, whole, b, whole) == 0.0;
+    }
+    // The window back at its start size, with its parts placed again.
+    bool WaitForStartSize()
+    {
+        const Rect startSize = ViewerLayout::ClientSize();
+        const auto back = WaitForClient([&startSize](const Rect& rect) {
+            return rect.Width() == startSize.Width() && rect.Height() == startSize.Height();
+        });
+        if (!back)
+            return false;
+        client = back->rect;
+        layout = std::make_unique<ViewerLayout>(client);
+        return true;
     }
     // The colour of most of the line where the first recording's row is in the start mode, in a
     // shot of the window as it is now.
@@ -86,15 +154,47 @@ TEST_F(ViewerViewModeTest, TheSizeButtonGivesTheLargeVideoAndBringsTheListBack)
     EXPECT_NE(largeShot.At(middle, largeShot.height - 1) & 0xFFFFFF, kStripFrame)
         << "the strip covers the window's frame";
 
-    Click({large->rect.right - kSizeButtonInset + kButtonHalfWidth, large->rect.top + 1 + kButtonHalfHeight});
-    const Rect startSize = ViewerLayout::ClientSize();
-    const auto back = WaitForClient([&startSize](const Rect& rect) {
-        return rect.Width() == startSize.Width() && rect.Height() == startSize.Height();
-    });
-    ASSERT_TRUE(back) << "the window did not come back to its start size";
-    client = back->rect;
-    layout = std::make_unique<ViewerLayout>(client);
+    Click(LargeSizeButton(large->rect));
+    ASSERT_TRUE(WaitForStartSize()) << "the window did not come back to its start size";
     EXPECT_TRUE(WaitForListedGrid()) << "the list did not come back";
+}
+
+// The person moves on two recordings in the large mode and comes back: the grid marks the
+// recording that is current, not the one that was when the large mode began.
+TEST_F(ViewerViewModeTest, BackFromTheLargeModeTheGridMarksTheRecordingMovedTo)
+{
+    ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
+                                     << session.Viewer()->Output();
+    uint32_t marked = kUnmarkedRow;
+    ASSERT_TRUE(WaitForShot([&](const PixelBuffer& shot) {
+        marked = RowColour(shot, 1);
+        return MarkedRows(shot) == std::vector<int>{1} && marked != kUnpaintedRow;
+    })) << "the first recording alone is not marked at the start";
+
+    Click(layout->ButtonCentre(kSizeButton));
+    const auto large = WaitForLargeWindow();
+    ASSERT_TRUE(large) << "the window did not grow; the viewer said:\n" << session.Viewer()->Output();
+    // The person presses Next and sees the recording's start time beside the slider change,
+    // twice.
+    for (int press = 0; press < 2; ++press) {
+        const PixelBuffer before = StartTimeText(large->rect);
+        Click(LargePlayRowButton(large->rect, kNextAfterPlay));
+        ASSERT_TRUE(WaitFor([&] { return !SameShot(before, StartTimeText(large->rect)); }))
+            << "press " << press + 1 << " on Next does not change the recording";
+    }
+    Keep(session.Screen().Shot(large->rect), "view-mode-0-third-recording-gtk.png");
+    Click(LargeSizeButton(large->rect));
+    ASSERT_TRUE(WaitForStartSize()) << "the window did not come back to its start size";
+
+    PixelBuffer shot;
+    WaitForShot([&](const PixelBuffer& now) {
+        shot = now;
+        return MarkedRows(now) == std::vector<int>{kMovedTo} && RowColour(now, kMovedTo) == marked;
+    });
+    Keep(shot, "view-mode-back-grid-marks-third-gtk.png");
+    EXPECT_EQ(MarkedRows(shot), std::vector<int>{kMovedTo}) << "the grid does not mark the third recording alone";
+    EXPECT_EQ(RowColour(shot, kMovedTo), marked);
+    EXPECT_TRUE(session.Viewer()->Running()) << session.Viewer()->Output();
 }
 
 // The large mode shows a 640 x 480 recording enlarged from its own size: the step label, placed

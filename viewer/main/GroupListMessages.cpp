@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t kMarkedState = LVIS_SELECTED | LVIS_FOCUSED;
 constexpr uint32_t kTickedImage = 2;
 constexpr int kHeadingRoom = 128;
+// The item index that addresses every row at once.
+constexpr intptr_t kEveryRow = -1;
 
 LPARAM Pointer(const void* record)
 {
@@ -66,13 +68,15 @@ void SetColumnHeading(HWND list, int column, const std::u16string& heading)
     SendMessage(list, LVM_SETCOLUMN, static_cast<WPARAM>(column), Pointer(&record));
 }
 
-void MarkRow(HWND list, int row, bool marked)
+void MarkOnlyRow(HWND list, int row)
 {
-    if (row < 0)
-        return;
     LVITEM item;
     item.stateMask = kMarkedState;
-    item.state = marked ? kMarkedState : 0;
+    item.state = 0;
+    SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(kEveryRow), Pointer(&item));
+    if (row < 0)
+        return;
+    item.state = kMarkedState;
     SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), Pointer(&item));
 }
 

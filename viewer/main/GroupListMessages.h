@@ -16,8 +16,9 @@ int AppendRow(platform::HWND list, const std::u16string& label, int image);
 void SetText(platform::HWND list, int row, int column, const std::u16string& text);
 std::u16string ColumnHeading(platform::HWND list, int column);
 void SetColumnHeading(platform::HWND list, int column, const std::u16string& heading);
-// Selects and focuses the row, or takes both away.
-void MarkRow(platform::HWND list, int row, bool marked);
+// Selects and focuses the row and takes both from every other row; with a row of -1 no row
+// keeps them.
+void MarkOnlyRow(platform::HWND list, int row);
 bool IsTicked(platform::HWND list, int row);
 void DeleteAll(platform::HWND list);
 

@@ -486,7 +486,9 @@ private:
     int GridFocusRecordRow() const;
     int ActedGroupRow(const platform::NMHDR& header) const;
     void SelectCurrentGroupRow();
-    void MoveGroupSelection(int from, int to);
+    void MoveGroupSelection(int to);
+    // The grid's focus and mark on a recording (from 1).
+    void MarkGridRecording(int recording);
     void SetRecordingListsEnabled(bool enable);
 
     // --- switching the current recording ---

@@ -1,4 +1,5 @@
 #include "main/WZPLAYDlg.h"
+#include "main/GroupListMessages.h"
 
 #include "controls/GridCtrl/GridCtrl.h"
 #include "controls/GridCtrl/GridDefs.h"
@@ -19,7 +20,6 @@ using namespace platform;
 namespace {
 
 constexpr uint32_t kListPauseMs = 500;
-constexpr uint32_t kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
 // Where the "Sel All" caption sits against its box.
 constexpr int kCaptionOffsetX = -12;
 constexpr int kCaptionOffsetY = -20;
@@ -104,12 +104,13 @@ int CWZPLAYDlg::ActedGroupRow(const NMHDR& header) const
     return group;
 }
 
+// The group list's selection and the group kept as selected both name the current recording's.
 void CWZPLAYDlg::SelectCurrentGroupRow()
 {
-    ListViewControl* list = GroupList();
     const int row = GetCurGroup();
-    if (list && row >= 0)
-        list->SetItemState(row, kSelectedAndFocused, kSelectedAndFocused);
+    m_lists.SetCurListRow(row);
+    if (row >= 0)
+        grouplist::MarkOnlyRow(GetDlgItem(kGroupList), row);
 }
 
 void CWZPLAYDlg::ReopenAfterListJump()
@@ -146,6 +147,7 @@ LRESULT CWZPLAYDlg::OnClickList(const NMHDR& header)
     const int first = m_lists.FirstRecordOfGroup(group);
     UpdateGridScroll(first, false);
     CheckGridFileIndx(first + 1);
+    MarkGridRecording(m_lists.CurFile());
     m_views.ForgetGps();
     UpdateGpsDisplay(m_views.GpsCur());
     if (m_lists.FileChange() != 0 && m_source.IsPlayable())

@@ -260,6 +260,7 @@ void CWZPLAYDlg::ShowKeptRow()
     CheckGridFileIndx(row + 1);
     SeekToFile(row);
     CheckGridFileIndx(row + 1);
+    MarkGridRecording(m_lists.CurFile());
     m_lists.SetCurListRow(GetCurGroup());
     if (platform::ListViewControl* list = GroupList(); list && m_lists.CurListRow() >= 0)
         list->EnsureVisible(m_lists.CurListRow(), false);

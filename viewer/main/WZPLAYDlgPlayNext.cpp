@@ -2,6 +2,7 @@
 
 #include "controls/GridCtrl/GridCtrl.h"
 #include "gsensor/InfoView.h"
+#include "main/GroupListMessages.h"
 #include "main/PlayStepping.h"
 #include "main/RecorderTime.h"
 
@@ -13,9 +14,7 @@
 
 namespace {
 
-constexpr int kFirstDataColumn = 1;
 constexpr int kFirstDataRow = 1;
-constexpr uint32_t kChosenItem = platform::LVIS_SELECTED | platform::LVIS_FOCUSED;
 
 }  // namespace
 
@@ -82,26 +81,20 @@ void CWZPLAYDlg::FollowPlayerTo(int index, int rows)
         const int cells = m_lists.GridRowLayout() ? rows : grid->GetColumnCount();
         if (m_lists.CurFile() >= cells && cells > kFirstDataRow)
             m_lists.SetCurFile(m_lists.CurFile() % (cells - 1));
-        const int row = m_lists.GridRowLayout() ? m_lists.CurFile() : kFirstDataRow;
-        const int col = m_lists.GridRowLayout() ? kFirstDataColumn : m_lists.CurFile();
-        grid->SetFocusCell(row, col);
-        grid->SetMarkCell(row, col);
+        MarkGridRecording(m_lists.CurFile());
     }
     UpdateGridScroll(index, false);
     if (CGridCtrl* grid = Grid())
         platform::InvalidateRect(grid->Handle(), nullptr, false);
-    MoveGroupSelection(oldGroupRow, GetCurGroup());
+    MoveGroupSelection(GetCurGroup());
 }
 
-void CWZPLAYDlg::MoveGroupSelection(int from, int to)
+void CWZPLAYDlg::MoveGroupSelection(int to)
 {
     platform::ListViewControl* list = GroupList();
     if (!list)
         return;
-    if (from >= 0)
-        list->SetItemState(from, 0, kChosenItem);
-    if (to >= 0)
-        list->SetItemState(to, kChosenItem, kChosenItem);
+    grouplist::MarkOnlyRow(m_lists.GroupListControl().Handle(), to);
     platform::SetFocus(m_lists.GroupListControl().Handle());
     m_lists.SetCurListRow(to);
     if (to >= 0)

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr uint32_t kRedrawNow = platform::RDW_INVALIDATE | platform::RDW_ERASE | platform::RDW_UPDATENOW;
-constexpr int kFirstDataColumn = 1;
 
 }  // namespace
 
@@ -159,10 +158,7 @@ void CWZPLAYDlg::ChangeFile(int nOldFile)
 {
     if (nOldFile == m_lists.CurFile())
         return;
-    if (CGridCtrl* grid = Grid()) {
-        grid->SetFocusCell(m_lists.CurFile(), kFirstDataColumn);
-        grid->SetMarkCell(m_lists.CurFile(), kFirstDataColumn);
-    }
+    MarkGridRecording(m_lists.CurFile());
     UpdateGridScroll(m_lists.CurFile() - 1, false);
     const int multiplier = m_playback.StepMul();
     const int mode = m_playback.StepMode();

@@ -30,6 +30,7 @@ enum GroupColumn : int { kLabelColumn, kResolutionColumn, kStartColumn, kLengthC
 constexpr int kHeaderRowHeight = 21;
 constexpr int kRecordRowHeight = 24;
 constexpr int kFirstDataColumn = 1;
+constexpr int kFirstDataRow = 1;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0;
 
@@ -158,13 +159,32 @@ void CWZPLAYDlg::SetGridDate()
     grid->Refresh();
     if (m_lists.LastRecord() < 0)
         return;
-    grid->SetFocusCell(1, 1);
-    grid->SetMarkCell(1, 1);
+    // The grid is filled again whenever its height changes (leaving the video-only mode, showing
+    // a view beside it) and when the language changes: the recording that plays stays marked,
+    // in view, and its group chosen.
+    const int current = m_lists.HasRecording(m_lists.CurFile()) ? m_lists.CurFile() : 1;
+    MarkGridRecording(current);
+    if (rowLayout)
+        UpdateGridScroll(current - 1, false);
     const HWND list = GetDlgItem(kGroupList);
-    grouplist::MarkRow(list, 0, true);
+    grouplist::MarkOnlyRow(list, m_lists.GroupOf(current));
     SetFocus(list);
     m_lists.SetCurListRow(GetCurGroup());
     EnableWindow(grid->Handle(), true);
+}
+
+// The cell that stands for a recording: its row, or its column while the grid shows the
+// recordings as columns.
+void CWZPLAYDlg::MarkGridRecording(int recording)
+{
+    CGridCtrl* grid = Grid();
+    if (!grid)
+        return;
+    const bool rowLayout = m_lists.GridRowLayout();
+    const int row = rowLayout ? recording : kFirstDataRow;
+    const int column = rowLayout ? kFirstDataColumn : recording;
+    grid->SetFocusCell(row, column);
+    grid->SetMarkCell(row, column);
 }
 
 void CWZPLAYDlg::SizeGridColumns(CGridCtrl& grid) const
@@ -213,12 +233,9 @@ void CWZPLAYDlg::FillGrid(CGridCtrl& grid, int rows, bool rowLayout) const
 
 void CWZPLAYDlg::CheckGridFileIndx(int n)
 {
-    const HWND list = GetDlgItem(kGroupList);
-    const int from = GetCurGroup();
     if (!m_lists.MoveTo(n))
         return;
-    grouplist::MarkRow(list, from, false);
-    grouplist::MarkRow(list, m_lists.GroupOf(n), true);
+    grouplist::MarkOnlyRow(GetDlgItem(kGroupList), m_lists.GroupOf(n));
 }
 
 void CWZPLAYDlg::UpdateFileFocus(bool bAdvance)
@@ -227,21 +244,17 @@ void CWZPLAYDlg::UpdateFileFocus(bool bAdvance)
         return;
     const int next = m_lists.NextRecording(bAdvance);
     const HWND list = GetDlgItem(kGroupList);
-    m_lists.SetCurListRow(GetCurGroup());
-    grouplist::MarkRow(list, m_lists.CurListRow(), false);
     // The row of the recording that becomes current is the one kept and brought into view.
     m_lists.SetCurListRow(m_lists.GroupOf(next));
-    grouplist::MarkRow(list, m_lists.CurListRow(), true);
+    grouplist::MarkOnlyRow(list, m_lists.CurListRow());
     SetFocus(list);
     if (m_lists.CurListRow() >= 0)
         SendMessage(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(m_lists.CurListRow()), 0);
     m_lists.SetCurFile(next);
     UpdateGridScroll(m_lists.CurFile(), false);
-    if (CGridCtrl* grid = Grid()) {
-        grid->SetFocusCell(m_lists.CurFile(), 1);
-        grid->SetMarkCell(m_lists.CurFile(), 1);
+    MarkGridRecording(m_lists.CurFile());
+    if (CGridCtrl* grid = Grid())
         InvalidateRect(grid->Handle(), nullptr, true);
-    }
 }
 
 void CWZPLAYDlg::UpdateGridScroll(int n, bool bFocus)
@@ -249,10 +262,8 @@ void CWZPLAYDlg::UpdateGridScroll(int n, bool bFocus)
     CGridCtrl* grid = Grid();
     if (!grid)
         return;
-    if (bFocus) {
-        grid->SetFocusCell(n + 1, 1);
-        grid->SetMarkCell(n + 1, 1);
-    }
+    if (bFocus)
+        MarkGridRecording(n + 1);
     if (n == 0) {
         grid->SetScrollPos32(SB_VERT, 0, false);
         grid->SendVScroll(SB_LINEDOWN);

@@ -71,7 +71,7 @@ bool CWZPLAYDlg::GoToCrashPoint(int row, int recording, int frame)
     if (m_playback.Repeat())
         RepeatOff();
     if (row != m_lists.CurListRow())
-        MoveGroupSelection(m_lists.CurListRow(), row);
+        MoveGroupSelection(row);
     bool moved = false;
     if (m_lists.LastRecord() != -1 && !m_lists.GridSelChanging() && recording < m_lists.LastRecord() + 2 &&
         recording >= 1) {

@@ -213,7 +213,7 @@ void CWZPLAYDlg::ShowMapView(int show, int)
 }
 
 // Showing the map switches a show-info state it finds set off instead: cleared first, it cannot
-// flip with every recording.
+// flip with every recording or every change of the screen.
 void CWZPLAYDlg::ShowMapViewAfresh()
 {
     m_views.SetMapShowInfo(0);

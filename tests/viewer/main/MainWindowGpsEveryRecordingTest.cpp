@@ -10,6 +10,7 @@
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -194,6 +195,26 @@ TEST_F(MainWindowGpsRecordingsTest, TheMapButtonAndTheShowInfoOptionTakeTheReado
         m_dialog.reset();
         Pump();
     }
+}
+
+// Back from the video-only mode, a change of the screen lays the window out again with the map
+// the person has on, and the read-out stays with it.
+TEST_F(MainWindowGpsRecordingsTest, AScreenChangeAfterTheVideoOnlyModeKeepsTheReadout)
+{
+    CWZPLAYDlg& window = Window(ReadoutCase{MapCase::Offline, 0});
+    OpenAndPlay(window);
+    ASSERT_TRUE(PumpUntil([&] { return window.Lists().CurFile() == 1 && PanelShowsReadout(window); }));
+    Command(window, CWZPLAYDlg::kPlayButton);
+    ChooseViewMode(window, 0);
+    ChooseViewMode(window, 2);
+    Tick(window, CWZPLAYDlg::kTimerRelayout);
+    EXPECT_TRUE(window.Map().Switches().MapShown());
+    // The library's next sample, as it posts it.
+    auto* sample = static_cast<_GpsValEntry*>(std::malloc(sizeof(_GpsValEntry)));
+    *sample = window.Views().GpsCur();
+    platform::PostMessage(window.Handle(), WM_WZ_GPS_DATA, 0, reinterpret_cast<platform::LPARAM>(sample));
+    Pump();
+    EXPECT_TRUE(PanelShowsReadout(window));
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ public:
     void ResetFixCount() { m_nValidFixCount = 0; }
     int32_t ValidFixCount() const { return m_nValidFixCount; }
 
-    // The map's show-info state (0 or the show value), as the settings file or a new track
-    // leaves it, and the copy of it that permits the read-out's highlight. Showing or hiding
-    // the map sets both.
+    // The map's show-info state (0 or the show value), as the settings file leaves it, and the
+    // copy of it that permits the read-out's highlight. Showing or hiding the map sets both; a
+    // new recording shows it.
     int32_t MapShowInfo() const { return m_nMapShowInfo; }
     int32_t ShowInfoCopy() const { return m_nShowInfoCopy; }
     void SetMapShowInfo(int32_t value) { m_nMapShowInfo = value; }

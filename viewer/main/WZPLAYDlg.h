@@ -555,6 +555,8 @@ private:
     void ShowMapPosition(bool shown);
     void SetMapHighlight(int highlight);
     void ToggleMapViewForChoice();
+    // Shows the map view with the GPS read-out whatever the show-info state was.
+    void ShowMapViewAfresh();
     void RefreshMapTrack();
     void PauseForViewChange();
     void ResumeAfterViewChange();

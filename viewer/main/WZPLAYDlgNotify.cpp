@@ -209,11 +209,11 @@ LRESULT CWZPLAYDlg::OnWzFileChanged(WPARAM, LPARAM lParam)
 {
     m_playback.SetSliderMax(lParam > 0 ? static_cast<int32_t>(lParam - 1) : 0);
     m_views.EndSeek();
-    if (m_pMapWrap->LoadGpsData(m_lists.CurFile(), true)) {
+    if (m_pMapWrap->LoadGpsData(m_lists.CurFile(), true))
         m_pMapWrap->BuildFrameIndex(m_playback.SliderMax());
-        m_views.SetMapShowInfo(0);
-    }
-    ShowMapView(kShowView, m_views.MapShowInfo());
+    // Every recording shows the map view (or its placeholder, where the track cannot be loaded)
+    // and the GPS read-out, whether or not its track could be loaded.
+    ShowMapViewAfresh();
     return 0;
 }
 

@@ -169,7 +169,7 @@ void CWZPLAYDlg::OnRelayoutTimer()
         m_pGSensorDlg->UpdateGraph();
     }
     if (m_viewState.PrevViewMode() == 0 && m_pMapWrap->Switches().MapShown())
-        ShowMapView(kShowView, m_views.MapShowInfo());
+        ShowMapViewAfresh();
     FitToScreen();
     if (m_playback.ResumeAfter()) {
         OnPlayPause();

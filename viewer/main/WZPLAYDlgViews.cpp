@@ -212,6 +212,14 @@ void CWZPLAYDlg::ShowMapView(int show, int)
     SetToolTipText(kToolMap, MainString::kTipMapOn);
 }
 
+// Showing the map switches a show-info state it finds set off instead: cleared first, it cannot
+// flip with every recording or every change of the screen.
+void CWZPLAYDlg::ShowMapViewAfresh()
+{
+    m_views.SetMapShowInfo(0);
+    ShowMapView(kShowView, 0);
+}
+
 void CWZPLAYDlg::ToggleMapViewForChoice()
 {
     ShowMapView(m_pMapWrap->Switches().MapShown() ? kHideView : kShowView, 0);

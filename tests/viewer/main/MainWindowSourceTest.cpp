@@ -605,7 +605,8 @@ TEST_F(MainWindowSourceTest, TheStartupCardOpeningClosesWhatWasOpenAsTheOpenComm
     Pump();
     EXPECT_EQ(dialog.Source().Kind(), CWZPLAYDlg::kKindCard);
     EXPECT_EQ(dialog.Lists().LastRecord(), 0);
-    EXPECT_TRUE(panel->Speed().empty());
+    // The card's recording may show its own speed already.
+    EXPECT_NE(panel->Speed(), u"88");
     EXPECT_TRUE(panel->LineText(InfoLine::UpDown).empty());
 }
 

@@ -26,3 +26,7 @@ bool TakeCommonOptions(int& argc, char** argv);
 // name ("unknown option") or too few arguments, 0 for --help or -h (the command's own usage
 // when one is named).
 int RunToolCommand(const char* program, const ToolCommand* commands, size_t count, int argc, char** argv);
+
+// Refuses a command's line for a value it cannot take, as RunToolCommand refuses an option it
+// does not have: "PROGRAM: PROBLEM" and the command's usage on standard error; the exit status 2.
+int RefuseCommandValue(const char* program, const char* command, const char* usage, const std::string& problem);

@@ -51,10 +51,8 @@ int RunFrame(const std::vector<std::string>& arguments)
 {
     char* end = nullptr;
     const long n = std::strtol(arguments[1].c_str(), &end, 10);
-    if (arguments[1].empty() || *end != '\0' || n < 0 || n > INT32_MAX) {
-        std::fprintf(stderr, "ondra-rec: \"%s\" is not a frame number\n", arguments[1].c_str());
-        return 2;
-    }
+    if (arguments[1].empty() || *end != '\0' || n < 0 || n > INT32_MAX)
+        return RefuseCommandValue(kProgram, "frame", kFrameUsage, "\"" + arguments[1] + "\" is not a frame number");
     const std::string folderRefusal = platform::OutputFileFolderRefusal(arguments[2]);
     if (!folderRefusal.empty()) {
         std::fprintf(stderr, "ondra-rec: %s\n", folderRefusal.c_str());

@@ -176,10 +176,8 @@ int RunInfo(const std::vector<std::string>& arguments)
     if (const auto text = OptionValue(arguments, "--vendor")) {
         char* end = nullptr;
         const long value = std::strtol(text->c_str(), &end, 0);
-        if (text->empty() || *end != '\0' || value < 0 || value > 0xFFFF) {
-            std::fprintf(stderr, "ondra-rec: \"%s\" is not a vendor id\n", text->c_str());
-            return 2;
-        }
+        if (text->empty() || *end != '\0' || value < 0 || value > 0xFFFF)
+            return RefuseCommandValue(kProgram, "info", kInfoUsage, "\"" + *text + "\" is not a vendor id");
         vendor = static_cast<int32_t>(value);
     }
     LibGlobals::Get().SetVendorFilter(vendor, 0);

@@ -14,10 +14,8 @@ int RunMake(const std::vector<std::string>& arguments)
     std::string error;
     const std::vector<std::string> options(arguments.begin() + 1, arguments.end());
     const std::optional<RecordingOptions> parsed = ParseRecordingOptions(options, &error);
-    if (!parsed) {
-        std::fprintf(stderr, "ondra-rec: %s\n", error.c_str());
-        return 2;
-    }
+    if (!parsed)
+        return RefuseCommandValue(kProgram, "make", kMakeUsage, error);
     const std::string folderRefusal = platform::OutputFileFolderRefusal(arguments[0]);
     if (!folderRefusal.empty()) {
         std::fprintf(stderr, "ondra-rec: %s\n", folderRefusal.c_str());

@@ -8,15 +8,10 @@
 namespace {
 
 const ToolCommand kCommands[] = {
-    {"make",
-     "OUT.avi [--seconds S] [--fps F] [--size WxH] [--start \"YYYY-MM-DD HH:MM:SS\"] "
-     "[--route LAT,LON,HEADING,KMH] [--password P [--hint H]] [--vendor ID] [--sound-rate HZ] [--gpeak "
-     "SECOND,AXIS,RAW]... "
-     "[--tag SECOND[-LAST],TAG]... [--thresholds X,Y,Z|none] [--z-flipped yes|no]",
-     1, RunMake},
-    {"info", "FILE [--password P] [--vendor ID]", 1, RunInfo},
-    {"audio", "FILE OUT.wav [--password P]", 2, RunAudio},
-    {"frame", "FILE N OUT.jpg [--password P]", 3, RunFrame},
+    {"make", kMakeUsage, 1, RunMake},
+    {"info", kInfoUsage, 1, RunInfo},
+    {"audio", kAudioUsage, 2, RunAudio},
+    {"frame", kFrameUsage, 3, RunFrame},
 };
 
 }  // namespace
@@ -24,5 +19,5 @@ const ToolCommand kCommands[] = {
 int main(int argc, char** argv)
 {
     RegisterHostStringTables();
-    return RunToolCommand("ondra-rec", kCommands, std::size(kCommands), argc, argv);
+    return RunToolCommand(kProgram, kCommands, std::size(kCommands), argc, argv);
 }

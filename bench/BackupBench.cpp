@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "card/QDiskSystem.h"
 #include "jobs/CardBackup.h"
@@ -50,6 +51,7 @@ struct Bench {
     std::string source;
     std::string backupTarget;
     std::string copyTarget;
+    std::string syncedCopyTarget;
     uintmax_t bytes = 0;
 };
 Bench* g_bench = nullptr;
@@ -90,6 +92,16 @@ bool MakeCard(Bench& bench)
     return static_cast<int>(bench.recordings.size()) == kRecordings;
 }
 
+// The file's data goes to the disk, as a backup's does before it takes its name.
+bool SyncFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
+}
+
 // Backs the recordings up into `name` (".avi" added); true when the job was done.
 bool Backup(Bench& bench, const std::string& name)
 {
@@ -106,14 +118,20 @@ void BM_BackupRatio(benchmark::State& state)
         return Backup(bench, bench.backupTarget) && std::filesystem::file_size(backupFile) == bench.bytes;
     };
     const auto copy = [&] { return RunProgram({"cp", bench.source, bench.copyTarget}, false); };
+    const auto syncedCopy = [&] {
+        return RunProgram({"cp", bench.source, bench.syncedCopyTarget}, false) && SyncFile(bench.syncedCopyTarget);
+    };
     SideBySide sides;
-    if (!sides.RunAll(state, backup, copy, "the backup or the copy failed, or a backup came out of another size"))
+    if (!sides.RunAll(state, {backup, copy, syncedCopy},
+                      "the backup or a copy failed, or a backup came out of another size"))
         return;
     const double bytes = static_cast<double>(bench.bytes) * sides.rounds;
     state.counters["bytes"] = static_cast<double>(bench.bytes);
     state.counters["backup_mib_s"] = bytes / sides.wall[0] / (1 << 20);
     state.counters["cp_mib_s"] = bytes / sides.wall[1] / (1 << 20);
-    state.counters["ratio"] = sides.Ratio();
+    state.counters["synced_cp_mib_s"] = bytes / sides.wall[2] / (1 << 20);
+    state.counters["ratio"] = sides.RatioTo(1);
+    state.counters["ratio_synced"] = sides.RatioTo(2);
 }
 BENCHMARK(BM_BackupRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(24);
 
@@ -131,6 +149,7 @@ int main(int argc, char** argv)
     }
     bench.backupTarget = bench.dir.File("trip");
     bench.copyTarget = bench.dir.File("copy.avi");
+    bench.syncedCopyTarget = bench.dir.File("synced-copy.avi");
     // The first backup, untimed, makes the file that cp copies and warms both sides up.
     const std::string first = bench.dir.File("source");
     bench.source = first + ".avi";

@@ -68,7 +68,8 @@ std::string EmptyFolderReason(const std::vector<std::string>& paths, const std::
     });
     if (locked == 0)
         return "the folder holds no recording";
-    const std::string which = locked == 1 ? "the folder's recording is protected" : "the folder's recordings are protected";
+    const std::string which =
+        locked == 1 ? "the folder's recording is protected" : "the folder's recordings are protected";
     const char* them = locked == 1 ? "it" : "them";
     if (password.empty())
         return which + ": --password opens " + them;

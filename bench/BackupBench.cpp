@@ -1,21 +1,23 @@
 // A backup of 14 card recordings into one AVI file on the computer (CardBackup: every chunk read
-// from the card, re-muxed, the sound decoded to PCM, the recorder data appended), against `cp`
-// copying a file of the same bytes (the backup's own output) as a process of its own. Both
-// write into the same folder. Our bytes per second should reach at least 0.8 of cp's (the
-// `ratio` counter of BM_BackupRatio).
+// from the card, re-muxed, the sound decoded to PCM, the recorder data appended, the file synced
+// to the disk and then given its name), against `cp` copying a file of the same bytes (the
+// backup's own output) as a process of its own: once as cp leaves it, in the page cache, and
+// once synced to the disk as the backup leaves its file (cp, then an fsync of the copy). All
+// three write into the same folder. Our bytes per second should reach at least 0.8 of the synced
+// copy's (the `ratio_synced` counter of BM_BackupRatio); `ratio` compares with the copy that is
+// not synced.
 //
 // The card is a 4 GiB sparse image made once per run by `ondra-card make` and filled by
 // `ondra-card record` with 14 recordings of 640 x 480 at 30 frames per second.
 //
-// Where the backup's time goes (perf, 14 recordings, 31.5 MiB): about a quarter each in the
-// kernel's writes of the output into the page cache (1 MiB at a time, some 37 writes) and in
-// reading the card (256 KiB pieces, about 150 reads: the movie data once, and up to a piece past
-// each recording's last chunk), a tenth in copying chunks out of the pieces read into the
-// write buffer, a tenth in opening, truncating and closing the file of the round before, and
-// the rest in decoding the sound to PCM. The card is not flushed after reading, and the write
-// buffer is kept from one file for the next. cp pays for the same writes and truncation, and
-// reads inside the kernel. The ratio is taken over 24 rounds, each side in turn, so that one
-// round slowed by the kernel's writeback does not decide it.
+// Where the backup's time goes: reading the card (256 KiB pieces, the movie data once), copying
+// chunks out of the pieces read into the 1 MiB write buffer, decoding the sound to PCM, the
+// kernel's writes of the output, its sync and the rename over the file of the round before,
+// which frees that file's pages (cp pays the same when it truncates its target). The output is
+// handed to the disk every 4 MiB as it is written, so the disk writes while the backup reads
+// and decodes and the sync waits only for the last few MiB (synced only at the end, the same
+// backup came to 0.73 to 0.94 of the synced copy on a busy machine). The ratios are taken over 24 rounds, each side in
+// turn, so that one round slowed by the kernel's writeback does not decide them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -33,8 +33,7 @@ bool SideBySide::RunAll(benchmark::State& state, const std::function<bool()>& fi
     return RunAll(state, std::vector<std::function<bool()>>{first, second}, failure);
 }
 
-bool SideBySide::RunAll(benchmark::State& state, const std::vector<std::function<bool()>>& sides,
-                        const char* failure)
+bool SideBySide::RunAll(benchmark::State& state, const std::vector<std::function<bool()>>& sides, const char* failure)
 {
     if (sides.size() < 2 || sides.size() > kMostSides) {
         state.SkipWithError("two or three sides are compared");

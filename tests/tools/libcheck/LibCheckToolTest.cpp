@@ -11,14 +11,6 @@ namespace {
 using testsupport::RunTool;
 using testsupport::ToolRun;
 
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 TEST(LibCheckTool, SaysWhetherTheLibraryIsOursAndWhichExportsItLacks)
 {
     const struct {
@@ -36,7 +28,7 @@ TEST(LibCheckTool, SaysWhetherTheLibraryIsOursAndWhichExportsItLacks)
         const ToolRun run = RunTool("ondra-libcheck", c.library);
         EXPECT_EQ(run.status, c.status) << c.library << ": " << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.library << ": " << run.output;
-        EXPECT_EQ(Count(run.output, " missing\n"), c.missing) << c.library << ": " << run.output;
+        EXPECT_EQ(testsupport::Occurrences(run.output, " missing\n"), c.missing) << c.library << ": " << run.output;
         EXPECT_EQ(run.output.find("not built yet"), std::string::npos) << c.library << ": " << run.output;
     }
     const ToolRun stopLess = RunTool("ondra-libcheck", STOP_LESS_LIBRARY);

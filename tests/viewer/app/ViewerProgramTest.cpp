@@ -70,14 +70,6 @@ std::string MapsOnceTheLibraryIsMapped(pid_t pid)
     return maps;
 }
 
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 TEST(ViewerProgram, StartsWithTheLibraryItCarriesAndEndsCleanly)
 {
     testsupport::TempDir dir;
@@ -100,7 +92,7 @@ TEST(ViewerProgram, ALibraryLackingAnExportGivesOneMessageAndAFailedExit)
     ASSERT_TRUE(viewer.Started());
     EXPECT_NE(viewer.Wait(), 0);
     const std::string messages = ReadAll(dir.File("stderr"));
-    EXPECT_EQ(Count(messages, "OndraViewer: "), 1u) << messages;
+    EXPECT_EQ(testsupport::Occurrences(messages, "OndraViewer: "), 1u) << messages;
     EXPECT_NE(messages.find("WZ_Stop_IF"), std::string::npos) << messages;
 }
 
@@ -124,7 +116,7 @@ TEST(ViewerProgram, ALibraryThatCannotBeWrittenIntoMemoryIsToldUnderTheViewersNa
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("OndraViewer: cannot write the library into memory: File too large\n"), std::string::npos)
         << run.output;
-    EXPECT_EQ(Count(run.output, "OndraViewer: "), 1u) << run.output;
+    EXPECT_EQ(testsupport::Occurrences(run.output, "OndraViewer: "), 1u) << run.output;
     EXPECT_EQ(run.output.find("Pavoviewer"), std::string::npos) << run.output;
 }
 
@@ -167,7 +159,8 @@ TEST(ViewerProgram, ChecksItsCommandLineBeforeAnythingStarts)
             EXPECT_NE(run.output.find("usage: OndraViewer"), std::string::npos) << c.arguments << ": " << run.output;
         }
         // The refusal is the one line; no window and no message box follow it.
-        EXPECT_EQ(Count(run.output, "OndraViewer: "), c.status == 0 ? 0u : 1u) << c.arguments << ": " << run.output;
+        EXPECT_EQ(testsupport::Occurrences(run.output, "OndraViewer: "), c.status == 0 ? 0u : 1u)
+            << c.arguments << ": " << run.output;
     }
 }
 

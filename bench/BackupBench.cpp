@@ -1,21 +1,23 @@
 // A backup of 14 card recordings into one AVI file on the computer (CardBackup: every chunk read
-// from the card, re-muxed, the sound decoded to PCM, the recorder data appended), against `cp`
-// copying a file of the same bytes (the backup's own output) as a process of its own. Both
-// write into the same folder. Our bytes per second should reach at least 0.8 of cp's (the
-// `ratio` counter of BM_BackupRatio).
+// from the card, re-muxed, the sound decoded to PCM, the recorder data appended, the file synced
+// to the disk and then given its name), against `cp` copying a file of the same bytes (the
+// backup's own output) as a process of its own: once as cp leaves it, in the page cache, and
+// once synced to the disk as the backup leaves its file (cp, then an fsync of the copy). All
+// three write into the same folder. Our bytes per second should reach at least 0.8 of the synced
+// copy's (the `ratio_synced` counter of BM_BackupRatio); `ratio` compares with the copy that is
+// not synced.
 //
 // The card is a 4 GiB sparse image made once per run by `ondra-card make` and filled by
 // `ondra-card record` with 14 recordings of 640 x 480 at 30 frames per second.
 //
-// Where the backup's time goes (perf, 14 recordings, 31.5 MiB): about a quarter each in the
-// kernel's writes of the output into the page cache (1 MiB at a time, some 37 writes) and in
-// reading the card (256 KiB pieces, about 150 reads: the movie data once, and up to a piece past
-// each recording's last chunk), a tenth in copying chunks out of the pieces read into the
-// write buffer, a tenth in opening, truncating and closing the file of the round before, and
-// the rest in decoding the sound to PCM. The card is not flushed after reading, and the write
-// buffer is kept from one file for the next. cp pays for the same writes and truncation, and
-// reads inside the kernel. The ratio is taken over 24 rounds, each side in turn, so that one
-// round slowed by the kernel's writeback does not decide it.
+// Where the backup's time goes: reading the card (256 KiB pieces, the movie data once), copying
+// chunks out of the pieces read into the 1 MiB write buffer, decoding the sound to PCM, the
+// kernel's writes of the output, its sync and the rename over the file of the round before,
+// which frees that file's pages (cp pays the same when it truncates its target). The output is
+// handed to the disk every 4 MiB as it is written, so the disk writes while the backup reads
+// and decodes and the sync waits only for the last few MiB (synced only at the end, the same
+// backup came to 0.73 to 0.94 of the synced copy on a busy machine). The ratios are taken over 24 rounds, each side in
+// turn, so that one round slowed by the kernel's writeback does not decide them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "card/QDiskSystem.h"
 #include "jobs/CardBackup.h"
@@ -50,6 +53,7 @@ struct Bench {
     std::string source;
     std::string backupTarget;
     std::string copyTarget;
+    std::string syncedCopyTarget;
     uintmax_t bytes = 0;
 };
 Bench* g_bench = nullptr;
@@ -90,6 +94,16 @@ bool MakeCard(Bench& bench)
     return static_cast<int>(bench.recordings.size()) == kRecordings;
 }
 
+// The file's data goes to the disk, as a backup's does before it takes its name.
+bool SyncFile(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
+}
+
 // Backs the recordings up into `name` (".avi" added); true when the job was done.
 bool Backup(Bench& bench, const std::string& name)
 {
@@ -106,14 +120,20 @@ void BM_BackupRatio(benchmark::State& state)
         return Backup(bench, bench.backupTarget) && std::filesystem::file_size(backupFile) == bench.bytes;
     };
     const auto copy = [&] { return RunProgram({"cp", bench.source, bench.copyTarget}, false); };
+    const auto syncedCopy = [&] {
+        return RunProgram({"cp", bench.source, bench.syncedCopyTarget}, false) && SyncFile(bench.syncedCopyTarget);
+    };
     SideBySide sides;
-    if (!sides.RunAll(state, backup, copy, "the backup or the copy failed, or a backup came out of another size"))
+    if (!sides.RunAll(state, {backup, copy, syncedCopy},
+                      "the backup or a copy failed, or a backup came out of another size"))
         return;
     const double bytes = static_cast<double>(bench.bytes) * sides.rounds;
     state.counters["bytes"] = static_cast<double>(bench.bytes);
     state.counters["backup_mib_s"] = bytes / sides.wall[0] / (1 << 20);
     state.counters["cp_mib_s"] = bytes / sides.wall[1] / (1 << 20);
-    state.counters["ratio"] = sides.Ratio();
+    state.counters["synced_cp_mib_s"] = bytes / sides.wall[2] / (1 << 20);
+    state.counters["ratio"] = sides.RatioTo(1);
+    state.counters["ratio_synced"] = sides.RatioTo(2);
 }
 BENCHMARK(BM_BackupRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(24);
 
@@ -131,6 +151,7 @@ int main(int argc, char** argv)
     }
     bench.backupTarget = bench.dir.File("trip");
     bench.copyTarget = bench.dir.File("copy.avi");
+    bench.syncedCopyTarget = bench.dir.File("synced-copy.avi");
     // The first backup, untimed, makes the file that cp copies and warms both sides up.
     const std::string first = bench.dir.File("source");
     bench.source = first + ".avi";

@@ -20,7 +20,7 @@ namespace {
 
 int RefuseCommandLine(const CommandLine& line)
 {
-    std::fprintf(stderr, "OndraViewer: %s\n%s", line.problem.c_str(), ViewerUsage());
+    std::fprintf(stderr, "%s: %s\n%s", ViewerApp::kProgramName, line.problem.c_str(), ViewerUsage());
     return kExitBadCommandLine;
 }
 
@@ -45,8 +45,10 @@ int main(int argc, char** argv)
     if (line.verdict == CommandLine::Verdict::Refused)
         return RefuseCommandLine(line);
     if (backend == platform::BackendKind::None) {
-        std::fprintf(stderr, "OndraViewer: no display to show the viewer on (neither --display, DISPLAY nor "
-                             "WAYLAND_DISPLAY names one that opens); --headless runs it without one\n");
+        std::fprintf(stderr,
+                     "%s: no display to show the viewer on (neither --display, DISPLAY nor WAYLAND_DISPLAY names one "
+                     "that opens); --headless runs it without one\n",
+                     ViewerApp::kProgramName);
         return kExitCannotStart;
     }
     // The sound output is looked for while the library loads and the window is built.
@@ -60,7 +62,8 @@ int main(int argc, char** argv)
     Register_ondra_viewer_dialog_templates();
 
     ViewerApp& app = TheApp();
-    platform::EchoMessageBoxes(backend == platform::BackendKind::Headless);
+    if (backend == platform::BackendKind::Headless)
+        platform::EchoMessageBoxes(ViewerApp::kProgramName);
     app.m_settingsPath = SettingsFilePath();
     const EmbeddedLibrary image = EmbeddedLibraryImage();
     const StartOptions options = line.start;

@@ -10,14 +10,14 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-bool SideBySide::RunRound(const std::function<bool()>& first, const std::function<bool()>& second)
+bool SideBySide::RunRound(const std::vector<std::function<bool()>>& sides)
 {
     using Clock = std::chrono::steady_clock;
-    for (int turn = 0; turn < 2; ++turn) {
-        const int side = (turn + rounds) % 2;
+    for (size_t turn = 0; turn < sides.size(); ++turn) {
+        const size_t side = (turn + static_cast<size_t>(rounds)) % sides.size();
         const Clock::time_point start = Clock::now();
         const double cpuStart = ThreadSeconds();
-        const bool done = side == 0 ? first() : second();
+        const bool done = sides[side]();
         cpu[side] += ThreadSeconds() - cpuStart;
         wall[side] += std::chrono::duration<double>(Clock::now() - start).count();
         if (!done)
@@ -30,8 +30,17 @@ bool SideBySide::RunRound(const std::function<bool()>& first, const std::functio
 bool SideBySide::RunAll(benchmark::State& state, const std::function<bool()>& first,
                         const std::function<bool()>& second, const char* failure)
 {
+    return RunAll(state, std::vector<std::function<bool()>>{first, second}, failure);
+}
+
+bool SideBySide::RunAll(benchmark::State& state, const std::vector<std::function<bool()>>& sides, const char* failure)
+{
+    if (sides.size() < 2 || sides.size() > kMostSides) {
+        state.SkipWithError("two or three sides are compared");
+        return false;
+    }
     for (auto _ : state) {
-        if (!RunRound(first, second)) {
+        if (!RunRound(sides)) {
             state.SkipWithError(failure);
             return false;
         }

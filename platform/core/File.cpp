@@ -146,6 +146,15 @@ int64_t TellFile(FILE* file)
     return static_cast<int64_t>(ftello(file));
 }
 
+bool StartWriteback(FILE* file)
+{
+    if (std::fflush(file) != 0)
+        return false;
+    // Only a request: where the file system cannot take it, the sync does all the work.
+    sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
 bool FileExists(const std::string& utf8Path)
 {
     struct stat st {};

@@ -22,6 +22,10 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
 int SeekFile(FILE* file, int64_t offset, int origin);
 int64_t TellFile(FILE* file);
+// Hands what the stream has written so far to the disk and goes on without waiting for it: a
+// sync of the file later waits only for what was written since. False with errno set when the
+// stream's buffered bytes cannot go to the file.
+bool StartWriteback(FILE* file);
 
 bool FileExists(const std::string& utf8Path);
 bool IsDirectory(const std::string& utf8Path);

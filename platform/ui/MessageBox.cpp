@@ -9,8 +9,9 @@
 #include "platform/ui/WindowStyles.h"
 #include "platform/ui/WindowTree.h"
 
-#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -120,14 +121,34 @@ bool AskUntilAccepted(Backend& backend, FileChooserRequest request, FileChooserR
     }
 }
 
-// Where no one sees the boxes (a headless run), their texts go to standard error.
-std::atomic<bool> g_echoMessageBoxes{false};
+// Where no one sees the boxes (a headless run), their texts go to standard error under the
+// program's name; empty while they do not.
+struct MessageBoxEcho {
+    std::mutex lock;
+    std::string programName;
+};
+
+MessageBoxEcho& TheEcho()
+{
+    static MessageBoxEcho echo;
+    return echo;
+}
+
+void Echo(std::u16string_view text)
+{
+    MessageBoxEcho& echo = TheEcho();
+    std::lock_guard<std::mutex> lock(echo.lock);
+    if (!echo.programName.empty())
+        std::fprintf(stderr, "%s: %s\n", echo.programName.c_str(), ToUtf8(text).c_str());
+}
 
 }  // namespace
 
-void EchoMessageBoxes(bool echo)
+void EchoMessageBoxes(std::string_view programName)
 {
-    g_echoMessageBoxes = echo;
+    MessageBoxEcho& echo = TheEcho();
+    std::lock_guard<std::mutex> lock(echo.lock);
+    echo.programName = programName;
 }
 
 int DefaultMessageBoxAnswer(uint32_t type)
@@ -147,8 +168,7 @@ int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption
     request.text = std::u16string(text);
     request.caption = std::u16string(caption);
     request.type = type;
-    if (g_echoMessageBoxes)
-        std::fprintf(stderr, "%s: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+    Echo(text);
     return static_cast<int>(ShowOnOwnersThread(request.owner, [request]() -> LRESULT {
         auto backend = GetBackend();
         MessageBoxRequest above = request;

@@ -10,6 +10,14 @@
 #include "platform/core/File.h"
 #include "platform/core/SystemError.h"
 
+namespace {
+
+// How far a writer goes between two hand-overs of its bytes to the disk: a few of the stream's
+// buffers, so that each hand-over costs one write of a partly filled buffer at most.
+constexpr int64_t kWritebackStep = 4 * static_cast<int64_t>(WriteBufferStore::kBufferBytes);
+
+}  // namespace
+
 DiskFileIO::~DiskFileIO()
 {
     DiskFileIO::Close();
@@ -23,6 +31,7 @@ void* DiskFileIO::Open(const char16_t* path, const char16_t* mode)
         Close();
     m_stream = platform::OpenFile(path, mode);
     m_lastTransfer = Transfer::None;
+    m_unhandedBytes = 0;
     m_writeFailure = platform::kErrorNone;
     m_writeErrno = 0;
     // Files written go out in large pieces; a file only read keeps the small buffer, as its
@@ -124,7 +133,20 @@ int32_t DiskFileIO::Write(const void* buffer, int32_t count)
         ReportWriteFailure(errno);
         return -1;
     }
-    return count;
+    return KeepWritingBack(count) ? count : -1;
+}
+
+bool DiskFileIO::KeepWritingBack(int32_t written)
+{
+    m_unhandedBytes += written;
+    if (m_unhandedBytes < kWritebackStep)
+        return true;
+    m_unhandedBytes = 0;
+    errno = 0;
+    if (platform::StartWriteback(m_stream))
+        return true;
+    ReportWriteFailure(errno);
+    return false;
 }
 
 int64_t DiskFileIO::Seek(int64_t offset, int origin)

@@ -78,6 +78,9 @@ private:
     // Sets LastError and errno for a write, flush or move that failed with the errno given (0:
     // none given; the reason given before stands).
     void ReportWriteFailure(int error);
+    // Hands the written bytes to the disk each time the writer has gone another step on, so that
+    // the disk writes while the writer works; false with LastError set when they cannot go out.
+    bool KeepWritingBack(int32_t written);
     int32_t SetDecryptWindow(Window& window, int64_t offset, int32_t length, int32_t plainPrefix);
     // Reads count bytes at offset into the buffer; false when the file cannot give them all.
     bool ReadAt(int64_t offset, void* buffer, int32_t count);
@@ -88,6 +91,8 @@ private:
     // The stream's buffer while a file is open for writing; it outlives the stream.
     std::unique_ptr<char[]> m_buffer;
     Transfer m_lastTransfer = Transfer::None;
+    // Bytes written since they were last handed to the disk.
+    int64_t m_unhandedBytes = 0;
     // Why the open file's last write, flush or move failed; kErrorNone while none has. The
     // errno it failed with is given again to the caller of each failing call.
     uint32_t m_writeFailure = platform::kErrorNone;

@@ -27,6 +27,15 @@ inline ToolRun RunCommandLine(const std::string& command)
     return run;
 }
 
+// How often the part stands in a run's output (or any text), overlapping or not.
+inline size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 // A tool that hangs on bad input is a fault: its run is ended (exit status 124) rather than
 // holding the test up.
 inline std::string TimedTool(const std::string& tool)

@@ -59,6 +59,23 @@ std::string NotLoadedReason(const RecordingFileFacts& facts, const std::string& 
     return "the recording is protected and the password given does not open it";
 }
 
+// Why a folder's files gave the player no recording: protected ones that want a password, or
+// another one, or none that plays at all.
+std::string EmptyFolderReason(const std::vector<std::string>& paths, const std::string& password)
+{
+    const auto locked = std::count_if(paths.begin(), paths.end(), [](const std::string& path) {
+        return ExamineRecordingFile(path).start == RecordingFileStart::Protected;
+    });
+    if (locked == 0)
+        return "the folder holds no recording";
+    const std::string which =
+        locked == 1 ? "the folder's recording is protected" : "the folder's recordings are protected";
+    const char* them = locked == 1 ? "it" : "them";
+    if (password.empty())
+        return which + ": --password opens " + them;
+    return which + " and the password given does not open " + them;
+}
+
 }  // namespace
 
 LibrarySession::LibrarySession(const LibraryExports& library, NotificationWindow& notifications, platform::HWND video0,
@@ -174,7 +191,7 @@ bool LibrarySession::OpenFolder(const std::string& source, std::string* error)
     m_loaded = m_library.WZ_Media_LoadFileList_IF2(m_player, list);
     m_library.VectStrComp_Delete(list);
     if (m_loaded < 1) {
-        *error = "the folder holds no recording";
+        *error = EmptyFolderReason(paths, m_password);
         return false;
     }
     return true;

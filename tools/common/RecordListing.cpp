@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Counted.h"
 #include "card/CardLayout.h"
 #include "platform/core/Text.h"
 
@@ -38,7 +39,7 @@ std::string CardFileName(const std::string& entry)
 
 void PrintRecords(const std::vector<WZFileInfo>& records, SourceKind source)
 {
-    std::printf("%zu recordings\n", records.size());
+    std::printf("%s\n", Counted(static_cast<long long>(records.size()), "recording").c_str());
     for (size_t i = 0; i < records.size(); ++i) {
         const WZFileInfo& record = records[i];
         const uint8_t* t = record.startTime;

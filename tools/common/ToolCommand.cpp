@@ -22,6 +22,11 @@ void Usage(FILE* out, const char* program, const ToolCommand* commands, size_t c
     std::fprintf(out, "Every command takes --verbose (the library's traces on standard error) and --help.\n");
 }
 
+void CommandUsage(FILE* out, const char* program, const char* command, const char* usage)
+{
+    std::fprintf(out, "usage: %s %s %s\n", program, command, usage);
+}
+
 const ToolCommand* FindCommand(const char* name, const ToolCommand* commands, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
@@ -86,7 +91,7 @@ int RunToolCommand(const char* program, const ToolCommand* commands, size_t coun
     const bool help = TakeCommonOptions(argc, argv);
     const ToolCommand* command = argc < 2 ? nullptr : FindCommand(argv[1], commands, count);
     if (help && command) {
-        std::printf("usage: %s %s %s\n", program, command->name, command->usage);
+        CommandUsage(stdout, program, command->name, command->usage);
         return 0;
     }
     if (help) {
@@ -106,17 +111,17 @@ int RunToolCommand(const char* program, const ToolCommand* commands, size_t coun
     const std::string unknown = UnknownOption(*command, arguments);
     if (!unknown.empty()) {
         std::fprintf(stderr, "%s %s: unknown option \"%s\"\n", program, command->name, unknown.c_str());
-        std::fprintf(stderr, "usage: %s %s %s\n", program, command->name, command->usage);
+        CommandUsage(stderr, program, command->name, command->usage);
         return kLineNotTaken;
     }
     if (arguments.size() < command->minArguments) {
-        std::fprintf(stderr, "usage: %s %s %s\n", program, command->name, command->usage);
+        CommandUsage(stderr, program, command->name, command->usage);
         return kLineNotTaken;
     }
     // A command that cannot take a value on the line has said which, in one line; its usage
     // follows.
     const int status = command->run(arguments);
     if (status == kLineNotTaken)
-        std::fprintf(stderr, "usage: %s %s %s\n", program, command->name, command->usage);
+        CommandUsage(stderr, program, command->name, command->usage);
     return status;
 }

@@ -26,8 +26,10 @@ bool SelfCheck(void* library)
     auto getNum = Bind<decltype(&VectStrComp_GetNum)>(library, "VectStrComp_GetNum");
     auto destroy = Bind<decltype(&VectStrComp_Delete)>(library, "VectStrComp_Delete");
     auto setPassword = Bind<decltype(&WZ_Media_SetBackupPassword_IF)>(library, "WZ_Media_SetBackupPassword_IF");
-    if (!create || !append || !getAt || !getNum || !destroy || !setPassword)
+    if (!create || !append || !getAt || !getNum || !destroy || !setPassword) {
+        std::printf("  not run: the library lacks the exports it calls\n");
         return false;
+    }
 
     bool ok = true;
     VectStrComp* list = create();
@@ -71,12 +73,20 @@ int main(int argc, char** argv)
     for (int i = 0; i < kWZExportCount; ++i) {
         const bool present = dlsym(library, kWZExportNames[i]) != nullptr;
         found += present;
-        std::printf("  %2d %-40s %s\n", i + 1, kWZExportNames[i], present ? "bound" : "not built yet");
+        std::printf("  %2d %-40s %s\n", i + 1, kWZExportNames[i], present ? "bound" : "missing");
     }
     std::printf("%d of %d exports bound\n", found, kWZExportCount);
+    if (found == 0) {
+        std::fprintf(stderr, "ondra-libcheck: %s is not WZPlayLib: it has none of its exports\n", path.c_str());
+        dlclose(library);
+        return 1;
+    }
+    if (found < kWZExportCount)
+        std::fprintf(stderr, "ondra-libcheck: %s lacks %d of WZPlayLib's exports (marked missing)\n", path.c_str(),
+                     kWZExportCount - found);
     std::printf("Self-check:\n");
     const bool ok = SelfCheck(library);
     std::printf("Self-check %s\n", ok ? "passed" : "FAILED");
     dlclose(library);
-    return ok ? 0 : 1;
+    return ok && found == kWZExportCount ? 0 : 1;
 }

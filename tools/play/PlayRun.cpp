@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Counted.h"
 #include "LibrarySession.h"
 #include "NotificationNames.h"
 #include "NotificationWindow.h"
@@ -67,7 +68,8 @@ void Note(PlayState& state, uint32_t message, platform::LPARAM value)
 
 void PrintSecond(int second, const PlayState& state)
 {
-    std::printf("%4d s  frame %ld, %ld frames shown", second, static_cast<long>(state.lastTime), state.framesShown);
+    std::printf("%4d s  frame %ld, %s", second, static_cast<long>(state.lastTime),
+                (Counted(state.framesShown, "frame") + " shown").c_str());
     if (state.haveGps && state.gps.valid)
         std::printf(", GPS %.6f %.6f %.1f km/h %.0f deg", state.gps.latitude, state.gps.longitude, state.gps.speed,
                     state.gps.direction);
@@ -149,10 +151,10 @@ int RunPlay(const LibraryBinding& library, const PlayArguments& arguments)
     }
     if (idle >= kIdleTicks && !state.stopped)
         std::printf("the player stopped without reaching the end of the list\n");
-    std::printf("played %.1f s: %ld frames shown", static_cast<double>(platform::TickCount64() - start) / 1000,
-                state.framesShown);
+    std::printf("played %.1f s: %s", static_cast<double>(platform::TickCount64() - start) / 1000,
+                (Counted(state.framesShown, "frame") + " shown").c_str());
     if (pictures)
-        std::printf(", %d pictures in %s", pictures->Written(), arguments.pngDir.c_str());
+        std::printf(", %s in %s", Counted(pictures->Written(), "picture").c_str(), arguments.pngDir.c_str());
     std::printf("\n");
     return failed ? 1 : 0;
 }

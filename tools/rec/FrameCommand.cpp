@@ -53,7 +53,7 @@ int RunFrame(const std::vector<std::string>& arguments)
     const long n = std::strtol(arguments[1].c_str(), &end, 10);
     if (arguments[1].empty() || *end != '\0' || n < 0 || n > INT32_MAX) {
         std::fprintf(stderr, "ondra-rec: \"%s\" is not a frame number\n", arguments[1].c_str());
-        return 2;
+        return kLineNotTaken;
     }
     const std::string folderRefusal = platform::OutputFileFolderRefusal(arguments[2]);
     if (!folderRefusal.empty()) {

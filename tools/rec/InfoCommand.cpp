@@ -178,7 +178,7 @@ int RunInfo(const std::vector<std::string>& arguments)
         const long value = std::strtol(text->c_str(), &end, 0);
         if (text->empty() || *end != '\0' || value < 0 || value > 0xFFFF) {
             std::fprintf(stderr, "ondra-rec: \"%s\" is not a vendor id\n", text->c_str());
-            return 2;
+            return kLineNotTaken;
         }
         vendor = static_cast<int32_t>(value);
     }

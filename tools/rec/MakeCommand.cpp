@@ -16,7 +16,7 @@ int RunMake(const std::vector<std::string>& arguments)
     const std::optional<RecordingOptions> parsed = ParseRecordingOptions(options, &error);
     if (!parsed) {
         std::fprintf(stderr, "ondra-rec: %s\n", error.c_str());
-        return 2;
+        return kLineNotTaken;
     }
     const std::string folderRefusal = platform::OutputFileFolderRefusal(arguments[0]);
     if (!folderRefusal.empty()) {

@@ -11,13 +11,15 @@
 #include <string_view>
 
 // The viewer's application object: the UI language every text is read in, the main window,
-// the library that the program carries, and the caption of every message box of the program.
+// the library that the program carries, the caption of every message box of the program and the
+// name that leads the program's lines on standard error.
 class ViewerApp {
 public:
     // What a run of the main window gets: the app, and the main window set while it exists.
     using MainWindowRunner = std::function<int(ViewerApp&)>;
 
     static constexpr char16_t kCaption[] = u"Pavoviewer";
+    static constexpr char kProgramName[] = "OndraViewer";
 
     uint16_t m_wLangID = 0;
     platform::HWND m_pMainDlg = nullptr;

@@ -1,4 +1,5 @@
 #include "main/RunClock.h"
+#include "app/ViewerApp.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/Backend.h"
@@ -82,7 +83,7 @@ void RunClock::WriteShot()
     // A picture that cannot be written ends the run as a failure, with the reason.
     const int error = errno;
     const std::string reason = error ? FileFailureText(path, error) : path + ": the main window gave no picture";
-    std::fprintf(stderr, "OndraViewer: cannot write the picture %s\n", reason.c_str());
+    std::fprintf(stderr, "%s: cannot write the picture %s\n", ViewerApp::kProgramName, reason.c_str());
     m_failed = true;
     KillTimer(m_clock, kShotTimer);
     KillTimer(m_clock, kQuitTimer);

@@ -156,6 +156,26 @@ TEST_F(DiskFileIOTest, AWriteThatCannotReachTheDiskFails)
     EXPECT_EQ(errno, EFBIG);
 }
 
+// A long write goes to the file every few MiB while the writer goes on, not only as the stream's
+// buffer fills or at the close: the bytes written up to then are in the file, readable by name.
+TEST_F(DiskFileIOTest, ALongWriteReachesTheFileEveryFewMiB)
+{
+    constexpr int32_t kPiece = 100 * 1000;
+    const std::vector<uint8_t> piece(kPiece, 0x3C);
+    DiskFileIO file;
+    ASSERT_NE(file.Open(m_wide.c_str(), u"wb"), nullptr);
+    int64_t written = 0;
+    while (written < (4 << 20)) {
+        ASSERT_EQ(file.Write(piece.data(), kPiece), kPiece);
+        written += kPiece;
+    }
+    EXPECT_EQ(std::filesystem::file_size(m_path), static_cast<uintmax_t>(written)) << "handed over whole";
+    ASSERT_EQ(file.Write(piece.data(), kPiece), kPiece);
+    EXPECT_EQ(std::filesystem::file_size(m_path), static_cast<uintmax_t>(written)) << "the next piece waits";
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(std::filesystem::file_size(m_path), static_cast<uintmax_t>(written + kPiece));
+}
+
 // A device at the name is no file to write: /dev/full is refused at the open, untouched.
 TEST_F(DiskFileIOTest, ADeviceIsNotOpened)
 {

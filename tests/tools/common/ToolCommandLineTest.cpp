@@ -30,6 +30,8 @@ TEST(ToolCommandLine, EveryToolAnswersHelpAndRefusesWhatItCannotTake)
         {"ondra-rec", "--help", 0, "ondra-rec make OUT.avi"},
         {"ondra-rec", "-h", 0, "ondra-rec make OUT.avi"},
         {"ondra-rec", "frame -h", 0, "usage: ondra-rec frame FILE N OUT.jpg"},
+        {"ondra-rec", "make r.avi --fps 0", 2,
+         "ondra-rec: \"0\" is not a usable value for --fps\nusage: ondra-rec make OUT.avi"},
         {"ondra-libcheck", "--help", 0, "usage: ondra-libcheck [LIBRARY]"},
         {"ondra-libcheck", "-h", 0, "usage: ondra-libcheck [LIBRARY]"},
         {"ondra-libcheck", "--bogus", 2, "usage: ondra-libcheck [LIBRARY]"},

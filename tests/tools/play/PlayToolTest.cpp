@@ -194,6 +194,38 @@ TEST_F(PlayTool, SaysWhyAFileDoesNotPlay)
     }
 }
 
+// A folder whose recordings are all protected says so, and that the password opens them; with
+// it they play, and one recording is counted as one.
+TEST_F(PlayTool, SaysThatAFolderOfProtectedRecordingsWantsThePassword)
+{
+    const std::string two = dir.File("two");
+    const std::string one = dir.File("one");
+    for (const std::string& folderOfLocked : {two, one})
+        std::filesystem::create_directory(folderOfLocked);
+    for (const std::string& path : {two + "/a.avi", two + "/b.avi", one + "/a.avi"}) {
+        const ToolRun making = RunTool("ondra-rec", "make " + path + " --seconds 1 --size 64x48 --password abc");
+        ASSERT_EQ(making.status, 0) << making.output;
+    }
+    std::ofstream(one + "/notes.avi") << "not a recording at all";
+    const struct {
+        std::string arguments;
+        int status;
+        std::string says;
+    } cases[] = {
+        {two, 1, "ondra-play: " + two + ": the folder's recordings are protected: --password opens them\n"},
+        {two + " --password abd", 1,
+         "ondra-play: " + two + ": the folder's recordings are protected and the password given does not open them\n"},
+        {one, 1, "ondra-play: " + one + ": the folder's recording is protected: --password opens it\n"},
+        {one + " --password abc", 0, "\n1 recording\n"},
+        {two + " --password abc", 0, "\n2 recordings\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool("ondra-play", c.arguments + " --headless --seconds 1");
+        EXPECT_EQ(run.status, c.status) << c.arguments << ": " << run.output;
+        EXPECT_NE(Find("\n" + run.output, c.says), std::string::npos) << c.arguments << ": " << run.output;
+    }
+}
+
 // A card's recordings are listed by the names the card's own listing shows.
 TEST_F(PlayTool, ListsACardsFilesByTheirNames)
 {

@@ -241,6 +241,9 @@ TEST_F(RecTool, BadInputGetsAClearMessage)
         const ToolRun run = RunTool("ondra-rec", c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
         EXPECT_TRUE(Contains(run.output, c.message)) << c.arguments << "\n" << run.output;
+        if (c.status == 2) {
+            EXPECT_TRUE(Contains(run.output, "usage:")) << "a refused line is followed by the usage: " << c.arguments;
+        }
     }
 }
 

@@ -75,7 +75,7 @@ TEST_F(StartFilesProgramTest, ASettingsFileThatIsNoFileIsToldAboutAndTheViewerRu
         struct stat before {};
         ASSERT_EQ(lstat(SettingsFile().c_str(), &before), 0);
         EXPECT_EQ(Run({}), 0) << Output();
-        EXPECT_NE(Output().find("Pavoviewer: The settings file " + SettingsFile() + " is not a regular file."),
+        EXPECT_NE(Output().find("OndraViewer: The settings file " + SettingsFile() + " is not a regular file."),
                   std::string::npos)
             << Output();
         struct stat after {};
@@ -104,7 +104,7 @@ TEST_F(StartFilesProgramTest, AFifoAsTheCardImageIsToldAboutWithoutWaitingOnIt)
               std::string::npos)
         << Output();
     EXPECT_EQ(Run({}, {"ONDRA_CARD_IMAGES=" + fifo}), 0) << Output();
-    EXPECT_NE(Output().find("Pavoviewer: " + fifo + " cannot be opened as a card"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("OndraViewer: " + fifo + " cannot be opened as a card"), std::string::npos) << Output();
 }
 
 // Card images named in the environment that the viewer cannot use: it starts without them and
@@ -145,12 +145,12 @@ TEST_F(StartFilesProgramTest, ACardImageItCannotUseIsNamedWithTheReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image);
         EXPECT_EQ(Run({}, {"ONDRA_CARD_IMAGES=" + c.image}), 0) << Output();
-        EXPECT_NE(Output().find("Pavoviewer: " + c.image + " cannot be opened as a card:\n" + c.reason),
+        EXPECT_NE(Output().find("OndraViewer: " + c.image + " cannot be opened as a card:\n" + c.reason),
                   std::string::npos)
             << Output();
     }
     EXPECT_EQ(Run({}, {"ONDRA_CARD_IMAGES=" + locked}), 0) << Output();
-    EXPECT_EQ(Output().find("Pavoviewer:"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("OndraViewer:"), std::string::npos) << Output();
 }
 
 }  // namespace

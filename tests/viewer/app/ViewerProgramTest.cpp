@@ -70,14 +70,6 @@ std::string MapsOnceTheLibraryIsMapped(pid_t pid)
     return maps;
 }
 
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 TEST(ViewerProgram, StartsWithTheLibraryItCarriesAndEndsCleanly)
 {
     testsupport::TempDir dir;
@@ -89,7 +81,7 @@ TEST(ViewerProgram, StartsWithTheLibraryItCarriesAndEndsCleanly)
     // WebKit comes with the first web view, which a start without a map never makes.
     EXPECT_EQ(maps.find("libwebkit2gtk"), std::string::npos) << maps;
     EXPECT_EQ(viewer.Wait(), 0);
-    EXPECT_EQ(ReadAll(dir.File("stderr")).find("Pavoviewer"), std::string::npos) << "no message box";
+    EXPECT_EQ(ReadAll(dir.File("stderr")).find("OndraViewer: "), std::string::npos) << "no message box";
 }
 
 TEST(ViewerProgram, ALibraryLackingAnExportGivesOneMessageAndAFailedExit)
@@ -100,7 +92,7 @@ TEST(ViewerProgram, ALibraryLackingAnExportGivesOneMessageAndAFailedExit)
     ASSERT_TRUE(viewer.Started());
     EXPECT_NE(viewer.Wait(), 0);
     const std::string messages = ReadAll(dir.File("stderr"));
-    EXPECT_EQ(Count(messages, "Pavoviewer: "), 1u) << messages;
+    EXPECT_EQ(testsupport::Occurrences(messages, "OndraViewer: "), 1u) << messages;
     EXPECT_NE(messages.find("WZ_Stop_IF"), std::string::npos) << messages;
 }
 
@@ -111,6 +103,21 @@ testsupport::ToolRun RunViewer(const std::string& environment, const std::string
 {
     return testsupport::RunCommandLine("env " + environment + " timeout 60 " + std::string(ONDRA_BIN_DIR) +
                                        "/OndraViewer " + arguments + " </dev/null 2>&1");
+}
+
+// Under a file-size limit the library does not fit into its memory file: the viewer says so in
+// one line under its own name and ends as one that could not start.
+TEST(ViewerProgram, ALibraryThatCannotBeWrittenIntoMemoryIsToldUnderTheViewersName)
+{
+    testsupport::TempDir dir;
+    const testsupport::ToolRun run = testsupport::RunCommandLine(
+        "ulimit -f 64; XDG_STATE_HOME=" + dir.Path() + " XDG_CONFIG_HOME=" + dir.Path() + " exec timeout 60 " +
+        std::string(ONDRA_BIN_DIR) + "/OndraViewer --headless --quit-after-ms 0 </dev/null 2>&1");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("OndraViewer: cannot write the library into memory: File too large\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(testsupport::Occurrences(run.output, "OndraViewer: "), 1u) << run.output;
+    EXPECT_EQ(run.output.find("Pavoviewer"), std::string::npos) << run.output;
 }
 
 TEST(ViewerProgram, ChecksItsCommandLineBeforeAnythingStarts)
@@ -151,7 +158,9 @@ TEST(ViewerProgram, ChecksItsCommandLineBeforeAnythingStarts)
         if (c.status == 2) {
             EXPECT_NE(run.output.find("usage: OndraViewer"), std::string::npos) << c.arguments << ": " << run.output;
         }
-        EXPECT_EQ(run.output.find("Pavoviewer"), std::string::npos) << "no window, no message box: " << run.output;
+        // The refusal is the one line; no window and no message box follow it.
+        EXPECT_EQ(testsupport::Occurrences(run.output, "OndraViewer: "), c.status == 0 ? 0u : 1u)
+            << c.arguments << ": " << run.output;
     }
 }
 

@@ -189,19 +189,16 @@ bool MarkSound(const uint8_t* sector, uint64_t deviceSectors)
            mark.signature[1] == kBootSignature0;
 }
 
-// The card reader's own tests, in its order: the first volume's boot sector and the data
-// partition's, each with its signature and a kind the reader knows, then the recorder's label.
-CardLayoutFault ReaderFault(const CardSectorReader& read, const FirstVolumePlace& place)
+// The card reader's own tests, in its order: both boot sectors, then the recorder's label.
+CardLayoutFault ReaderFault(const CardSectorReader& read, const uint8_t* sector0)
 {
     Sector first{};
     Sector data{};
-    if (!read(place.offset, first.data()) || !HasBootSignature(first.data()))
+    CardBootSectors sectors{first.data(), data.data()};
+    if (TestCardBootSectors(read, sector0, &sectors) != CardBootFault::None)
         return CardLayoutFault::BootSector;
-    const FatKind kind = FirstVolumeKind(first.data());
-    if (kind == FatKind::Unknown || !read(VBR_START_ADDR, data.data()) || !HasBootSignature(data.data()) ||
-        DataPartitionKind(data.data()) == FatKind::Unknown)
-        return CardLayoutFault::BootSector;
-    return HasRecorderLabel(first.data(), kind) ? CardLayoutFault::None : CardLayoutFault::NotRecorderCard;
+    return HasRecorderLabel(first.data(), sectors.firstVolumeKind) ? CardLayoutFault::None
+                                                                   : CardLayoutFault::NotRecorderCard;
 }
 
 CardAreas AreasOf(uint64_t firstVolume, const DataPartition& partition, uint64_t deviceBytes)
@@ -234,7 +231,7 @@ CardLayoutFault CheckCardLayout(const CardSectorReader& read, uint64_t deviceByt
     const FirstVolumePlace place = LocateFirstVolume(sector.data());
     if (!place.signature)
         return CardLayoutFault::PartitionTable;
-    if (const CardLayoutFault fault = ReaderFault(read, place); fault != CardLayoutFault::None)
+    if (const CardLayoutFault fault = ReaderFault(read, sector.data()); fault != CardLayoutFault::None)
         return fault;
     if (place.masterBootRecord && !PartitionTableSound(sector.data(), deviceSectors))
         return CardLayoutFault::PartitionTable;

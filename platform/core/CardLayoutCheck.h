@@ -11,7 +11,8 @@
 // refused and never written; a card that passes hands its areas to the write guard.
 
 #include <cstdint>
-#include <functional>
+
+#include "platform/core/CardBootSectors.h"
 
 namespace platform {
 
@@ -55,9 +56,8 @@ struct CardAreas {
     CardByteRange firstSector;    // rewritten as read by the speed test
 };
 
-// The sectors the check reads: sector 0, the first volume's boot sector (sector 0 or 1), the
-// data partition's boot sector and the mark sector. The reader reads one sector at an address.
-using CardSectorReader = std::function<bool(uint64_t address, uint8_t* sector)>;
+// The sectors the check reads (see CardSectorReader): sector 0, the first volume's boot sector
+// (sector 0 or 1), the data partition's boot sector and the mark sector.
 
 // What the checked card is opened for. A card the reader can read is listed and played even
 // when its partition table names another first volume than the one the reader takes (see

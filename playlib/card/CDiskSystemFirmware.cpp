@@ -4,30 +4,9 @@
 #include "card/CDiskSystem.h"
 #include "card/TimeZoneHours.h"
 #include "card/CardLayout.h"
+#include "card/FirmwareMark.h"
 #include "card/FirmwarePlace.h"
 #include "platform/core/PageBuffer.h"
-
-namespace {
-
-// The caller's check word lies at byte 4092: shorter images cannot carry it.
-constexpr uint32_t kMinFirmwareLength = kFirmwareCheckWordOffset + 4;
-
-uint32_t WordAt(const uint8_t* bytes, size_t offset)
-{
-    uint32_t value;
-    std::memcpy(&value, bytes + offset, sizeof(value));
-    return value;
-}
-
-bool IsAcceptable(const uint8_t* image, uint32_t length, uint32_t expectedWord)
-{
-    if (!image || length < kMinFirmwareLength)
-        return false;
-    return WordAt(image, kFirmwareCheckWordOffset) == expectedWord ||
-           std::memcmp(image, kFirmwareBootMark, std::strlen(kFirmwareBootMark)) == 0;
-}
-
-}  // namespace
 
 int CDiskSystem::FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t length, uint32_t headerWord,
                           uint32_t expectedWord, uint32_t positionMiB)
@@ -44,7 +23,7 @@ int CDiskSystem::FWUpdate(const char16_t* drive, const uint8_t* image, uint32_t 
     if (!LookupDrive(letter, &physical, &partition, &sectors, true, &error))
         return kCardToolFailed;
     // The image is judged before anything on the card is touched.
-    if (!IsAcceptable(image, length, expectedWord))
+    if (FirmwareImageLacks(image, length, expectedWord) != FirmwareImageLack::Nothing)
         return kCardToolBadImage;
     // An upload stays inside one firmware slot, so that a large image overwrites neither the
     // other slot, the first volume nor the recorder's file system, whose clusters hold the

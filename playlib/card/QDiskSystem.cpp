@@ -5,6 +5,7 @@
 
 #include "base/LibTrace.h"
 #include "card/StoReader.h"
+#include "platform/core/CardBootSectors.h"
 #include "platform/core/CardFirstVolume.h"
 #include "platform/core/DriveTable.h"
 #include "platform/core/PageBuffer.h"
@@ -23,6 +24,49 @@ constexpr uint32_t kMonitorProbeEvery = 16;
 bool IsFat12(const uint8_t* sector)
 {
     return std::memcmp(reinterpret_cast<const Fat16BootSector*>(sector)->fsType, "FAT12", 5) == 0;
+}
+
+// The signature traces name the boot sector (1: first volume, 2: data partition) and its kind
+// (1: FAT12, 2: FAT16, 3: FAT32).
+constexpr const char* kSignatureTraces[2][3] = {
+    {"QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 1-1\n",
+     "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 1-2\n",
+     "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 1-3\n"},
+    {"QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 2-1\n",
+     "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 2-2\n",
+     "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 2-3\n"},
+};
+
+const char* SignatureTrace(size_t bootSector, FatKind kind, const uint8_t* sector)
+{
+    const size_t kindIndex = kind == FatKind::Fat32 ? 2 : IsFat12(sector) ? 0 : 1;
+    return kSignatureTraces[bootSector][kindIndex];
+}
+
+const char* BootFaultTrace(platform::CardBootFault fault, const platform::CardBootSectors& sectors)
+{
+    using platform::CardBootFault;
+    switch (fault) {
+    case CardBootFault::Sector0Unreadable: return "QDiskSystem::LoadVBR() - Read first partition failed 1\n";
+    case CardBootFault::Sector0Signature: return "QDiskSystem::LoadVBR() - Signature != 0xAA55 \n";
+    case CardBootFault::FirstVolumeUnreadable: return "QDiskSystem::LoadVBR() - Read First Partition Failed 2\n";
+    case CardBootFault::FirstVolumeKind: return "QDiskSystem::LoadVBR() - Unknown File System Type 1\n";
+    case CardBootFault::FirstVolumeSignature: return SignatureTrace(0, sectors.firstVolumeKind, sectors.firstVolume);
+    case CardBootFault::DataPartitionUnreadable: return "QDiskSystem::LoadVBR() - Read Second Partition Failed \n";
+    case CardBootFault::DataPartitionKind: return "QDiskSystem::LoadVBR() - Unknown File System Type 2\n";
+    case CardBootFault::DataPartitionSignature:
+        return SignatureTrace(1, sectors.dataPartitionKind, sectors.dataPartition);
+    case CardBootFault::None: break;
+    }
+    return "";
+}
+
+// A sector the reader could not read closes the device, as every failed read does.
+bool IsReadFailure(platform::CardBootFault fault)
+{
+    return fault == platform::CardBootFault::Sector0Unreadable ||
+           fault == platform::CardBootFault::FirstVolumeUnreadable ||
+           fault == platform::CardBootFault::DataPartitionUnreadable;
 }
 
 }  // namespace
@@ -233,51 +277,18 @@ int QDiskSystem::LoadVBR()
 {
     if (!IsOpen() || !HasBootSignature(m_bootRecord))
         return -1;
-    if (!ReadSector(0, m_firstVolume)) {
-        LibTrace("QDiskSystem::LoadVBR() - Read first partition failed 1\n");
+    const auto read = [this](uint64_t address, uint8_t* sector) { return ReadSector(address, sector); };
+    platform::CardBootSectors sectors{m_firstVolume, m_dataPartition, static_cast<FatKind>(m_firstVolumeKind),
+                                      static_cast<FatKind>(m_dataPartitionKind)};
+    const platform::CardBootFault fault = platform::TestCardBootSectors(read, m_bootRecord, &sectors);
+    m_firstVolumeKind = static_cast<char>(sectors.firstVolumeKind);
+    m_dataPartitionKind = static_cast<char>(sectors.dataPartitionKind);
+    if (fault == platform::CardBootFault::None)
+        return 0;
+    LibTrace("%s", BootFaultTrace(fault, sectors));
+    if (IsReadFailure(fault))
         CloseDevice();
-        return -1;
-    }
-    if (!HasBootSignature(m_firstVolume)) {
-        LibTrace("QDiskSystem::LoadVBR() - Signature != 0xAA55 \n");
-        return -1;
-    }
-    const uint64_t firstVolume = platform::LocateFirstVolume(m_bootRecord).offset;
-    if (firstVolume != 0 && !ReadSector(firstVolume, m_firstVolume)) {
-        LibTrace("QDiskSystem::LoadVBR() - Read First Partition Failed 2\n");
-        CloseDevice();
-        return -1;
-    }
-    const FatKind firstKind = ::FirstVolumeKind(m_firstVolume);
-    m_firstVolumeKind = static_cast<char>(firstKind);
-    if (firstKind == FatKind::Unknown) {
-        LibTrace("QDiskSystem::LoadVBR() - Unknown File System Type 1\n");
-        return -1;
-    }
-    if (!HasBootSignature(m_firstVolume)) {
-        LibTrace(firstKind == FatKind::Fat32 ? "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 1-3\n"
-                 : IsFat12(m_firstVolume)    ? "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 1-1\n"
-                                             : "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 1-2\n");
-        return -1;
-    }
-    if (!ReadSector(VBR_START_ADDR, m_dataPartition)) {
-        LibTrace("QDiskSystem::LoadVBR() - Read Second Partition Failed \n");
-        CloseDevice();
-        return -1;
-    }
-    const FatKind dataKind = ::DataPartitionKind(m_dataPartition);
-    m_dataPartitionKind = static_cast<char>(dataKind);
-    if (dataKind == FatKind::Unknown) {
-        LibTrace("QDiskSystem::LoadVBR() - Unknown File System Type 2\n");
-        return -1;
-    }
-    if (!HasBootSignature(m_dataPartition)) {
-        LibTrace(dataKind == FatKind::Fat32 ? "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 2-3\n"
-                 : IsFat12(m_dataPartition) ? "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 2-1\n"
-                                            : "QDiskSystem::LoadVBR() - bs_fat_1.bs_fat1.Signature !=0xAA55 2-2\n");
-        return -1;
-    }
-    return 0;
+    return -1;
 }
 
 bool QDiskSystem::IsRecorderFormat()

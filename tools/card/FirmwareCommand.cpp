@@ -1,16 +1,15 @@
 // ondra-card firmware CARD FILE [--slot MIB]: upload a firmware image into a firmware slot of
 // the card, with the check values the viewer computes for it.
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/WZPlayLib.h"
 #include "card/CardLayout.h"
+#include "card/FirmwareMark.h"
 #include "card/FirmwarePlace.h"
 #include "CardStart.h"
 #include "Commands.h"
@@ -64,13 +63,6 @@ bool ParseSlot(const std::vector<std::string>& arguments, uint32_t* slot)
     return true;
 }
 
-uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    return offset + 4 <= bytes.size() ? uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 |
-                                            uint32_t{bytes[offset + 2]} << 16 | uint32_t{bytes[offset + 3]} << 24
-                                      : 0;
-}
-
 // What the file lacks in length or content to be a firmware image; empty when it lacks neither.
 // `partial` is the sum of its 16-bit words from byte 4096 on.
 std::string MissingFromImage(const std::string& file, const std::vector<uint8_t>& image, bool tooLarge,
@@ -91,9 +83,7 @@ std::string MissingFromImage(const std::string& file, const std::vector<uint8_t>
 // when it has one.
 std::string MissingMark(const std::string& file, const std::vector<uint8_t>& image, uint32_t partial)
 {
-    const bool marked =
-        std::equal(kFirmwareBootMark, kFirmwareBootMark + std::strlen(kFirmwareBootMark), image.begin());
-    if (!marked && WordAt(image, kFirmwareCheckWordOffset) != partial)
+    if (FirmwareImageLacks(image.data(), static_cast<uint32_t>(image.size()), partial) != FirmwareImageLack::Nothing)
         return file + " neither begins with \"" + kFirmwareBootMark + "\" nor carries at byte " +
                std::to_string(kFirmwareCheckWordOffset) + " the sum of its 16-bit words from byte " +
                std::to_string(kPartialFrom) + " on";

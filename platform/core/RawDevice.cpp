@@ -9,6 +9,7 @@
 
 #include "platform/core/CardFirstVolume.h"
 #include "platform/core/PageBuffer.h"
+#include "platform/core/ReadFaultInjection.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/core/WriteFaultInjection.h"
@@ -213,6 +214,10 @@ int64_t RawDevice::Read(void* buffer, uint32_t bytes)
     uint32_t done = 0;
     if (const int gone = WriteFaultInjection::BeforeAccess()) {
         SetLastErrorFromErrno(gone);
+        return -1;
+    }
+    if (const int damaged = ReadFaultInjection::BeforeRead(m_base + m_pointer, wanted)) {
+        SetLastErrorFromErrno(damaged);
         return -1;
     }
     while (done < wanted) {

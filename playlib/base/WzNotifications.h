@@ -54,12 +54,31 @@ constexpr intptr_t kWzJobDamagedFileTable = -15;
 // format (its first volume's label changed) and wrote nothing.
 constexpr intptr_t kWzJobNotRecorderCard = -16;
 
-// WM_WZ_JOB_PROGRESS carries 0 for a plain step. A repair's step over a recording that needed no
-// repair (its index was there and agreed with its movie list; nothing of it was written) carries
-// that recording's index in the player's list plus 1.
-constexpr intptr_t WzRepairNotNeededValue(int listIndex)
+// Why a repair wrote nothing of a recording it did not refuse.
+enum class WzRepairNotNeeded : int {
+    IndexWhole = 0,      // its index was there and agreed with its movie list
+    NothingToWrite = 1,  // its index names a damaged chunk, yet the rebuilt index and header are the ones it has
+};
+constexpr int kWzRepairNotNeededSlots = 2;
+
+// WM_WZ_JOB_PROGRESS carries 0 for a plain step: a repair sends one as it begins and one for
+// each recording it repaired. Its step over a recording it wrote nothing of carries a positive
+// value naming the recording (its index in the player's list) and why.
+constexpr intptr_t WzRepairNotNeededValue(int listIndex, WzRepairNotNeeded why = WzRepairNotNeeded::IndexWhole)
 {
-    return static_cast<intptr_t>(listIndex) + 1;
+    return static_cast<intptr_t>(listIndex) * kWzRepairNotNeededSlots + static_cast<int>(why) + 1;
+}
+
+struct WzRepairUnneeded {
+    int listIndex;
+    WzRepairNotNeeded why;
+};
+
+// The recording and the reason a positive progress value names.
+constexpr WzRepairUnneeded WzDecodeRepairNotNeeded(intptr_t value)
+{
+    return {static_cast<int>((value - 1) / kWzRepairNotNeededSlots),
+            static_cast<WzRepairNotNeeded>((value - 1) % kWzRepairNotNeededSlots)};
 }
 
 // The value WM_WZ_JOB_ERROR carries when a repair went through its recordings but left some as

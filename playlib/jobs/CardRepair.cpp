@@ -33,7 +33,7 @@ void Put32(uint8_t* bytes, size_t at, uint32_t value)
 }
 
 // How the repair of one recording ended.
-enum class Outcome { Repaired, NotNeeded, NotOpened, Refused, Failed };
+enum class Outcome { Repaired, NotNeeded, NothingToWrite, NotOpened, Refused, Failed };
 
 struct Result {
     Outcome outcome;
@@ -182,22 +182,33 @@ std::vector<Write> PlanWrites(const RepairPlan& plan, std::vector<uint8_t> index
     return writes;
 }
 
-// Writes the plan; a recording the reader then does not open whole gets its bytes back.
-Result WriteAndCheck(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& entry, const RepairPlan& plan,
-                     std::vector<Write>& writes)
+// Puts back what stood before the first `done` writes, the last written first.
+bool PutBack(CardJobDrive& drive, const std::vector<Write>& writes, size_t done)
 {
-    for (const Write& write : writes) {
-        if (!WriteAt(drive, write.address, write.bytes))
+    for (size_t k = done; k > 0; --k) {
+        if (!WriteAt(drive, writes[k - 1].address, writes[k - 1].before))
+            return false;
+    }
+    return true;
+}
+
+// Writes the plan; a recording the reader then does not open whole gets its bytes back, and so
+// does one whose writes stopped part-way.
+Result WriteAndCheck(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& entry, const RepairPlan& plan,
+                     const std::vector<Write>& writes)
+{
+    for (size_t k = 0; k < writes.size(); ++k) {
+        if (!WriteAt(drive, writes[k].address, writes[k].bytes)) {
+            PutBack(drive, writes, k);
             return {Outcome::Failed};
+        }
     }
     if (OpensWhole(card, CardRecordingName(entry), plan.CountedEntries(), plan.videoFrames))
         return {Outcome::Repaired};
     LibTrace("CSourceBoxCtx::RepairByGroup - %s does not open whole with its new index; put back as it was\n",
              platform::ToUtf8(CardRecordingName(entry)).c_str());
-    for (auto write = writes.rbegin(); write != writes.rend(); ++write) {
-        if (!WriteAt(drive, write->address, write->before))
-            return {Outcome::Failed};
-    }
+    if (!PutBack(drive, writes, writes.size()))
+        return {Outcome::Failed};
     return Refused(WzRepairRefusal::Unreadable);
 }
 
@@ -212,8 +223,7 @@ Result Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& entry)
     if (const std::optional<Result> ended = ReadHead(card, entry, &plan))
         return *ended;
     MovieSectors sectors(drive, plan.fileStart, plan.IndexSector());
-    if (!ScanMovie(sectors, condition.reached, plan))
-        return {Outcome::Failed};
+    ScanMovie(sectors, condition.reached, plan);
     if (!KeepsEveryReachedChunk(plan, condition.reached)) {
         LibTrace("CSourceBoxCtx::RepairByGroup - the movie data reach less far than the index's %zu chunks\n",
                  condition.reached.size());
@@ -234,8 +244,10 @@ Result Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& entry)
             return {Outcome::Failed};
         unchanged = unchanged && write.before == write.bytes;
     }
+    // Its index names a chunk the movie data no longer hold as named (a damaged one), yet the
+    // rebuilt index and header are the ones it has.
     if (unchanged)
-        return {Outcome::NotNeeded};
+        return {Outcome::NothingToWrite};
     return WriteAndCheck(card, drive, entry, plan, writes);
 }
 
@@ -262,10 +274,9 @@ GroupJobResult RepairCardRecordings(QDiskSystem& card, const std::vector<DirFile
     for (int i = range.first; i < range.first + range.count; ++i) {
         if (!callbacks.Running())
             break;
-        if (i < 0 || static_cast<size_t>(i) >= list.size()) {
-            callbacks.Step();
+        // A repair's plain step tells a recording repaired: an index outside the list takes none.
+        if (i < 0 || static_cast<size_t>(i) >= list.size())
             continue;
-        }
         const DirFileEntry& entry = list[static_cast<size_t>(i)];
         const Result result = Repair(card, drive, entry);
         switch (result.outcome) {
@@ -273,7 +284,12 @@ GroupJobResult RepairCardRecordings(QDiskSystem& card, const std::vector<DirFile
         case Outcome::NotNeeded:
             LibTrace("CSourceBoxCtx::RepairByGroup - %s is whole, nothing to repair\n",
                      platform::ToUtf8(CardRecordingName(entry)).c_str());
-            callbacks.Unneeded(i);
+            callbacks.Unneeded(i, WzRepairNotNeeded::IndexWhole);
+            break;
+        case Outcome::NothingToWrite:
+            LibTrace("CSourceBoxCtx::RepairByGroup - %s: its rebuilt index is the one it has, nothing to write\n",
+                     platform::ToUtf8(CardRecordingName(entry)).c_str());
+            callbacks.Unneeded(i, WzRepairNotNeeded::NothingToWrite);
             break;
         case Outcome::NotOpened: break;
         case Outcome::Refused:

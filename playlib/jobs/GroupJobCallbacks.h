@@ -14,7 +14,7 @@ struct GroupJobCallbacks {
     std::function<void()> progress;
     std::function<bool()> running;
     std::function<void(CardLayoutFault)> damaged;
-    std::function<void(int)> unneeded;
+    std::function<void(int, WzRepairNotNeeded)> unneeded;
     std::function<void(int, WzRepairRefusal)> notRepaired;
 
     void Step() const
@@ -22,10 +22,10 @@ struct GroupJobCallbacks {
         if (progress)
             progress();
     }
-    void Unneeded(int index) const
+    void Unneeded(int index, WzRepairNotNeeded why) const
     {
         if (unneeded)
-            unneeded(index);
+            unneeded(index, why);
         else
             Step();
     }

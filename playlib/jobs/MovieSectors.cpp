@@ -20,15 +20,28 @@ const uint8_t* MovieSectors::Sector(uint64_t at)
 {
     if (at % kCardSectorSize != 0 || at + kCardSectorSize > m_end)
         return nullptr;
-    if (at < m_blockAt || at + kCardSectorSize > m_blockEnd) {
-        const uint64_t bytes = std::min(kBlockBytes, (m_end - at) / kCardSectorSize * kCardSectorSize);
-        m_block.resize(static_cast<size_t>(bytes));
-        m_blockAt = m_blockEnd = 0;
-        if (!m_drive.SeekDevice(static_cast<int64_t>(m_fileStart + at), kSeekFromBegin) ||
-            !m_drive.ReadDevice(m_block.data(), static_cast<uint32_t>(bytes)))
-            return nullptr;
-        m_blockAt = at;
-        m_blockEnd = at + bytes;
+    if (at < m_blockAt || at + kCardSectorSize > m_blockEnd)
+        ReadBlock(at);
+    const uint64_t offset = at - m_blockAt;
+    return m_readable[static_cast<size_t>(offset / kCardSectorSize)] ? m_block.data() + offset : nullptr;
+}
+
+void MovieSectors::ReadBlock(uint64_t at)
+{
+    const uint64_t bytes = std::min(kBlockBytes, (m_end - at) / kCardSectorSize * kCardSectorSize);
+    m_block.resize(static_cast<size_t>(bytes));
+    m_blockAt = at;
+    m_blockEnd = at + bytes;
+    const bool whole = ReadAt(at, m_block.data(), bytes);
+    m_readable.assign(static_cast<size_t>(bytes / kCardSectorSize), whole);
+    for (size_t sector = 0; !whole && sector < m_readable.size(); ++sector) {
+        const uint64_t offset = uint64_t{sector} * kCardSectorSize;
+        m_readable[sector] = ReadAt(at + offset, m_block.data() + offset, kCardSectorSize);
     }
-    return m_block.data() + (at - m_blockAt);
+}
+
+bool MovieSectors::ReadAt(uint64_t at, uint8_t* bytes, uint64_t count)
+{
+    return m_drive.SeekDevice(static_cast<int64_t>(m_fileStart + at), kSeekFromBegin) &&
+           m_drive.ReadDevice(bytes, static_cast<uint32_t>(count));
 }

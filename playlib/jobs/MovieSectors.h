@@ -6,7 +6,8 @@
 class CardJobDrive;
 
 // The sectors of a card recording's movie data as the repair reads them: in large blocks through
-// the card job's drive, since the repair looks at every sector of the movie.
+// the card job's drive, since the repair looks at every sector of the movie. A block the drive
+// cannot read whole is read sector by sector, so that a damaged sector costs only itself.
 class MovieSectors {
 public:
     // The recording starts at byte `fileStart` of the drive; sectors from `end` (a file offset)
@@ -17,10 +18,14 @@ public:
     const uint8_t* Sector(uint64_t at);
 
 private:
+    void ReadBlock(uint64_t at);
+    bool ReadAt(uint64_t at, uint8_t* bytes, uint64_t count);
+
     CardJobDrive& m_drive;
     uint64_t m_fileStart;
     uint64_t m_end;
     std::vector<uint8_t> m_block;
     uint64_t m_blockAt = 0;
     uint64_t m_blockEnd = 0;
+    std::vector<bool> m_readable;  // by sector of the block
 };

@@ -33,11 +33,11 @@ public:
     {
     }
 
-    // The chunk that begins at `at`, if one does; failed is set when the drive cannot be read.
+    // The chunk that begins at `at`, if one does. A sector the drive cannot read begins none.
     std::optional<FoundChunk> ChunkAt(uint64_t at)
     {
         if (const ReachedChunk* known = Reached(at)) {
-            if (at + RoundUpToSector(uint64_t{known->length} + 8) <= m_end)
+            if (at + RoundUpToSector(uint64_t{known->length} + 8) <= m_end && m_sectors.Sector(at))
                 return FoundChunk{known->id, known->length, true};
             return std::nullopt;
         }
@@ -47,13 +47,11 @@ public:
         // A length that covers the place where another chunk begins is damaged.
         const uint64_t end = at + RoundUpToSector(uint64_t{header->length} + 8);
         for (uint64_t inside = at + kCardSectorSize; inside < end; inside += kCardSectorSize) {
-            if (Reached(inside) || HeaderAt(inside) || failed)
+            if (Reached(inside) || HeaderAt(inside))
                 return std::nullopt;
         }
         return header;
     }
-
-    bool failed = false;
 
 private:
     const ReachedChunk* Reached(uint64_t at) const
@@ -67,10 +65,8 @@ private:
     std::optional<FoundChunk> HeaderAt(uint64_t at)
     {
         const uint8_t* sector = m_sectors.Sector(at);
-        if (!sector) {
-            failed = true;
+        if (!sector)
             return std::nullopt;
-        }
         const uint32_t id = Get32(sector, 0);
         const uint32_t length = Get32(sector, 4);
         if ((id != kFcc00dc && id != kFcc01wb) || length == 0 || at + RoundUpToSector(uint64_t{length} + 8) > m_end)
@@ -107,7 +103,7 @@ bool IsVideo(uint32_t id)
 
 }  // namespace
 
-bool ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, RepairPlan& plan)
+void ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, RepairPlan& plan)
 {
     const uint64_t end = plan.IndexSector();
     MovieWalk walk(sectors, reached, end);
@@ -116,8 +112,6 @@ bool ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, 
     uint64_t passedOver = 0;
     for (uint64_t at = kCardSectorSize; at + kCardSectorSize <= end;) {
         const std::optional<FoundChunk> chunk = walk.ChunkAt(at);
-        if (walk.failed)
-            return false;
         if (!chunk) {
             ++passedOver;
             at += kCardSectorSize;
@@ -151,7 +145,6 @@ bool ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, 
         --plan.indexed;
         --plan.videoFrames;
     }
-    return true;
 }
 
 bool KeepsEveryReachedChunk(const RepairPlan& plan, const std::vector<ReachedChunk>& reached)

@@ -47,9 +47,10 @@ struct RepairPlan {
 // begins at a sector boundary; one the recording's own index reaches is taken as the index
 // gives it. Any other is taken when its header has a sound or video id and its length keeps it
 // inside the movie list without covering a sector where another chunk begins; a sector that
-// begins no such chunk (a damaged chunk, the blank rest of a cut recording) is passed over. Fills
-// the plan's entries and counts; false when the drive cannot be read.
-bool ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, RepairPlan& plan);
+// begins no such chunk (a damaged chunk, a sector the drive cannot read, the blank rest of a cut
+// recording) is passed over, even where the recording's own index reaches it. Fills the plan's
+// entries and counts.
+void ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, RepairPlan& plan);
 
 // Whether the plan's counted entries hold every chunk in `reached`.
 bool KeepsEveryReachedChunk(const RepairPlan& plan, const std::vector<ReachedChunk>& reached);

@@ -332,9 +332,9 @@ bool CSourceBoxCtx::WalkGroups(MediaRecordList& list, CardGroupJob cardJob, Host
     if (steps)
         callbacks.progress = [this] { Post(WM_WZ_JOB_PROGRESS); };
     callbacks.running = [this] { return Running(); };
-    callbacks.unneeded = [this](int index) {
+    callbacks.unneeded = [this](int index, WzRepairNotNeeded why) {
         if (m_owner)
-            m_owner->PostMessage(WM_WZ_JOB_PROGRESS, WzRepairNotNeededValue(index));
+            m_owner->PostMessage(WM_WZ_JOB_PROGRESS, WzRepairNotNeededValue(index, why));
     };
     callbacks.notRepaired = [this](int index, WzRepairRefusal why) {
         if (m_owner)

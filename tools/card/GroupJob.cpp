@@ -163,6 +163,7 @@ std::string OutputFolder(const GroupJobRequest& request)
 struct RepairNote {
     size_t index;
     std::optional<WzRepairRefusal> refused;
+    WzRepairNotNeeded unneeded = WzRepairNotNeeded::IndexWhole;
 };
 
 const char* RefusalText(WzRepairRefusal why)
@@ -190,6 +191,10 @@ void PrintRepairNotes(const std::vector<WZFileInfo>& records, const std::vector<
         if (note.refused)
             std::fprintf(stderr, "ondra-card: %s was not repaired, and was left as it was: %s\n", name.c_str(),
                          RefusalText(*note.refused));
+        else if (note.unneeded == WzRepairNotNeeded::NothingToWrite)
+            std::printf("%s was left as it was: its rebuilt index is the one it already has, so nothing needed "
+                        "writing\n",
+                        name.c_str());
         else
             std::printf("%s needed no repair: its index is whole, and it was left as it was\n", name.c_str());
     }
@@ -257,7 +262,8 @@ int RunGroupJob(const GroupJobRequest& request)
         if (message == WM_WZ_JOB_PROGRESS) {
             bar.Step();
             if (value > 0)
-                notes.push_back({static_cast<size_t>(value - WzRepairNotNeededValue(0)), std::nullopt});
+                notes.push_back({static_cast<size_t>(WzDecodeRepairNotNeeded(value).listIndex), std::nullopt,
+                                 WzDecodeRepairNotNeeded(value).why});
             else if (value < 0)
                 notes.push_back(
                     {static_cast<size_t>(WzDecodeRepairRefused(value).listIndex), WzDecodeRepairRefused(value).why});

@@ -13,7 +13,9 @@ void GroupJobState::BeginProgress(double total)
     m_dJobProgress = 0.0;
     m_bJobProgressFirst = true;
     m_notNeeded.clear();
+    m_nothingToWrite.clear();
     m_notRepaired.clear();
+    m_plainSteps = 0;
 }
 
 bool GroupJobState::TakeFirstProgress()

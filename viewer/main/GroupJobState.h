@@ -57,12 +57,21 @@ public:
     double Step() const { return m_dJobStep; }
 
     // The recordings (by list index) that the running repair found needing no repair, in the
-    // order it reported them; taking them empties the list.
-    void NoteNotNeeded(int listIndex) { m_notNeeded.push_back(listIndex); }
+    // order it reported them, and those it wrote nothing of because their rebuilt index is the
+    // one they have; taking them empties the list.
+    void NoteNotNeeded(WzRepairUnneeded note)
+    {
+        (note.why == WzRepairNotNeeded::NothingToWrite ? m_nothingToWrite : m_notNeeded).push_back(note.listIndex);
+    }
     std::vector<int> TakeNotNeeded() { return std::exchange(m_notNeeded, {}); }
+    std::vector<int> TakeNothingToWrite() { return std::exchange(m_nothingToWrite, {}); }
     // Likewise the recordings it left as they were although they needed a repair, with the reason.
     void NoteNotRepaired(WzRepairRefused refused) { m_notRepaired.push_back(refused); }
     std::vector<WzRepairRefused> TakeNotRepaired() { return std::exchange(m_notRepaired, {}); }
+    // A plain progress note. A repair sends one as it begins and one for each recording it
+    // repaired; taking whether it repaired any starts the count again.
+    void NotePlainStep() { ++m_plainSteps; }
+    bool TakeAnyRepaired() { return std::exchange(m_plainSteps, 0) > 1; }
 
     // The next repair's "done" message is not shown.
     void SuppressRepairMessage() { m_bSuppressRepairMsg = true; }
@@ -92,5 +101,7 @@ private:
     bool m_bSuppressRepairMsg = false;
     std::vector<int> m_unlockRows;
     std::vector<int> m_notNeeded;
+    std::vector<int> m_nothingToWrite;
     std::vector<WzRepairRefused> m_notRepaired;
+    int m_plainSteps = 0;
 };

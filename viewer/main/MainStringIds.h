@@ -110,6 +110,7 @@ constexpr uint32_t kRepairNotNeeded = 9204;
 constexpr uint32_t kRepairRefusedHeader = 9210;
 constexpr uint32_t kRepairRefusedShort = 9211;
 constexpr uint32_t kRepairRefusedUnreadable = 9212;
+constexpr uint32_t kRepairNothingToWrite = 9213;
 // The recording list as a CSV file: the folder chooser's title, and why nothing was written.
 constexpr uint32_t kCsvFolderTitle = 255;
 constexpr uint32_t kNoCsvRecordings = 9230;

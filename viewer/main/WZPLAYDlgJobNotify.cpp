@@ -153,9 +153,11 @@ void CWZPLAYDlg::ShowJobProgress()
 LRESULT CWZPLAYDlg::OnWzJobProgress(WPARAM, LPARAM lParam)
 {
     if (lParam > 0)
-        m_jobs.NoteNotNeeded(static_cast<int>(lParam - WzRepairNotNeededValue(0)));
+        m_jobs.NoteNotNeeded(WzDecodeRepairNotNeeded(lParam));
     else if (lParam < 0)
         m_jobs.NoteNotRepaired(WzDecodeRepairRefused(lParam));
+    else
+        m_jobs.NotePlainStep();
     m_pMapWrap->SetReady();
     if (m_jobs.TakeFirstProgress()) {
         platform::ShowWindow(GetDlgItem(kProgressBar), platform::SW_HIDE);
@@ -294,14 +296,20 @@ LRESULT CWZPLAYDlg::OnWzJobError(WPARAM wParam, LPARAM lParam)
 LRESULT CWZPLAYDlg::OnWzRepairDone(WPARAM, LPARAM)
 {
     const std::vector<int> notNeeded = m_jobs.TakeNotNeeded();
+    const std::vector<int> nothingToWrite = m_jobs.TakeNothingToWrite();
     const std::vector<WzRepairRefused> notRepaired = m_jobs.TakeNotRepaired();
     if (!notNeeded.empty())
         m_app.DoMessageBox(RepairNotNeededText(notNeeded), platform::MB_ICONINFORMATION);
-    // "Repair complete" would not read true beside a recording that was not repaired.
+    if (!nothingToWrite.empty())
+        m_app.DoMessageBox(NameRecordings(MainString::kRepairNothingToWrite, nothingToWrite),
+                           platform::MB_ICONINFORMATION);
+    // "Repair complete" would not read true beside a recording that was not repaired, nor when
+    // none was.
     const bool suppressed = m_jobs.TakeRepairMessageSuppressed();
+    const bool repaired = m_jobs.TakeAnyRepaired();
     if (!notRepaired.empty())
         m_app.DoMessageBox(RepairNotDoneText(notRepaired), platform::MB_ICONEXCLAMATION);
-    else if (!suppressed)
+    else if (!suppressed && repaired)
         m_app.DoMessageBoxId(MainString::kRepairDone, platform::MB_ICONINFORMATION);
     return 1;
 }

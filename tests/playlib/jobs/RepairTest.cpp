@@ -11,9 +11,14 @@
 #include "support/card/ImageDifference.h"
 #include "support/jobs/JobCard.h"
 
+#include "platform/core/ReadFaultInjection.h"
+#include "platform/core/WriteFaultInjection.h"
+
 namespace {
 
 using namespace jobtest;
+using platform::ReadFaultInjection;
+using platform::WriteFaultInjection;
 
 uint32_t Get32(const std::vector<uint8_t>& bytes, size_t at)
 {
@@ -25,6 +30,11 @@ uint32_t Get32(const std::vector<uint8_t>& bytes, size_t at)
 class RepairTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_card = new JobCard(); }
+    void TearDown() override
+    {
+        WriteFaultInjection::Disarm();
+        ReadFaultInjection::Clear();
+    }
     static void TearDownTestSuite()
     {
         delete s_card;
@@ -36,7 +46,9 @@ protected:
         list = s_card->Open();
         GroupJobCallbacks callbacks;
         callbacks.progress = [this] { ++steps; };
-        callbacks.unneeded = [this](int index) { unneeded.push_back(index); };
+        callbacks.unneeded = [this](int index, WzRepairNotNeeded why) {
+            (why == WzRepairNotNeeded::NothingToWrite ? nothingToWrite : unneeded).push_back(index);
+        };
         callbacks.notRepaired = [this](int index, WzRepairRefusal why) { notRepaired.push_back({index, why}); };
         return RepairCardRecordings(s_card->Disk(), list, {first, count}, callbacks);
     }
@@ -85,6 +97,28 @@ protected:
         return offsets;
     }
 
+    // The index of a recording of three seconds and two frames, as the recorder writes it.
+    std::vector<AviIndexEntry> RecordedIndex()
+    {
+        RecordingShape shape;
+        shape.seconds = 3;
+        shape.trailingFrames = 2;
+        s_card->Lay(1, shape);
+        s_card->Open();
+        return ReadIndex();
+    }
+
+    // The chunks of that index but the one at `left` and the last, which may have been cut.
+    static std::set<uint32_t> ChunksBut(const std::vector<AviIndexEntry>& recorded, size_t left)
+    {
+        std::set<uint32_t> offsets;
+        for (size_t i = 0; i + 1 < recorded.size(); ++i) {
+            if (i != left)
+                offsets.insert(recorded[i].offset);
+        }
+        return offsets;
+    }
+
     // A copy of the card as it is now, to compare with after a step.
     std::string KeepCard()
     {
@@ -116,6 +150,7 @@ protected:
     std::vector<DirFileEntry> list;
     int steps = 0;
     std::vector<int> unneeded;
+    std::vector<int> nothingToWrite;  // found unneeded because the rebuilt index is the one it has
     std::vector<WzRepairRefused> notRepaired;
 };
 
@@ -304,7 +339,8 @@ TEST_F(RepairTest, AHeaderTheRepairCannotWorkWithLeavesTheRecordingAsItWas)
 }
 
 // A damaged chunk in a recording whose index reaches every chunk: the rebuilt index keeps every
-// frame and every second of sound the player reached, and a second repair finds nothing to do.
+// frame and every second of sound the player reached, and a second repair finds nothing to write,
+// and says so rather than calling the index whole.
 TEST_F(RepairTest, ADamagedChunkKeepsEveryChunkTheRecordingsOwnIndexReaches)
 {
     struct Case {
@@ -344,8 +380,10 @@ TEST_F(RepairTest, ADamagedChunkKeepsEveryChunkTheRecordingsOwnIndexReaches)
 
         const std::string repaired = KeepCard();
         steps = 0;
+        nothingToWrite.clear();
         ASSERT_EQ(Repair(), GroupJobResult::Done);
-        EXPECT_EQ(unneeded, std::vector<int>{0}) << "a second repair finds nothing to do";
+        EXPECT_EQ(nothingToWrite, std::vector<int>{0}) << "a second repair finds nothing to write";
+        EXPECT_TRUE(unneeded.empty()) << "its index names the damaged chunk: it is not whole";
         EXPECT_EQ(steps, 0);
         EXPECT_TRUE(cardtest::DifferingRanges(repaired, s_card->Image().Path()).empty());
     }
@@ -368,13 +406,11 @@ TEST_F(RepairTest, AnInterruptedRecordingFindsTheChunksBehindADamagedOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::vector<AviIndexEntry> recorded = RecordedIndex();
+        ASSERT_EQ(recorded.size(), 20u);
         RecordingShape shape;
         shape.seconds = 3;
         shape.trailingFrames = 2;
-        s_card->Lay(1, shape);
-        s_card->Open();
-        const std::vector<AviIndexEntry> recorded = ReadIndex();
-        ASSERT_EQ(recorded.size(), 20u);
         shape.indexed = false;
         const LaidRecording laid = s_card->Lay(1, shape);
         std::vector<uint8_t> sector(512, 0xEE);
@@ -386,12 +422,8 @@ TEST_F(RepairTest, AnInterruptedRecordingFindsTheChunksBehindADamagedOne)
         const std::string before = KeepCard();
 
         ASSERT_EQ(Repair(), GroupJobResult::Done);
-        std::set<uint32_t> expected;
-        for (size_t i = 0; i + 1 < recorded.size(); ++i) {
-            if (static_cast<int>(i) != c.chunk)
-                expected.insert(recorded[i].offset);
-        }
-        EXPECT_EQ(IndexedChunks(), expected) << "all but the damaged chunk and the last, which may be cut";
+        EXPECT_EQ(IndexedChunks(), ChunksBut(recorded, static_cast<size_t>(c.chunk)))
+            << "all but the damaged chunk and the last, which may be cut";
         EXPECT_TRUE(ChangedElsewhere(before, laid).empty());
     }
 }
@@ -493,11 +525,94 @@ TEST_F(RepairTest, AnIndexReachingMoreThanTheScanLeavesTheRecordingAsItWas)
     EXPECT_TRUE(cardtest::DifferingRanges(before, s_card->Image().Path()).empty());
 }
 
-TEST_F(RepairTest, IndexesOutsideTheListCountAsSteps)
+// A plain step tells a recording repaired, so that "Repair complete" is said only after one:
+// indexes outside the list are passed over without a step.
+TEST_F(RepairTest, IndexesOutsideTheListArePassedOverWithoutAStep)
 {
     list = s_card->Open();
     EXPECT_EQ(Repair(static_cast<int>(list.size()), 2), GroupJobResult::Done);
-    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(unneeded.empty());
+    EXPECT_TRUE(notRepaired.empty());
+}
+
+// A write that fails after others of the same recording went through: those are put back, so the
+// recording is as it was, and the job fails.
+TEST_F(RepairTest, AWriteFailingPartWayPutsBackTheWritesDone)
+{
+    RecordingShape shape;
+    shape.indexed = false;
+    const auto layWithDamagedGsensor = [&] {
+        const LaidRecording laid = s_card->Lay(1, shape);
+        Put32(*s_card, laid.fileStart + kCardGsensorBlockDefault + 4, 0);
+        return laid;
+    };
+    // The writes of the G-sensor blanking, the index and the header, then the drive's flush as
+    // it closes.
+    layWithDamagedGsensor();
+    WriteFaultInjection::Arm(WriteFaultInjection::Fault::None);
+    ASSERT_EQ(Repair(), GroupJobResult::Done);
+    const uint64_t operations = WriteFaultInjection::Operations();
+    WriteFaultInjection::Disarm();
+    ASSERT_GE(operations, 4u);
+
+    for (uint64_t failing = 1; failing < operations; ++failing) {
+        SCOPED_TRACE(failing);
+        layWithDamagedGsensor();
+        const std::string before = KeepCard();
+        WriteFaultInjection::Arm(WriteFaultInjection::Fault::FailOne, failing);
+        EXPECT_EQ(Repair(), GroupJobResult::Failed);
+        WriteFaultInjection::Disarm();
+        EXPECT_TRUE(cardtest::DifferingRanges(before, s_card->Image().Path()).empty());
+    }
+}
+
+// Sectors the drive cannot read, such as a card's worn-out ones: an unreadable sector begins no
+// chunk and is passed over, and the job goes on with the other recordings. One the rebuilt index
+// would have to name leaves its recording as it was, named.
+TEST_F(RepairTest, AnUnreadableSectorCostsOnlyItselfAndTheJobGoesOn)
+{
+    const std::vector<AviIndexEntry> recorded = RecordedIndex();
+    ASSERT_EQ(recorded.size(), 20u);
+    RecordingShape shape;
+    shape.seconds = 3;
+    shape.trailingFrames = 2;
+    const auto unreadable = [&](const LaidRecording& laid, int chunk) {
+        const uint64_t at = laid.fileStart + kCardAviMovieTypeOffset + recorded[static_cast<size_t>(chunk)].offset;
+        ReadFaultInjection::MakeUnreadable(at, at + 512);
+    };
+
+    // An interrupted recording: the frame whose first sector cannot be read is left out.
+    shape.indexed = false;
+    const LaidRecording cut = s_card->Lay(1, shape);
+    s_card->Lay(2, shape);
+    unreadable(cut, 8);
+    const std::string before = KeepCard();
+    steps = 0;
+    EXPECT_EQ(Repair(0, 2), GroupJobResult::Done);
+    ReadFaultInjection::Clear();
+    EXPECT_EQ(steps, 2) << "both recordings are repaired";
+    EXPECT_EQ(IndexedChunks(), ChunksBut(recorded, 8));
+    for (const cardtest::ByteRange& range : ChangedElsewhere(before, cut))
+        EXPECT_GE(range.begin, s_card->FileStart(2)) << "the first recording changes only in its header and index";
+
+    // A recording whose own index reaches the unreadable chunk (its index is damaged elsewhere):
+    // left as it was and named, and the job goes on.
+    shape.indexed = true;
+    const LaidRecording indexed = s_card->Lay(1, shape);
+    Put32(*s_card, indexed.fileStart + kCardAviMovieTypeOffset + recorded[6].offset, MakeFourCC('0', '0', 'd', 'd'));
+    shape.indexed = false;
+    s_card->Lay(2, shape);
+    unreadable(indexed, 3);
+    const std::string beforeIndexed = KeepCard();
+    steps = 0;
+    notRepaired.clear();
+    EXPECT_EQ(Repair(0, 2), GroupJobResult::Partly);
+    ReadFaultInjection::Clear();
+    EXPECT_EQ(notRepaired, (std::vector<WzRepairRefused>{{0, WzRepairRefusal::ShortOfIndex}}));
+    EXPECT_EQ(steps, 1) << "the second recording is repaired";
+    for (const cardtest::ByteRange& range : cardtest::DifferingRanges(beforeIndexed, s_card->Image().Path()))
+        EXPECT_GE(range.begin, s_card->FileStart(2)) << "the first recording stays as it was";
 }
 
 }  // namespace

@@ -363,9 +363,11 @@ TEST(RepairToolDamage, EachDamagedRecordingIsRepairedWithoutLosingWhatPlayed)
         const std::string once = cardtest::ImageSnapshot(card);
         run = RunTimed("ondra-card", "repair " + card + " 1");
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_TRUE(Has(run, "PICT0002.AVI needed no repair: its index is whole, and it was left as it was\nRepair "
-                             "done\n"))
-            << run.output;
+        // A recording whose index still names its damaged chunk is not called whole.
+        const std::string unneeded = c.cut ? "needed no repair: its index is whole, and it was left as it was"
+                                           : "was left as it was: its rebuilt index is the one it already has, so "
+                                             "nothing needed writing";
+        EXPECT_TRUE(Has(run, "PICT0002.AVI " + unneeded + "\nRepair done\n")) << run.output;
         EXPECT_FALSE(Has(run, "Repair complete!!")) << "nothing was repaired\n" << run.output;
         EXPECT_EQ(cardtest::ImageSnapshot(card), once);
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 // The group job's state, apart from the window: the progress count and the job's end.
 
@@ -78,6 +79,29 @@ TEST(GroupJobState, TheRepairMessageIsSuppressedOnlyOnce)
     jobs.SuppressRepairMessage();
     EXPECT_TRUE(jobs.TakeRepairMessageSuppressed());
     EXPECT_FALSE(jobs.TakeRepairMessageSuppressed());
+}
+
+// A repair's notes as the library sends them: a plain step as it begins and one per recording
+// repaired, and a value naming each recording it wrote nothing of, with why.
+TEST(GroupJobState, ARepairRepairedSomethingOnlyAfterAPlainStepBeyondItsFirst)
+{
+    GroupJobState jobs;
+    jobs.BeginProgress(3);
+    jobs.NotePlainStep();
+    jobs.NoteNotNeeded(WzDecodeRepairNotNeeded(WzRepairNotNeededValue(4)));
+    jobs.NoteNotNeeded(WzDecodeRepairNotNeeded(WzRepairNotNeededValue(7, WzRepairNotNeeded::NothingToWrite)));
+    EXPECT_FALSE(jobs.TakeAnyRepaired()) << "nothing was repaired";
+    EXPECT_EQ(jobs.TakeNotNeeded(), std::vector<int>{4});
+    EXPECT_EQ(jobs.TakeNothingToWrite(), std::vector<int>{7});
+
+    jobs.BeginProgress(2);
+    jobs.NotePlainStep();
+    jobs.NotePlainStep();
+    EXPECT_TRUE(jobs.TakeAnyRepaired());
+    jobs.NotePlainStep();
+    jobs.BeginProgress(1);
+    jobs.NotePlainStep();
+    EXPECT_FALSE(jobs.TakeAnyRepaired()) << "a new job counts afresh";
 }
 
 }  // namespace

@@ -206,8 +206,8 @@ TEST_F(MainWindowRepairTest, ARecordingWholeByThenIsNamedAndLeftAsItIs)
     EXPECT_EQ(m_card->Snapshot(), image);
     EXPECT_EQ(Messages(),
               (std::vector<std::u16string>{u"The recording of 2026/01/01 12:00:03 needed no repair: its index is "
-                                           u"whole, and it was left as it was.",
-                                           m_app->LoadLangString(MainString::kRepairDone)}));
+                                           u"whole, and it was left as it was."}))
+        << "no \"Repair complete\": nothing was repaired";
     EXPECT_EQ(ReadRecording(m_card->Letter(), 1).gsensor, m_whole.gsensor);
 }
 

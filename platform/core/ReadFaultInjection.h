@@ -1,0 +1,28 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace platform {
+
+// A test hook in the raw storage layer (RawDevice): it makes the bytes of a chosen range of a
+// device unreadable, as a card's damaged sectors are, so that every read touching them fails
+// with an I/O error through the same path as a real failure. Off until a test sets a range;
+// while off it costs one branch.
+class ReadFaultInjection {
+public:
+    // Reads touching bytes [begin, end) of the backing device or image fail.
+    static void MakeUnreadable(uint64_t begin, uint64_t end);
+    static void Clear();
+
+    // For the layer: 0 when a read of `bytes` at `offset` may go ahead, else the errno it fails with.
+    static int BeforeRead(uint64_t offset, uint64_t bytes) { return Armed() ? OnRead(offset, bytes) : 0; }
+    static bool Armed() { return s_armed.load(std::memory_order_relaxed); }
+
+private:
+    static int OnRead(uint64_t offset, uint64_t bytes);
+
+    static std::atomic<bool> s_armed;
+};
+
+}  // namespace platform

@@ -260,6 +260,9 @@ TEST_F(MainWindowNotifyTest, RepairDoneIsSilentOnceWhenAskedTo)
     window.Jobs().SuppressRepairMessage();
     PostAndPump(WM_WZ_REPAIR_DONE, 0);
     EXPECT_TRUE(Messages().empty());
+    // The job's opening step, then one recording repaired.
+    PostAndPump(WM_WZ_JOB_PROGRESS, 0);
+    PostAndPump(WM_WZ_JOB_PROGRESS, 0);
     PostAndPump(WM_WZ_REPAIR_DONE, 0);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages().back(), u"Repair complete!!");

@@ -98,10 +98,13 @@ TEST_F(ViewerGridTest, AClickMarksTheRowOnlyAndKeysOrADividerPullChangeNothing)
     const Point cell{layout->Grid().left + layout->Grid().Width() / 3, layout->GridRowMiddle(kMarkedRow)};
     Click(cell);
     ASSERT_TRUE(Rest()) << "the ToolBox does not come and go";
-    // Marked, and drawn whole again where the ToolBox was: two looks in a row show the same rows.
+    // Marked, and drawn whole again where the ToolBox was: the heading shows its dividers (the
+    // ToolBox lay over them, and a busy screen may still show it after it has gone) and two
+    // looks in a row show the same rows.
     PixelBuffer marked = Shot();
     WaitForShot([&](const PixelBuffer& shot) {
-        const bool settled = RowColour(shot, kMarkedRow) != kUnmarkedRow && SameRows(marked, shot);
+        const bool settled =
+            RowColour(shot, kMarkedRow) != kUnmarkedRow && FirstDivider(shot).has_value() && SameRows(marked, shot);
         marked = shot;
         return settled;
     });

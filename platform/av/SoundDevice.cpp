@@ -2,8 +2,8 @@
 
 #include "platform/av/NullSoundDevice.h"
 #include "platform/av/SdlSoundDevice.h"
+#include "platform/core/ErrorLine.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -18,7 +18,7 @@ namespace {
 void SayPlayingInSilence()
 {
     static std::once_flag said;
-    std::call_once(said, [] { std::fputs("no sound output found: playing without sound\n", stderr); });
+    std::call_once(said, [] { PrintErrorLine("no sound output found: playing without sound"); });
 }
 
 std::shared_ptr<SoundDevice> OpenNow()

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/LibTrace.h"
+#include "platform/core/ErrorLine.h"
 #include "platform/core/MadeFile.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/Text.h"
@@ -111,7 +112,7 @@ bool KmlFile::Finish()
 void KmlFile::Report(const char* what, int error) const
 {
     const std::string failure = platform::FileFailureText(m_path, error);
-    std::fprintf(stderr, "cannot %s %s\n", what, failure.c_str());
+    platform::PrintErrorLine("cannot %s %s", what, failure.c_str());
     LibTrace("KmlFile - cannot %s %s\n", what, failure.c_str());
 }
 

@@ -1,8 +1,8 @@
 #include "picture/SnapshotWriters.h"
 
 #include "recording/JpegHuffmanTables.h"
+#include "platform/core/ErrorLine.h"
 #include "platform/core/MadeFile.h"
-#include "platform/core/RegularFile.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
@@ -17,12 +17,6 @@ namespace {
 // The bytes of a recorded frame that SaveJPEG replaces with its own header.
 constexpr int32_t kFrameHeadLength = 20;
 
-// The system's reason for a failed open or write, on a line of its own after the message.
-void ReportReason(const std::string& name, int error)
-{
-    std::fprintf(stderr, "%s\n", platform::FileFailureText(name, error).c_str());
-}
-
 bool WriteFile(const char* writer, const std::string& name, const std::vector<uint8_t>& head, const uint8_t* data,
                size_t length)
 {
@@ -30,8 +24,8 @@ bool WriteFile(const char* writer, const std::string& name, const std::vector<ui
     FILE* file = made.Make(name) ? made.Open("wb") : nullptr;
     if (!file) {
         const int error = errno;
-        std::fprintf(stderr, "%s - Error creating file %s\n", writer, name.c_str());
-        ReportReason(name, error);
+        platform::PrintErrorLine("%s - Error creating file %s", writer, name.c_str());
+        platform::PrintFileFailureLine(name, error);
         platform::SetLastErrorFromErrno(error);
         return false;
     }
@@ -43,8 +37,8 @@ bool WriteFile(const char* writer, const std::string& name, const std::vector<ui
     if (!written || !closed || !made.Commit()) {
         const int error = written ? errno : writeError;
         made.Discard();
-        std::fprintf(stderr, "%s - Error writing to file %s\n", writer, name.c_str());
-        ReportReason(name, error);
+        platform::PrintErrorLine("%s - Error writing to file %s", writer, name.c_str());
+        platform::PrintFileFailureLine(name, error);
         platform::SetLastErrorFromErrno(error);
         return false;
     }
@@ -62,7 +56,7 @@ bool SaveJPEG(const uint8_t* frame, int32_t length, const char16_t* path)
 {
     const std::string name = PathName(path);
     if (!frame || length < kFrameHeadLength) {
-        std::fprintf(stderr, "SaveJPEG - Error writing to file %s\n", name.c_str());
+        platform::PrintErrorLine("SaveJPEG - Error writing to file %s", name.c_str());
         return false;
     }
     std::vector<uint8_t> head = {0xFF, 0xD8,                    // SOI
@@ -79,7 +73,7 @@ bool SaveJPEG2(const uint8_t* buffer, int32_t length, const char16_t* path)
 {
     const std::string name = PathName(path);
     if (!buffer || length < 0) {
-        std::fprintf(stderr, "SaveJPEG2 - Error writing to file %s\n", name.c_str());
+        platform::PrintErrorLine("SaveJPEG2 - Error writing to file %s", name.c_str());
         return false;
     }
     return WriteFile("SaveJPEG2", name, {}, buffer, static_cast<size_t>(length));

@@ -10,6 +10,7 @@
 
 #include "card/CryptoI.h"
 #include "base/LibTrace.h"
+#include "platform/core/ErrorLine.h"
 #include "platform/core/RegularFile.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
@@ -99,7 +100,7 @@ std::unique_ptr<avi_writer_t> AVIEnc::avi_open_write(const char16_t* path, const
     if (!ctx->openResult) {
         platform::SetLastErrorFromErrno(errno);
         const std::string failure = platform::FileFailureText(PathText(ctx->path), errno);
-        std::fprintf(stderr, "open %s\n", failure.c_str());
+        platform::PrintErrorLine("open %s", failure.c_str());
         LibTrace("AVIEnc::avi_open_write - Open %s \n", failure.c_str());
         return nullptr;
     }
@@ -177,7 +178,7 @@ std::unique_ptr<avi_writer_t> AVIEnc::avi_open_write(const char16_t* path, const
     UpdateHeaders(*ctx);
     if (!WriteHeaderArea(*ctx) || m_file->Seek(ctx->offset, kFileSeekSet) != ctx->offset) {
         const std::string failure = platform::FileFailureText(PathText(ctx->path), errno);
-        std::fprintf(stderr, "write %s\n", failure.c_str());
+        platform::PrintErrorLine("write %s", failure.c_str());
         LibTrace("AVIEnc::avi_open_write - Write %s \n", failure.c_str());
         m_file->Close();
         return nullptr;
@@ -212,7 +213,7 @@ void AVIEnc::ReportWriteError()
     if (m_writeErrorReported)
         return;
     m_writeErrorReported = true;
-    std::fprintf(stderr, "write %s\n", platform::FileFailureText(PathText(m_context->path), errno).c_str());
+    platform::PrintErrorLine("write %s", platform::FileFailureText(PathText(m_context->path), errno).c_str());
 }
 
 // Writes {id, length}, the data and, behind them, the extra bytes. A chunk that fails part way
@@ -464,7 +465,7 @@ bool AVIEnc::Commit()
     const std::string target = m_made.Target();
     if (m_made.Commit())
         return true;
-    std::fprintf(stderr, "write %s\n", platform::FileFailureText(target, errno).c_str());
+    platform::PrintErrorLine("write %s", platform::FileFailureText(target, errno).c_str());
     platform::SetLastErrorFromErrno(errno);
     return false;
 }

@@ -8,8 +8,8 @@
 #include "recording/JpegHuffmanTables.h"
 #include "recording/JpegSegments.h"
 #include "recording/FrameRecord.h"
+#include "platform/core/ErrorLine.h"
 #include "platform/core/MadeFile.h"
-#include "platform/core/RegularFile.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 #include "platform/gfx/ExifCoordinate.h"
@@ -105,12 +105,6 @@ void AppendHeader(std::vector<uint8_t>& out, const _frame_t& frame)
     AppendStandardHuffmanTables(out);
 }
 
-// The system's reason for a failed open or write, on a line of its own after the message.
-void ReportReason(const std::string& name, int error)
-{
-    std::fprintf(stderr, "%s\n", platform::FileFailureText(name, error).c_str());
-}
-
 }  // namespace
 
 int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path)
@@ -119,7 +113,7 @@ int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path)
     std::vector<JpegSpan> spans;
     if (!frame.fdata || frame.fsize <= 0 ||
         !FindJpegPictureSegments(frame.fdata, static_cast<size_t>(frame.fsize), spans)) {
-        std::fprintf(stderr, "Not a complete JPEG picture for file %s\n", name.c_str());
+        platform::PrintErrorLine("Not a complete JPEG picture for file %s", name.c_str());
         return -1;
     }
 
@@ -133,9 +127,9 @@ int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path)
     FILE* out = path && made.Make(name) ? made.Open("wb") : nullptr;
     if (!out) {
         const int error = path ? errno : EINVAL;
-        std::fprintf(stderr, "Error creating file %s\n", name.c_str());
+        platform::PrintErrorLine("Error creating file %s", name.c_str());
         if (path)
-            ReportReason(name, error);
+            platform::PrintFileFailureLine(name, error);
         platform::SetLastErrorFromErrno(error);
         return -1;
     }
@@ -146,8 +140,8 @@ int SaveJPEGWithExif(const _frame_t& frame, const char16_t* path)
     if (!written || !closed || !made.Commit()) {
         const int error = written ? errno : writeError;
         made.Discard();
-        std::fprintf(stderr, "Error writing to file %s\n", name.c_str());
-        ReportReason(name, error);
+        platform::PrintErrorLine("Error writing to file %s", name.c_str());
+        platform::PrintFileFailureLine(name, error);
         platform::SetLastErrorFromErrno(error);
         return written ? 1 : -1;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -290,13 +291,16 @@ TEST_F(ExifJpegTest, FileThatCannotBeCreatedIsReported)
 {
     Bytes data = Concat({kSoi, kRecorderJfif, m_standard});
     const std::u16string path = PathOf("no-such-folder/snapshot.jpg");
+    // Every line is led by the name of the program running the library, here the test's own.
+    const std::string self = std::string(program_invocation_short_name) + ": ";
     testing::internal::CaptureStderr();
     EXPECT_EQ(SaveJPEGWithExif(FrameOf(data, 1, 1, 1), path.c_str()), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error creating file " + platform::ToUtf8(path) + "\n" +
-                                                          platform::ToUtf8(path) + ": No such file or directory\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), self + "Error creating file " + platform::ToUtf8(path) + "\n" +
+                                                          self + platform::ToUtf8(path) +
+                                                          ": No such file or directory\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(SaveJPEGWithExif(FrameOf(data, 1, 1, 1), nullptr), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error creating file \n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), self + "Error creating file \n");
 }
 
 TEST_F(ExifJpegTest, SnapshotsOnSeveralThreadsKeepTheirOwnPositions)

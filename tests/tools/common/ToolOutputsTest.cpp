@@ -163,19 +163,31 @@ TEST_F(ToolOutputsTest, ExportsRefuseAFifoOrALinkToADeviceAndNameIt)
     }
 }
 
-// A backup onto a disk that fills up names the file and the system's reason, and no longer
-// blames the card.
-TEST_F(ToolOutputsTest, ABackupOntoAFullDiskSaysWhichFileAndWhy)
+// An output that fills its disk names the file and the system's reason, once, on a line led by
+// the tool's name (the library prints it for the tool), and no longer blames the card.
+TEST_F(ToolOutputsTest, AnOutputOntoAFullDiskSaysWhichFileAndWhy)
 {
-    const std::string target = dir.File("trip");
-    // 64 blocks of 512 bytes: room for the headers, not for the recording.
-    const ToolRun run = RunWithin("ondra-card", "backup " + s_card + " 0 1 " + target, "ulimit -f 64;");
-    ASSERT_NE(run.status, kTimedOut);
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_EQ(Count(run, "write " + target + ".avi: File too large"), 1u) << run.output;
-    EXPECT_FALSE(Has(run, "Success")) << run.output;
-    EXPECT_FALSE(Has(run, kCardMessage)) << run.output;
-    EXPECT_FALSE(std::filesystem::exists(target + ".avi")) << "a cut-off backup stays behind";
+    const struct {
+        std::string arguments;
+        std::string line;
+        int blocks;
+    } cases[] = {
+        // 64 blocks of 512 bytes: room for the headers, not for the recording.
+        {"backup " + s_card + " 0 1 " + dir.File("trip"), "write " + dir.File("trip.avi"), 64},
+        {"kml " + s_card + " 0 1 " + dir.File("track"), "cannot write " + dir.File("track.kml"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = RunWithin("ondra-card", c.arguments, "ulimit -f " + std::to_string(c.blocks) + ";");
+        ASSERT_NE(run.status, kTimedOut);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_EQ(Count(run, c.line + ": File too large"), 1u) << run.output;
+        EXPECT_EQ(Count(run, "ondra-card: " + c.line + ": File too large\n"), 1u) << run.output;
+        EXPECT_FALSE(Has(run, "Success")) << run.output;
+        EXPECT_FALSE(Has(run, kCardMessage)) << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("trip.avi"))) << "a cut-off backup stays behind";
+    EXPECT_FALSE(std::filesystem::exists(dir.File("track.kml"))) << "a cut-off track stays behind";
 }
 
 // Under a file-size limit (ulimit -f) a tool is not ended by the signal: its write fails with the

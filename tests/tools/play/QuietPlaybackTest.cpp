@@ -18,7 +18,8 @@ using testsupport::RunTool;
 using testsupport::RunToolForErrors;
 using testsupport::ToolRun;
 
-constexpr char kSilentLine[] = "no sound output found: playing without sound\n";
+constexpr char kSilentText[] = "no sound output found: playing without sound";
+constexpr char kSilentLine[] = "ondra-play: no sound output found: playing without sound\n";
 // SDL is sent to ALSA with a card that no machine has, so the run has no sound output even
 // where the machine has one, and ALSA has errors to print.
 constexpr char kMissingCard[] = "-u ONDRA_AUDIO -u ONDRA_TRACE SDL_AUDIODRIVER=alsa AUDIODEV=hw:99";
@@ -86,7 +87,7 @@ TEST_F(QuietPlayback, CommandsThatDoNotPlaySayNothingAboutSound)
     for (const auto& c : cases) {
         const ToolRun run = RunToolForErrors(c.tool, c.arguments, std::string(kMissingCard) + " " + state);
         EXPECT_EQ(run.status, 0) << c.tool << " " << c.arguments << ": " << run.output;
-        EXPECT_EQ(run.output.find(kSilentLine), std::string::npos)
+        EXPECT_EQ(run.output.find(kSilentText), std::string::npos)
             << c.tool << " " << c.arguments << ": " << run.output;
     }
 }

@@ -44,8 +44,9 @@ protected:
     {
         std::vector<std::string> all{"--headless", "--quit-after-ms", "500"};
         all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<std::string> environment{"LC_ALL=en_US.UTF-8", "XDG_CONFIG_HOME=" + m_home.Path(),
-                                             "XDG_STATE_HOME=" + m_home.Path()};
+        // Silence asked for: the lines under the viewer's name are then only what it says of its files.
+        std::vector<std::string> environment{"LC_ALL=en_US.UTF-8", "ONDRA_AUDIO=null",
+                                             "XDG_CONFIG_HOME=" + m_home.Path(), "XDG_STATE_HOME=" + m_home.Path()};
         environment.insert(environment.end(), variables.begin(), variables.end());
         m_viewer = std::make_unique<gtktest::ChildProcess>(Program(), all, environment);
         return m_viewer->WaitForExit(kRunLimit);

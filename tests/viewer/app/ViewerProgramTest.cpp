@@ -17,7 +17,9 @@ extern char** environ;
 
 namespace {
 
-// A viewer started as a person starts it, headless, its standard error kept in a file.
+// A viewer started as a person starts it, headless, its standard error kept in a file. It is
+// asked for silence, so that the only lines under its name are its messages, not the one that
+// says a machine without a sound output plays without sound.
 class ViewerProcess {
 public:
     ViewerProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorFile)
@@ -28,10 +30,16 @@ public:
         for (std::string& argument : all)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
+        std::string silence = "ONDRA_AUDIO=null";
+        std::vector<char*> environment;
+        for (char** variable = environ; *variable; ++variable)
+            environment.push_back(*variable);
+        environment.push_back(silence.data());
+        environment.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        m_started = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+        m_started = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environment.data()) == 0;
         posix_spawn_file_actions_destroy(&actions);
     }
     bool Started() const { return m_started; }
@@ -111,8 +119,8 @@ TEST(ViewerProgram, ALibraryThatCannotBeWrittenIntoMemoryIsToldUnderTheViewersNa
 {
     testsupport::TempDir dir;
     const testsupport::ToolRun run = testsupport::RunCommandLine(
-        "ulimit -f 64; XDG_STATE_HOME=" + dir.Path() + " XDG_CONFIG_HOME=" + dir.Path() + " exec timeout 60 " +
-        std::string(ONDRA_BIN_DIR) + "/OndraViewer --headless --quit-after-ms 0 </dev/null 2>&1");
+        "ulimit -f 64; ONDRA_AUDIO=null XDG_STATE_HOME=" + dir.Path() + " XDG_CONFIG_HOME=" + dir.Path() +
+        " exec timeout 60 " + std::string(ONDRA_BIN_DIR) + "/OndraViewer --headless --quit-after-ms 0 </dev/null 2>&1");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("OndraViewer: cannot write the library into memory: File too large\n"), std::string::npos)
         << run.output;

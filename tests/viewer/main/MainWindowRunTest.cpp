@@ -175,7 +175,7 @@ TEST(MainWindowRun, PlayingWithoutASoundOutputSaysSoInOneLine)
     run = testsupport::RunToolForErrors(
         "OndraViewer", "--headless --card-image " + card + " --play --quit-after-ms 3000", environment);
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "no sound output found: playing without sound\n");
+    EXPECT_EQ(run.output, "OndraViewer: no sound output found: playing without sound\n");
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ bool IndexMeetsABlock(const RepairPlan& plan, uint64_t indexEnd)
     const CardAviDirectory& blocks = plan.directory;
     const uint32_t places[] = {blocks.iqAddress, blocks.gsensorAddress, blocks.gpsAddress};
     return std::any_of(std::begin(places), std::end(places), [&](uint32_t at) {
-        return at >= plan.chunksEnd && Overlap(plan.IndexSector(), indexEnd, at, uint64_t{at} + kCardDataBlockSpan);
+        return at >= plan.chunksEnd &&
+               Overlap(plan.IndexSector(), indexEnd, at, static_cast<uint64_t>(at) + kCardDataBlockSpan);
     });
 }
 
@@ -139,8 +140,10 @@ bool GsensorPlaceIsItsOwn(const RepairPlan& plan, uint64_t indexEnd)
     const uint64_t at = plan.directory.gsensorAddress;
     const uint64_t end = at + kCardDataBlockSpan;
     return at % kCardSectorSize == 0 && at >= indexEnd && end <= plan.fileLength &&
-           !Overlap(at, end, plan.directory.gpsAddress, uint64_t{plan.directory.gpsAddress} + kCardDataBlockSpan) &&
-           !Overlap(at, end, plan.directory.iqAddress, uint64_t{plan.directory.iqAddress} + kCardDataBlockSpan);
+           !Overlap(at, end, plan.directory.gpsAddress,
+                    static_cast<uint64_t>(plan.directory.gpsAddress) + kCardDataBlockSpan) &&
+           !Overlap(at, end, plan.directory.iqAddress,
+                    static_cast<uint64_t>(plan.directory.iqAddress) + kCardDataBlockSpan);
 }
 
 // One run of bytes the repair writes into the recording, with what stood there before.

@@ -35,7 +35,7 @@ void MovieSectors::ReadBlock(uint64_t at)
     const bool whole = ReadAt(at, m_block.data(), bytes);
     m_readable.assign(static_cast<size_t>(bytes / kCardSectorSize), whole);
     for (size_t sector = 0; !whole && sector < m_readable.size(); ++sector) {
-        const uint64_t offset = uint64_t{sector} * kCardSectorSize;
+        const uint64_t offset = static_cast<uint64_t>(sector) * kCardSectorSize;
         m_readable[sector] = ReadAt(at + offset, m_block.data() + offset, kCardSectorSize);
     }
 }

@@ -37,7 +37,7 @@ public:
     std::optional<FoundChunk> ChunkAt(uint64_t at)
     {
         if (const ReachedChunk* known = Reached(at)) {
-            if (at + RoundUpToSector(uint64_t{known->length} + 8) <= m_end && m_sectors.Sector(at))
+            if (at + RoundUpToSector(static_cast<uint64_t>(known->length) + 8) <= m_end && m_sectors.Sector(at))
                 return FoundChunk{known->id, known->length, true};
             return std::nullopt;
         }
@@ -45,7 +45,7 @@ public:
         if (!header)
             return std::nullopt;
         // A length that covers the place where another chunk begins is damaged.
-        const uint64_t end = at + RoundUpToSector(uint64_t{header->length} + 8);
+        const uint64_t end = at + RoundUpToSector(static_cast<uint64_t>(header->length) + 8);
         for (uint64_t inside = at + kCardSectorSize; inside < end; inside += kCardSectorSize) {
             if (Reached(inside) || HeaderAt(inside))
                 return std::nullopt;
@@ -69,7 +69,8 @@ private:
             return std::nullopt;
         const uint32_t id = Get32(sector, 0);
         const uint32_t length = Get32(sector, 4);
-        if ((id != kFcc00dc && id != kFcc01wb) || length == 0 || at + RoundUpToSector(uint64_t{length} + 8) > m_end)
+        if ((id != kFcc00dc && id != kFcc01wb) || length == 0 ||
+            at + RoundUpToSector(static_cast<uint64_t>(length) + 8) > m_end)
             return std::nullopt;
         return FoundChunk{id, length, false};
     }
@@ -132,7 +133,7 @@ void ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, 
             pending.clear();
         }
         lastReached = chunk->reached;
-        at += RoundUpToSector(uint64_t{chunk->length} + 8);
+        at += RoundUpToSector(static_cast<uint64_t>(chunk->length) + 8);
         plan.chunksEnd = at;
     }
     if (passedOver != 0)

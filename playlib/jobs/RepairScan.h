@@ -39,7 +39,7 @@ struct RepairPlan {
     uint64_t chunksEnd = kCardSectorSize;  // the file offset where the last chunk taken ends
 
     // The file offset of the sector that closes the movie list and begins "idx1".
-    uint64_t IndexSector() const { return uint64_t{movieLength} + kCardAviMovieListOffset; }
+    uint64_t IndexSector() const { return static_cast<uint64_t>(movieLength) + kCardAviMovieListOffset; }
     size_t CountedEntries() const { return indexed - 1; }
 };
 

@@ -211,7 +211,7 @@ int RunRecord(const std::vector<std::string>& arguments)
         return status;
     if (card.IsReadOnly()) {
         card.Release();
-        return ReportFailure(CardReadOnlyMessage().c_str(), kCardToolReadOnly);
+        return ReportFailure(CardReadOnlyMessage(), kCardToolReadOnly);
     }
     if (const int status = RefuseDamagedFileTable(card))
         return status;

@@ -27,7 +27,7 @@ int RunUnformat(const std::vector<std::string>& arguments)
                                        reinterpret_cast<uintptr_t>(&bar))) {
         bar.Finish(false);
         if (platform::LastError() == platform::kErrorWriteProtect)
-            return ReportFailure(CardReadOnlyMessage().c_str(), kCardToolReadOnly);
+            return ReportFailure(CardReadOnlyMessage(), kCardToolReadOnly);
         return ReportFailure("Remove format failed.", -1);
     }
     std::printf("%s: one plain FAT32 volume; the recorder's layout is gone\n", path.c_str());

@@ -21,26 +21,31 @@ void SayPlayingInSilence()
     std::call_once(said, [] { PrintErrorLine("no sound output found: playing without sound"); });
 }
 
-std::shared_ptr<SoundDevice> OpenNow()
+// A device opened, and whether it is the silent stand-in for an output that was not found.
+struct OpenedDevice {
+    std::shared_ptr<SoundDevice> device;
+    bool silentStandIn = false;
+};
+
+OpenedDevice OpenNow()
 {
     const char* choice = std::getenv("ONDRA_AUDIO");
-    std::shared_ptr<SoundDevice> device;
     const bool nullAskedFor = choice && std::strcmp(choice, "null") == 0;
+    OpenedDevice opened;
     if (!nullAskedFor)
-        device = SdlSoundDevice::Open();
-    if (!device) {
-        if (!nullAskedFor)
-            SayPlayingInSilence();
-        device = std::make_shared<NullSoundDevice>();
+        opened.device = SdlSoundDevice::Open();
+    if (!opened.device) {
+        opened.silentStandIn = !nullAskedFor;
+        opened.device = std::make_shared<NullSoundDevice>();
     }
-    return device;
+    return opened;
 }
 
 // The device the callers share, and the one being opened early until a caller takes it.
 struct SharedDevice {
     std::mutex mutex;
     std::weak_ptr<SoundDevice> current;
-    std::future<std::shared_ptr<SoundDevice>> early;
+    std::future<OpenedDevice> early;
 };
 
 SharedDevice& TheDevice()
@@ -57,9 +62,13 @@ std::shared_ptr<SoundDevice> OpenSoundDevice()
     std::lock_guard<std::mutex> guard(shared.mutex);
     if (auto device = shared.current.lock())
         return device;
-    std::shared_ptr<SoundDevice> device = shared.early.valid() ? shared.early.get() : OpenNow();
-    shared.current = device;
-    return device;
+    // The silence is told only to a program that goes on to use the device: one that opened it
+    // early and then failed to start says nothing of sound.
+    const OpenedDevice opened = shared.early.valid() ? shared.early.get() : OpenNow();
+    if (opened.silentStandIn)
+        SayPlayingInSilence();
+    shared.current = opened.device;
+    return opened.device;
 }
 
 void OpenSoundDeviceEarly()
@@ -69,9 +78,9 @@ void OpenSoundDeviceEarly()
     if (!shared.current.expired() || shared.early.valid())
         return;
     shared.early = std::async(std::launch::async, [] {
-        std::shared_ptr<SoundDevice> device = OpenNow();
+        OpenedDevice opened = OpenNow();
         SdlSoundDevice::ForgetThreadData();
-        return device;
+        return opened;
     });
 }
 

@@ -119,8 +119,8 @@ TEST(ViewerProgram, ALibraryThatCannotBeWrittenIntoMemoryIsToldUnderTheViewersNa
 {
     testsupport::TempDir dir;
     const testsupport::ToolRun run = testsupport::RunCommandLine(
-        "ulimit -f 64; XDG_STATE_HOME=" + dir.Path() + " XDG_CONFIG_HOME=" + dir.Path() +
-        " exec timeout 60 " + std::string(ONDRA_BIN_DIR) + "/OndraViewer --headless --quit-after-ms 0 </dev/null 2>&1");
+        "ulimit -f 64; XDG_STATE_HOME=" + dir.Path() + " XDG_CONFIG_HOME=" + dir.Path() + " exec timeout 60 " +
+        std::string(ONDRA_BIN_DIR) + "/OndraViewer --headless --quit-after-ms 0 </dev/null 2>&1");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("OndraViewer: cannot write the library into memory: File too large\n"), std::string::npos)
         << run.output;

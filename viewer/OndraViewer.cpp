@@ -11,6 +11,7 @@
 #include "platform/backend/BackendChoice.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/core/DriveTable.h"
+#include "platform/core/ErrorLine.h"
 #include "platform/ui/MessageBox.h"
 
 #include <csignal>
@@ -20,7 +21,8 @@ namespace {
 
 int RefuseCommandLine(const CommandLine& line)
 {
-    std::fprintf(stderr, "%s: %s\n%s", ViewerApp::kProgramName, line.problem.c_str(), ViewerUsage());
+    platform::PrintErrorLine("%s", line.problem.c_str());
+    std::fputs(ViewerUsage(), stderr);
     return kExitBadCommandLine;
 }
 
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
     // A write beyond the file-size limit (ulimit -f) fails with EFBIG and is told, and the cut-off
     // output is removed, rather than the viewer ending without a word.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Its lines, and the library's, say "OndraViewer" whatever file it was started from.
+    platform::NameProgramOnErrorLines(ViewerApp::kProgramName);
     // Every option is checked before a window, a card or the library is touched.
     CommandLine line = TakeCommandLine(argc, argv);
     if (line.verdict == CommandLine::Verdict::Help) {
@@ -45,10 +49,8 @@ int main(int argc, char** argv)
     if (line.verdict == CommandLine::Verdict::Refused)
         return RefuseCommandLine(line);
     if (backend == platform::BackendKind::None) {
-        std::fprintf(stderr,
-                     "%s: no display to show the viewer on (neither --display, DISPLAY nor WAYLAND_DISPLAY names one "
-                     "that opens); --headless runs it without one\n",
-                     ViewerApp::kProgramName);
+        platform::PrintErrorLine("no display to show the viewer on (neither --display, DISPLAY nor WAYLAND_DISPLAY "
+                                 "names one that opens); --headless runs it without one");
         return kExitCannotStart;
     }
     // The sound output is looked for while the library loads and the window is built.
@@ -62,8 +64,7 @@ int main(int argc, char** argv)
     Register_ondra_viewer_dialog_templates();
 
     ViewerApp& app = TheApp();
-    if (backend == platform::BackendKind::Headless)
-        platform::EchoMessageBoxes(ViewerApp::kProgramName);
+    platform::EchoMessageBoxes(backend == platform::BackendKind::Headless);
     app.m_settingsPath = SettingsFilePath();
     const EmbeddedLibrary image = EmbeddedLibraryImage();
     const StartOptions options = line.start;

@@ -1,5 +1,6 @@
 #include "ErrorLine.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -8,6 +9,17 @@
 #include "platform/core/RegularFile.h"
 
 namespace platform {
+
+namespace {
+
+std::atomic<const char*> g_programName{nullptr};
+
+}  // namespace
+
+void NameProgramOnErrorLines(const char* name)
+{
+    g_programName = name;
+}
 
 void PrintErrorLine(const char* format, ...)
 {
@@ -22,7 +34,8 @@ void PrintErrorLine(const char* format, ...)
         std::vsnprintf(text.data(), text.size() + 1, format, args);
     va_end(args);
     // One write for the whole line, so that lines from several threads do not interleave.
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
+    const char* named = g_programName;
+    std::fprintf(stderr, "%s: %s\n", named ? named : program_invocation_short_name, text.c_str());
 }
 
 void PrintFileFailureLine(const std::string& utf8Path, int error)

@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/core/ErrorLine.h"
 #include "platform/core/File.h"
 #include "platform/core/Text.h"
 #include "platform/ui/FileChooserText.h"
@@ -9,9 +10,7 @@
 #include "platform/ui/WindowStyles.h"
 #include "platform/ui/WindowTree.h"
 
-#include <cstdio>
-#include <mutex>
-#include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -121,34 +120,14 @@ bool AskUntilAccepted(Backend& backend, FileChooserRequest request, FileChooserR
     }
 }
 
-// Where no one sees the boxes (a headless run), their texts go to standard error under the
-// program's name; empty while they do not.
-struct MessageBoxEcho {
-    std::mutex lock;
-    std::string programName;
-};
-
-MessageBoxEcho& TheEcho()
-{
-    static MessageBoxEcho echo;
-    return echo;
-}
-
-void Echo(std::u16string_view text)
-{
-    MessageBoxEcho& echo = TheEcho();
-    std::lock_guard<std::mutex> lock(echo.lock);
-    if (!echo.programName.empty())
-        std::fprintf(stderr, "%s: %s\n", echo.programName.c_str(), ToUtf8(text).c_str());
-}
+// Where no one sees the boxes (a headless run), their texts go to standard error.
+std::atomic<bool> g_echoMessageBoxes{false};
 
 }  // namespace
 
-void EchoMessageBoxes(std::string_view programName)
+void EchoMessageBoxes(bool echo)
 {
-    MessageBoxEcho& echo = TheEcho();
-    std::lock_guard<std::mutex> lock(echo.lock);
-    echo.programName = programName;
+    g_echoMessageBoxes = echo;
 }
 
 int DefaultMessageBoxAnswer(uint32_t type)
@@ -168,7 +147,8 @@ int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption
     request.text = std::u16string(text);
     request.caption = std::u16string(caption);
     request.type = type;
-    Echo(text);
+    if (g_echoMessageBoxes)
+        PrintErrorLine("%s", ToUtf8(text).c_str());
     return static_cast<int>(ShowOnOwnersThread(request.owner, [request]() -> LRESULT {
         auto backend = GetBackend();
         MessageBoxRequest above = request;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "jobs/CardRecordingName.h"
 #include "jobs/MovieSectors.h"
 #include "jobs/RepairScan.h"
+#include "platform/core/ErrorLine.h"
 #include "platform/core/SystemError.h"
 #include "platform/core/Text.h"
 
@@ -261,8 +261,8 @@ void ReportDriveFailure(const DirFileEntry& entry)
     name.erase(name.find_last_not_of(' ') + 1);
     std::string extension(entry.extension, sizeof(entry.extension));
     extension.erase(extension.find_last_not_of(' ') + 1);
-    std::fprintf(stderr, "cannot repair %s.%s: the card could not be read or written: %s\n", name.c_str(),
-                 extension.c_str(), platform::LastErrorText().c_str());
+    platform::PrintErrorLine("cannot repair %s.%s: the card could not be read or written: %s", name.c_str(),
+                             extension.c_str(), platform::LastErrorText().c_str());
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "main/RunClock.h"
-#include "app/ViewerApp.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/ui/Backend.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/Window.h"
 
+#include "platform/core/ErrorLine.h"
 #include "platform/core/RegularFile.h"
 
 #include <cerrno>
@@ -83,7 +83,7 @@ void RunClock::WriteShot()
     // A picture that cannot be written ends the run as a failure, with the reason.
     const int error = errno;
     const std::string reason = error ? FileFailureText(path, error) : path + ": the main window gave no picture";
-    std::fprintf(stderr, "%s: cannot write the picture %s\n", ViewerApp::kProgramName, reason.c_str());
+    platform::PrintErrorLine("cannot write the picture %s", reason.c_str());
     m_failed = true;
     KillTimer(m_clock, kShotTimer);
     KillTimer(m_clock, kQuitTimer);

@@ -412,7 +412,6 @@ private:
     platform::LRESULT OnWzGpsData(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzJobError(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzRepairDone(platform::WPARAM wParam, platform::LPARAM lParam);
-    std::u16string RepairNotNeededText(const std::vector<int>& listIndexes) const;
     std::u16string RepairNotDoneText(const std::vector<WzRepairRefused>& refused) const;
     std::u16string RecordingTimes(const std::vector<int>& listIndexes) const;
     std::u16string NameRecordings(uint32_t stringId, const std::vector<int>& listIndexes) const;

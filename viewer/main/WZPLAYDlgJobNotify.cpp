@@ -102,12 +102,6 @@ std::u16string CWZPLAYDlg::NameRecordings(uint32_t stringId, const std::vector<i
     return text;
 }
 
-// "The recording of TIME needed no repair ...".
-std::u16string CWZPLAYDlg::RepairNotNeededText(const std::vector<int>& listIndexes) const
-{
-    return NameRecordings(MainString::kRepairNotNeeded, listIndexes);
-}
-
 // "The recording of TIME was not repaired ...", a line for each reason, the recordings left as
 // they were for it named on it.
 std::u16string CWZPLAYDlg::RepairNotDoneText(const std::vector<WzRepairRefused>& refused) const
@@ -299,7 +293,7 @@ LRESULT CWZPLAYDlg::OnWzRepairDone(WPARAM, LPARAM)
     const std::vector<int> nothingToWrite = m_jobs.TakeNothingToWrite();
     const std::vector<WzRepairRefused> notRepaired = m_jobs.TakeNotRepaired();
     if (!notNeeded.empty())
-        m_app.DoMessageBox(RepairNotNeededText(notNeeded), platform::MB_ICONINFORMATION);
+        m_app.DoMessageBox(NameRecordings(MainString::kRepairNotNeeded, notNeeded), platform::MB_ICONINFORMATION);
     if (!nothingToWrite.empty())
         m_app.DoMessageBox(NameRecordings(MainString::kRepairNothingToWrite, nothingToWrite),
                            platform::MB_ICONINFORMATION);

@@ -225,8 +225,12 @@ Result Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& entry)
     RepairPlan plan;
     if (const std::optional<Result> ended = ReadHead(card, entry, &plan))
         return *ended;
-    MovieSectors sectors(drive, plan.fileStart, plan.IndexSector());
+    MovieSectors sectors(drive, plan.fileStart, plan.fileLength);
     ScanMovie(sectors, condition.reached, plan);
+    if (plan.movieGoesOn) {
+        LibTrace("CSourceBoxCtx::RepairByGroup - its chunks go on past the movie list's length %u\n", plan.movieLength);
+        return Refused(WzRepairRefusal::MovieOutsideFile);
+    }
     if (!KeepsEveryReachedChunk(plan, condition.reached)) {
         LibTrace("CSourceBoxCtx::RepairByGroup - the movie data reach less far than the index's %zu chunks\n",
                  condition.reached.size());

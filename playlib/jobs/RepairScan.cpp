@@ -53,7 +53,43 @@ public:
         return header;
     }
 
+    // Whether the movie's chunks go on past the index sector, so that an index written there
+    // would land on recorded frames: a chunk at `at` runs over the index sector and the next
+    // chunk stands where it ends, or, at the index sector itself, a chunk stands where the sector
+    // that closes the movie list should.
+    bool GoesOnPastEnd(uint64_t at)
+    {
+        if (at == m_end)
+            return !ClosesMovie(at) && ChunkHeaderAt(at).has_value();
+        const std::optional<FoundChunk> header = ChunkHeaderAt(at);
+        if (!header || at + ChunkSpan(header->length) <= m_end)
+            return false;
+        return ChunkHeaderAt(at + ChunkSpan(header->length)).has_value();
+    }
+
 private:
+    static uint64_t ChunkSpan(uint32_t length) { return RoundUpToSector(static_cast<uint64_t>(length) + 8); }
+
+    // A sound or video chunk header at `at`, wherever its length takes it.
+    std::optional<FoundChunk> ChunkHeaderAt(uint64_t at)
+    {
+        const uint8_t* sector = m_sectors.Sector(at);
+        if (!sector)
+            return std::nullopt;
+        const uint32_t id = Get32(sector, 0);
+        const uint32_t length = Get32(sector, 4);
+        if ((id != kFcc00dc && id != kFcc01wb) || length == 0)
+            return std::nullopt;
+        return FoundChunk{id, length, false};
+    }
+
+    // The sector that closes the movie list and begins "idx1", as a repair or the recorder wrote it.
+    bool ClosesMovie(uint64_t at)
+    {
+        const uint8_t* sector = m_sectors.Sector(at);
+        return sector && Get32(sector, 8) == kFccIdx1;
+    }
+
     const ReachedChunk* Reached(uint64_t at) const
     {
         const auto found = std::lower_bound(m_reached.begin(), m_reached.end(), at,
@@ -64,15 +100,10 @@ private:
     // A sound or video chunk header at `at` whose length keeps the chunk inside the movie list.
     std::optional<FoundChunk> HeaderAt(uint64_t at)
     {
-        const uint8_t* sector = m_sectors.Sector(at);
-        if (!sector)
+        const std::optional<FoundChunk> header = ChunkHeaderAt(at);
+        if (!header || at + ChunkSpan(header->length) > m_end)
             return std::nullopt;
-        const uint32_t id = Get32(sector, 0);
-        const uint32_t length = Get32(sector, 4);
-        if ((id != kFcc00dc && id != kFcc01wb) || length == 0 ||
-            at + RoundUpToSector(static_cast<uint64_t>(length) + 8) > m_end)
-            return std::nullopt;
-        return FoundChunk{id, length, false};
+        return header;
     }
 
     MovieSectors& m_sectors;
@@ -114,6 +145,7 @@ void ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, 
     for (uint64_t at = kCardSectorSize; at + kCardSectorSize <= end;) {
         const std::optional<FoundChunk> chunk = walk.ChunkAt(at);
         if (!chunk) {
+            plan.movieGoesOn = plan.movieGoesOn || walk.GoesOnPastEnd(at);
             ++passedOver;
             at += kCardSectorSize;
             continue;
@@ -136,6 +168,7 @@ void ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, 
         at += RoundUpToSector(static_cast<uint64_t>(chunk->length) + 8);
         plan.chunksEnd = at;
     }
+    plan.movieGoesOn = plan.movieGoesOn || walk.GoesOnPastEnd(end);
     if (passedOver != 0)
         LibTrace("CSourceBoxCtx::RepairByGroup - passed over %llu sectors that begin no chunk\n",
                  static_cast<unsigned long long>(passedOver));

@@ -37,6 +37,7 @@ struct RepairPlan {
     uint32_t videoFrames = 0;              // the video entries the "idx1" length counts
     uint32_t indexed = 1;                  // one more than the entries the "idx1" length counts
     uint64_t chunksEnd = kCardSectorSize;  // the file offset where the last chunk taken ends
+    bool movieGoesOn = false;              // recorded chunks stand past the header's movie list
 
     // The file offset of the sector that closes the movie list and begins "idx1".
     uint64_t IndexSector() const { return static_cast<uint64_t>(movieLength) + kCardAviMovieListOffset; }
@@ -49,7 +50,8 @@ struct RepairPlan {
 // inside the movie list without covering a sector where another chunk begins; a sector that
 // begins no such chunk (a damaged chunk, a sector the drive cannot read, the blank rest of a cut
 // recording) is passed over, even where the recording's own index reaches it. Fills the plan's
-// entries and counts.
+// entries and counts, and notes whether the chunks go on past the index sector (the header's
+// movie list length is short of them). The sectors may be read up to the file's end.
 void ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, RepairPlan& plan);
 
 // Whether the plan's counted entries hold every chunk in `reached`.

@@ -27,6 +27,12 @@ uint32_t Get32(const std::vector<uint8_t>& bytes, size_t at)
     return value;
 }
 
+// A movie list length near `length` whose "idx1" sector stands on a sector boundary.
+uint32_t MovieListEndingAtSector(uint32_t length)
+{
+    return length / kCardSectorSize * kCardSectorSize + kCardSectorSize - kCardAviMovieListOffset;
+}
+
 class RepairTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_card = new JobCard(); }
@@ -336,6 +342,26 @@ TEST_F(RepairTest, AHeaderTheRepairCannotWorkWithLeavesTheRecordingAsItWas)
         EXPECT_EQ(notRepaired, (std::vector<WzRepairRefused>{{0, c.why}}));
         EXPECT_TRUE(cardtest::DifferingRanges(before, s_card->Image().Path()).empty());
     }
+}
+
+// A movie list length that ends among the recording's chunks, with more of them behind: the
+// index written there would land on recorded frames and sound, so the header is not believed.
+// (A chunk cut off by the end, with nothing recorded behind it, is what a power loss leaves.)
+TEST_F(RepairTest, AMovieListEndingAmongItsChunksLeavesTheRecordingAsItWas)
+{
+    RecordingShape shape;
+    shape.indexed = false;
+    shape.seconds = 4;
+    const LaidRecording laid = s_card->Lay(1, shape);
+    const uint32_t shortLength = MovieListEndingAtSector(laid.movieLength / 2);
+    std::vector<uint8_t> value(4);
+    std::memcpy(value.data(), &shortLength, 4);
+    s_card->Write(laid.fileStart + kCardAviMovieLengthOffset, value);
+    const std::string before = KeepCard();
+    EXPECT_EQ(Repair(), GroupJobResult::Partly);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(notRepaired, (std::vector<WzRepairRefused>{{0, WzRepairRefusal::MovieOutsideFile}}));
+    EXPECT_TRUE(cardtest::DifferingRanges(before, s_card->Image().Path()).empty());
 }
 
 // A damaged chunk in a recording whose index reaches every chunk: the rebuilt index keeps every

@@ -136,15 +136,13 @@ TEST_F(ViewerViewModeTest, TheSizeButtonGivesTheLargeVideoAndBringsTheListBack)
     const uint32_t listedRow = RowColour(startShot, 1);
 
     Click(layout->ButtonCentre(kSizeButton));
-    const auto large = WaitForClient(
-        [](const Rect& rect) { return rect.Width() >= kLargeMinWidth && rect.Height() >= kLargeMinHeight; });
+    const auto large = WaitForLargeWindow();
     ASSERT_TRUE(large) << "the window did not grow; the viewer said:\n" << session.Viewer()->Output();
     EXPECT_TRUE(WaitFor([&] { return FirstRowLine(large->rect) != listedRow; }))
         << "the list is not hidden behind the large video";
     // Playing shows the position and the length in the time strip.
     const PixelBuffer paused = session.Screen().Shot(large->rect);
-    Click({large->rect.left + kLargePlayLeft + kButtonHalfWidth,
-           large->rect.bottom - kLargePlayAboveBottom + kButtonHalfHeight});
+    Click(LargePlayRowButton(large->rect, 0));
     EXPECT_TRUE(WaitForStripChange(large->rect, paused)) << "the time strip does not follow playback";
     const PixelBuffer largeShot = session.Screen().Shot(large->rect);
     Keep(largeShot, "view-mode-0-gtk.png");
@@ -204,11 +202,10 @@ TEST_F(ViewerViewModeTest, TheStepLabelShowsInsideTheLargeModesPicture)
     ASSERT_TRUE(WaitForListedGrid()) << "the card's recordings are not listed; the viewer said:\n"
                                      << session.Viewer()->Output();
     Click(layout->ButtonCentre(kSizeButton));
-    const auto large = WaitForClient(
-        [](const Rect& rect) { return rect.Width() >= kLargeMinWidth && rect.Height() >= kLargeMinHeight; });
+    // The person presses the button after play once the large mode's play row is drawn.
+    const auto large = WaitForLargeWindow();
     ASSERT_TRUE(large) << "the window did not grow; the viewer said:\n" << session.Viewer()->Output();
-    Click({large->rect.left + kLargePlayLeft + kPlayRowPitch + kButtonHalfWidth,
-           large->rect.bottom - kLargePlayAboveBottom + kButtonHalfHeight});
+    Click(LargePlayRowButton(large->rect, 1));
 
     // The video's place in the large mode, below the title bar, above the play row and inside
     // the window's frame.

@@ -91,6 +91,8 @@ enum class WzRepairRefusal : int {
     MovieOutsideFile = 2,  // its header places the movie data or the index beyond the file or onto its data blocks
     ShortOfIndex = 3,      // its movie data reach less far than its own index: frames or sound would go
     Unreadable = 4,        // the library's reader does not open it whole even with a new index
+    NoWholeFrame = 5,      // its own chunks hold no whole video frame
+    ChunksPastIndex = 6,   // its own chunks run on past its movie list's length, where the index goes
 };
 constexpr int kWzRepairRefusalSlots = 8;
 

@@ -1,8 +1,10 @@
 #include "jobs/CardRecordingCheck.h"
 
+#include <algorithm>
 #include <map>
 
 #include "card/FileReadAt.h"
+#include "card/CardLayout.h"
 #include "card/QDiskFileIO.h"
 #include "recording/AviFormat.h"
 #include "recording/CardRecorderData.h"
@@ -35,7 +37,7 @@ int64_t ChunkInsideMovie(const avi_reader_t& ctx, const AviIndexEntry& entry)
 
 // Whether every index entry names the chunk that stands where it points, inside the movie list,
 // and the header counts the index's video entries. A chunk after the last one indexed is left
-// out on purpose: a repair leaves out the last chunk of a cut-off recording, which may be cut.
+// out on purpose: a repair leaves out the chunk that a cut cut off.
 bool IndexAgreesWithMovie(FileIOInstance& file, const avi_reader_t& ctx)
 {
     if (ctx.index.empty() || ctx.indexLength != ctx.index.size() * sizeof(AviIndexEntry))
@@ -50,6 +52,27 @@ bool IndexAgreesWithMovie(FileIOInstance& file, const avi_reader_t& ctx)
         videoEntries += IsVideo(entry.id) ? 1 : 0;
     }
     return ctx.mainHeader.totalFrames == videoEntries;
+}
+
+uint32_t VideoEntries(const avi_reader_t& ctx)
+{
+    return static_cast<uint32_t>(std::count_if(ctx.index.begin(), ctx.index.end(),
+                                               [](const AviIndexEntry& entry) { return IsVideo(entry.id); }));
+}
+
+// Whether the index behind the header's movie list is the recording's own, and not one that an
+// older recording in the same file left there: it names the movie's first chunk as it stands,
+// or it holds as many frames as the header counts.
+bool OwnIndex(FileIOInstance& file, const avi_reader_t& ctx)
+{
+    if (ctx.mainHeader.totalFrames != 0 && ctx.mainHeader.totalFrames == VideoEntries(ctx))
+        return true;
+    const auto first = std::find_if(ctx.index.begin(), ctx.index.end(), [&](const AviIndexEntry& entry) {
+        return ChunkInsideMovie(ctx, entry) == static_cast<int64_t>(kCardSectorSize);
+    });
+    AviChunkHeader header{};
+    return first != ctx.index.end() && ReadAt(file, kCardSectorSize, &header, sizeof(header)) &&
+           header.id == first->id && header.length == first->length;
 }
 
 std::vector<ReachedChunk> ReachedChunks(const avi_reader_t& ctx)
@@ -100,7 +123,8 @@ CardRecordingCondition ExamineCardRecording(QDiskSystem& card, const std::u16str
         WZCardAVICodec reader(&card);
         if (reader.AVIDec::Open(name.c_str(), true) == 0 && reader.GetContext()) {
             condition.whole = IndexAgreesWithMovie(file, *reader.GetContext());
-            condition.reached = ReachedChunks(*reader.GetContext());
+            if (OwnIndex(file, *reader.GetContext()))
+                condition.reached = ReachedChunks(*reader.GetContext());
         }
         reader.AVIDec::Close();
     }

@@ -25,8 +25,10 @@ struct CardRecordingCondition {
     // The reader reads the G-sensor block whole: its magic, a length that fits its room and
     // the file, and its data. The repair keeps such a block.
     bool gsensorReadable = false;
-    // Every chunk the recording's index reaches inside its movie list, each once, in file order;
-    // a repair must keep them all. Empty when the reader does not open the recording.
+    // Every chunk the recording's own index reaches inside its movie list, each once, in file
+    // order; a repair must keep them all. Empty when the reader does not open the recording, and
+    // when the index it finds is not the recording's own (it names the movie's first chunk
+    // otherwise than it stands and counts other frames than the header: an older recording's).
     std::vector<ReachedChunk> reached;
 };
 

@@ -94,7 +94,7 @@ std::vector<uint8_t> IndexSectors(const RepairPlan& plan)
     Put32(bytes.data(), 0, kFcc00dc);
     Put32(bytes.data(), 4, 16);
     Put32(bytes.data(), 8, kFccIdx1);
-    Put32(bytes.data(), 12, static_cast<uint32_t>(16 * plan.CountedEntries()));
+    Put32(bytes.data(), 12, static_cast<uint32_t>(sizeof(AviIndexEntry) * plan.entries.size()));
     if (!plan.entries.empty())
         std::memcpy(bytes.data() + sizeof(AviIndexEntry), plan.entries.data(),
                     plan.entries.size() * sizeof(AviIndexEntry));
@@ -109,7 +109,7 @@ std::vector<uint8_t> NewHead(const RepairPlan& plan)
     Put32(head.data(), kCardAviTotalFramesOffset, plan.videoFrames);
     Put32(head.data(), kCardAviVideoLengthOffset, plan.videoFrames);
     Put32(head.data(), kCardAviSoundBlocksOffset, plan.videoFrames / plan.framesPerSecond * plan.soundBlocksPerSecond);
-    const uint64_t indexEnd = plan.IndexSector() + 16 + sizeof(AviIndexEntry) * plan.CountedEntries();
+    const uint64_t indexEnd = plan.IndexSector() + 16 + sizeof(AviIndexEntry) * plan.entries.size();
     const uint32_t covering = static_cast<uint32_t>(indexEnd - sizeof(AviChunkHeader));
     if (Get32(head.data(), kRiffLengthOffset) < covering)
         Put32(head.data(), kRiffLengthOffset, covering);
@@ -144,6 +144,28 @@ bool GsensorPlaceIsItsOwn(const RepairPlan& plan, uint64_t indexEnd)
                     static_cast<uint64_t>(plan.directory.gpsAddress) + kCardDataBlockSpan) &&
            !Overlap(at, end, plan.directory.iqAddress,
                     static_cast<uint64_t>(plan.directory.iqAddress) + kCardDataBlockSpan);
+}
+
+// Why the recording's own chain cannot be given an index, if it cannot: the index's place
+// would overwrite its chunks, the chain misses a chunk its own index reaches, or it holds no
+// whole frame.
+std::optional<WzRepairRefusal> ChainRefusal(const RepairPlan& plan, const std::vector<ReachedChunk>& reached)
+{
+    if (plan.chunksEnd > plan.IndexSector()) {
+        LibTrace("CSourceBoxCtx::RepairByGroup - its own chunks run on past the movie list's length %u\n",
+                 plan.movieLength);
+        return WzRepairRefusal::ChunksPastIndex;
+    }
+    if (!KeepsEveryReachedChunk(plan, reached)) {
+        LibTrace("CSourceBoxCtx::RepairByGroup - the movie data reach less far than the index's %zu chunks\n",
+                 reached.size());
+        return WzRepairRefusal::ShortOfIndex;
+    }
+    if (plan.videoFrames == 0) {
+        LibTrace("CSourceBoxCtx::RepairByGroup - its own chunks hold no whole frame\n");
+        return WzRepairRefusal::NoWholeFrame;
+    }
+    return std::nullopt;
 }
 
 // One run of bytes the repair writes into the recording, with what stood there before.
@@ -206,7 +228,7 @@ Result WriteAndCheck(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry&
             return {Outcome::Failed};
         }
     }
-    if (OpensWhole(card, CardRecordingName(entry), plan.CountedEntries(), plan.videoFrames))
+    if (OpensWhole(card, CardRecordingName(entry), plan.entries.size(), plan.videoFrames))
         return {Outcome::Repaired};
     LibTrace("CSourceBoxCtx::RepairByGroup - %s does not open whole with its new index; put back as it was\n",
              platform::ToUtf8(CardRecordingName(entry)).c_str());
@@ -227,15 +249,8 @@ Result Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& entry)
         return *ended;
     MovieSectors sectors(drive, plan.fileStart, plan.fileLength);
     ScanMovie(sectors, condition.reached, plan);
-    if (plan.movieGoesOn) {
-        LibTrace("CSourceBoxCtx::RepairByGroup - its chunks go on past the movie list's length %u\n", plan.movieLength);
-        return Refused(WzRepairRefusal::MovieOutsideFile);
-    }
-    if (!KeepsEveryReachedChunk(plan, condition.reached)) {
-        LibTrace("CSourceBoxCtx::RepairByGroup - the movie data reach less far than the index's %zu chunks\n",
-                 condition.reached.size());
-        return Refused(WzRepairRefusal::ShortOfIndex);
-    }
+    if (const std::optional<WzRepairRefusal> why = ChainRefusal(plan, condition.reached))
+        return Refused(*why);
     std::vector<uint8_t> index = IndexSectors(plan);
     const uint64_t indexEnd = plan.IndexSector() + index.size();
     if (indexEnd > plan.fileLength || IndexMeetsABlock(plan, indexEnd)) {

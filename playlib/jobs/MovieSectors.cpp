@@ -26,6 +26,32 @@ const uint8_t* MovieSectors::Sector(uint64_t at)
     return m_readable[static_cast<size_t>(offset / kCardSectorSize)] ? m_block.data() + offset : nullptr;
 }
 
+bool MovieSectors::Bytes(uint64_t at, size_t count, uint8_t* out)
+{
+    while (count > 0) {
+        const uint64_t sectorAt = at / kCardSectorSize * kCardSectorSize;
+        const uint8_t* sector = Sector(sectorAt);
+        if (!sector)
+            return false;
+        const size_t inside = static_cast<size_t>(at - sectorAt);
+        const size_t taken = std::min(count, static_cast<size_t>(kCardSectorSize) - inside);
+        std::copy(sector + inside, sector + inside + taken, out);
+        out += taken;
+        at += taken;
+        count -= taken;
+    }
+    return true;
+}
+
+bool MovieSectors::Readable(uint64_t from, uint64_t to)
+{
+    for (uint64_t at = from; at < to; at += kCardSectorSize) {
+        if (!Sector(at))
+            return false;
+    }
+    return true;
+}
+
 void MovieSectors::ReadBlock(uint64_t at)
 {
     const uint64_t bytes = std::min(kBlockBytes, (m_end - at) / kCardSectorSize * kCardSectorSize);

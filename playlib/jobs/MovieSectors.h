@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,12 @@ public:
     // The 512 bytes at file offset `at` (a sector boundary before the end); null when the drive
     // cannot read them.
     const uint8_t* Sector(uint64_t at);
+    // Copies `count` bytes from file offset `at` on; false when they pass the end or a sector
+    // the drive cannot read.
+    bool Bytes(uint64_t at, size_t count, uint8_t* out);
+    // Whether the drive reads every sector of [from, to) (sector boundaries before the end).
+    bool Readable(uint64_t from, uint64_t to);
+    uint64_t End() const { return m_end; }
 
 private:
     void ReadBlock(uint64_t at);

@@ -106,11 +106,14 @@ constexpr uint32_t kOutputNotWritten = 9203;
 constexpr uint32_t kRepairNotNeeded = 9204;
 // A repair left these recordings as they were although they needed one ("%s" is their start
 // times), by the reason: their header is damaged, their movie data reach less far than their own
-// index, or the player could not open them whole even with a new index.
+// index, the player could not open them whole even with a new index, they hold no whole frame,
+// or their own frames run on past the index's place.
 constexpr uint32_t kRepairRefusedHeader = 9210;
 constexpr uint32_t kRepairRefusedShort = 9211;
 constexpr uint32_t kRepairRefusedUnreadable = 9212;
 constexpr uint32_t kRepairNothingToWrite = 9213;
+constexpr uint32_t kRepairRefusedNoFrame = 9214;
+constexpr uint32_t kRepairRefusedPastIndex = 9215;
 // The recording list as a CSV file: the folder chooser's title, and why nothing was written.
 constexpr uint32_t kCsvFolderTitle = 255;
 constexpr uint32_t kNoCsvRecordings = 9230;

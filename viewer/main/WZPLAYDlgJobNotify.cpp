@@ -64,7 +64,8 @@ uint32_t JobDamageString(LPARAM value)
 }
 
 // The message for each reason a repair leaves a recording as it was, in the order they are told.
-constexpr uint32_t kRepairRefusalStrings[] = {MainString::kRepairRefusedHeader, MainString::kRepairRefusedShort,
+constexpr uint32_t kRepairRefusalStrings[] = {MainString::kRepairRefusedHeader, MainString::kRepairRefusedPastIndex,
+                                              MainString::kRepairRefusedShort, MainString::kRepairRefusedNoFrame,
                                               MainString::kRepairRefusedUnreadable};
 
 uint32_t RepairRefusalString(WzRepairRefusal why)
@@ -74,6 +75,8 @@ uint32_t RepairRefusalString(WzRepairRefusal why)
     case WzRepairRefusal::MovieOutsideFile: return MainString::kRepairRefusedHeader;
     case WzRepairRefusal::ShortOfIndex: return MainString::kRepairRefusedShort;
     case WzRepairRefusal::Unreadable: return MainString::kRepairRefusedUnreadable;
+    case WzRepairRefusal::NoWholeFrame: return MainString::kRepairRefusedNoFrame;
+    case WzRepairRefusal::ChunksPastIndex: return MainString::kRepairRefusedPastIndex;
     }
     return MainString::kRepairRefusedUnreadable;
 }

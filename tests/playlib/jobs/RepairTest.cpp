@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "recording/WZCardAVICodec.h"
@@ -25,6 +26,17 @@ uint32_t Get32(const std::vector<uint8_t>& bytes, size_t at)
     uint32_t value;
     std::memcpy(&value, bytes.data() + at, 4);
     return value;
+}
+
+// An index entry's chunk: id, offset and length, for comparing indexes.
+using Named = std::tuple<uint32_t, uint32_t, uint32_t>;
+
+std::vector<Named> Chunks(const std::vector<AviIndexEntry>& entries)
+{
+    std::vector<Named> chunks;
+    for (const AviIndexEntry& entry : entries)
+        chunks.emplace_back(entry.id, entry.offset, entry.length);
+    return chunks;
 }
 
 // A movie list length near `length` whose "idx1" sector stands on a sector boundary.
@@ -174,12 +186,13 @@ TEST_F(RepairTest, CutOffRecordingReadsToItsLastCompleteFrame)
     RecordingShape shape;
     shape.indexed = false;
     shape.trailingFrames = 3;
+    shape.lastChunkBytes = 40;
     const LaidRecording laid = s_card->Lay(1, shape);
 
     ASSERT_EQ(Repair(), GroupJobResult::Done);
     EXPECT_EQ(steps, 1);
     const std::vector<AviIndexEntry> index = ReadIndex();
-    // Five frames, the sound, and the cut-off second without its last (possibly broken) chunk.
+    // Five frames, the sound, and the cut-off second without the chunk the cut cut off.
     ASSERT_EQ(index.size(), 8u);
     EXPECT_EQ(index[5].id, kFcc01wb);
     EXPECT_EQ(index[7].id, kFcc00dc);
@@ -217,7 +230,7 @@ TEST_F(RepairTest, AWholeRecordingIsLeftAsItIsAndToldByItsIndex)
     EXPECT_EQ(steps, 2) << "the two cut-off recordings";
     EXPECT_EQ(Bytes(2), whole);
     EXPECT_EQ(ReadGsensor(2), gsensor);
-    EXPECT_EQ(ReadIndex().size(), 7u) << "the first cut-off recording is repaired";
+    EXPECT_EQ(ReadIndex().size(), 8u) << "the first cut-off recording is repaired, with its whole last frame";
 
     const std::vector<uint8_t> repaired = Bytes(1);
     unneeded.clear();
@@ -360,7 +373,7 @@ TEST_F(RepairTest, AMovieListEndingAmongItsChunksLeavesTheRecordingAsItWas)
     const std::string before = KeepCard();
     EXPECT_EQ(Repair(), GroupJobResult::Partly);
     EXPECT_EQ(steps, 0);
-    EXPECT_EQ(notRepaired, (std::vector<WzRepairRefused>{{0, WzRepairRefusal::MovieOutsideFile}}));
+    EXPECT_EQ(notRepaired, (std::vector<WzRepairRefused>{{0, WzRepairRefusal::ChunksPastIndex}}));
     EXPECT_TRUE(cardtest::DifferingRanges(before, s_card->Image().Path()).empty());
 }
 
@@ -415,9 +428,10 @@ TEST_F(RepairTest, ADamagedChunkKeepsEveryChunkTheRecordingsOwnIndexReaches)
     }
 }
 
-// A recording cut by a power loss, with a damaged chunk in the middle of its movie data: the scan
-// passes over the damage and finds the frames and the sound behind it.
-TEST_F(RepairTest, AnInterruptedRecordingFindsTheChunksBehindADamagedOne)
+// A recording cut by a power loss, with readable bytes over a chunk's header in the middle of
+// its movie data: nothing tells them from what an older recording left behind a cut, so the
+// recording ends before them and nothing behind them is added.
+TEST_F(RepairTest, ReadableJunkInAnInterruptedRecordingEndsItThere)
 {
     struct Case {
         const char* what;
@@ -432,15 +446,14 @@ TEST_F(RepairTest, AnInterruptedRecordingFindsTheChunksBehindADamagedOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<AviIndexEntry> recorded = RecordedIndex();
-        ASSERT_EQ(recorded.size(), 20u);
         RecordingShape shape;
         shape.seconds = 3;
         shape.trailingFrames = 2;
         shape.indexed = false;
         const LaidRecording laid = s_card->Lay(1, shape);
+        ASSERT_EQ(laid.chunks.size(), 20u);
         std::vector<uint8_t> sector(512, 0xEE);
-        const uint64_t damaged = laid.fileStart + kCardAviMovieTypeOffset + recorded[c.chunk].offset;
+        const uint64_t damaged = laid.fileStart + kCardAviMovieTypeOffset + laid.chunks[c.chunk].offset;
         if (c.value == 0xEEEEEEEEu)
             s_card->Write(damaged, sector);
         else
@@ -448,8 +461,8 @@ TEST_F(RepairTest, AnInterruptedRecordingFindsTheChunksBehindADamagedOne)
         const std::string before = KeepCard();
 
         ASSERT_EQ(Repair(), GroupJobResult::Done);
-        EXPECT_EQ(IndexedChunks(), ChunksBut(recorded, static_cast<size_t>(c.chunk)))
-            << "all but the damaged chunk and the last, which may be cut";
+        EXPECT_EQ(Chunks(ReadIndex()), Chunks({laid.chunks.begin(), laid.chunks.begin() + c.chunk}))
+            << "the chunks before the damaged one, each as recorded";
         EXPECT_TRUE(ChangedElsewhere(before, laid).empty());
     }
 }
@@ -503,9 +516,9 @@ TEST_F(RepairTest, AZeroRiffLengthIsMendedSoThatTheRecordingOpens)
     const std::string before = KeepCard();
 
     ASSERT_EQ(Repair(), GroupJobResult::Done);
-    EXPECT_EQ(ReadIndex().size(), 7u);
+    EXPECT_EQ(ReadIndex().size(), 8u);
     const uint32_t riff = Get32(s_card->Read(laid.fileStart, 512), 4);
-    EXPECT_EQ(riff, kCardAviMovieListOffset + laid.movieLength + 16 + 7 * 16 - 8) << "up to the index's end";
+    EXPECT_EQ(riff, kCardAviMovieListOffset + laid.movieLength + 16 + 8 * 16 - 8) << "up to the index's end";
     EXPECT_TRUE(ChangedElsewhere(before, laid).empty());
 
     unneeded.clear();
@@ -608,8 +621,10 @@ TEST_F(RepairTest, AnUnreadableSectorCostsOnlyItselfAndTheJobGoesOn)
         ReadFaultInjection::MakeUnreadable(at, at + 512);
     };
 
-    // An interrupted recording: the frame whose first sector cannot be read is left out.
+    // An interrupted recording: the frame whose first sector cannot be read is left out, and
+    // every frame behind it but the one the cut cut off comes back.
     shape.indexed = false;
+    shape.lastChunkBytes = 40;
     const LaidRecording cut = s_card->Lay(1, shape);
     s_card->Lay(2, shape);
     unreadable(cut, 8);
@@ -625,6 +640,7 @@ TEST_F(RepairTest, AnUnreadableSectorCostsOnlyItselfAndTheJobGoesOn)
     // A recording whose own index reaches the unreadable chunk (its index is damaged elsewhere):
     // left as it was and named, and the job goes on.
     shape.indexed = true;
+    shape.lastChunkBytes = 0;
     const LaidRecording indexed = s_card->Lay(1, shape);
     Put32(*s_card, indexed.fileStart + kCardAviMovieTypeOffset + recorded[6].offset, MakeFourCC('0', '0', 'd', 'd'));
     shape.indexed = false;
@@ -639,6 +655,118 @@ TEST_F(RepairTest, AnUnreadableSectorCostsOnlyItselfAndTheJobGoesOn)
     EXPECT_EQ(steps, 1) << "the second recording is repaired";
     for (const cardtest::ByteRange& range : cardtest::DifferingRanges(beforeIndexed, s_card->Image().Path()))
         EXPECT_GE(range.begin, s_card->FileStart(2)) << "the first recording stays as it was";
+}
+
+// The recorder reuses its files: a recording cut by a power loss keeps, behind the cut, what an
+// older recording left in the file. The older one here has other frames (longer, another
+// pattern) and another sound rate, so its chunks lie elsewhere. The repair indexes only the newer
+// recording's own chunks before the cut, each as recorded, and changes nothing behind them but
+// the index's own place.
+TEST_F(RepairTest, ACutRecordingKeepsOnlyItsOwnChunksWhateverAnOlderOneLeftBehind)
+{
+    RecordingShape older;
+    older.seed = 7;
+    older.frameBytes = 300;
+    older.audioBytes = 8192;
+    older.soundRate = 16160;
+    RecordingShape newer;
+    newer.seconds = 3;
+    newer.trailingFrames = 3;
+    newer.indexed = false;
+    newer.keepBehind = true;
+    newer.lastChunkBytes = 60;
+    // The newer header's movie list is that of a recording of four whole seconds.
+    newer.movieLength = MovieListEndingAtSector((4 * 5 + 4 * 9) * 512 - 8);
+    struct Case {
+        const char* what;
+        int olderSeconds;
+        bool olderCut;
+        size_t lastChunkBytes;  // of the newer one; 0: cut between two chunks
+    };
+    const Case cases[] = {
+        {"over a shorter complete recording", 2, false, 60},
+        {"over a complete recording longer than its movie list", 4, false, 60},
+        {"over a recording that was itself cut", 4, true, 60},
+        {"cut between two chunks, an older frame standing where the next chunk would", 4, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        older.seconds = c.olderSeconds;
+        older.indexed = !c.olderCut;
+        older.trailingFrames = c.olderCut ? 2 : 0;
+        older.lastChunkBytes = c.olderCut ? 100 : 0;
+        s_card->Lay(1, older);
+        newer.lastChunkBytes = c.lastChunkBytes;
+        const LaidRecording laid = s_card->Lay(1, newer);
+        const std::string before = KeepCard();
+
+        steps = 0;
+        notRepaired.clear();
+        ASSERT_EQ(Repair(), GroupJobResult::Done)
+            << (notRepaired.empty() ? -1 : static_cast<int>(notRepaired.front().why));
+        EXPECT_EQ(steps, 1);
+        const size_t own = laid.chunks.size() - (c.lastChunkBytes != 0 ? 1 : 0);
+        EXPECT_EQ(Chunks(ReadIndex()), Chunks({laid.chunks.begin(), laid.chunks.begin() + own}))
+            << "its own chunks before the cut, and no other";
+        EXPECT_EQ(Get32(s_card->Read(laid.fileStart, 512), 48), c.lastChunkBytes != 0 ? 17u : 18u);
+        EXPECT_TRUE(ChangedElsewhere(before, laid).empty());
+    }
+}
+
+// A complete recording whose movie list length has one bit flipped: its own index is no longer
+// where the header says, and the repair indexes exactly its chunks, never its index's records.
+TEST_F(RepairTest, AFlippedBitInTheMovieListLengthKeepsExactlyTheRecordingsChunks)
+{
+    RecordingShape shape;
+    shape.seconds = 3;
+    LaidRecording laid = s_card->Lay(1, shape);
+    laid.movieLength |= 1u << 20;
+    Put32(*s_card, laid.fileStart + kCardAviMovieLengthOffset, laid.movieLength);
+    const std::string before = KeepCard();
+
+    ASSERT_EQ(Repair(), GroupJobResult::Done);
+    EXPECT_EQ(Chunks(ReadIndex()), Chunks(laid.chunks));
+    EXPECT_TRUE(ChangedElsewhere(before, laid).empty()) << "the new index stands where the header says";
+}
+
+// A recording whose own chunks hold no whole frame is left as it was and named: a repair is never
+// called done for a recording that would still show nothing.
+TEST_F(RepairTest, ARecordingWithNoWholeFrameIsLeftAsItWas)
+{
+    RecordingShape older;
+    older.seed = 7;
+    older.frameBytes = 300;
+    older.seconds = 2;
+    RecordingShape cutInFirst;
+    cutInFirst.seconds = 0;
+    cutInFirst.trailingFrames = 1;
+    cutInFirst.indexed = false;
+    cutInFirst.lastChunkBytes = 60;
+    RecordingShape everyIdDamaged;
+    everyIdDamaged.seconds = 2;
+    everyIdDamaged.indexed = false;
+    struct Case {
+        const char* what;
+        const RecordingShape& shape;
+        bool damageIds;
+    };
+    for (const Case& c : {Case{"cut inside its first chunk", cutInFirst, false},
+                          Case{"every video chunk id damaged", everyIdDamaged, true}}) {
+        SCOPED_TRACE(c.what);
+        s_card->Lay(1, older);
+        const LaidRecording laid = s_card->Lay(1, c.shape);
+        for (const AviIndexEntry& chunk : laid.chunks) {
+            if (c.damageIds && chunk.id == kFcc00dc)
+                Put32(*s_card, laid.fileStart + kCardAviMovieTypeOffset + chunk.offset, MakeFourCC('0', '0', 'd', 'd'));
+        }
+        const std::string before = KeepCard();
+        steps = 0;
+        notRepaired.clear();
+        EXPECT_EQ(Repair(), GroupJobResult::Partly);
+        EXPECT_EQ(steps, 0);
+        EXPECT_EQ(notRepaired, (std::vector<WzRepairRefused>{{0, WzRepairRefusal::NoWholeFrame}}));
+        EXPECT_TRUE(cardtest::DifferingRanges(before, s_card->Image().Path()).empty());
+    }
 }
 
 }  // namespace

@@ -361,6 +361,7 @@ TEST_F(CardRepairJobTest, CutOffRecordingIsRepairedAndTheJobEndsWithRepairDoneTh
     jobtest::RecordingShape cut;
     cut.indexed = false;
     cut.trailingFrames = 3;
+    cut.lastChunkBytes = 40;
     m_card.Lay(1, cut);
     m_card.Lay(2);
     ASSERT_EQ(LibDiskSystem().Init(m_card.Letter(), 1), kDiskInitOk);
@@ -372,7 +373,8 @@ TEST_F(CardRepairJobTest, CutOffRecordingIsRepairedAndTheJobEndsWithRepairDoneTh
     ASSERT_TRUE(Start(Group(cutAt, 1, u"unused"), AVI_EVENT_REPAIR_BY_GROUP));
     EXPECT_EQ(Finish(), (std::vector<Note>{kProgress, kProgress, {WM_WZ_REPAIR_DONE, 0}, kDone}));
 
-    // It now plays to its last complete frame: five, the sound, and two of the three after it.
+    // It now plays to its last complete frame: five, the sound, and two of the three after it (the
+    // third was cut).
     LibDiskSystem().Release();
     ASSERT_EQ(LibDiskSystem().Init(m_card.Letter(), 1), kDiskInitOk);
     WZCardAVICodec reader(&LibDiskSystem());

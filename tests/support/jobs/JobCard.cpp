@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,10 @@ std::vector<uint8_t> FrameBytes(int seed, int n, size_t firstFrameBytes)
     std::vector<uint8_t> bytes(firstFrameBytes + static_cast<size_t>(n) * 7, 0);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(seed * 31 + n * 3 + i);
+    const uint8_t start[] = {0xFF, 0xD8};
+    const uint8_t end[] = {0xFF, 0xD9};
+    std::copy(std::begin(start), std::end(start), bytes.begin());
+    std::copy(std::begin(end), std::end(end), bytes.end() - 2);
     return bytes;
 }
 
@@ -133,6 +138,7 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
 {
     LaidRecording laid;
     laid.fileStart = FileStart(k);
+    const int seed = shape.seed ? shape.seed : k;
     std::vector<uint8_t> head = StreamHeaders(shape);
     head.resize(512, 0);
     const uint32_t totalFrames = static_cast<uint32_t>(shape.framesPerSecond * shape.seconds);
@@ -162,6 +168,8 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
         Put32(bytes, 4, static_cast<uint32_t>(data.size()));
         std::memcpy(bytes.data() + 8, data.data(), data.size());
         movie.insert(movie.end(), bytes.begin(), bytes.end());
+        laid.chunks.push_back(
+            {id, kAviIndexKeyFrame, at - kCardAviMovieTypeOffset, static_cast<uint32_t>(data.size())});
         std::vector<uint8_t> entry(16);
         Put32(entry, 0, id);
         Put32(entry, 4, kAviIndexKeyFrame);
@@ -173,32 +181,42 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
     for (int second = 0; second < shape.seconds; ++second) {
         const int recorded = shape.recordedPerSecond ? shape.recordedPerSecond : shape.framesPerSecond;
         for (int i = 0; i < recorded; ++i, ++n) {
-            chunk(kFcc00dc, FrameBytes(k, n, shape.frameBytes));
+            chunk(kFcc00dc, FrameBytes(seed, n, shape.frameBytes));
         }
         laid.sound.push_back(SoundChunk(second, shape.audioBytes));
         laid.soundAt.push_back(laid.fileStart + 512 + movie.size() + 8);
         chunk(kFcc01wb, laid.sound.back());
     }
     for (int i = 0; i < shape.trailingFrames; ++i, ++n)
-        chunk(kFcc00dc, FrameBytes(k, n, shape.frameBytes));
+        chunk(kFcc00dc, FrameBytes(seed, n, shape.frameBytes));
     movie.resize(RoundUp(static_cast<uint32_t>(movie.size())), 0);
     const uint32_t chunksEnd = 512 + static_cast<uint32_t>(movie.size());
     // The movie list ends 8 bytes into the sector after the chunks, where "idx1" begins.
-    laid.movieLength = chunksEnd - kCardAviMovieListOffset;
+    laid.movieLength = shape.movieLength ? shape.movieLength : chunksEnd - kCardAviMovieListOffset;
     Put32(head, kCardAviMovieLengthOffset, laid.movieLength);
     m_image->Write(laid.fileStart, head);
     // The sector after the chunks: blank for a cut-off recording, else the end of the movie
     // list and the index.
     std::vector<uint8_t> tail(512, 0);
     if (shape.indexed) {
+        // As the recorder closes its movie list: a "00dc" header of 16 that the list still counts.
         tail.resize(16);
-        std::memcpy(tail.data(), "JUNK", 4);
+        std::memcpy(tail.data(), "00dc", 4);
+        Put32(tail, 4, 16);
         std::memcpy(tail.data() + 8, "idx1", 4);
         Put32(tail, 12, static_cast<uint32_t>(index.size()));
         tail.insert(tail.end(), index.begin(), index.end());
         tail.resize(RoundUp(static_cast<uint32_t>(tail.size())), 0);
     }
-    movie.insert(movie.end(), tail.begin(), tail.end());
+    const AviIndexEntry& last = laid.chunks.back();
+    const size_t lastData = last.offset + kCardAviMovieTypeOffset + 8 - 512;
+    const size_t written = shape.lastChunkBytes != 0 ? lastData + shape.lastChunkBytes : lastData + last.length;
+    if (shape.keepBehind) {
+        movie.resize(written);
+    } else {
+        std::fill(movie.begin() + static_cast<ptrdiff_t>(written), movie.end(), 0);
+        movie.insert(movie.end(), tail.begin(), tail.end());
+    }
     m_image->Write(laid.fileStart + 512, movie);
 
     std::vector<uint16_t> gpsFrames;

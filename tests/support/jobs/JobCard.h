@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "card/QDiskSystem.h"
+#include "recording/AviFormat.h"
 #include "support/card/FormattedCard.h"
 
 namespace jobtest {
@@ -32,18 +33,30 @@ struct RecordingShape {
     // Chunks one right after the other, as a plain AVI writer lays them, rather than each at a
     // sector boundary; the movie list still ends at one.
     bool packed = false;
+    // Names its frames' bytes (see FrameBytes); 0: the recording's number k.
+    int seed = 0;
+    // A cut by a power loss (with `indexed` false): the last chunk's data are written only up to
+    // this many bytes (0: whole), the rest blank; with `keepBehind` nothing is written behind what
+    // was recorded, so that whatever an older recording left in the file stays there.
+    size_t lastChunkBytes = 0;
+    bool keepBehind = false;
+    // The header's movie list length; 0: up to the sector behind the chunks.
+    uint32_t movieLength = 0;
 };
 
 // What the fixture laid down, for checking.
 struct LaidRecording {
     uint64_t fileStart = 0;
     uint32_t movieLength = 0;
+    // Each chunk as the recording's own index names it, in recording order.
+    std::vector<AviIndexEntry> chunks;
     // Each second's sound chunk: where its data lies on the card and its bytes.
     std::vector<uint64_t> soundAt;
     std::vector<std::vector<uint8_t>> sound;
 };
 
-// Bytes of video frame n of a recording: its size and a pattern that names the frame.
+// Bytes of video frame n of a recording: its size and a pattern that names the frame, between a
+// JPEG picture's start and end markers.
 std::vector<uint8_t> FrameBytes(int seed, int n, size_t firstFrameBytes = 200);
 constexpr int kGpsRecordsPerRecording = 2;
 

@@ -1,0 +1,121 @@
+#include "jobs/MovieChunks.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "card/CardLayout.h"
+#include "jobs/MovieSectors.h"
+#include "jobs/SectorBytes.h"
+#include "recording/AviFormat.h"
+#include "recording/ImaAdpcm.h"
+
+namespace {
+
+constexpr uint8_t kJpegMarker = 0xFF;
+constexpr uint8_t kJpegStart = 0xD8;
+constexpr uint8_t kJpegEnd = 0xD9;
+// A writer rounds a picture's chunk up to 4 bytes with zeros.
+constexpr uint32_t kPicturePadding = 3;
+// Where "idx1" and its length stand in the sector that closes a movie list.
+constexpr size_t kIndexIdInSector = 8;
+constexpr size_t kIndexLengthInSector = 12;
+constexpr uint64_t kIndexEntriesInSector = 16;
+
+}  // namespace
+
+bool IsVideoChunk(uint32_t id)
+{
+    return id == kFcc00dc || id == kFcc00db;
+}
+
+std::optional<ChunkHeader> MovieChunks::HeaderAt(uint64_t at)
+{
+    const uint8_t* sector = m_sectors.Sector(at);
+    if (!sector)
+        return std::nullopt;
+    const ChunkHeader chunk{Get32(sector, 0), Get32(sector, 4)};
+    if ((!IsVideoChunk(chunk.id) && chunk.id != kFcc01wb) || chunk.length == 0 ||
+        at + sizeof(AviChunkHeader) + chunk.length > m_sectors.End())
+        return std::nullopt;
+    return chunk;
+}
+
+bool MovieChunks::Whole(uint64_t at, const ChunkHeader& chunk, uint32_t soundLength)
+{
+    const uint64_t data = at + sizeof(AviChunkHeader);
+    if (!m_sectors.Readable(at, RoundUpToSector(data + chunk.length)))
+        return false;
+    return IsVideoChunk(chunk.id) ? WholePicture(data, chunk.length) : WholeSound(data, chunk.length, soundLength);
+}
+
+bool MovieChunks::WholePicture(uint64_t data, uint32_t length)
+{
+    uint8_t start[2] = {};
+    if (length < 4 || !m_sectors.Bytes(data, sizeof(start), start) || start[0] != kJpegMarker ||
+        start[1] != kJpegStart)
+        return false;
+    const uint32_t tailLength = std::min(length, kPicturePadding + 2);
+    uint8_t tail[kPicturePadding + 2] = {};
+    if (!m_sectors.Bytes(data + length - tailLength, tailLength, tail))
+        return false;
+    uint32_t end = tailLength;
+    for (uint32_t padding = 0; padding < kPicturePadding && end > 2 && tail[end - 1] == 0; ++padding)
+        --end;
+    return tail[end - 2] == kJpegMarker && tail[end - 1] == kJpegEnd;
+}
+
+bool MovieChunks::WholeSound(uint64_t data, uint32_t length, uint32_t soundLength)
+{
+    if (soundLength != 0 && length != soundLength)
+        return false;
+    std::vector<uint8_t> sound(length);
+    return m_sectors.Bytes(data, sound.size(), sound.data()) &&
+           AdpcmBlocksIntact(sound.data(), static_cast<int>(sound.size()), kAdpcmBlockAlign);
+}
+
+uint64_t MovieChunks::TrailerEnd(uint32_t id, uint64_t dataEnd)
+{
+    if (id == kFcc01wb) {
+        AviUserDataHeader user{};
+        if (m_sectors.Bytes(dataEnd, sizeof(user), reinterpret_cast<uint8_t*>(&user)) && user.magic == kFccUSR1 &&
+            user.length >= 1 && user.length <= kMaxUserDataLength)
+            return dataEnd + sizeof(user) + user.length;
+        return dataEnd;
+    }
+    AviLogHeader log{};
+    if (m_sectors.Bytes(dataEnd + kAviLogGap, sizeof(log), reinterpret_cast<uint8_t*>(&log)) &&
+        log.magic == kFccRLOG && log.length < kAviLogLengthLimit)
+        return dataEnd + kAviLogGap + sizeof(log) + log.length;
+    return dataEnd;
+}
+
+uint64_t MovieChunks::NextPlace(uint64_t at, const ChunkHeader& chunk)
+{
+    const uint64_t dataEnd = at + sizeof(AviChunkHeader) + chunk.length;
+    return RoundUpToSector(TrailerEnd(chunk.id, dataEnd));
+}
+
+bool MovieChunks::ClosesMovie(uint64_t at)
+{
+    const uint8_t* sector = m_sectors.Sector(at);
+    return sector && Get32(sector, kIndexIdInSector) == kFccIdx1;
+}
+
+std::map<uint64_t, ChunkHeader> MovieChunks::IndexNames(uint64_t at)
+{
+    std::map<uint64_t, ChunkHeader> named;
+    const uint8_t* sector = m_sectors.Sector(at);
+    if (!sector)
+        return named;
+    // No more entries than one a sector of the file, whatever the length says.
+    const uint64_t most = m_sectors.End() / kCardSectorSize * sizeof(AviIndexEntry);
+    const uint64_t first = at + kIndexEntriesInSector;
+    const uint64_t end = std::min(m_sectors.End(), first + std::min<uint64_t>(Get32(sector, kIndexLengthInSector), most));
+    for (uint64_t entryAt = first; entryAt + sizeof(AviIndexEntry) <= end; entryAt += sizeof(AviIndexEntry)) {
+        AviIndexEntry entry{};
+        if (m_sectors.Bytes(entryAt, sizeof(entry), reinterpret_cast<uint8_t*>(&entry)) &&
+            (IsVideoChunk(entry.id) || entry.id == kFcc01wb))
+            named[kCardAviMovieTypeOffset + uint64_t{entry.offset}] = ChunkHeader{entry.id, entry.length};
+    }
+    return named;
+}

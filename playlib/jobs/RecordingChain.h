@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "card/CardLayout.h"
+#include "jobs/CardRecordingCheck.h"
+
+class MovieSectors;
+
+// One chunk of a recording's own chain: where its header lies in the file, and its id and
+// length (as the recording's own index gives them, where that reaches it).
+struct ChainChunk {
+    uint64_t at;
+    uint32_t id;
+    uint32_t length;
+};
+
+// The chunks that are a card recording's own, in recording order.
+struct RecordingChain {
+    std::vector<ChainChunk> chunks;
+    // Where the chain ended: the place behind its last chunk, where no chunk of its own begins.
+    uint64_t end = kCardSectorSize;
+};
+
+// Follows a recording's chain from the movie list's first chunk, each chunk beginning where the
+// one before it ends (past the sector padding and what the recorder writes behind sound and
+// video). A chunk the recording's own index reaches is taken as the index gives it; any other
+// joins only when it is whole as far as the file tells, its sound of the recording's own
+// one-second length. The chain crosses sectors the drive cannot read, to the next chunk within
+// one chunk's span, when the chunks behind keep the recording's per-second pattern (no more
+// frames between two sound chunks than the frame rate); readable bytes that are no whole chunk
+// end it. The recorder reuses its files, so chunks an older recording left behind a cut may
+// continue the chain: where an index of another recording (behind the chain's end, or behind
+// the header's movie list) names a chunk of the chain as it stands, the chain ends before it.
+// `indexSector` is the file offset of the sector where the header's movie list closes.
+RecordingChain FollowChain(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, uint32_t framesPerSecond,
+                           uint64_t indexSector);

@@ -16,6 +16,7 @@
 #include "NotificationWindow.h"
 #include "ProgressBar.h"
 #include "RecordListing.h"
+#include "RepairReport.h"
 #include "VideoPanes.h"
 #include "base/WzNotifications.h"
 #include "card/CardLayout.h"
@@ -158,48 +159,6 @@ std::string OutputFolder(const GroupJobRequest& request)
     return {};
 }
 
-// What a repair told of one recording it did not repair: by its index in the loaded list, and the
-// reason when it left the recording as it was although it needed a repair.
-struct RepairNote {
-    size_t index;
-    std::optional<WzRepairRefusal> refused;
-    WzRepairNotNeeded unneeded = WzRepairNotNeeded::IndexWhole;
-};
-
-const char* RefusalText(WzRepairRefusal why)
-{
-    switch (why) {
-    case WzRepairRefusal::NoFrameRate: return "its header gives no frame rate";
-    case WzRepairRefusal::MovieOutsideFile:
-        return "its header places its movie data or its index beyond the file or onto its recorder data blocks";
-    case WzRepairRefusal::ShortOfIndex:
-        return "its movie data reach less far than its own index, and a new index would lose frames or sound "
-               "that play now";
-    case WzRepairRefusal::Unreadable: return "the library's reader does not open it whole even with a new index";
-    }
-    return "";
-}
-
-// Says what the repair did with each recording it named, in the order it named them: one that
-// needed no repair on the standard output, one it left as it was on the standard error.
-void PrintRepairNotes(const std::vector<WZFileInfo>& records, const std::vector<RepairNote>& notes)
-{
-    for (const RepairNote& note : notes) {
-        const WZFileInfo* record = note.index < records.size() ? &records[note.index] : nullptr;
-        const std::string name =
-            record && record->path ? CardFileName(platform::ToUtf8(record->path)) : std::to_string(note.index);
-        if (note.refused)
-            std::fprintf(stderr, "ondra-card: %s was not repaired, and was left as it was: %s\n", name.c_str(),
-                         RefusalText(*note.refused));
-        else if (note.unneeded == WzRepairNotNeeded::NothingToWrite)
-            std::printf("%s was left as it was: its rebuilt index is the one it already has, so nothing needed "
-                        "writing\n",
-                        name.c_str());
-        else
-            std::printf("%s needed no repair: its index is whole, and it was left as it was\n", name.c_str());
-    }
-}
-
 bool StartJob(const LibraryExports& wz, const LibrarySession& session, const GroupJobRequest& request,
               const JobGroupRecord* group, std::string* error)
 {
@@ -315,8 +274,11 @@ int RunGroupJob(const GroupJobRequest& request)
     window.RunUntil([&] { return state.done || state.failed; });
     bar.Finish(state.done && !state.failed);
     PrintRepairNotes(records, notes);
-    if (request.kind == GroupJobKind::Repair && plainSteps > 1)
+    if (request.kind == GroupJobKind::Repair && plainSteps > 1) {
+        if (!state.failed)
+            PrintRepairedExtents(request.source, records, request.first, request.count, notes);
         std::printf("%s\n", kRepairDone);
+    }
     wz.WZ_Stop_IF(session.Controller());
     library->PrintMessageBoxes();
     if (state.failed) {

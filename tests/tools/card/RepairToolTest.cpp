@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "card/CardLayout.h"
@@ -305,13 +307,13 @@ TEST(RepairToolDamage, EachDamagedRecordingIsRepairedWithoutLosingWhatPlayed)
              return Write32(card, ChunkAt(whole, chunk) + 4, chunk.length ^ 0x100000);
          },
          everyChunk},
-        {"a damaged sector in the middle of an interrupted recording", true,
+        {"readable junk over a chunk in an interrupted recording: it ends there", true,
          [](const std::string& card, const ReadBack& whole) {
              const std::vector<uint8_t> garbage(512, 0xA5);
              return WriteImage(card, ChunkAt(whole, whole.index[whole.index.size() / 4]), garbage.data(),
                                garbage.size());
          },
-         [](const ReadBack& whole) { return whole.index.size() * 6 / 10 - 4; }},
+         [](const ReadBack& whole) { return whole.index.size() / 4; }},
         {"the G-sensor block named inside the movie data", true,
          [](const std::string& card, const ReadBack& whole) { return Write32(card, whole.fileStart + 326, 0x200); },
          [](const ReadBack& whole) { return whole.index.size() * 6 / 10 - 2; }},
@@ -392,6 +394,184 @@ TEST_F(RepairTool, ARecordingThatWouldNotOpenIsLeftAsItWasWithTheCause)
     EXPECT_FALSE(Has(run, "Repair complete!!")) << run.output;
     EXPECT_FALSE(Has(run, "code -")) << "one line for one cause\n" << run.output;
     EXPECT_TRUE(cardtest::DifferingRanges(before, card).empty());
+}
+
+// An index entry's chunk: id, offset and length, for comparing indexes.
+using Named = std::tuple<uint32_t, uint32_t, uint32_t>;
+
+std::vector<Named> Chunks(std::vector<AviIndexEntry>::const_iterator begin, std::vector<AviIndexEntry>::const_iterator end)
+{
+    std::vector<Named> chunks;
+    for (auto entry = begin; entry != end; ++entry)
+        chunks.emplace_back(entry->id, entry->offset, entry->length);
+    return chunks;
+}
+
+// Copies [from, to) of one image into another at the same place: what the recorder wrote of a
+// newer recording before its power went.
+bool CopyRange(const std::string& source, const std::string& target, uint64_t from, uint64_t to)
+{
+    std::ifstream in(source, std::ios::binary);
+    std::vector<char> bytes(static_cast<size_t>(to - from));
+    in.seekg(static_cast<std::streamoff>(from));
+    return in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) &&
+           WriteImage(target, from, bytes.data(), bytes.size());
+}
+
+uint64_t SectorDown(uint64_t at)
+{
+    return at / 512 * 512;
+}
+
+uint64_t SectorUp(uint64_t at)
+{
+    return (at + 511) / 512 * 512;
+}
+
+// A card whose first recording file holds an older recording (720p, sound at 16,160 Hz, so its
+// chunks lie elsewhere and its frames are told apart), and a newer recording (480p, 8,080 Hz) of
+// four seconds made on another card, whose bytes are then copied over the older one up to a cut.
+class RepairToolLeftovers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        newerCard = dir.File("newer.img");
+        ASSERT_EQ(RunTimed("ondra-card", "make " + newerCard + " 4G").status, 0);
+        ASSERT_EQ(RunTimed("ondra-card", "record " + newerCard + " --count 1 --seconds 4").status, 0);
+        newer = ReadRecording(newerCard, 0);
+        ASSERT_GT(newer.index.size(), 100u);
+        card = dir.File("card.img");
+    }
+    // The older recording of `seconds`, cut by a power loss itself when `cut`.
+    void LayOlder(int seconds, bool cut)
+    {
+        std::filesystem::remove(card);
+        ASSERT_EQ(RunTimed("ondra-card", "make " + card + " 4G").status, 0);
+        ASSERT_EQ(RunTimed("ondra-card", "record " + card + " --count 1 --size 1280x720 --sound-rate 16160 --seconds " +
+                                             std::to_string(seconds))
+                      .status,
+                  0);
+        older = ReadRecording(card, 0);
+        ASSERT_EQ(older.fileStart, newer.fileStart);
+        std::string error;
+        if (cut) {
+            ASSERT_TRUE(cardtest::CutAsPowerLoss(card, older.fileStart, 0.8, &error)) << error;
+        }
+    }
+    // The newer recording written over the older one up to `end` (a file offset), its header
+    // without frame counts, as the recorder leaves it when its power goes.
+    void WriteNewerUpTo(uint64_t end)
+    {
+        ASSERT_TRUE(CopyRange(newerCard, card, newer.fileStart, newer.fileStart + end));
+        ASSERT_TRUE(Write32(card, newer.fileStart + 48, 0));
+        ASSERT_TRUE(Write32(card, newer.fileStart + 140, 0));
+    }
+    uint64_t EndOf(const AviIndexEntry& entry) const { return kCardAviMovieTypeOffset + entry.offset + 8 + entry.length; }
+    uint32_t NewerMovieLength() const
+    {
+        std::ifstream in(newerCard, std::ios::binary);
+        uint32_t length = 0;
+        in.seekg(static_cast<std::streamoff>(newer.fileStart + kCardAviMovieLengthOffset));
+        in.read(reinterpret_cast<char*>(&length), sizeof(length));
+        return length;
+    }
+
+    testsupport::TempDir dir;
+    std::string newerCard;
+    std::string card;
+    ReadBack newer;
+    ReadBack older;
+};
+
+TEST_F(RepairToolLeftovers, ACutRecordingKeepsOnlyItsOwnFramesWhateverAnOlderOneLeftBehind)
+{
+    struct Case {
+        const char* what;
+        int olderSeconds;
+        bool olderCut;
+        bool cutInsideAChunk;  // else between two chunks
+    };
+    const Case cases[] = {
+        {"over a shorter complete recording", 2, false, true},
+        {"over a complete recording longer than its movie list", 5, false, true},
+        {"over a recording that was itself cut", 5, true, true},
+        {"cut between two chunks", 5, false, false},
+    };
+    const uint64_t indexSector = kCardAviMovieListOffset + uint64_t{NewerMovieLength()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayOlder(c.olderSeconds, c.olderCut);
+        // The power went inside, or right after, a frame at 60 % of the recording.
+        size_t cut = newer.index.size() * 6 / 10;
+        while (newer.index[cut].id != kFcc00dc)
+            ++cut;
+        const AviIndexEntry& last = newer.index[cut];
+        const uint64_t chunkAt = kCardAviMovieTypeOffset + last.offset;
+        WriteNewerUpTo(c.cutInsideAChunk ? SectorDown(chunkAt + 8 + last.length / 2) : SectorUp(EndOf(last)));
+        const uint64_t olderEnd = EndOf(older.index.back());
+        EXPECT_GT(olderEnd, SectorUp(EndOf(last))) << "the older recording's chunks lie behind the cut";
+        if (c.olderSeconds == 2)
+            EXPECT_LT(olderEnd, indexSector) << "shorter than the newer one's movie list";
+        else
+            EXPECT_GT(olderEnd, indexSector) << "longer than the newer one's movie list";
+        const std::string before = dir.File("before.img");
+        ASSERT_TRUE(cardtest::CopyImage(card, before));
+
+        const ToolRun run = RunTimed("ondra-card", "repair " + card + " 0");
+        EXPECT_EQ(run.status, 0) << run.output;
+        const size_t own = cut + (c.cutInsideAChunk ? 0 : 1);
+        const ReadBack repaired = ReadRecording(card, 0);
+        EXPECT_EQ(Chunks(repaired.index.begin(), repaired.index.end()),
+                  Chunks(newer.index.begin(), newer.index.begin() + static_cast<ptrdiff_t>(own)))
+            << "its own chunks before the cut, each as recorded, and no other";
+        const auto frames = static_cast<uint32_t>(std::count_if(
+            repaired.index.begin(), repaired.index.end(), [](const AviIndexEntry& e) { return e.id == kFcc00dc; }));
+        EXPECT_EQ(repaired.headerFrames, frames);
+        const uint64_t kept = EndOf(newer.index[own - 1]);
+        char said[200];
+        std::snprintf(said, sizeof(said), "PICT0001.AVI: repaired to %.1f s (%u frames); ", frames / 30.0, frames);
+        const uint64_t sectors = (indexSector - SectorUp(kept)) / 512;
+        std::string sectorsText = std::to_string(sectors);
+        if (sectors >= 1000)
+            sectorsText.insert(sectorsText.size() - 3, ",");
+        EXPECT_TRUE(Has(run, std::string(said) + sectorsText + " sectors behind byte " + std::to_string(kept) +
+                                 " were not added: they are not this recording's chunks\nRepair complete!!\n"))
+            << run.output;
+        EXPECT_TRUE(ChangedElsewhere(before, card, newer.fileStart, false).empty()) << "the bytes behind stay";
+    }
+}
+
+// A cut recording whose own chunks hold no whole frame: the card stays as it was, the recording
+// is named with the cause, and the repair does not say it is done.
+TEST_F(RepairToolLeftovers, ARecordingWithNoWholeFrameIsNamedAndLeftAsItWas)
+{
+    struct Case {
+        const char* what;
+        bool damageIds;  // else cut inside its first chunk
+    };
+    for (const Case& c : {Case{"cut inside its first chunk", false}, Case{"every video chunk id damaged", true}}) {
+        SCOPED_TRACE(c.what);
+        LayOlder(2, false);
+        if (c.damageIds) {
+            WriteNewerUpTo(SectorUp(EndOf(newer.index[newer.index.size() / 2])));
+            for (size_t i = 0; i <= newer.index.size() / 2; ++i) {
+                if (newer.index[i].id == kFcc00dc) {
+                    ASSERT_TRUE(Write32(card, ChunkAt(newer, newer.index[i]), MakeFourCC('0', '0', 'd', 'd')));
+                }
+            }
+        } else {
+            WriteNewerUpTo(SectorDown(EndOf(newer.index[0]) - newer.index[0].length / 2));
+        }
+        const std::string before = cardtest::ImageSnapshot(card);
+
+        const ToolRun run = RunTimed("ondra-card", "repair " + card + " 0");
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_TRUE(Has(run, "ondra-card: PICT0001.AVI was not repaired, and was left as it was: it holds no whole "
+                             "frame\n"))
+            << run.output;
+        EXPECT_FALSE(Has(run, "Repair complete!!")) << run.output;
+        EXPECT_EQ(cardtest::ImageSnapshot(card), before);
+    }
 }
 
 }  // namespace

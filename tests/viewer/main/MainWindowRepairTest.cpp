@@ -10,6 +10,7 @@
 #include "support/card/ImageDifference.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/ReadFaultInjection.h"
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/Window.h"
@@ -103,6 +104,11 @@ std::vector<cardtest::ByteRange> ChangedElsewhere(const std::string& before, con
 
 class MainWindowRepairTest : public MainWindowTest {
 protected:
+    void TearDown() override
+    {
+        ReadFaultInjection::Clear();
+        MainWindowTest::TearDown();
+    }
     void SetUp() override
     {
         MainWindowTest::SetUp();
@@ -125,6 +131,15 @@ protected:
         ASSERT_TRUE(cardtest::CutAsPowerLoss(m_card->Path(), m_whole.fileStart, 0.6, &error)) << error;
     }
 
+    // Where recording 1's movie list closes in the image `image`, as its header gives it.
+    uint64_t IndexSector(const std::string& image) const
+    {
+        std::ifstream in(image, std::ios::binary);
+        uint32_t length = 0;
+        in.seekg(static_cast<std::streamoff>(m_whole.fileStart + kCardAviMovieLengthOffset));
+        in.read(reinterpret_cast<char*>(&length), sizeof(length));
+        return kCardAviMovieListOffset + uint64_t{length};
+    }
     // A copy of the card as it is now, to compare with after the repair.
     std::string KeepCard()
     {
@@ -211,18 +226,20 @@ TEST_F(MainWindowRepairTest, ARecordingWholeByThenIsNamedAndLeftAsItIs)
     EXPECT_EQ(ReadRecording(m_card->Letter(), 1).gsensor, m_whole.gsensor);
 }
 
-// A sector of the cut recording's movie data is damaged where a frame begins: the repair passes
-// over it and indexes the frames and sound behind it; nothing but the header and the index change.
-TEST_F(MainWindowRepairTest, ADamagedChunkInTheCutRecordingCostsOnlyThatChunk)
+// A sector of the cut recording's movie data cannot be read where a frame begins: the repair
+// crosses it and indexes the frames and sound behind it; nothing but the header and the index
+// change.
+TEST_F(MainWindowRepairTest, AnUnreadableSectorInTheCutRecordingCostsOnlyThatChunk)
 {
     const AviIndexEntry damaged = m_whole.index[m_whole.index.size() / 4];
     ASSERT_EQ(damaged.id, kFcc00dc);
-    ASSERT_TRUE(WriteImage(m_card->Path(), m_whole.fileStart + kCardAviMovieTypeOffset + damaged.offset,
-                           std::vector<uint8_t>(512, 0xA5)));
+    const uint64_t damagedAt = m_whole.fileStart + kCardAviMovieTypeOffset + damaged.offset;
     const std::string before = KeepCard();
     CWZPLAYDlg& window = OpenCardWindow();
 
+    ReadFaultInjection::MakeUnreadable(damagedAt, damagedAt + 512);
     RepairAndSeeItDone(window);
+    ReadFaultInjection::Clear();
     const RecordingOnCard repaired = ReadRecording(m_card->Letter(), 1);
     std::set<uint32_t> kept;
     for (const AviIndexEntry& entry : repaired.index)
@@ -232,15 +249,54 @@ TEST_F(MainWindowRepairTest, ADamagedChunkInTheCutRecordingCostsOnlyThatChunk)
     for (size_t i = m_whole.index.size() / 4 + 1; i < m_whole.index.size(); ++i)
         behind += kept.count(m_whole.index[i].offset);
     EXPECT_GE(behind, m_whole.index.size() * 6 / 10 - m_whole.index.size() / 4 - 3) << "the chunks behind the damage";
-    const uint32_t movieLength = [&] {
-        std::ifstream in(before, std::ios::binary);
-        uint32_t length = 0;
-        in.seekg(static_cast<std::streamoff>(m_whole.fileStart + kCardAviMovieLengthOffset));
-        in.read(reinterpret_cast<char*>(&length), sizeof(length));
-        return length;
-    }();
-    EXPECT_TRUE(
-        ChangedElsewhere(before, m_card->Path(), m_whole.fileStart, kCardAviMovieListOffset + movieLength).empty());
+    EXPECT_TRUE(ChangedElsewhere(before, m_card->Path(), m_whole.fileStart, IndexSector(before)).empty());
+}
+
+// The cut recording's file held an older recording (another picture size and sound rate), whose
+// chunks stand behind the cut: the repair indexes the recording's own chunks before the cut, each
+// as recorded, and nothing of the older one.
+TEST_F(MainWindowRepairTest, ACutRecordingOverAnOlderOneKeepsOnlyItsOwnFrames)
+{
+    cardtest::SparseCardImage olderCard(kFourGiB);
+    ASSERT_TRUE(viewermain::FormatWithCardTool(olderCard));
+    RecordingOptions older = RecordingAt(4, 10, kAt(3));
+    older.width = 640;
+    older.height = 480;
+    older.soundRate = 16160;
+    std::string error;
+    ASSERT_TRUE(
+        viewermain::RecordOnCard(olderCard.Letter(), {{RecordingAt(3, 10, kAt(0)), false}, {older, false}}, &error))
+        << error;
+    const RecordingOnCard olderRecording = ReadRecording(olderCard.Letter(), 1);
+    ASSERT_EQ(olderRecording.fileStart, m_whole.fileStart);
+    // Where the power went: inside the frame at 60 % of the recording, as the fixture cut it.
+    size_t cut = m_whole.index.size() * 6 / 10;
+    while (m_whole.index[cut].id != kFcc00dc)
+        ++cut;
+    const AviIndexEntry& last = m_whole.index[cut];
+    const uint64_t cutAt = (kCardAviMovieTypeOffset + last.offset + 8 + last.length / 2) / 512 * 512;
+    const AviIndexEntry& olderLast = olderRecording.index.back();
+    const uint64_t olderEnd = kCardAviMovieTypeOffset + olderLast.offset + 8 + olderLast.length;
+    ASSERT_GT(olderEnd, cutAt + 4096) << "the older recording's chunks lie behind the cut";
+    std::vector<uint8_t> behind(static_cast<size_t>(olderEnd - cutAt));
+    {
+        std::ifstream in(olderCard.Path(), std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(m_whole.fileStart + cutAt));
+        ASSERT_TRUE(in.read(reinterpret_cast<char*>(behind.data()), static_cast<std::streamsize>(behind.size())));
+    }
+    ASSERT_TRUE(WriteImage(m_card->Path(), m_whole.fileStart + cutAt, behind));
+    const std::string before = KeepCard();
+    CWZPLAYDlg& window = OpenCardWindow();
+
+    RepairAndSeeItDone(window);
+    const RecordingOnCard repaired = ReadRecording(m_card->Letter(), 1);
+    ASSERT_EQ(repaired.index.size(), cut);
+    for (size_t i = 0; i < cut; ++i) {
+        EXPECT_EQ(repaired.index[i].id, m_whole.index[i].id) << i;
+        EXPECT_EQ(repaired.index[i].offset, m_whole.index[i].offset) << i;
+        EXPECT_EQ(repaired.index[i].length, m_whole.index[i].length) << i;
+    }
+    EXPECT_TRUE(ChangedElsewhere(before, m_card->Path(), m_whole.fileStart, IndexSector(before)).empty());
 }
 
 // The library's reader cannot open the cut recording even with a new index (its video stream

@@ -42,6 +42,13 @@ size_t Count(const ToolRun& run, const std::string& part)
     return count;
 }
 
+// How many of the run's lines are LINE whole, from its start: a line printed after a progress
+// bar's unfinished line is not one of them.
+size_t CountLines(const ToolRun& run, const std::string& line)
+{
+    return testsupport::Occurrences("\n" + run.output, "\n" + line + "\n");
+}
+
 std::string Contents(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -163,8 +170,9 @@ TEST_F(ToolOutputsTest, ExportsRefuseAFifoOrALinkToADeviceAndNameIt)
     }
 }
 
-// An output that fills its disk names the file and the system's reason, once, on a line led by
-// the tool's name (the library prints it for the tool), and no longer blames the card.
+// An output that fills its disk names the file and the system's reason, once, on a line of its
+// own led by the tool's name (the library prints it for the tool, while the backup's progress
+// bar is up), and no longer blames the card.
 TEST_F(ToolOutputsTest, AnOutputOntoAFullDiskSaysWhichFileAndWhy)
 {
     const struct {
@@ -182,7 +190,7 @@ TEST_F(ToolOutputsTest, AnOutputOntoAFullDiskSaysWhichFileAndWhy)
         ASSERT_NE(run.status, kTimedOut);
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_EQ(Count(run, c.line + ": File too large"), 1u) << run.output;
-        EXPECT_EQ(Count(run, "ondra-card: " + c.line + ": File too large\n"), 1u) << run.output;
+        EXPECT_EQ(CountLines(run, "ondra-card: " + c.line + ": File too large"), 1u) << run.output;
         EXPECT_FALSE(Has(run, "Success")) << run.output;
         EXPECT_FALSE(Has(run, kCardMessage)) << run.output;
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/WindowStyles.h"
 #include "platform/ui/WindowTree.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -123,6 +124,21 @@ bool AskUntilAccepted(Backend& backend, FileChooserRequest request, FileChooserR
 // Where no one sees the boxes (a headless run), their texts go to standard error.
 std::atomic<bool> g_echoMessageBoxes{false};
 
+// A box's text as one line of standard error, so that each of its lines is led by the program's
+// name: its lines joined by a blank, the empty ones left out.
+std::string OneLine(std::u16string_view text)
+{
+    std::string line;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find_first_of(u"\r\n", start), text.size());
+        if (end > start)
+            line += (line.empty() ? "" : " ") + ToUtf8(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return line;
+}
+
 }  // namespace
 
 void EchoMessageBoxes(bool echo)
@@ -148,7 +164,7 @@ int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption
     request.caption = std::u16string(caption);
     request.type = type;
     if (g_echoMessageBoxes)
-        PrintErrorLine("%s", ToUtf8(text).c_str());
+        PrintErrorLine("%s", OneLine(text).c_str());
     return static_cast<int>(ShowOnOwnersThread(request.owner, [request]() -> LRESULT {
         auto backend = GetBackend();
         MessageBoxRequest above = request;

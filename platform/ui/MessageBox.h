@@ -34,8 +34,9 @@ int DefaultMessageBoxAnswer(uint32_t type);
 // on another thread (a worker), it is shown there while the caller waits. The owner's
 // top-level window is disabled while the box is up.
 int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption, uint32_t type);
-// With `echo`, every box's text from now on also goes to standard error, led by the program's
-// name as its other lines are (the caption is the box's own), for runs whose boxes no one sees.
+// With `echo`, every box's text from now on also goes to standard error, its lines joined into
+// one led by the program's name as its other lines are (the caption and the box keep theirs),
+// for runs whose boxes no one sees.
 void EchoMessageBoxes(bool echo);
 
 // A file or folder chooser, shown the same way; true with the chosen path. A name chosen for

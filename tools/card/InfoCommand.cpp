@@ -12,9 +12,9 @@
 #include "CardArgument.h"
 #include "CardFileTable.h"
 #include "CardLibrary.h"
-#include "CardMessages.h"
 #include "CardStart.h"
 #include "Commands.h"
+#include "ProtectedMessage.h"
 #include "Report.h"
 #include "card/CardLayout.h"
 #include "card/StoReader.h"
@@ -25,6 +25,9 @@
 #include "platform/core/Text.h"
 
 namespace {
+
+// info takes the password after the card, not as --password.
+constexpr char kPasswordOpener[] = "info CARD PASSWORD";
 
 std::string Printable(const char* bytes, size_t length)
 {
@@ -193,7 +196,8 @@ int RunInfo(const std::vector<std::string>& arguments)
         return status;
     // A card with a password is listed only for that password, as the viewer opens it.
     const std::u16string driveText = DriveText(drive);
-    const std::u16string password = platform::ToUtf16(arguments.size() > 1 ? arguments[1] : std::string());
+    const std::string given = arguments.size() > 1 ? arguments[1] : std::string();
+    const std::u16string password = platform::ToUtf16(given);
     const auto library = CardLibrary::LoadWithController();
     if (!library) {
         card.Release();
@@ -202,8 +206,9 @@ int RunInfo(const std::vector<std::string>& arguments)
     const int check = (*library)->WZ_CheckPassword_IF(library->Controller(), driveText.c_str(), password.c_str());
     if (check == kCardToolWrongPassword) {
         card.Release();
-        platform::SetLastError(platform::kErrorNone);
-        return ReportCardFailure(CardToolMessage(check, drive.letter), check, drive);
+        std::fprintf(stderr, "ondra-card: %s: %s\n", arguments[0].c_str(),
+                     ProtectedMessage("the card", 1, given, kPasswordOpener).c_str());
+        return 1;
     }
     std::printf("%s: recorder card%s\n", arguments[0].c_str(), card.IsReadOnly() ? ", read-only" : "");
     PrintLayout(card);

@@ -7,6 +7,7 @@
 
 #include "CardArgument.h"
 #include "CardMessages.h"
+#include "ProtectedMessage.h"
 #include "RecordingFileCause.h"
 #include "base/WZPlayLib.h"
 #include "platform/core/SystemError.h"
@@ -54,9 +55,7 @@ std::string NotLoadedReason(const RecordingFileFacts& facts, const std::string& 
 {
     if (facts.start != RecordingFileStart::Protected)
         return "this is not a recording the library reads";
-    if (password.empty())
-        return "the recording is protected: --password opens it";
-    return "the recording is protected and the password given does not open it";
+    return ProtectedMessage("the recording", 1, password);
 }
 
 // Why a folder's files gave the player no recording: protected ones that want a password, or
@@ -68,12 +67,8 @@ std::string EmptyFolderReason(const std::vector<std::string>& paths, const std::
     });
     if (locked == 0)
         return "the folder holds no recording";
-    const std::string which =
-        locked == 1 ? "the folder's recording is protected" : "the folder's recordings are protected";
-    const char* them = locked == 1 ? "it" : "them";
-    if (password.empty())
-        return which + ": --password opens " + them;
-    return which + " and the password given does not open " + them;
+    return ProtectedMessage(locked == 1 ? "the folder's recording" : "the folder's recordings",
+                            static_cast<size_t>(locked), password);
 }
 
 }  // namespace
@@ -148,6 +143,10 @@ bool LibrarySession::OpenCard(const std::string& source, std::string* error)
     // the damaged part or says so in the reader's words.
     platform::SetLastError(platform::kErrorNone);
     const int32_t check = m_library.WZ_CheckPassword_IF(m_controller, driveText.c_str(), password.c_str());
+    if (check == kCardToolWrongPassword) {
+        *error = ProtectedMessage("the card", 1, m_password);
+        return false;
+    }
     if (check != 0 && check != kCardToolFailed && check != kCardToolNotInitialised) {
         *error =
             CardToolMessage(check, drive->letter) + " (code " + std::to_string(check) + "; " + DriveFacts(*drive) + ")";

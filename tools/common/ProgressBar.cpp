@@ -2,9 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/core/ErrorLine.h"
+
 namespace {
 
 constexpr int kWidth = 40;
+// Room for the label, the bar and the percentage.
+constexpr size_t kLineSize = 160;
 
 void DrawPercent(ProgressBar& bar, int percent)
 {
@@ -13,12 +17,12 @@ void DrawPercent(ProgressBar& bar, int percent)
         return;
     bar.last = clamped;
     const int filled = clamped * kWidth / 100;
-    std::fprintf(stderr, "\r%s [%.*s%*s] %3d%%", bar.label, filled, "########################################",
-                 kWidth - filled, "", clamped);
-    bar.lineOpen = clamped != 100;
-    if (!bar.lineOpen)
-        std::fputc('\n', stderr);
-    std::fflush(stderr);
+    char text[kLineSize];
+    std::snprintf(text, sizeof(text), "\r%s [%.*s%*s] %3d%%", bar.label, filled,
+                  "########################################", kWidth - filled, "", clamped);
+    platform::PrintOpenLine(text);
+    if (clamped == 100)
+        platform::EndOpenLine();
 }
 
 }  // namespace
@@ -42,7 +46,5 @@ void ProgressBar::Finish(bool complete)
 {
     if (complete && total > 0)
         DrawPercent(*this, 100);
-    if (lineOpen)
-        std::fputc('\n', stderr);
-    lineOpen = false;
+    platform::EndOpenLine();
 }

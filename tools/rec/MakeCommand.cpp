@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "Counted.h"
 #include "RecArguments.h"
 #include "RecordingContent.h"
 #include "RecordingWriter.h"
@@ -28,10 +29,11 @@ int RunMake(const std::vector<std::string>& arguments)
         std::fprintf(stderr, "ondra-rec: %s\n", error.c_str());
         return 1;
     }
-    std::printf("%s: %d frames at %d fps, %dx%d, %d s of IMA ADPCM sound, %zu GPS and %zu G-sensor records, "
-                "%zu marked events%s\n",
-                arguments[0].c_str(), content.TotalFrames(), parsed->fps, parsed->width, parsed->height,
-                parsed->seconds, content.GpsRecords().size(), content.GsensorRecordList().size(),
-                content.Events().size(), parsed->password.empty() ? "" : ", protected");
+    std::printf("%s: %s at %d fps, %dx%d, %d s of IMA ADPCM sound, %s and %s, %s%s\n", arguments[0].c_str(),
+                Counted(content.TotalFrames(), "frame").c_str(), parsed->fps, parsed->width, parsed->height,
+                parsed->seconds, Counted(static_cast<long long>(content.GpsRecords().size()), "GPS record").c_str(),
+                Counted(static_cast<long long>(content.GsensorRecordList().size()), "G-sensor record").c_str(),
+                Counted(static_cast<long long>(content.Events().size()), "marked event").c_str(),
+                parsed->password.empty() ? "" : ", protected");
     return 0;
 }

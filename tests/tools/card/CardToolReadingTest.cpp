@@ -69,12 +69,13 @@ TEST(CardToolReading, PasswordGuardsTheCard)
     const struct {
         std::string arguments;
         int status;
-        const char* says;
+        std::string says;
     } cases[] = {
         {"check " + card + " abc", 0, "password accepted"},
         {"check " + card + " abd", 1, "Wrong password !! (code -4)"},
-        {"info " + card + " abd", 1, "Wrong password !! (code -4)"},
-        {"info " + card, 1, "Wrong password !! (code -4)"},
+        {"info " + card + " abd", 1,
+         "ondra-card: " + card + ": the card is protected and the password given does not open it\n"},
+        {"info " + card, 1, "ondra-card: " + card + ": the card is protected: info CARD PASSWORD opens it\n"},
         {"info " + card + " abc", 0, "password: set"},
         {"passwd " + card + " \"\" x", 1, "Please enter the old password!! (code -2)"},
         {"passwd " + card + " abd x", 1, "The old password is not correct !! (code -3)"},

@@ -355,7 +355,8 @@ TEST_F(CardJobs, JobsOpenACardWithItsPassword)
     for (const auto& j : jobs) {
         run = RunTool("ondra-card", j.job);
         EXPECT_EQ(run.status, 1) << j.job << ": " << run.output;
-        EXPECT_TRUE(Has(run, "Wrong password !!")) << j.job << ": " << run.output;
+        EXPECT_TRUE(Has(run, "ondra-card: " + card + ": the card is protected: --password opens it\n"))
+            << j.job << ": " << run.output;
         run = RunTool("ondra-card", j.job + " --password abc");
         EXPECT_EQ(run.status, 0) << j.job << ": " << run.output;
         EXPECT_TRUE(Has(run, j.says)) << j.job << ": " << run.output;

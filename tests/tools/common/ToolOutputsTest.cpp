@@ -42,6 +42,13 @@ size_t Count(const ToolRun& run, const std::string& part)
     return count;
 }
 
+// How many of the run's lines are LINE whole, from its start: a line printed after a progress
+// bar's unfinished line is not one of them.
+size_t CountLines(const ToolRun& run, const std::string& line)
+{
+    return testsupport::Occurrences("\n" + run.output, "\n" + line + "\n");
+}
+
 std::string Contents(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -163,18 +170,23 @@ TEST_F(ToolOutputsTest, ExportsRefuseAFifoOrALinkToADeviceAndNameIt)
     }
 }
 
-// An output that fills its disk names the file and the system's reason, once, on a line led by
-// the tool's name (the library prints it for the tool), and no longer blames the card.
+// An output that fills its disk names the file and the system's reason, once, on a line of its
+// own led by the tool's name (the library prints it for the tool, while the backup's progress
+// bar is up), and no longer blames the card. The job's own line follows, after the text of the
+// message box the library shows for a backup.
 TEST_F(ToolOutputsTest, AnOutputOntoAFullDiskSaysWhichFileAndWhy)
 {
+    const std::string jobLine = "ondra-card: the job's output was not written, see above (code -12)";
+    const std::string capacityBox = "ディスクの容量を確認してください。";
     const struct {
         std::string arguments;
         std::string line;
         int blocks;
+        std::vector<std::string> after;
     } cases[] = {
         // 64 blocks of 512 bytes: room for the headers, not for the recording.
-        {"backup " + s_card + " 0 1 " + dir.File("trip"), "write " + dir.File("trip.avi"), 64},
-        {"kml " + s_card + " 0 1 " + dir.File("track"), "cannot write " + dir.File("track.kml"), 0},
+        {"backup " + s_card + " 0 1 " + dir.File("trip"), "write " + dir.File("trip.avi"), 64, {capacityBox, jobLine}},
+        {"kml " + s_card + " 0 1 " + dir.File("track"), "cannot write " + dir.File("track.kml"), 0, {jobLine}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -182,7 +194,13 @@ TEST_F(ToolOutputsTest, AnOutputOntoAFullDiskSaysWhichFileAndWhy)
         ASSERT_NE(run.status, kTimedOut);
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_EQ(Count(run, c.line + ": File too large"), 1u) << run.output;
-        EXPECT_EQ(Count(run, "ondra-card: " + c.line + ": File too large\n"), 1u) << run.output;
+        EXPECT_EQ(CountLines(run, "ondra-card: " + c.line + ": File too large"), 1u) << run.output;
+        size_t at = run.output.find(c.line);
+        for (const std::string& line : c.after) {
+            EXPECT_EQ(CountLines(run, line), 1u) << line << "\n" << run.output;
+            EXPECT_GT(run.output.find(line), at) << line << " is not in its place:\n" << run.output;
+            at = run.output.find(line);
+        }
         EXPECT_FALSE(Has(run, "Success")) << run.output;
         EXPECT_FALSE(Has(run, kCardMessage)) << run.output;
     }

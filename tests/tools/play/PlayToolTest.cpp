@@ -194,9 +194,9 @@ TEST_F(PlayTool, SaysWhyAFileDoesNotPlay)
     }
 }
 
-// A folder whose recordings are all protected says so, and that the password opens them; with
-// it they play, and one recording is counted as one.
-TEST_F(PlayTool, SaysThatAFolderOfProtectedRecordingsWantsThePassword)
+// A folder whose recordings are all protected, or a card with a password, says so, and that the
+// password opens it; with it they play, and one recording is counted as one.
+TEST_F(PlayTool, SaysThatProtectedRecordingsOrACardWantThePassword)
 {
     const std::string two = dir.File("two");
     const std::string one = dir.File("one");
@@ -207,6 +207,12 @@ TEST_F(PlayTool, SaysThatAFolderOfProtectedRecordingsWantsThePassword)
         ASSERT_EQ(making.status, 0) << making.output;
     }
     std::ofstream(one + "/notes.avi") << "not a recording at all";
+    const std::string card = dir.File("card.img");
+    for (const std::string& making :
+         {"make " + card + " 4G", "record " + card + " --count 1 --seconds 1", "passwd " + card + " \"\" abc"}) {
+        const ToolRun made = RunTool("ondra-card", making);
+        ASSERT_EQ(made.status, 0) << making << ": " << made.output;
+    }
     const struct {
         std::string arguments;
         int status;
@@ -218,6 +224,10 @@ TEST_F(PlayTool, SaysThatAFolderOfProtectedRecordingsWantsThePassword)
         {one, 1, "ondra-play: " + one + ": the folder's recording is protected: --password opens it\n"},
         {one + " --password abc", 0, "\n1 recording\n"},
         {two + " --password abc", 0, "\n2 recordings\n"},
+        {card, 1, "ondra-play: " + card + ": the card is protected: --password opens it\n"},
+        {card + " --password abd", 1,
+         "ondra-play: " + card + ": the card is protected and the password given does not open it\n"},
+        {card + " --password abc", 0, "\n1 recording\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool("ondra-play", c.arguments + " --headless --seconds 1");

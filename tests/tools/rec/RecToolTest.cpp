@@ -46,6 +46,30 @@ protected:
     testsupport::TempDir dir;
 };
 
+// make says what it wrote, each count with its noun, singular for one.
+TEST_F(RecTool, MakeCountsWhatItWrote)
+{
+    const struct {
+        std::string options;
+        std::string says;
+    } cases[] = {
+        {"--seconds 1 --fps 1 --tag 0,SO",
+         ": 1 frame at 1 fps, 64x48, 1 s of IMA ADPCM sound, 1 GPS record and 1 G-sensor record, 1 marked event\n"},
+        {"--seconds 10 --fps 30 --password abc",
+         ": 300 frames at 30 fps, 64x48, 10 s of IMA ADPCM sound, 10 GPS records and 100 G-sensor records, 3 marked "
+         "events, protected\n"},
+        {"--seconds 2 --fps 1 --gpeak 1,x,800",
+         ": 2 frames at 1 fps, 64x48, 2 s of IMA ADPCM sound, 2 GPS records and 2 G-sensor records, 0 marked "
+         "events\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.File("m.avi");
+        const ToolRun run = RunTool("ondra-rec", "make " + path + " --size 64x48 " + c.options);
+        EXPECT_EQ(run.status, 0) << c.options << ": " << run.output;
+        EXPECT_EQ(run.output, path + c.says) << c.options;
+    }
+}
+
 TEST_F(RecTool, InfoShowsWhatWasMade)
 {
     const std::string path = Make("r.avi", "--seconds 10 --fps 30 --size 64x48 --start \"2026-03-04 05:06:07\" "

@@ -126,6 +126,11 @@ TEST_F(StartFilesProgramTest, ACardImageItCannotUseIsNamedWithTheReason)
     }
     const std::string blank = m_home.File("blank.img");
     ASSERT_TRUE(testsupport::MakeSparseFile(blank, 4ull << 30));
+    const std::string empty = m_home.File("empty.img");
+    ASSERT_TRUE(testsupport::MakeSparseFile(empty, 0));
+    const std::string unformatted = m_home.File("unformatted.img");
+    make(unformatted);
+    ASSERT_EQ(testsupport::RunTool("ondra-card", "unformat " + unformatted).status, 0);
     const std::string loop = m_home.File("loop.img");
     ASSERT_EQ(symlink((loop + ".b").c_str(), loop.c_str()), 0);
     ASSERT_EQ(symlink(loop.c_str(), (loop + ".b").c_str()), 0);
@@ -140,13 +145,16 @@ TEST_F(StartFilesProgramTest, ACardImageItCannotUseIsNamedWithTheReason)
         {cut, "The card in drive E: could not be read: a boot sector is damaged."},
         {small, "The card capacity can't be less than 2G !!"},
         {blank, "The card in drive E: could not be read: its partition table is damaged."},
+        {empty, "Please make sure your disk is E:\\ ."},
+        {unformatted, "Disk not formatted !!"},
         {loop, "Too many levels of symbolic links"},
         {m_home.File("gone.img"), "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.image);
         EXPECT_EQ(Run({}, {"ONDRA_CARD_IMAGES=" + c.image}), 0) << Output();
-        EXPECT_NE(Output().find("OndraViewer: " + c.image + " cannot be opened as a card:\n" + c.reason),
+        // The box's two lines echoed as one, so that the reason too is led by the viewer's name.
+        EXPECT_NE(Output().find("OndraViewer: " + c.image + " cannot be opened as a card: " + c.reason + "\n"),
                   std::string::npos)
             << Output();
     }

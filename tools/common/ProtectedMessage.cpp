@@ -1,0 +1,11 @@
+#include "ProtectedMessage.h"
+
+std::string ProtectedMessage(const std::string& what, size_t count, const std::string& password,
+                             const std::string& opener)
+{
+    const std::string them = count == 1 ? "it" : "them";
+    const std::string protectedText = what + (count == 1 ? " is" : " are") + " protected";
+    if (password.empty())
+        return protectedText + ": " + opener + " opens " + them;
+    return protectedText + " and the password given does not open " + them;
+}

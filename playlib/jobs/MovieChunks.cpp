@@ -51,8 +51,7 @@ bool MovieChunks::Whole(uint64_t at, const ChunkHeader& chunk, uint32_t soundLen
 bool MovieChunks::WholePicture(uint64_t data, uint32_t length)
 {
     uint8_t start[2] = {};
-    if (length < 4 || !m_sectors.Bytes(data, sizeof(start), start) || start[0] != kJpegMarker ||
-        start[1] != kJpegStart)
+    if (length < 4 || !m_sectors.Bytes(data, sizeof(start), start) || start[0] != kJpegMarker || start[1] != kJpegStart)
         return false;
     const uint32_t tailLength = std::min(length, kPicturePadding + 2);
     uint8_t tail[kPicturePadding + 2] = {};
@@ -83,8 +82,8 @@ uint64_t MovieChunks::TrailerEnd(uint32_t id, uint64_t dataEnd)
         return dataEnd;
     }
     AviLogHeader log{};
-    if (m_sectors.Bytes(dataEnd + kAviLogGap, sizeof(log), reinterpret_cast<uint8_t*>(&log)) &&
-        log.magic == kFccRLOG && log.length < kAviLogLengthLimit)
+    if (m_sectors.Bytes(dataEnd + kAviLogGap, sizeof(log), reinterpret_cast<uint8_t*>(&log)) && log.magic == kFccRLOG &&
+        log.length < kAviLogLengthLimit)
         return dataEnd + kAviLogGap + sizeof(log) + log.length;
     return dataEnd;
 }
@@ -110,7 +109,8 @@ std::map<uint64_t, ChunkHeader> MovieChunks::IndexNames(uint64_t at)
     // No more entries than one a sector of the file, whatever the length says.
     const uint64_t most = m_sectors.End() / kCardSectorSize * sizeof(AviIndexEntry);
     const uint64_t first = at + kIndexEntriesInSector;
-    const uint64_t end = std::min(m_sectors.End(), first + std::min<uint64_t>(Get32(sector, kIndexLengthInSector), most));
+    const uint64_t end =
+        std::min(m_sectors.End(), first + std::min<uint64_t>(Get32(sector, kIndexLengthInSector), most));
     for (uint64_t entryAt = first; entryAt + sizeof(AviIndexEntry) <= end; entryAt += sizeof(AviIndexEntry)) {
         AviIndexEntry entry{};
         if (m_sectors.Bytes(entryAt, sizeof(entry), reinterpret_cast<uint8_t*>(&entry)) &&

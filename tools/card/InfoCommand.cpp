@@ -26,8 +26,15 @@
 
 namespace {
 
-// info takes the password after the card, not as --password.
-constexpr char kPasswordOpener[] = "info CARD PASSWORD";
+// The card's password: after the card, or given with --password as the other commands take it.
+std::string GivenPassword(const std::vector<std::string>& arguments)
+{
+    for (size_t i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == kPasswordOption)
+            return arguments[i + 1];
+    }
+    return arguments.size() > 1 ? arguments[1] : std::string();
+}
 
 std::string Printable(const char* bytes, size_t length)
 {
@@ -196,7 +203,7 @@ int RunInfo(const std::vector<std::string>& arguments)
         return status;
     // A card with a password is listed only for that password, as the viewer opens it.
     const std::u16string driveText = DriveText(drive);
-    const std::string given = arguments.size() > 1 ? arguments[1] : std::string();
+    const std::string given = GivenPassword(arguments);
     const std::u16string password = platform::ToUtf16(given);
     const auto library = CardLibrary::LoadWithController();
     if (!library) {
@@ -207,7 +214,7 @@ int RunInfo(const std::vector<std::string>& arguments)
     if (check == kCardToolWrongPassword) {
         card.Release();
         std::fprintf(stderr, "ondra-card: %s: %s\n", arguments[0].c_str(),
-                     ProtectedMessage("the card", 1, given, kPasswordOpener).c_str());
+                     ProtectedMessage("the card", 1, given).c_str());
         return 1;
     }
     std::printf("%s: recorder card%s\n", arguments[0].c_str(), card.IsReadOnly() ? ", read-only" : "");

@@ -14,7 +14,7 @@ constexpr char kSilentAudio[] = "null";
 const ToolCommand kCommands[] = {
     {"make", "IMAGE SIZE", 2, RunMake},
     {"unformat", "CARD", 1, RunUnformat},
-    {"info", "CARD [PASSWORD]", 1, RunInfo},
+    {"info", "CARD [PASSWORD] [--password P]", 1, RunInfo},
     {"check", "CARD PASSWORD", 2, RunCheck},
     {"passwd", "CARD OLD NEW", 3, RunPasswd},
     {"timezone", "CARD HOURS", 2, RunTimeZone},

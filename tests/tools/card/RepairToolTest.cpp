@@ -399,7 +399,8 @@ TEST_F(RepairTool, ARecordingThatWouldNotOpenIsLeftAsItWasWithTheCause)
 // An index entry's chunk: id, offset and length, for comparing indexes.
 using Named = std::tuple<uint32_t, uint32_t, uint32_t>;
 
-std::vector<Named> Chunks(std::vector<AviIndexEntry>::const_iterator begin, std::vector<AviIndexEntry>::const_iterator end)
+std::vector<Named> Chunks(std::vector<AviIndexEntry>::const_iterator begin,
+                          std::vector<AviIndexEntry>::const_iterator end)
 {
     std::vector<Named> chunks;
     for (auto entry = begin; entry != end; ++entry)
@@ -466,7 +467,10 @@ protected:
         ASSERT_TRUE(Write32(card, newer.fileStart + 48, 0));
         ASSERT_TRUE(Write32(card, newer.fileStart + 140, 0));
     }
-    uint64_t EndOf(const AviIndexEntry& entry) const { return kCardAviMovieTypeOffset + entry.offset + 8 + entry.length; }
+    uint64_t EndOf(const AviIndexEntry& entry) const
+    {
+        return kCardAviMovieTypeOffset + entry.offset + 8 + entry.length;
+    }
     uint32_t NewerMovieLength() const
     {
         std::ifstream in(newerCard, std::ios::binary);

@@ -657,6 +657,19 @@ TEST_F(RepairTest, AnUnreadableSectorCostsOnlyItselfAndTheJobGoesOn)
         EXPECT_GE(range.begin, s_card->FileStart(2)) << "the first recording stays as it was";
 }
 
+// A recording that an older one in the same file could have been: other frames (longer, with
+// another pattern) and another sound rate, so that its chunks lie elsewhere than a newer one's.
+RecordingShape OlderRecording(int seconds)
+{
+    RecordingShape older;
+    older.seed = 7;
+    older.frameBytes = 300;
+    older.audioBytes = 8192;
+    older.soundRate = 16160;
+    older.seconds = seconds;
+    return older;
+}
+
 // The recorder reuses its files: a recording cut by a power loss keeps, behind the cut, what an
 // older recording left in the file. The older one here has other frames (longer, another
 // pattern) and another sound rate, so its chunks lie elsewhere. The repair indexes only the newer
@@ -664,11 +677,7 @@ TEST_F(RepairTest, AnUnreadableSectorCostsOnlyItselfAndTheJobGoesOn)
 // the index's own place.
 TEST_F(RepairTest, ACutRecordingKeepsOnlyItsOwnChunksWhateverAnOlderOneLeftBehind)
 {
-    RecordingShape older;
-    older.seed = 7;
-    older.frameBytes = 300;
-    older.audioBytes = 8192;
-    older.soundRate = 16160;
+    RecordingShape older = OlderRecording(0);
     RecordingShape newer;
     newer.seconds = 3;
     newer.trailingFrames = 3;
@@ -733,10 +742,7 @@ TEST_F(RepairTest, AFlippedBitInTheMovieListLengthKeepsExactlyTheRecordingsChunk
 // called done for a recording that would still show nothing.
 TEST_F(RepairTest, ARecordingWithNoWholeFrameIsLeftAsItWas)
 {
-    RecordingShape older;
-    older.seed = 7;
-    older.frameBytes = 300;
-    older.seconds = 2;
+    const RecordingShape older = OlderRecording(2);
     RecordingShape cutInFirst;
     cutInFirst.seconds = 0;
     cutInFirst.trailingFrames = 1;

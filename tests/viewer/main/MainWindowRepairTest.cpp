@@ -319,3 +319,25 @@ TEST_F(MainWindowRepairTest, ARecordingTheRepairCannotMendIsNamedWithWhyAndLeftA
     EXPECT_EQ(window.Lists().Records()[1].repairable, 1) << "still listed as broken";
     EXPECT_TRUE(platform::IsWindowEnabled(window.GetDlgItem(CWZPLAYDlg::kExitButton)));
 }
+
+// Every frame of the cut recording has a damaged id: the repair finds no whole frame of its own,
+// names it with that cause and writes nothing.
+TEST_F(MainWindowRepairTest, ACutRecordingWithNoWholeFrameIsNamedAndLeftAsItWas)
+{
+    std::vector<uint8_t> damagedId(4);
+    std::memcpy(damagedId.data(), "00dd", 4);
+    for (const AviIndexEntry& entry : m_whole.index) {
+        if (entry.id == kFcc00dc) {
+            ASSERT_TRUE(
+                WriteImage(m_card->Path(), m_whole.fileStart + kCardAviMovieTypeOffset + entry.offset, damagedId));
+        }
+    }
+    const std::string before = KeepCard();
+    CWZPLAYDlg& window = OpenCardWindow();
+
+    RepairTheBrokenRecording(window);
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{u"The recording of 2026/01/01 12:00:03 was not repaired and was "
+                                                       u"left as it was: it holds no whole frame."}));
+    EXPECT_TRUE(cardtest::DifferingRanges(before, m_card->Path()).empty());
+    EXPECT_EQ(window.Lists().Records()[1].repairable, 1) << "still listed as broken";
+}

@@ -6,20 +6,16 @@
 #include "card/FileReadAt.h"
 #include "card/CardLayout.h"
 #include "card/QDiskFileIO.h"
+#include "jobs/MovieChunks.h"
 #include "recording/AviFormat.h"
 #include "recording/CardRecorderData.h"
 #include "recording/WZCardAVICodec.h"
 
 namespace {
 
-bool IsVideo(uint32_t id)
-{
-    return id == kFcc00dc || id == kFcc00db;
-}
-
 bool IsMovieChunk(uint32_t id)
 {
-    return IsVideo(id) || id == kFcc01wb;
+    return IsVideoChunk(id) || id == kFcc01wb;
 }
 
 // Where an index entry's chunk header lies in the file, when the chunk stands whole inside the
@@ -35,6 +31,15 @@ int64_t ChunkInsideMovie(const avi_reader_t& ctx, const AviIndexEntry& entry)
     return at >= movie.start && end <= movie.start + movie.length ? at : -1;
 }
 
+// Whether the entry names the chunk that stands where it points, inside the movie list.
+bool StandsAsNamed(FileIOInstance& file, const avi_reader_t& ctx, const AviIndexEntry& entry)
+{
+    const int64_t at = ChunkInsideMovie(ctx, entry);
+    AviChunkHeader header{};
+    return at >= 0 && ReadAt(file, at, &header, sizeof(header)) && header.id == entry.id &&
+           header.length == entry.length;
+}
+
 // Whether every index entry names the chunk that stands where it points, inside the movie list,
 // and the header counts the index's video entries. A chunk after the last one indexed is left
 // out on purpose: a repair leaves out the chunk that a cut cut off.
@@ -44,35 +49,27 @@ bool IndexAgreesWithMovie(FileIOInstance& file, const avi_reader_t& ctx)
         return false;
     uint32_t videoEntries = 0;
     for (const AviIndexEntry& entry : ctx.index) {
-        const int64_t at = ChunkInsideMovie(ctx, entry);
-        AviChunkHeader header{};
-        if (at < 0 || !ReadAt(file, at, &header, sizeof(header)) || header.id != entry.id ||
-            header.length != entry.length)
+        if (!StandsAsNamed(file, ctx, entry))
             return false;
-        videoEntries += IsVideo(entry.id) ? 1 : 0;
+        videoEntries += IsVideoChunk(entry.id) ? 1 : 0;
     }
     return ctx.mainHeader.totalFrames == videoEntries;
 }
 
-uint32_t VideoEntries(const avi_reader_t& ctx)
-{
-    return static_cast<uint32_t>(std::count_if(ctx.index.begin(), ctx.index.end(),
-                                               [](const AviIndexEntry& entry) { return IsVideo(entry.id); }));
-}
-
 // Whether the index behind the header's movie list is the recording's own, and not one that an
 // older recording in the same file left there: it names the movie's first chunk as it stands,
-// or it holds as many frames as the header counts.
+// and most of the chunks it names stand as it names them (a recording cut over an older one has
+// its own chunks where the older index names others).
 bool OwnIndex(FileIOInstance& file, const avi_reader_t& ctx)
 {
-    if (ctx.mainHeader.totalFrames != 0 && ctx.mainHeader.totalFrames == VideoEntries(ctx))
-        return true;
     const auto first = std::find_if(ctx.index.begin(), ctx.index.end(), [&](const AviIndexEntry& entry) {
         return ChunkInsideMovie(ctx, entry) == static_cast<int64_t>(kCardSectorSize);
     });
-    AviChunkHeader header{};
-    return first != ctx.index.end() && ReadAt(file, kCardSectorSize, &header, sizeof(header)) &&
-           header.id == first->id && header.length == first->length;
+    if (first == ctx.index.end() || !StandsAsNamed(file, ctx, *first))
+        return false;
+    const auto standing = std::count_if(ctx.index.begin(), ctx.index.end(),
+                                        [&](const AviIndexEntry& entry) { return StandsAsNamed(file, ctx, entry); });
+    return static_cast<size_t>(standing) * 2 > ctx.index.size();
 }
 
 std::vector<ReachedChunk> ReachedChunks(const avi_reader_t& ctx)

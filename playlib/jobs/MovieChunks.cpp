@@ -20,6 +20,10 @@ constexpr uint32_t kPicturePadding = 3;
 constexpr size_t kIndexIdInSector = 8;
 constexpr size_t kIndexLengthInSector = 12;
 constexpr uint64_t kIndexEntriesInSector = 16;
+// The longest chunk the recorder writes: a picture of its largest size is far below this, and a
+// second of its sound is 16 or at most 32 ADPCM blocks. A longer chunk that no index of its own
+// reaches is no chunk of a recording, and is not read.
+constexpr uint32_t kLongestPicture = 4u << 20;
 
 }  // namespace
 
@@ -42,16 +46,19 @@ std::optional<ChunkHeader> MovieChunks::HeaderAt(uint64_t at)
 
 bool MovieChunks::Whole(uint64_t at, const ChunkHeader& chunk, uint32_t soundLength)
 {
+    // What costs least to look at goes first: a damaged or hostile card may claim long chunks
+    // at many places.
     const uint64_t data = at + sizeof(AviChunkHeader);
-    if (!m_sectors.Readable(at, RoundUpToSector(data + chunk.length)))
-        return false;
-    return IsVideoChunk(chunk.id) ? WholePicture(data, chunk.length) : WholeSound(data, chunk.length, soundLength);
+    const bool shaped =
+        IsVideoChunk(chunk.id) ? WholePicture(data, chunk.length) : WholeSound(data, chunk.length, soundLength);
+    return shaped && m_sectors.Readable(at, RoundUpToSector(data + chunk.length));
 }
 
 bool MovieChunks::WholePicture(uint64_t data, uint32_t length)
 {
     uint8_t start[2] = {};
-    if (length < 4 || !m_sectors.Bytes(data, sizeof(start), start) || start[0] != kJpegMarker || start[1] != kJpegStart)
+    if (length < 4 || length > kLongestPicture || !m_sectors.Bytes(data, sizeof(start), start) ||
+        start[0] != kJpegMarker || start[1] != kJpegStart)
         return false;
     const uint32_t tailLength = std::min(length, kPicturePadding + 2);
     uint8_t tail[kPicturePadding + 2] = {};
@@ -65,7 +72,7 @@ bool MovieChunks::WholePicture(uint64_t data, uint32_t length)
 
 bool MovieChunks::WholeSound(uint64_t data, uint32_t length, uint32_t soundLength)
 {
-    if (soundLength != 0 && length != soundLength)
+    if (length > kLongestSoundChunk || (soundLength != 0 && length != soundLength))
         return false;
     std::vector<uint8_t> sound(length);
     return m_sectors.Bytes(data, sound.size(), sound.data()) &&

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 
+#include "recording/ImaAdpcm.h"
+
 class MovieSectors;
 
 // A sound or video chunk's header as it stands in a card recording's movie data.
@@ -13,6 +15,9 @@ struct ChunkHeader {
 };
 
 bool IsVideoChunk(uint32_t id);
+
+// The longest second of sound the recorder writes: 16, at most 32 IMA ADPCM blocks of 256 bytes.
+constexpr uint32_t kLongestSoundChunk = 32 * kAdpcmBlockAlign;
 
 // The recorder's rules for the chunks of its movie data, read through the repair's sectors:
 // every chunk begins at a sector boundary; behind a chunk's data stand only what the recorder
@@ -28,7 +33,8 @@ public:
     // Whether the chunk at `at` is whole as far as its bytes tell: the drive reads every sector
     // of it; a video chunk holds a JPEG picture from its start marker to its end marker (a
     // writer's padding of up to 3 zero bytes may follow); a sound chunk has `soundLength` bytes
-    // (any length when 0) in IMA ADPCM blocks whose headers the decoder takes.
+    // (any length a second of the recorder's sound may have when 0) in IMA ADPCM blocks whose
+    // headers the decoder takes. Neither is longer than the recorder writes them.
     bool Whole(uint64_t at, const ChunkHeader& chunk, uint32_t soundLength);
     // Where the chunk behind the one at `at` begins: past its data and the user data or log
     // block the recorder wrote behind it, at the next sector boundary.

@@ -20,10 +20,22 @@ const uint8_t* MovieSectors::Sector(uint64_t at)
 {
     if (at % kCardSectorSize != 0 || at + kCardSectorSize > m_end)
         return nullptr;
-    if (at < m_blockAt || at + kCardSectorSize > m_blockEnd)
-        ReadBlock(at);
-    const uint64_t offset = at - m_blockAt;
-    return m_readable[static_cast<size_t>(offset / kCardSectorSize)] ? m_block.data() + offset : nullptr;
+    Block& block = BlockFor(at);
+    const uint64_t offset = at - block.at;
+    return block.readable[static_cast<size_t>(offset / kCardSectorSize)] ? block.bytes.data() + offset : nullptr;
+}
+
+MovieSectors::Block& MovieSectors::BlockFor(uint64_t at)
+{
+    const auto holds = [at](const Block& block) { return at >= block.at && at + kCardSectorSize <= block.end; };
+    Block* block = std::find_if(std::begin(m_blocks), std::end(m_blocks), holds);
+    if (block == std::end(m_blocks)) {
+        block = std::min_element(std::begin(m_blocks), std::end(m_blocks),
+                                 [](const Block& a, const Block& b) { return a.used < b.used; });
+        ReadBlock(*block, at);
+    }
+    block->used = ++m_uses;
+    return *block;
 }
 
 bool MovieSectors::Bytes(uint64_t at, size_t count, uint8_t* out)
@@ -52,17 +64,17 @@ bool MovieSectors::Readable(uint64_t from, uint64_t to)
     return true;
 }
 
-void MovieSectors::ReadBlock(uint64_t at)
+void MovieSectors::ReadBlock(Block& block, uint64_t at)
 {
     const uint64_t bytes = std::min(kBlockBytes, (m_end - at) / kCardSectorSize * kCardSectorSize);
-    m_block.resize(static_cast<size_t>(bytes));
-    m_blockAt = at;
-    m_blockEnd = at + bytes;
-    const bool whole = ReadAt(at, m_block.data(), bytes);
-    m_readable.assign(static_cast<size_t>(bytes / kCardSectorSize), whole);
-    for (size_t sector = 0; !whole && sector < m_readable.size(); ++sector) {
+    block.bytes.resize(static_cast<size_t>(bytes));
+    block.at = at;
+    block.end = at + bytes;
+    const bool whole = ReadAt(at, block.bytes.data(), bytes);
+    block.readable.assign(static_cast<size_t>(bytes / kCardSectorSize), whole);
+    for (size_t sector = 0; !whole && sector < block.readable.size(); ++sector) {
         const uint64_t offset = static_cast<uint64_t>(sector) * kCardSectorSize;
-        m_readable[sector] = ReadAt(at + offset, m_block.data() + offset, kCardSectorSize);
+        block.readable[sector] = ReadAt(at + offset, block.bytes.data() + offset, kCardSectorSize);
     }
 }
 

@@ -8,7 +8,8 @@ class CardJobDrive;
 
 // The sectors of a card recording's movie data as the repair reads them: in large blocks through
 // the card job's drive, since the repair looks at every sector of the movie. A block the drive
-// cannot read whole is read sector by sector, so that a damaged sector costs only itself.
+// cannot read whole is read sector by sector, so that a damaged sector costs only itself. Two
+// blocks are kept, so that looking at a chunk's start and its end, far apart, reads neither again.
 class MovieSectors {
 public:
     // The recording starts at byte `fileStart` of the drive; sectors from `end` (a file offset)
@@ -25,14 +26,21 @@ public:
     uint64_t End() const { return m_end; }
 
 private:
-    void ReadBlock(uint64_t at);
+    struct Block {
+        std::vector<uint8_t> bytes;
+        std::vector<bool> readable;  // by sector
+        uint64_t at = 0;
+        uint64_t end = 0;
+        uint64_t used = 0;  // when it was last looked at
+    };
+
+    Block& BlockFor(uint64_t at);
+    void ReadBlock(Block& block, uint64_t at);
     bool ReadAt(uint64_t at, uint8_t* bytes, uint64_t count);
 
     CardJobDrive& m_drive;
     uint64_t m_fileStart;
     uint64_t m_end;
-    std::vector<uint8_t> m_block;
-    uint64_t m_blockAt = 0;
-    uint64_t m_blockEnd = 0;
-    std::vector<bool> m_readable;  // by sector of the block
+    Block m_blocks[2];
+    uint64_t m_uses = 0;
 };

@@ -11,6 +11,14 @@
 
 namespace {
 
+// What damage the chain crosses: none it can tell (the chunks behind are out of step), frames of
+// the second it was in, or a second's sound.
+enum class Step { Out, LostFrames, LostSecond };
+
+// How far the chain looks past damage for its next chunk before it has taken any: the span of
+// the longest picture the recorder writes.
+constexpr uint64_t kReachBeforeAnyChunk = 4u << 20;
+
 class ChainWalk {
 public:
     ChainWalk(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, uint32_t framesPerSecond)
@@ -60,14 +68,21 @@ public:
     }
 
 private:
-    // The chunk of the chain at `at`, if one begins there.
+    // The chunk of the chain at `at`, if one begins there. One the recording's own index reaches
+    // is taken as the index gives it, damaged or not, unless another whole chunk stands there.
     std::optional<ChainChunk> ChunkAt(uint64_t at)
     {
-        if (const ReachedChunk* known = Reached(at)) {
-            if (!m_sectors.Sector(at) || at + sizeof(AviChunkHeader) + known->length > m_sectors.End())
-                return std::nullopt;
-            return ChainChunk{at, known->id, known->length};
-        }
+        const std::optional<ChainChunk> standing = WholeChunkAt(at);
+        const ReachedChunk* known = Reached(at);
+        if (standing || !known)
+            return standing;
+        if (!m_sectors.Sector(at) || at + sizeof(AviChunkHeader) + known->length > m_sectors.End())
+            return std::nullopt;
+        return ChainChunk{at, known->id, known->length};
+    }
+
+    std::optional<ChainChunk> WholeChunkAt(uint64_t at)
+    {
         const std::optional<ChunkHeader> header = m_chunks.HeaderAt(at);
         if (!header || m_chunks.ClosesMovie(at) || !m_chunks.Whole(at, *header, m_soundLength))
             return std::nullopt;
@@ -109,29 +124,49 @@ private:
     // chunk's span, when the chunks from it keep the recording's pattern.
     std::optional<uint64_t> CrossDamage(uint64_t at)
     {
-        const uint64_t reach = at + std::max<uint64_t>(m_widestSpan, kCardSectorSize);
+        const uint64_t reach = at + Reach();
         for (uint64_t place = at + kCardSectorSize; place <= reach && place + kCardSectorSize <= m_sectors.End();
              place += kCardSectorSize) {
             if (!m_sectors.Sector(place) || !ChunkAt(place))
                 continue;
-            if (InStep(place))
-                return place;
+            switch (Crossing(place, place - at)) {
+            case Step::Out: return std::nullopt;
+            case Step::LostFrames: return place;
+            case Step::LostSecond: m_framesSinceSound = 0; return place;
+            }
             return std::nullopt;
         }
         return std::nullopt;
     }
 
-    // Whether the frames from `at` up to the next sound chunk, with those since the last sound
-    // chunk before the damage, fit one second.
-    bool InStep(uint64_t at)
+    // How far behind damage the next chunk may stand: one chunk's span, a frame's as wide as the
+    // widest taken or a second's sound.
+    uint64_t Reach() const
     {
-        uint32_t frames = m_framesSinceSound;
+        if (m_widestSpan == 0)
+            return kReachBeforeAnyChunk;
+        const uint32_t sound = m_soundLength != 0 ? m_soundLength : kLongestSoundChunk;
+        return std::max(m_widestSpan, RoundUpToSector(sizeof(AviChunkHeader) + uint64_t{sound}));
+    }
+
+    // How the chunks from `at` keep the recording's pattern across `lost` bytes of damage: the
+    // frames up to the next sound chunk fit one second together with those since the last sound
+    // chunk before the damage (frames were lost), or on their own where the damage had room for
+    // a sound chunk (a second's sound was lost).
+    Step Crossing(uint64_t at, uint64_t lost)
+    {
+        uint32_t frames = 0;
         for (std::optional<ChainChunk> chunk = ChunkAt(at); chunk && IsVideoChunk(chunk->id); chunk = ChunkAt(at)) {
             if (++frames > m_framesPerSecond)
-                return false;
+                return Step::Out;
             at = Next(*chunk);
         }
-        return frames <= m_framesPerSecond;
+        if (m_framesSinceSound + frames <= m_framesPerSecond)
+            return Step::LostFrames;
+        // Before the first sound chunk its length is not known yet.
+        const bool roomForSound =
+            m_soundLength == 0 || lost >= RoundUpToSector(sizeof(AviChunkHeader) + uint64_t{m_soundLength});
+        return roomForSound ? Step::LostSecond : Step::Out;
     }
 
     MovieSectors& m_sectors;
@@ -143,21 +178,25 @@ private:
     uint64_t m_widestSpan = 0;
 };
 
-// Ends the chain before the first of its chunks that `named` (another recording's index) names
-// as it stands. An index that names the chain's first chunk so is the recording's own.
+// Ends the chain before the run of its last chunks that `named` (another recording's index)
+// names as they stand: chunks an older recording left behind the cut. A chunk of the recording's
+// own may stand where an older one stood (every second's sound has one length), so only the run
+// that goes on to the chain's end is left out. An index that names every chunk of the chain so
+// is the recording's own.
 void LeaveOutAnotherRecording(RecordingChain& chain, const std::map<uint64_t, ChunkHeader>& named)
 {
-    for (size_t k = 0; k < chain.chunks.size(); ++k) {
-        const ChainChunk& chunk = chain.chunks[k];
+    size_t first = chain.chunks.size();
+    while (first > 0) {
+        const ChainChunk& chunk = chain.chunks[first - 1];
         const auto found = named.find(chunk.at);
         if (found == named.end() || found->second.id != chunk.id || found->second.length != chunk.length)
-            continue;
-        if (k != 0) {
-            chain.end = chunk.at;
-            chain.chunks.resize(k);
-        }
-        return;
+            break;
+        --first;
     }
+    if (first == 0 || first == chain.chunks.size())
+        return;
+    chain.end = chain.chunks[first].at;
+    chain.chunks.resize(first);
 }
 
 }  // namespace

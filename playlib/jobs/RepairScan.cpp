@@ -40,8 +40,16 @@ void PadSecond(std::vector<AviIndexEntry>& pending, RepairPlan& plan)
 void ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, RepairPlan& plan)
 {
     const RecordingChain chain = FollowChain(sectors, reached, plan.framesPerSecond, plan.IndexSector());
+    plan.chunksEnd = chain.end;
+    LibTrace("CSourceBoxCtx::RepairByGroup - the recording's own chunks end at byte %llu\n",
+             static_cast<unsigned long long>(chain.end));
+    // Padded seconds may make more entries than the file has room for behind the movie list;
+    // building them would only cost memory, as such an index is refused.
+    const size_t mostEntries = (plan.fileLength - plan.IndexSector()) / sizeof(AviIndexEntry);
     std::vector<AviIndexEntry> pending;
     for (const ChainChunk& chunk : chain.chunks) {
+        if (plan.entries.size() > mostEntries)
+            return;
         pending.push_back({chunk.id, kAviIndexKeyFrame, ChunkOffset(chunk.at), chunk.length});
         if (IsVideoChunk(chunk.id)) {
             ++plan.videoFrames;
@@ -57,9 +65,6 @@ void ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, 
         pending.clear();
     }
     plan.entries.insert(plan.entries.end(), pending.begin(), pending.end());
-    plan.chunksEnd = chain.end;
-    LibTrace("CSourceBoxCtx::RepairByGroup - the recording's own chunks end at byte %llu\n",
-             static_cast<unsigned long long>(chain.end));
 }
 
 bool KeepsEveryReachedChunk(const RepairPlan& plan, const std::vector<ReachedChunk>& reached)

@@ -658,14 +658,17 @@ TEST_F(RepairTest, AnUnreadableSectorCostsOnlyItselfAndTheJobGoesOn)
 }
 
 // A recording that an older one in the same file could have been: other frames (longer, with
-// another pattern) and another sound rate, so that its chunks lie elsewhere than a newer one's.
-RecordingShape OlderRecording(int seconds)
+// another pattern) and, unless it is of the same camera, another sound rate, so that its chunks
+// lie elsewhere than a newer one's.
+RecordingShape OlderRecording(int seconds, bool sameCamera = false)
 {
     RecordingShape older;
     older.seed = 7;
     older.frameBytes = 300;
-    older.audioBytes = 8192;
-    older.soundRate = 16160;
+    if (!sameCamera) {
+        older.audioBytes = 8192;
+        older.soundRate = 16160;
+    }
     older.seconds = seconds;
     return older;
 }
@@ -677,35 +680,42 @@ RecordingShape OlderRecording(int seconds)
 // the index's own place.
 TEST_F(RepairTest, ACutRecordingKeepsOnlyItsOwnChunksWhateverAnOlderOneLeftBehind)
 {
-    RecordingShape older = OlderRecording(0);
     RecordingShape newer;
     newer.seconds = 3;
     newer.trailingFrames = 3;
     newer.indexed = false;
     newer.keepBehind = true;
     newer.lastChunkBytes = 60;
-    // The newer header's movie list is that of a recording of four whole seconds.
-    newer.movieLength = MovieListEndingAtSector((4 * 5 + 4 * 9) * 512 - 8);
+    // The newer header's movie list is that of a recording of four whole seconds, unless it ends
+    // where the older one's did.
+    const uint32_t fourSeconds = MovieListEndingAtSector((4 * 5 + 4 * 9) * 512 - 8);
     struct Case {
         const char* what;
         int olderSeconds;
         bool olderCut;
         size_t lastChunkBytes;  // of the newer one; 0: cut between two chunks
+        bool sameCamera;        // the older one's sound chunks have the newer one's length
+        bool headerAtOlderIndex;
     };
     const Case cases[] = {
-        {"over a shorter complete recording", 2, false, 60},
-        {"over a complete recording longer than its movie list", 4, false, 60},
-        {"over a recording that was itself cut", 4, true, 60},
-        {"cut between two chunks, an older frame standing where the next chunk would", 4, false, 0},
+        {"over a shorter complete recording", 2, false, 60, false, false},
+        {"over a complete recording longer than its movie list", 4, false, 60, false, false},
+        {"over a recording that was itself cut", 4, true, 60, false, false},
+        {"cut between two chunks, an older frame standing where the next chunk would", 4, false, 0, false, false},
+        {"over one of the same camera, some of whose sound chunks stand where the newer's do", 4, false, 60, true,
+         false},
+        {"its header's movie list ending at the older index, which counts the header's frames", 3, false, 60, false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        older.seconds = c.olderSeconds;
+        RecordingShape older = OlderRecording(c.olderSeconds, c.sameCamera);
         older.indexed = !c.olderCut;
         older.trailingFrames = c.olderCut ? 2 : 0;
         older.lastChunkBytes = c.olderCut ? 100 : 0;
-        s_card->Lay(1, older);
+        const LaidRecording olderLaid = s_card->Lay(1, older);
         newer.lastChunkBytes = c.lastChunkBytes;
+        newer.movieLength = c.headerAtOlderIndex ? olderLaid.movieLength : fourSeconds;
         const LaidRecording laid = s_card->Lay(1, newer);
         const std::string before = KeepCard();
 
@@ -772,6 +782,42 @@ TEST_F(RepairTest, ARecordingWithNoWholeFrameIsLeftAsItWas)
         EXPECT_EQ(steps, 0);
         EXPECT_EQ(notRepaired, (std::vector<WzRepairRefused>{{0, WzRepairRefusal::NoWholeFrame}}));
         EXPECT_TRUE(cardtest::DifferingRanges(before, s_card->Image().Path()).empty());
+    }
+}
+
+// Sectors the drive cannot read inside a recording cut by a power loss: the repair crosses them
+// to the chunks behind, which keep the recording's pattern, whether a frame or a second's sound
+// was lost, and before it has taken any chunk.
+TEST_F(RepairTest, DamageTheDriveCannotReadIsCrossed)
+{
+    struct Case {
+        const char* what;
+        size_t chunk;  // whose first sector cannot be read, in recording order
+        size_t frameBytes;
+    };
+    const Case cases[] = {
+        {"a frame", 8, 200},
+        {"a second's sound", 5, 200},
+        {"the first frame, of several sectors", 0, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingShape shape;
+        shape.seconds = 3;
+        shape.trailingFrames = 2;
+        shape.frameBytes = c.frameBytes;
+        shape.indexed = false;
+        shape.lastChunkBytes = 40;
+        const LaidRecording laid = s_card->Lay(1, shape);
+        const uint64_t at = laid.fileStart + kCardAviMovieTypeOffset + laid.chunks[c.chunk].offset;
+        ReadFaultInjection::MakeUnreadable(at, at + 512);
+        const std::string before = KeepCard();
+        EXPECT_EQ(Repair(), GroupJobResult::Done);
+        ReadFaultInjection::Clear();
+        std::vector<AviIndexEntry> kept(laid.chunks.begin(), laid.chunks.end() - 1);
+        kept.erase(kept.begin() + static_cast<ptrdiff_t>(c.chunk));
+        EXPECT_EQ(Chunks(ReadIndex()), Chunks(kept)) << "all but the unreadable chunk and the one the cut cut off";
+        EXPECT_TRUE(ChangedElsewhere(before, laid).empty());
     }
 }
 

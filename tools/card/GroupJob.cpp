@@ -266,6 +266,9 @@ int RunGroupJob(const GroupJobRequest& request)
     const std::string name = std::filesystem::path(request.target).filename().string();
     std::memcpy(group.name, name.c_str(), std::min(name.size(), sizeof(group.name) - 1));
     const OutputFiles before = ListOutputFiles(request);
+    std::optional<RepairedExtents> extents;
+    if (request.kind == GroupJobKind::Repair)
+        extents.emplace(request.source, records, request.first, request.count);
     if (!StartJob(wz, session, request, &group, &error)) {
         std::fprintf(stderr, "ondra-card: %s\n", error.empty() ? "the library did not start the job" : error.c_str());
         library->PrintMessageBoxes();
@@ -276,7 +279,7 @@ int RunGroupJob(const GroupJobRequest& request)
     PrintRepairNotes(records, notes);
     if (request.kind == GroupJobKind::Repair && plainSteps > 1) {
         if (!state.failed)
-            PrintRepairedExtents(request.source, records, request.first, request.count, notes);
+            extents->PrintChanged();
         std::printf("%s\n", kRepairDone);
     }
     wz.WZ_Stop_IF(session.Controller());

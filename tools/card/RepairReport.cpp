@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "CardArgument.h"
 #include "RecordListing.h"
@@ -39,14 +40,6 @@ std::string RecordingName(const std::vector<WZFileInfo>& records, size_t index)
     const WZFileInfo* record = index < records.size() ? &records[index] : nullptr;
     return record && record->path ? CardFileName(platform::ToUtf8(record->path)) : std::to_string(index);
 }
-
-// What a repaired recording holds, as its header and new index give it.
-struct RepairedExtent {
-    uint32_t frames = 0;
-    uint32_t framesPerSecond = 0;
-    uint64_t keptEnd = 0;      // the file offset behind the last byte of its last indexed chunk
-    uint64_t indexSector = 0;  // where its movie list closes
-};
 
 std::optional<RepairedExtent> ReadExtent(QDiskSystem& card, const std::u16string& name)
 {
@@ -114,22 +107,33 @@ void PrintRepairNotes(const std::vector<WZFileInfo>& records, const std::vector<
     }
 }
 
-void PrintRepairedExtents(const std::string& card, const std::vector<WZFileInfo>& records, int first, int count,
-                          const std::vector<RepairNote>& notes)
+RepairedExtents::RepairedExtents(std::string card, const std::vector<WZFileInfo>& records, int first, int count)
+    : m_card(std::move(card)), m_records(records), m_first(first), m_count(count), m_before(Read())
 {
-    const auto drive = ResolveCard(card);
+}
+
+std::map<size_t, std::optional<RepairedExtent>> RepairedExtents::Read() const
+{
+    std::map<size_t, std::optional<RepairedExtent>> extents;
+    const auto drive = ResolveCard(m_card);
     QDiskSystem disk;
     if (!drive || disk.Init(static_cast<char16_t>(drive->letter), 1) != kDiskInitOk)
-        return;
-    for (int i = std::max(first, 0); i < first + count && static_cast<size_t>(i) < records.size(); ++i) {
-        const bool named = std::any_of(notes.begin(), notes.end(),
-                                       [&](const RepairNote& note) { return note.index == static_cast<size_t>(i); });
-        const std::string name = RecordingName(records, static_cast<size_t>(i));
+        return extents;
+    for (int i = std::max(m_first, 0); i < m_first + m_count && static_cast<size_t>(i) < m_records.size(); ++i) {
+        const std::string name = RecordingName(m_records, static_cast<size_t>(i));
         const std::string stem = name.substr(0, name.find('.'));
-        if (named || stem.empty())
-            continue;
-        if (const std::optional<RepairedExtent> extent = ReadExtent(disk, platform::ToUtf16(stem)))
-            PrintExtent(name, *extent);
+        if (!stem.empty())
+            extents[static_cast<size_t>(i)] = ReadExtent(disk, platform::ToUtf16(stem));
     }
     disk.Release();
+    return extents;
+}
+
+void RepairedExtents::PrintChanged() const
+{
+    for (const auto& [index, extent] : Read()) {
+        const auto before = m_before.find(index);
+        if (extent && (before == m_before.end() || before->second != extent))
+            PrintExtent(RecordingName(m_records, index), *extent);
+    }
 }

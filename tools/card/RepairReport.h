@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +22,34 @@ struct RepairNote {
 // needed no repair on the standard output, one it left as it was on the standard error.
 void PrintRepairNotes(const std::vector<WZFileInfo>& records, const std::vector<RepairNote>& notes);
 
-// Says, for each recording of [first, first + count) the repair wrote, whose own chunks ended
-// before its movie data did, how much its new index holds and that the sectors behind were not
-// added; read back from the card once the job has ended.
-void PrintRepairedExtents(const std::string& card, const std::vector<WZFileInfo>& records, int first, int count,
-                          const std::vector<RepairNote>& notes);
+// What a recording holds by its header and index, as the card's reader finds them.
+struct RepairedExtent {
+    uint32_t frames = 0;
+    uint32_t framesPerSecond = 0;
+    uint64_t keptEnd = 0;      // the file offset behind the last byte of its last indexed chunk
+    uint64_t indexSector = 0;  // where its movie list closes
+    bool operator==(const RepairedExtent& other) const
+    {
+        return frames == other.frames && framesPerSecond == other.framesPerSecond && keptEnd == other.keptEnd &&
+               indexSector == other.indexSector;
+    }
+    bool operator!=(const RepairedExtent& other) const { return !(*this == other); }
+};
+
+// The recordings of a repair's range, read from the card before the job; once it has ended, the
+// ones it changed whose own chunks end before their movie data are said how much their new index
+// holds and that the sectors behind were not added.
+class RepairedExtents {
+public:
+    RepairedExtents(std::string card, const std::vector<WZFileInfo>& records, int first, int count);
+    void PrintChanged() const;
+
+private:
+    std::map<size_t, std::optional<RepairedExtent>> Read() const;
+
+    std::string m_card;
+    const std::vector<WZFileInfo>& m_records;
+    int m_first;
+    int m_count;
+    std::map<size_t, std::optional<RepairedExtent>> m_before;
+};

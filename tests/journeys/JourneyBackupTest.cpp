@@ -5,10 +5,12 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Text.h"
 #include "support/BackupSound.h"
+#include "support/PollUntil.h"
 #include "support/ToolRun.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,8 +33,12 @@ constexpr int kRowPitch = 22;
 constexpr int kCheckBoxHalf = 5;
 constexpr Point kActionButton{397, 322};
 constexpr std::array<int, 3> kTickedRows{1, 3, 5};
-// The source dialog's PATH choice, in its client area.
+// The source dialog's SD card and PATH choices, in its client area.
+constexpr Point kCardRadio{24, 52};
 constexpr Point kPathRadio{24, 85};
+// A click the dialog did not take is given again after this long, as a person gives it.
+constexpr std::chrono::seconds kClickTaken{5};
+constexpr int kClickTries = 3;
 // A grid row's text: a row's middle lines differ from its ground by a seventh where it lists a
 // recording, by a fortieth (the scroll bar beside it) where it is empty.
 constexpr int kTextHalfHeight = 6;
@@ -111,6 +117,24 @@ protected:
                kRowText;
     }
 
+    // Clicks the radio button at `choice` until the one at `chosen` gives up its mark, clicking
+    // again where the dialog did not take the click; whether it did.
+    bool MoveRadioChoice(const Point& choice, const Point& chosen)
+    {
+        const Rect around{chosen.x - kCheckBoxHalf, chosen.y - kCheckBoxHalf, chosen.x + kCheckBoxHalf,
+                          chosen.y + kCheckBoxHalf};
+        const Rect whole{0, 0, around.Width(), around.Height()};
+        const PixelBuffer before = session.Screen().Shot(around);
+        for (int tries = 0; tries < kClickTries; ++tries) {
+            Click(choice);
+            if (testsupport::PollUntil(
+                    [&] { return ChangedShare(before, whole, session.Screen().Shot(around), whole) > 0.0; },
+                    kClickTaken))
+                return true;
+        }
+        return false;
+    }
+
     std::string backups = session.Folder() + "/backups";
 };
 
@@ -170,8 +194,8 @@ TEST_F(JourneyBackupTest, ThreeRecordingsTickedInTheBackupDialogBecomeAviFilesTh
     const auto source = WaitForOtherWindow(kSourceTitle);
     ASSERT_TRUE(source) << "no source dialog; the viewer said:\n" << session.Viewer()->Output();
     ASSERT_TRUE(WaitForFocus(source->id)) << "the source dialog does not take the input";
-    EXPECT_TRUE(
-        ClickAndSeeChange(Point{source->rect.left + kPathRadio.x, source->rect.top + kPathRadio.y}, kCheckBoxHalf))
+    EXPECT_TRUE(MoveRadioChoice(Point{source->rect.left + kPathRadio.x, source->rect.top + kPathRadio.y},
+                                Point{source->rect.left + kCardRadio.x, source->rect.top + kCardRadio.y}))
         << "PATH is not chosen";
     Keep(session.Screen().Shot(source->rect), "journey-backup-source.png");
     Click(Point{source->rect.left + kSourceOk.x, source->rect.top + kSourceOk.y});

@@ -1,6 +1,5 @@
 #include "jobs/CardRecordingCheck.h"
 
-#include <algorithm>
 #include <map>
 
 #include "card/FileReadAt.h"
@@ -12,11 +11,6 @@
 #include "recording/WZCardAVICodec.h"
 
 namespace {
-
-bool IsMovieChunk(uint32_t id)
-{
-    return IsVideoChunk(id) || id == kFcc01wb;
-}
 
 // Where an index entry's chunk header lies in the file, when the chunk stands whole inside the
 // recording's one movie list; -1 otherwise. Entries count their offsets from the movie list's
@@ -40,36 +34,45 @@ bool StandsAsNamed(FileIOInstance& file, const avi_reader_t& ctx, const AviIndex
            header.length == entry.length;
 }
 
+// How the index's entries agree with the chunks that stand where they point, looked at once.
+struct IndexStanding {
+    size_t standing = 0;        // entries naming a chunk inside the movie list as it stands
+    uint32_t videoEntries = 0;  // of those, the video ones
+    bool firstStands = false;   // the entry for the movie's first chunk is among them
+};
+
+IndexStanding LookAtIndex(FileIOInstance& file, const avi_reader_t& ctx)
+{
+    IndexStanding look;
+    bool firstSeen = false;
+    for (const AviIndexEntry& entry : ctx.index) {
+        const bool stands = StandsAsNamed(file, ctx, entry);
+        if (!firstSeen && ChunkInsideMovie(ctx, entry) == static_cast<int64_t>(kCardSectorSize)) {
+            firstSeen = true;
+            look.firstStands = stands;
+        }
+        look.standing += stands ? 1 : 0;
+        look.videoEntries += stands && IsVideoChunk(entry.id) ? 1 : 0;
+    }
+    return look;
+}
+
 // Whether every index entry names the chunk that stands where it points, inside the movie list,
 // and the header counts the index's video entries. A chunk after the last one indexed is left
 // out on purpose: a repair leaves out the chunk that a cut cut off.
-bool IndexAgreesWithMovie(FileIOInstance& file, const avi_reader_t& ctx)
+bool IndexAgreesWithMovie(const avi_reader_t& ctx, const IndexStanding& look)
 {
-    if (ctx.index.empty() || ctx.indexLength != ctx.index.size() * sizeof(AviIndexEntry))
-        return false;
-    uint32_t videoEntries = 0;
-    for (const AviIndexEntry& entry : ctx.index) {
-        if (!StandsAsNamed(file, ctx, entry))
-            return false;
-        videoEntries += IsVideoChunk(entry.id) ? 1 : 0;
-    }
-    return ctx.mainHeader.totalFrames == videoEntries;
+    return !ctx.index.empty() && ctx.indexLength == ctx.index.size() * sizeof(AviIndexEntry) &&
+           look.standing == ctx.index.size() && ctx.mainHeader.totalFrames == look.videoEntries;
 }
 
 // Whether the index behind the header's movie list is the recording's own, and not one that an
 // older recording in the same file left there: it names the movie's first chunk as it stands,
 // and most of the chunks it names stand as it names them (a recording cut over an older one has
 // its own chunks where the older index names others).
-bool OwnIndex(FileIOInstance& file, const avi_reader_t& ctx)
+bool OwnIndex(const avi_reader_t& ctx, const IndexStanding& look)
 {
-    const auto first = std::find_if(ctx.index.begin(), ctx.index.end(), [&](const AviIndexEntry& entry) {
-        return ChunkInsideMovie(ctx, entry) == static_cast<int64_t>(kCardSectorSize);
-    });
-    if (first == ctx.index.end() || !StandsAsNamed(file, ctx, *first))
-        return false;
-    const auto standing = std::count_if(ctx.index.begin(), ctx.index.end(),
-                                        [&](const AviIndexEntry& entry) { return StandsAsNamed(file, ctx, entry); });
-    return static_cast<size_t>(standing) * 2 > ctx.index.size();
+    return look.firstStands && look.standing * 2 > ctx.index.size();
 }
 
 std::vector<ReachedChunk> ReachedChunks(const avi_reader_t& ctx)
@@ -119,9 +122,11 @@ CardRecordingCondition ExamineCardRecording(QDiskSystem& card, const std::u16str
     if (!Enciphered(file)) {
         WZCardAVICodec reader(&card);
         if (reader.AVIDec::Open(name.c_str(), true) == 0 && reader.GetContext()) {
-            condition.whole = IndexAgreesWithMovie(file, *reader.GetContext());
-            if (OwnIndex(file, *reader.GetContext()))
-                condition.reached = ReachedChunks(*reader.GetContext());
+            const avi_reader_t& ctx = *reader.GetContext();
+            const IndexStanding look = LookAtIndex(file, ctx);
+            condition.whole = IndexAgreesWithMovie(ctx, look);
+            if (OwnIndex(ctx, look))
+                condition.reached = ReachedChunks(ctx);
         }
         reader.AVIDec::Close();
     }

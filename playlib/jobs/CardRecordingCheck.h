@@ -28,7 +28,8 @@ struct CardRecordingCondition {
     // Every chunk the recording's own index reaches inside its movie list, each once, in file
     // order; a repair must keep them all. Empty when the reader does not open the recording, and
     // when the index it finds is not the recording's own (it names the movie's first chunk
-    // otherwise than it stands and counts other frames than the header: an older recording's).
+    // otherwise than it stands, or most of its chunks do not stand as it names them: an older
+    // recording's).
     std::vector<ReachedChunk> reached;
 };
 

@@ -32,14 +32,18 @@ bool IsVideoChunk(uint32_t id)
     return id == kFcc00dc || id == kFcc00db;
 }
 
+bool IsMovieChunk(uint32_t id)
+{
+    return IsVideoChunk(id) || id == kFcc01wb;
+}
+
 std::optional<ChunkHeader> MovieChunks::HeaderAt(uint64_t at)
 {
     const uint8_t* sector = m_sectors.Sector(at);
     if (!sector)
         return std::nullopt;
     const ChunkHeader chunk{Get32(sector, 0), Get32(sector, 4)};
-    if ((!IsVideoChunk(chunk.id) && chunk.id != kFcc01wb) || chunk.length == 0 ||
-        at + sizeof(AviChunkHeader) + chunk.length > m_sectors.End())
+    if (!IsMovieChunk(chunk.id) || chunk.length == 0 || at + sizeof(AviChunkHeader) + chunk.length > m_sectors.End())
         return std::nullopt;
     return chunk;
 }
@@ -120,8 +124,7 @@ std::map<uint64_t, ChunkHeader> MovieChunks::IndexNames(uint64_t at)
         std::min(m_sectors.End(), first + std::min<uint64_t>(Get32(sector, kIndexLengthInSector), most));
     for (uint64_t entryAt = first; entryAt + sizeof(AviIndexEntry) <= end; entryAt += sizeof(AviIndexEntry)) {
         AviIndexEntry entry{};
-        if (m_sectors.Bytes(entryAt, sizeof(entry), reinterpret_cast<uint8_t*>(&entry)) &&
-            (IsVideoChunk(entry.id) || entry.id == kFcc01wb))
+        if (m_sectors.Bytes(entryAt, sizeof(entry), reinterpret_cast<uint8_t*>(&entry)) && IsMovieChunk(entry.id))
             named[kCardAviMovieTypeOffset + uint64_t{entry.offset}] = ChunkHeader{entry.id, entry.length};
     }
     return named;

@@ -15,6 +15,8 @@ struct ChunkHeader {
 };
 
 bool IsVideoChunk(uint32_t id);
+// A video or a sound chunk: what a movie list's index may name.
+bool IsMovieChunk(uint32_t id);
 
 // The longest second of sound the recorder writes: 16, at most 32 IMA ADPCM blocks of 256 bytes.
 constexpr uint32_t kLongestSoundChunk = 32 * kAdpcmBlockAlign;

@@ -127,9 +127,10 @@ private:
         const uint64_t reach = at + Reach();
         for (uint64_t place = at + kCardSectorSize; place <= reach && place + kCardSectorSize <= m_sectors.End();
              place += kCardSectorSize) {
-            if (!m_sectors.Sector(place) || !ChunkAt(place))
+            const std::optional<ChainChunk> behind = m_sectors.Sector(place) ? ChunkAt(place) : std::nullopt;
+            if (!behind)
                 continue;
-            switch (Crossing(place, place - at)) {
+            switch (Crossing(*behind, place - at)) {
             case Step::Out: return std::nullopt;
             case Step::LostFrames: return place;
             case Step::LostSecond: m_framesSinceSound = 0; return place;
@@ -149,17 +150,16 @@ private:
         return std::max(m_widestSpan, RoundUpToSector(sizeof(AviChunkHeader) + uint64_t{sound}));
     }
 
-    // How the chunks from `at` keep the recording's pattern across `lost` bytes of damage: the
-    // frames up to the next sound chunk fit one second together with those since the last sound
-    // chunk before the damage (frames were lost), or on their own where the damage had room for
-    // a sound chunk (a second's sound was lost).
-    Step Crossing(uint64_t at, uint64_t lost)
+    // How the chunks from `first` on keep the recording's pattern across `lost` bytes of damage:
+    // the frames up to the next sound chunk fit one second together with those since the last
+    // sound chunk before the damage (frames were lost), or on their own where the damage had room
+    // for a sound chunk (a second's sound was lost).
+    Step Crossing(const ChainChunk& first, uint64_t lost)
     {
         uint32_t frames = 0;
-        for (std::optional<ChainChunk> chunk = ChunkAt(at); chunk && IsVideoChunk(chunk->id); chunk = ChunkAt(at)) {
+        for (std::optional<ChainChunk> chunk = first; chunk && IsVideoChunk(chunk->id); chunk = ChunkAt(Next(*chunk))) {
             if (++frames > m_framesPerSecond)
                 return Step::Out;
-            at = Next(*chunk);
         }
         if (m_framesSinceSound + frames <= m_framesPerSecond)
             return Step::LostFrames;

@@ -7,9 +7,8 @@
 constexpr char kPasswordOption[] = "--password";
 
 // What a command says of COUNT protected things (WHAT: "the card", "the recording", "the
-// folder's recordings") that did not open: with no PASSWORD given, that OPENER (how the command
-// takes one) opens them; with one given, that it does not.
+// folder's recordings") that did not open: with no PASSWORD given, that --password opens them;
+// with one given, that it does not.
 // "the card is protected: --password opens it",
 // "the folder's recordings are protected and the password given does not open them".
-std::string ProtectedMessage(const std::string& what, size_t count, const std::string& password,
-                             const std::string& opener = kPasswordOption);
+std::string ProtectedMessage(const std::string& what, size_t count, const std::string& password);

@@ -159,7 +159,6 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
     std::memcpy(head.data() + kCardAviMovieTypeOffset, "movi", 4);
 
     std::vector<uint8_t> movie;
-    std::vector<uint8_t> index;
     auto chunk = [&](uint32_t id, const std::vector<uint8_t>& data) {
         const uint32_t at = 512 + static_cast<uint32_t>(movie.size());
         const uint32_t whole = 8 + static_cast<uint32_t>(data.size());
@@ -170,12 +169,6 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
         movie.insert(movie.end(), bytes.begin(), bytes.end());
         laid.chunks.push_back(
             {id, kAviIndexKeyFrame, at - kCardAviMovieTypeOffset, static_cast<uint32_t>(data.size())});
-        std::vector<uint8_t> entry(16);
-        Put32(entry, 0, id);
-        Put32(entry, 4, kAviIndexKeyFrame);
-        Put32(entry, 8, at - kCardAviMovieTypeOffset);
-        Put32(entry, 12, static_cast<uint32_t>(data.size()));
-        index.insert(index.end(), entry.begin(), entry.end());
     };
     int n = 0;
     for (int second = 0; second < shape.seconds; ++second) {
@@ -204,8 +197,10 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
         std::memcpy(tail.data(), "00dc", 4);
         Put32(tail, 4, 16);
         std::memcpy(tail.data() + 8, "idx1", 4);
-        Put32(tail, 12, static_cast<uint32_t>(index.size()));
-        tail.insert(tail.end(), index.begin(), index.end());
+        const size_t indexBytes = laid.chunks.size() * sizeof(AviIndexEntry);
+        Put32(tail, 12, static_cast<uint32_t>(indexBytes));
+        tail.resize(tail.size() + indexBytes);
+        std::memcpy(tail.data() + 16, laid.chunks.data(), indexBytes);
         tail.resize(RoundUp(static_cast<uint32_t>(tail.size())), 0);
     }
     const AviIndexEntry& last = laid.chunks.back();

@@ -22,7 +22,8 @@ protected:
     {
         Click(Point{layout->Grid().left + layout->Grid().Width() / 3, layout->GridRowMiddle(1)});
         Click(layout->ButtonCentre(kPlayButton));
-        EXPECT_TRUE(WaitForVideo(Motion::Moving)) << "the picture does not move while playing";
+        EXPECT_TRUE(WaitForVideo(Motion::Moving)) << "the picture does not move while playing; the viewer said:\n"
+                                                  << session.Viewer()->Output();
         Keep(Shot(), shotName);
     }
 };

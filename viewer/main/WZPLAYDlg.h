@@ -440,7 +440,6 @@ private:
     void ForgetRecordsForReload();
     int JobReloadSourceList();
     int LoadFileListOf(const std::vector<std::u16string>& paths);
-    void JobReloadRecords();
     void ShowKeptRow();
 
     // --- opening and closing a source, the start-up card ---
@@ -471,8 +470,19 @@ private:
     void EmptyLists();
 
     // --- the recording table, the group list and the grid ---
-    int LoadRecordList(const std::u16string& text);
-    int ShowLoadedRecords(RecordTable::LoadResult result, const RecordTable& loaded);
+    // The library's list as read on the wait dialog's worker, shown once the wait is over.
+    struct LoadedRecords {
+        RecordTable::LoadResult result = RecordTable::LoadResult::NoRecords;
+        std::unique_ptr<RecordTable> table = std::make_unique<RecordTable>();
+    };
+    // What the wait dialog's job is given: the window, and where it puts what it read.
+    struct RecordLoad {
+        CWZPLAYDlg* main;
+        LoadedRecords records;
+    };
+    void ReadRecordList(LoadedRecords& loaded);
+    void ShowLoadFailure(RecordTable::LoadResult result);
+    void ShowLoadedRecords(const RecordTable& loaded);
     void FillGroupList();
     void SizeGridColumns(CGridCtrl& grid) const;
     void FillGrid(CGridCtrl& grid, int rows, bool rowLayout) const;

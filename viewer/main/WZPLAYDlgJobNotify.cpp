@@ -8,7 +8,6 @@
 #include "controls/TextProgressCtrl/TextProgressCtrl.h"
 #include "app/ViewerApp.h"
 #include "app/LangStrings.h"
-#include "controls/WaitDialog/WaitDialog.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Paint.h"
@@ -26,7 +25,6 @@ using platform::WPARAM;
 
 namespace {
 
-constexpr int kWaitTotal = 100;
 constexpr LPARAM kJobErrorNotCard = -9;
 constexpr LPARAM kJobErrorDisplay = -10;
 // How a recording is named in the message that it needed no repair, and where the names go.
@@ -205,7 +203,7 @@ void CWZPLAYDlg::ReloadAfterJob(bool afterDelete)
         OnWzDiskChanged(0, 0);
         return;
     }
-    JobReloadRecords();
+    RunRecordLoad();
     SetGridDate();
     if (afterDelete)
         ShowKeptRow();
@@ -241,15 +239,6 @@ int CWZPLAYDlg::LoadFileListOf(const std::vector<std::u16string>& paths)
     const int count = m_lib.WZ_Media_LoadFileList_IF2(m_source.Media(), carrier);
     m_lib.VectStrComp_Delete(carrier);
     return count;
-}
-
-void CWZPLAYDlg::JobReloadRecords()
-{
-    const platform::HWND toolBox = GetDlgItem(kToolBoxButton);
-    const bool toolBoxWasDisabled = platform::EnableWindow(toolBox, false);
-    CWaitDialog wait(Handle(), LangStringsOf(m_app.m_wLangID));
-    wait.Run(LoadRecordsJob, this, kWaitTotal, false);
-    platform::EnableWindow(toolBox, !toolBoxWasDisabled);
 }
 
 void CWZPLAYDlg::ShowKeptRow()

@@ -262,15 +262,20 @@ bool CWZPLAYDlg::RunRecordLoad()
     const HWND toolBox = GetDlgItem(kToolBoxButton);
     const bool toolBoxEnabled = IsWindowEnabled(toolBox);
     EnableWindow(toolBox, false);
-    bool loaded;
+    RecordLoad load{this, {}};
     {
         // Owned by the main window, so that the window manager keeps it above the window that
         // waits for it.
         CWaitDialog wait(Handle(), LangStringsOf(m_app.m_wLangID));
-        loaded = wait.Run(LoadRecordsJob, this, kWaitTotal, false) != 0;
+        wait.Run(LoadRecordsJob, &load, kWaitTotal, false);
     }
     EnableWindow(toolBox, toolBoxEnabled);
-    return loaded;
+    // The rows show only once the window takes clicks again: a person who clicks a row as soon
+    // as it shows is not ignored by the wait that is still closing.
+    if (load.records.result != RecordTable::LoadResult::Loaded)
+        return false;
+    ShowLoadedRecords(*load.records.table);
+    return true;
 }
 
 void CWZPLAYDlg::SelectFirstRecording(bool fromOpenCommand)
@@ -299,7 +304,8 @@ void CWZPLAYDlg::SelectFirstRecording(bool fromOpenCommand)
 
 int CWZPLAYDlg::LoadRecordsJob(CWaitDialog* wait)
 {
-    auto* main = static_cast<CWZPLAYDlg*>(wait->GetUserData());
+    auto* load = static_cast<RecordLoad*>(wait->GetUserData());
+    CWZPLAYDlg* main = load->main;
     LRESULT ignored = 0;
     detail::RunOnThread(
         detail::UiThreadId(),
@@ -308,7 +314,7 @@ int CWZPLAYDlg::LoadRecordsJob(CWaitDialog* wait)
             return LRESULT{0};
         },
         &ignored);
-    wait->SetResult(main->LoadRecordList(main->m_source.LoadText()));
+    main->ReadRecordList(load->records);
     return 0;
 }
 

@@ -46,37 +46,41 @@ std::u16string TooManyText(const std::u16string& pattern)
 
 }  // namespace
 
-int CWZPLAYDlg::LoadRecordList(const std::u16string&)
+void CWZPLAYDlg::ReadRecordList(LoadedRecords& loaded)
 {
     m_jobs.SetRunning(false);
-    // The library's list is read here, on the caller's thread (the wait dialog's worker); what
-    // the window shows of it is set on the window's own thread.
-    auto loaded = std::make_unique<RecordTable>();
-    RecordTable::LoadResult result = RecordTable::LoadResult::NoRecords;
     if (m_source.IsPlayable()) {
         int32_t index = 0;
         const WZFileInfo* first = m_lib.WZ_Media_GetFirstRecord_IF(m_source.Media(), &index);
-        result = loaded->Load(first, [this](const WZFileInfo* record) {
+        loaded.result = loaded.table->Load(first, [this](const WZFileInfo* record) {
             return m_lib.WZ_Media_GetNextRecord_IF(m_source.Media(), record);
         });
     }
-    LRESULT shown = 0;
+    // What went wrong is told while the wait is still up, above it.
+    if (loaded.result == RecordTable::LoadResult::Loaded)
+        return;
+    LRESULT ignored = 0;
     detail::RunOnThread(
-        detail::UiThreadId(), [&] { return static_cast<LRESULT>(ShowLoadedRecords(result, *loaded)); }, &shown);
-    return static_cast<int>(shown);
+        detail::UiThreadId(),
+        [&] {
+            ShowLoadFailure(loaded.result);
+            return LRESULT{0};
+        },
+        &ignored);
 }
 
-int CWZPLAYDlg::ShowLoadedRecords(RecordTable::LoadResult result, const RecordTable& loaded)
+void CWZPLAYDlg::ShowLoadFailure(RecordTable::LoadResult result)
 {
-    if (result != RecordTable::LoadResult::Loaded) {
-        m_lists.Clear();
-        m_source.ClearLoadText();
-        const std::u16string text = result == RecordTable::LoadResult::TooMany
-                                        ? TooManyText(m_app.LoadLangString(kTooManyRecordings))
-                                        : m_app.LoadLangString(kNoRecordings);
-        MessageBox(Handle(), text, m_app.LoadLangString(kWarningCaption), MB_ICONEXCLAMATION);
-        return 0;
-    }
+    m_lists.Clear();
+    m_source.ClearLoadText();
+    const std::u16string text = result == RecordTable::LoadResult::TooMany
+                                    ? TooManyText(m_app.LoadLangString(kTooManyRecordings))
+                                    : m_app.LoadLangString(kNoRecordings);
+    MessageBox(Handle(), text, m_app.LoadLangString(kWarningCaption), MB_ICONEXCLAMATION);
+}
+
+void CWZPLAYDlg::ShowLoadedRecords(const RecordTable& loaded)
+{
     m_lists.TakeLoaded(loaded);
     FillGroupList();
     EnableWindow(GetDlgItem(kPositionSlider), true);
@@ -85,7 +89,6 @@ int CWZPLAYDlg::ShowLoadedRecords(RecordTable::LoadResult result, const RecordTa
         panel->SetDateTime(LocalTimeText(m_lists.Records()[0].start, "%Y/%m/%d"),
                            LocalTimeText(m_lists.Records()[0].start, "%H:%M:%S"));
     }
-    return 1;
 }
 
 void CWZPLAYDlg::FillGroupList()

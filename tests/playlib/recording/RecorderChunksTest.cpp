@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -53,7 +55,6 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
 class RecorderChunksTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(written.Open(u"out.avi", u"w+b"), nullptr); }
-    void TearDown() override { LibGlobals::Get().SetVendorFilter(0, 0); }
 
     // Puts the bytes into the reading file and opens it.
     void Read(const std::vector<uint8_t>& bytes)
@@ -164,11 +165,16 @@ TEST_F(RecorderChunksTest, VendorHeaderIsFoundOnlyForTheLibrarysVendor)
     int32_t length = 0;
     EXPECT_EQ(recorder.ReadHeaderData(&length), nullptr);
 
-    LibGlobals::Get().SetVendorFilter(0x2000, 0);
-    uint8_t* data = recorder.ReadHeaderData(&length);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(length, 72);
-    recorder.FreeData(data);
+    // The filter stays set for the rest of the process, so it is set in a child of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LibGlobals::Get().SetVendorFilter(0x2000, 0);
+            uint8_t* data = recorder.ReadHeaderData(&length);
+            std::fprintf(stderr, "%s, %d bytes\n", data ? "found" : "not found", length);
+            std::_Exit(data != nullptr && length == 72 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 
     // Writing with a vendor id gives that chunk id: 0x0102 is "wzi3".
     written.SetContents(Riff());

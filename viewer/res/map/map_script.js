@@ -9,6 +9,7 @@ var VECT_SO = 7;                 // the over-speed event kind
 var map = null;                  // the map object
 var m = null;                    // the current-position marker
 var lastJpgNum = -1;             // frame of the last drawn position; -1 = redraw at the next chance
+var lastCentred = false;         // whether the map was centred on that position
 var isinit = false;              // the map-creation step has run once
 var isinitconnect = false;       // the map library has loaded and the map exists
 var gridpoints = [];             // positions of the current recording's track
@@ -234,7 +235,9 @@ function CreateMaker(isfreepos) {
     if (numberField("flag_draw") === 1) {
         host().JS2C_GetrecMidindx();
         var jpgnum = parseInt(host().JS2C_GetRelJpgNum(), 10);
-        if (jpgnum !== -1 && jpgnum === lastJpgNum)
+        // The same position again needs no drawing, unless it is to be centred now and the
+        // poll drew it in place before.
+        if (jpgnum !== -1 && jpgnum === lastJpgNum && (isfreepos || lastCentred))
             return;
         lastJpgNum = jpgnum;
         var i = gridJpgNumList.length - 1;
@@ -258,6 +261,7 @@ function CreateMaker(isfreepos) {
     if (position) {
         if (!isfreepos)
             map.panTo(position);
+        lastCentred = !isfreepos;
         if (m)
             m.setMap(null);
         m = new google.maps.Marker({ position: position, map: map });

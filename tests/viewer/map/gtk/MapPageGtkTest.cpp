@@ -50,6 +50,14 @@ struct RouteCase {
     double dLng;
 };
 
+// Whether the marker's tip stands at the middle of the view.
+bool MarkerCentred(const PixelBuffer& picture)
+{
+    const ColourSpot spot = FindColour(picture, kPositionDot, kExactly);
+    return std::abs(spot.centre.x - kWidth / 2) <= kMarkerSlack &&
+           std::abs(spot.centre.y - (kHeight / 2 - kDotAboveTip)) <= kMarkerSlack;
+}
+
 void PrintTo(const RouteCase& route, std::ostream* out)
 {
     *out << route.name;
@@ -161,16 +169,11 @@ TEST_P(MapPageRouteTest, DrawsTheTracksAndTheMarkerAndSeeksToClickedEventPoints)
     // Any point with a fix is a position, also south of the equator and west of Greenwich.
     EXPECT_EQ(funcs->Last("OnInvalidPos"), "OnInvalidPos 1");
 
-    // The marker stands where the map was panned to: its tip at the middle of the view, once the
-    // pan, slow on a loaded machine, has come to rest.
-    const auto markerCentred = [](const PixelBuffer& picture) {
-        const ColourSpot spot = FindColour(picture, kPositionDot, kExactly);
-        return std::abs(spot.centre.x - kWidth / 2) <= kMarkerSlack &&
-               std::abs(spot.centre.y - (kHeight / 2 - kDotAboveTip)) <= kMarkerSlack;
-    };
+    // The marker stands where the map was panned to, once the pan, slow on a loaded machine, has
+    // come to rest.
     PixelBuffer shot;
     EXPECT_TRUE(ShowsColours({kTravelledBlue, kRemainingRed, kPositionPin, kPositionDot},
-                             std::string("map_track_") + route.name + ".png", &shot, markerCentred));
+                             std::string("map_track_") + route.name + ".png", &shot, MarkerCentred));
     const ColourSpot dot = FindColour(shot, kPositionDot, kExactly);
     EXPECT_NEAR(dot.centre.x, kWidth / 2, kMarkerSlack);
     EXPECT_NEAR(dot.centre.y, kHeight / 2 - kDotAboveTip, kMarkerSlack);
@@ -271,6 +274,24 @@ const RouteCase kRoutes[] = {
     {"north_east", 35.6800, 139.7600, 0.0004, 0.0006},
     {"south_west", -33.9000, -70.6000, 0.0004, 0.0006},
 };
+
+// While the player does not run, the poll draws a new position in place; the viewer's ask to
+// centre it, coming after that, still centres the map on it.
+TEST_F(MapPageGtkTest, APositionThePollDrewInPlaceIsCentredWhenTheViewerAsks)
+{
+    DrawTrack(kRoutes[0]);
+    PixelBuffer shot;
+    ASSERT_TRUE(ShowsColours({kPositionDot}, "map_marker_centred.png", &shot, MarkerCentred));
+    ASSERT_TRUE(SetState(funcs->grid[10].lat, funcs->grid[10].lng, MapStatus::Ready));
+    funcs->relFrame = funcs->grid[15].frame;
+    ASSERT_TRUE(ShowsColours({kPositionDot}, "map_marker_in_place.png", &shot, [](const PixelBuffer& picture) {
+        return !MarkerCentred(picture);
+    })) << "the poll did not draw the new position";
+
+    RunAndWait("CreateMaker(false)");
+    EXPECT_TRUE(
+        ShowsColours({kTravelledBlue, kPositionDot}, "map_marker_centred_when_asked.png", &shot, MarkerCentred));
+}
 
 INSTANTIATE_TEST_SUITE_P(Routes, MapPageRouteTest, ::testing::ValuesIn(kRoutes),
                          [](const auto& info) { return std::string(info.param.name); });

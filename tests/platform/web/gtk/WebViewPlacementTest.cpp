@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -220,7 +221,32 @@ protected:
         WebViewTest::TearDown();
     }
 
+    // Whether all the input given so far has been dealt with: a window made after it, which takes
+    // clicks, has its own click. X and GTK deliver in order, also input GTK holds back for its
+    // next frame.
+    bool InputDealtWith()
+    {
+        const HWND marker = Make(nullptr, kMarkerRect);
+        const Point middle{(kMarkerRect.left + kMarkerRect.right) / 2, (kMarkerRect.top + kMarkerRect.bottom) / 2};
+        const bool shown = Pump([&] {
+            const PixelBuffer shot = Screen(kMarkerRect);
+            return CountOfColour(shot, Rect{0, 0, shot.width, shot.height}, kMarkerColour) > 0;
+        });
+        if (shown)
+            gtktest::Click(middle.x, middle.y);
+        const bool clicked = shown && Pump([&] {
+                                 const std::vector<gtktest::Received> ups = Of(WM_LBUTTONUP);
+                                 return std::any_of(ups.begin(), ups.end(),
+                                                    [&](const gtktest::Received& r) { return r.hwnd == marker; });
+                             });
+        DestroyWindow(marker);
+        return clicked;
+    }
+
     static constexpr Rect kOwnerRect{640, 20, 790, 200};
+    static constexpr Rect kMarkerRect{640, 220, 660, 240};
+    // The demo windows' background.
+    static constexpr uint32_t kMarkerColour = 0x1E3C5A;
     HWND owner = nullptr;
 };
 
@@ -251,8 +277,7 @@ TEST_F(WebViewInputTest, TakesNoInputWhileItsWindowsDoNot)
         gtktest::Click(at.x, at.y);
         gtktest::WheelUp(at.x, at.y);
         gtktest::TypeKey("x");
-        // GTK takes the input from the display's queue while the windows still take none.
-        Pump([] { return !gtk_events_pending(); });
+        ASSERT_TRUE(InputDealtWith());
         const PixelBuffer held = Screen(place);
         c.enable();
         // The X server delivers in order: had the page taken any of the input above, it would

@@ -260,10 +260,21 @@ protected:
         ASSERT_NE(map->Window(), nullptr);
         platform::MoveWindow(map->Window(), kMapPlace.left, kMapPlace.top, kMapPlace.Width(), kMapPlace.Height(), true);
         ASSERT_TRUE(Pump([&] { return owner.pageStarts > 0; }, kPageWaitMs)) << "the page's map never loaded";
-        map->CreateGridLine(true, false);
         // The page draws the lines when it runs the scripts; a position given before would be
-        // taken back by the group's track, which starts the recording's frame count again.
-        ASSERT_TRUE(Pump([&] { return Count(Screen(kMapPlace), IsRed) > 20; }, kPageWaitMs));
+        // taken back by the group's track, which starts the recording's frame count again. A
+        // probe of the server that times out on a loaded machine starts the page again, and the
+        // lines are drawn again then, as the viewer draws them.
+        int drawnForStart = 0;
+        ASSERT_TRUE(Pump(
+            [&] {
+                if (owner.pageStarts > drawnForStart) {
+                    drawnForStart = owner.pageStarts;
+                    map->CreateGridLine(true, false);
+                }
+                return Count(Screen(kMapPlace), IsRed) > 20;
+            },
+            kPageWaitMs))
+            << "no track after " << owner.pageStarts << " page starts";
     }
     // The marker to the sample, as a GPS sample during playback moves it.
     void MoveTo(int index) { MoveTo(RouteOwner::SampleAt(owner.current, index)); }

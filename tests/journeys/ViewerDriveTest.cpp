@@ -16,12 +16,18 @@ TEST_F(ViewerDrive, OpensTheCardAndPlaysPausesStepsAndSeeksAsClicked)
     Keep(Shot(), "viewer-opened.png");
     ASSERT_TRUE(listed) << "the card's recordings are not listed; the viewer said:\n" << session.Viewer()->Output();
 
-    // The third row, clicked, is the one marked; its recording's first frame is shown.
+    // The third row, clicked, is the one marked; its recording's first frame is shown. The mark
+    // is drawn at once and the old one goes with the grid's next paint: the person waits for it.
     Click(Point{layout->Grid().left + layout->Grid().Width() / 3, layout->GridRowMiddle(3)});
     PixelBuffer chosen;
+    const auto othersUnmarked = [&](const PixelBuffer& shot) {
+        return RowColour(shot, 1) == kUnmarkedRow && RowColour(shot, 2) == kUnmarkedRow &&
+               RowColour(shot, 4) == kUnmarkedRow;
+    };
     WaitForShot([&](const PixelBuffer& shot) {
         chosen = shot;
-        return RowColour(shot, 3) != kUnmarkedRow && LitShare(shot, InShot(layout->Video()), kDarkLevel) > kFrameShown;
+        return RowColour(shot, 3) != kUnmarkedRow && othersUnmarked(shot) &&
+               LitShare(shot, InShot(layout->Video()), kDarkLevel) > kFrameShown;
     });
     Keep(chosen, "viewer-row3.png");
     const uint32_t marked = RowColour(chosen, 3);

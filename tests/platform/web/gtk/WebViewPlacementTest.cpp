@@ -230,7 +230,7 @@ protected:
         const Point middle{(kMarkerRect.left + kMarkerRect.right) / 2, (kMarkerRect.top + kMarkerRect.bottom) / 2};
         const bool shown = Pump([&] {
             const PixelBuffer shot = Screen(kMarkerRect);
-            return CountOfColour(shot, Rect{0, 0, shot.width, shot.height}, kMarkerColour) > 0;
+            return CountOfColour(shot, Rect{0, 0, shot.width, shot.height}, kWindowColour) > 0;
         });
         if (shown)
             gtktest::Click(middle.x, middle.y);
@@ -245,8 +245,6 @@ protected:
 
     static constexpr Rect kOwnerRect{640, 20, 790, 200};
     static constexpr Rect kMarkerRect{640, 220, 660, 240};
-    // The demo windows' background.
-    static constexpr uint32_t kMarkerColour = 0x1E3C5A;
     HWND owner = nullptr;
 };
 

@@ -16,11 +16,20 @@ struct ChainChunk {
     uint32_t length;
 };
 
+// What damage the drive could not read cost a recording's chain: the unreadable sectors it
+// crossed, and the frames and seconds of sound that stood in them.
+struct ChainDamage {
+    uint32_t unreadableSectors = 0;
+    uint32_t lostFrames = 0;
+    uint32_t lostSoundSeconds = 0;
+};
+
 // The chunks that are a card recording's own, in recording order.
 struct RecordingChain {
     std::vector<ChainChunk> chunks;
     // Where the chain ended: the place behind its last chunk, where no chunk of its own begins.
     uint64_t end = kCardSectorSize;
+    ChainDamage damage;
 };
 
 // Follows a recording's chain from the movie list's first chunk, each chunk beginning where the

@@ -41,6 +41,7 @@ void ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, 
 {
     const RecordingChain chain = FollowChain(sectors, reached, plan.framesPerSecond, plan.IndexSector());
     plan.chunksEnd = chain.end;
+    plan.damage = chain.damage;
     LibTrace("CSourceBoxCtx::RepairByGroup - the recording's own chunks end at byte %llu\n",
              static_cast<unsigned long long>(chain.end));
     // Padded seconds may make more entries than the file has room for behind the movie list;

@@ -5,6 +5,7 @@
 
 #include "card/CardLayout.h"
 #include "jobs/CardRecordingCheck.h"
+#include "jobs/RecordingChain.h"
 #include "jobs/SectorBytes.h"
 #include "recording/AviFormat.h"
 
@@ -22,6 +23,7 @@ struct RepairPlan {
     std::vector<AviIndexEntry> entries;    // in the order they go into the index
     uint32_t videoFrames = 0;              // the video entries of the index
     uint64_t chunksEnd = kCardSectorSize;  // where the recording's own chain ended
+    ChainDamage damage;                    // what sectors the drive could not read cost the chain
 
     // The file offset of the sector that closes the movie list and begins "idx1".
     uint64_t IndexSector() const { return static_cast<uint64_t>(movieLength) + kCardAviMovieListOffset; }

@@ -22,7 +22,7 @@ std::vector<MarkedEvent> EventsOf(const RecordingOptions& options)
 
 RecordingContent::RecordingContent(const RecordingOptions& options)
     : m_options(options),
-      m_picture(options.width, options.height),
+      m_picture(options.width, options.height, options.start),
       m_sound(kToneFrequency, kToneAmplitude, options.soundRate),
       m_events(EventsOf(options)),
       m_gps(RouteGpsRecords(options)),

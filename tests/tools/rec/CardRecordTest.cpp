@@ -212,6 +212,45 @@ TEST_F(CardRecord, RecordingsReadBackThroughTheCardCodec)
     platform::DriveTable::Instance().UnregisterImage(card);
 }
 
+// The video frames of the card's recording `name`, in recording order.
+std::vector<std::vector<uint8_t>> VideoFrames(QDiskSystem& disk, const std::u16string& name)
+{
+    WZCardAVICodec codec(&disk);
+    std::vector<std::vector<uint8_t>> frames;
+    if (static_cast<AVIDec&>(codec).Open(name.c_str(), true) != 0 || !codec.GetContext())
+        return frames;
+    const std::vector<AviIndexEntry> index = codec.GetContext()->index;
+    for (size_t i = 0; i < index.size(); ++i) {
+        chunk_buf_t* chunk = nullptr;
+        if (index[i].id != kFcc00dc || !codec.ReadChunkDataByIndex(&chunk, static_cast<int32_t>(i)))
+            continue;
+        frames.emplace_back(chunk->data, chunk->data + chunk->length);
+        codec.FreeChunk(chunk);
+    }
+    return frames;
+}
+
+// Recordings made with the same settings one after the other differ in every frame, so that a
+// test can tell one recording's frames from another's, the older recording's that a cut leaves
+// behind among them.
+TEST_F(CardRecord, RecordingsOfTheSameSettingsDifferInEveryFrame)
+{
+    const ToolRun record = RunTool("ondra-card", "record " + card + " --count 2 --seconds 1");
+    ASSERT_EQ(record.status, 0) << record.output;
+    const auto drive = platform::DriveTable::Instance().RegisterImage(card);
+    ASSERT_TRUE(drive);
+    QDiskSystem disk;
+    ASSERT_EQ(disk.Init(static_cast<char16_t>(drive->letter), 1), kDiskInitOk);
+    const std::vector<std::vector<uint8_t>> first = VideoFrames(disk, u"PICT0001");
+    const std::vector<std::vector<uint8_t>> second = VideoFrames(disk, u"PICT0002");
+    ASSERT_EQ(first.size(), 30u);
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t n = 0; n < first.size(); ++n)
+        EXPECT_NE(first[n], second[n]) << "frame " << n;
+    disk.Release();
+    platform::DriveTable::Instance().UnregisterImage(card);
+}
+
 TEST_F(CardRecord, RefusesWhatTheCardCannotHold)
 {
     struct Case {

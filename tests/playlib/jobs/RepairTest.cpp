@@ -3,7 +3,6 @@
 #include <cstring>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "recording/WZCardAVICodec.h"
@@ -11,6 +10,7 @@
 #include "support/TempDir.h"
 #include "support/card/ImageDifference.h"
 #include "support/jobs/JobCard.h"
+#include "support/jobs/RepairChecks.h"
 
 #include "platform/core/ReadFaultInjection.h"
 #include "platform/core/WriteFaultInjection.h"
@@ -26,17 +26,6 @@ uint32_t Get32(const std::vector<uint8_t>& bytes, size_t at)
     uint32_t value;
     std::memcpy(&value, bytes.data() + at, 4);
     return value;
-}
-
-// An index entry's chunk: id, offset and length, for comparing indexes.
-using Named = std::tuple<uint32_t, uint32_t, uint32_t>;
-
-std::vector<Named> Chunks(const std::vector<AviIndexEntry>& entries)
-{
-    std::vector<Named> chunks;
-    for (const AviIndexEntry& entry : entries)
-        chunks.emplace_back(entry.id, entry.offset, entry.length);
-    return chunks;
 }
 
 // A movie list length near `length` whose "idx1" sector stands on a sector boundary.
@@ -97,13 +86,7 @@ protected:
     }
 
     // Opens PICT0001 through the card reader; the index it reads, empty when it cannot open it.
-    std::vector<AviIndexEntry> ReadIndex()
-    {
-        WZCardAVICodec reader(&s_card->Disk());
-        if (reader.AVIDec::Open(u"PICT0001", true) != 0 || !reader.GetContext())
-            return {};
-        return reader.GetContext()->index;
-    }
+    std::vector<AviIndexEntry> ReadIndex() { return ReadCardIndex(s_card->Disk()); }
 
     // The offsets of the chunks PICT0001's index names, each once, without the repeats that pad a
     // short second.
@@ -655,22 +638,6 @@ TEST_F(RepairTest, AnUnreadableSectorCostsOnlyItselfAndTheJobGoesOn)
     EXPECT_EQ(steps, 1) << "the second recording is repaired";
     for (const cardtest::ByteRange& range : cardtest::DifferingRanges(beforeIndexed, s_card->Image().Path()))
         EXPECT_GE(range.begin, s_card->FileStart(2)) << "the first recording stays as it was";
-}
-
-// A recording that an older one in the same file could have been: other frames (longer, with
-// another pattern) and, unless it is of the same camera, another sound rate, so that its chunks
-// lie elsewhere than a newer one's.
-RecordingShape OlderRecording(int seconds, bool sameCamera = false)
-{
-    RecordingShape older;
-    older.seed = 7;
-    older.frameBytes = 300;
-    if (!sameCamera) {
-        older.audioBytes = 8192;
-        older.soundRate = 16160;
-    }
-    older.seconds = seconds;
-    return older;
 }
 
 // The recorder reuses its files: a recording cut by a power loss keeps, behind the cut, what an

@@ -91,6 +91,17 @@ uint32_t RoundUp(uint32_t bytes)
     return (bytes + 511) / 512 * 512;
 }
 
+// The "USR1" block the recorder writes behind a second's sound: its length, then user data.
+std::vector<uint8_t> UserDataBlock(int second, uint16_t length)
+{
+    if (length == 0)
+        return {};
+    std::vector<uint8_t> block(sizeof(AviUserDataHeader) + length, static_cast<uint8_t>('0' + second % 10));
+    std::memcpy(block.data(), "USR1", 4);
+    Put16(block, 4, length);
+    return block;
+}
+
 }  // namespace
 
 std::vector<uint8_t> FrameBytes(int seed, int n, size_t firstFrameBytes)
@@ -159,13 +170,16 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
     std::memcpy(head.data() + kCardAviMovieTypeOffset, "movi", 4);
 
     std::vector<uint8_t> movie;
-    auto chunk = [&](uint32_t id, const std::vector<uint8_t>& data) {
+    size_t lastChunkEnd = 0;  // in the movie, behind the last chunk's data and what follows them
+    auto chunk = [&](uint32_t id, const std::vector<uint8_t>& data, const std::vector<uint8_t>& behind = {}) {
         const uint32_t at = 512 + static_cast<uint32_t>(movie.size());
-        const uint32_t whole = 8 + static_cast<uint32_t>(data.size());
+        const uint32_t whole = 8 + static_cast<uint32_t>(data.size() + behind.size());
         std::vector<uint8_t> bytes(shape.packed ? whole : RoundUp(whole), 0);
         Put32(bytes, 0, id);
         Put32(bytes, 4, static_cast<uint32_t>(data.size()));
         std::memcpy(bytes.data() + 8, data.data(), data.size());
+        std::copy(behind.begin(), behind.end(), bytes.begin() + 8 + static_cast<ptrdiff_t>(data.size()));
+        lastChunkEnd = movie.size() + whole;
         movie.insert(movie.end(), bytes.begin(), bytes.end());
         laid.chunks.push_back(
             {id, kAviIndexKeyFrame, at - kCardAviMovieTypeOffset, static_cast<uint32_t>(data.size())});
@@ -178,7 +192,7 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
         }
         laid.sound.push_back(SoundChunk(second, shape.audioBytes));
         laid.soundAt.push_back(laid.fileStart + 512 + movie.size() + 8);
-        chunk(kFcc01wb, laid.sound.back());
+        chunk(kFcc01wb, laid.sound.back(), UserDataBlock(second, shape.userDataBytes));
     }
     for (int i = 0; i < shape.trailingFrames; ++i, ++n)
         chunk(kFcc00dc, FrameBytes(seed, n, shape.frameBytes));
@@ -205,7 +219,7 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
     }
     const AviIndexEntry& last = laid.chunks.back();
     const size_t lastData = last.offset + kCardAviMovieTypeOffset + 8 - 512;
-    const size_t written = shape.lastChunkBytes != 0 ? lastData + shape.lastChunkBytes : lastData + last.length;
+    const size_t written = shape.lastChunkBytes != 0 ? lastData + shape.lastChunkBytes : lastChunkEnd;
     if (shape.keepBehind) {
         movie.resize(written);
     } else {

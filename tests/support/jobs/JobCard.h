@@ -42,6 +42,9 @@ struct RecordingShape {
     bool keepBehind = false;
     // The header's movie list length; 0: up to the sector behind the chunks.
     uint32_t movieLength = 0;
+    // Bytes of the "USR1" user data block behind each sound chunk, as the recorder writes it
+    // (at most kMaxUserDataLength); 0: none. A cut inside a sound chunk leaves its block out.
+    uint16_t userDataBytes = 0;
 };
 
 // What the fixture laid down, for checking.

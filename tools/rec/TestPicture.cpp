@@ -76,8 +76,9 @@ void TestPicture::DrawNumber(platform::DeviceContext& dc, int frame)
                 platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
 }
 
-// The date and time of the frame, to the second. Set right, so that a picture too narrow for
-// all of it keeps the seconds, which tell recordings made one after the other apart.
+// The date and time of the frame, to the second, at the top right: the player stamps its own
+// time at the bottom right. Set right, so that a picture too narrow for all of it keeps the
+// seconds, which tell recordings made one after the other apart.
 void TestPicture::DrawClock(platform::DeviceContext& dc, int frame, int fps)
 {
     uint8_t time[6];
@@ -88,5 +89,5 @@ void TestPicture::DrawClock(platform::DeviceContext& dc, int frame, int fps)
     dc.SelectFont(m_clockFont);
     platform::Rect box{0, 0, m_pixels.width, m_pixels.height};
     dc.DrawText(Wide(text), &box,
-                platform::DT_RIGHT | platform::DT_BOTTOM | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
+                platform::DT_RIGHT | platform::DT_TOP | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
 }

@@ -12,7 +12,7 @@ class DeviceContext;
 
 // The moving test picture of a recording: colour bars, a square that crosses the picture
 // once a second, the frame number, large, in the middle, and the moment of the frame in the
-// bottom right-hand corner, as a dash camera stamps its clock into its pictures. Every frame
+// top right-hand corner, as a dash camera stamps its clock into its pictures. Every frame
 // differs, a person (or a test) can read which frame is shown, and two recordings that start
 // at different moments differ in every frame, however alike their settings.
 class TestPicture {

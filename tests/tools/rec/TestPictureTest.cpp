@@ -9,7 +9,8 @@ namespace {
 
 constexpr int kFps = 5;
 constexpr int kFrames = 3 * kFps;
-// The clock's text is a twelfth of the picture high, at least 8 pixels; its band is twice that.
+// The clock's text, at the top, is a twelfth of the picture high, at least 8 pixels; its band is
+// twice that.
 constexpr int kClockLines = 12;
 constexpr int kSmallestClock = 8;
 
@@ -42,16 +43,17 @@ TEST(TestPicture, RecordingsStartingAtOtherMomentsDifferInEveryFrameOnlyByTheirC
         TestPicture a(size.width, size.height, first);
         TestPicture b(size.width, size.height, next);
         TestPicture again(size.width, size.height, first);
-        // The frame number's band, around the middle, and the clock's, at the bottom.
+        // The clock's band, at the top, and the frame number's, around the middle.
+        const int clockBottom = 2 * std::max(kSmallestClock, size.height / kClockLines);
         const int numberTop = size.height * 3 / 8;
         const int numberBottom = size.height * 5 / 8;
-        const int clockTop = size.height - 2 * std::max(kSmallestClock, size.height / kClockLines);
         for (int frame = 0; frame < kFrames; ++frame) {
             SCOPED_TRACE(frame);
             const platform::PixelBuffer pictureA = a.Draw(frame, kFps);
             const platform::PixelBuffer& pictureB = b.Draw(frame, kFps);
-            EXPECT_FALSE(SameRows(pictureA, pictureB, clockTop, size.height)) << "the clocks differ";
-            EXPECT_TRUE(SameRows(pictureA, pictureB, 0, clockTop)) << "the rest of the picture is the same";
+            EXPECT_FALSE(SameRows(pictureA, pictureB, 0, clockBottom)) << "the clocks differ";
+            EXPECT_TRUE(SameRows(pictureA, pictureB, clockBottom, size.height))
+                << "the rest of the picture is the same";
             EXPECT_FALSE(SameRows(pictureA, TestPicture(size.width, size.height, first).Draw(frame + 1, kFps),
                                   numberTop, numberBottom))
                 << "the frame number stands in the middle";

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "jobs/CardRecordingJobs.h"
@@ -120,17 +121,19 @@ std::optional<AviIndexEntry> OlderChunkAt(const LaidRecording& older, uint64_t a
     return std::nullopt;
 }
 
-// What a cut right behind a chunk should find behind it to test the repair hardest where the
-// answer can be known: a chunk of a complete older recording (its index names it), one of a cut
-// older recording that can be told from the recording's own, and nothing of an older recording
-// whose chunks cannot.
-bool WantedBehind(const std::optional<AviIndexEntry>& behind, const OlderKind& kind, bool olderCut)
+// What may stand right behind a cut for the answer to be known: anything of a complete older
+// recording (its index names it), a chunk of a cut older recording that can be told from the
+// recording's own, or nothing of it. A cut older recording's chunk of the recording's own size
+// and rate, in step with it, is the recording's as far as any reader can tell.
+bool Decidable(const std::optional<AviIndexEntry>& behind, const OlderKind& kind, bool olderCut)
 {
-    if (!olderCut)
-        return behind.has_value();
-    if (!kind.toldApart)
-        return !behind;
-    return behind && IsKind(*behind, *kind.toldApart);
+    return !olderCut || !behind || (kind.toldApart && IsKind(*behind, *kind.toldApart));
+}
+
+// Where a cut right behind a chunk tests the repair hardest: where an older chunk stands there.
+bool Glued(const std::optional<AviIndexEntry>& behind)
+{
+    return behind.has_value();
 }
 
 // What an index entry names, told for a failure message: one of the recording's own chunks (the
@@ -186,24 +189,32 @@ protected:
         s_card = nullptr;
     }
 
-    // The chunk a cut right behind a chunk is made after: the one of the place's kind and part
-    // nearest its nominal chunk behind which stands what WantedBehind asks, else the nominal one.
-    static size_t ChunkBehindWhich(const CutPlace& place, const LaidRecording& older, const OlderKind& kind,
-                                   bool olderCut)
+    // The chunk a cut right behind a chunk is made after: of the place's kind, where the answer
+    // can be known, in the place's part of the recording where it can, an older chunk standing
+    // behind it where one can, nearest its nominal chunk; none when the older recording leaves no
+    // such place.
+    static std::optional<size_t> ChunkBehindWhich(const CutPlace& place, const LaidRecording& older,
+                                                  const OlderKind& kind, bool olderCut)
     {
         const std::vector<AviIndexEntry>& chunks = s_planned->chunks;
-        std::optional<size_t> best;
-        const auto distance = [&place](size_t k) {
-            return std::abs(static_cast<long>(k) - static_cast<long>(place.nominal));
+        // Less is better: inside the place's part first, then glued, then near its nominal chunk.
+        const auto rank = [&](size_t i, bool glued) {
+            const bool inside = i >= place.first && i < place.end;
+            const long distance = std::abs(static_cast<long>(i) - static_cast<long>(place.nominal));
+            return std::make_tuple(!inside, !glued, distance);
         };
-        for (size_t i = place.first; i < place.end && i + 1 < chunks.size(); ++i) {
-            if (!IsKind(chunks[i], place.chunk) ||
-                !WantedBehind(OlderChunkAt(older, StartOf(chunks[i + 1])), kind, olderCut))
+        std::optional<size_t> best;
+        std::tuple<bool, bool, long> bestRank;
+        for (size_t i = 0; i + 1 < chunks.size(); ++i) {
+            const std::optional<AviIndexEntry> behind = OlderChunkAt(older, StartOf(chunks[i + 1]));
+            if (!IsKind(chunks[i], place.chunk) || !Decidable(behind, kind, olderCut))
                 continue;
-            if (!best || distance(i) < distance(*best))
+            if (!best || rank(i, Glued(behind)) < bestRank) {
                 best = i;
+                bestRank = rank(i, Glued(behind));
+            }
         }
-        return best.value_or(place.nominal);
+        return best;
     }
 
     // The recording cut in (or right behind) its chunk `cut`: its chunks up to that one, the cut
@@ -256,7 +267,11 @@ protected:
     std::optional<std::string> Fault(const OlderKind& kind, bool olderCut, const CutPlace& place, CutKind cut)
     {
         const LaidRecording older = s_card->Lay(1, OlderShape(kind, olderCut));
-        const size_t chunk = cut == CutKind::BehindIt ? ChunkBehindWhich(place, older, kind, olderCut) : place.nominal;
+        const std::optional<size_t> behindWhich =
+            cut == CutKind::BehindIt ? ChunkBehindWhich(place, older, kind, olderCut) : place.nominal;
+        if (!behindWhich)
+            return std::string("no place right behind a chunk where the repair can know the answer");
+        const size_t chunk = *behindWhich;
         const LaidRecording laid = s_card->Lay(1, CutAt(chunk, cut));
         const std::string outcome = Repair();
         const std::vector<AviIndexEntry> index = ReadCardIndex(s_card->Disk());

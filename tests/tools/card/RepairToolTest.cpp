@@ -15,14 +15,11 @@
 #include <vector>
 
 #include "card/CardLayout.h"
-#include "card/QDiskFileIO.h"
-#include "card/QDiskSystem.h"
-#include "platform/core/DriveTable.h"
-#include "platform/core/Text.h"
-#include "recording/WZCardAVICodec.h"
+#include "recording/AviFormat.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 #include "support/card/ImageDifference.h"
+#include "support/card/RecordingReadBack.h"
 #include "support/card/SparseCardImage.h"
 
 // The repair through ondra-card, as a person runs it on a card image: a whole recording is left
@@ -32,6 +29,9 @@
 
 namespace {
 
+using cardtest::ChunkAt;
+using cardtest::ReadBack;
+using cardtest::ReadRecording;
 using testsupport::RunCommandLine;
 using testsupport::ToolRun;
 
@@ -43,45 +43,6 @@ ToolRun RunTimed(const std::string& tool, const std::string& arguments)
 bool Has(const ToolRun& run, const std::string& part)
 {
     return run.output.find(part) != std::string::npos;
-}
-
-// What the card's reader finds of recording k (from 0): where it starts, its G-sensor records as
-// the player reads them, and its index.
-struct ReadBack {
-    uint64_t fileStart = 0;
-    std::vector<uint8_t> gsensor;
-    std::vector<AviIndexEntry> index;
-    uint32_t headerFrames = 0;
-};
-
-ReadBack ReadRecording(const std::string& image, size_t k)
-{
-    ReadBack back;
-    const auto drive = platform::DriveTable::Instance().RegisterImage(image);
-    QDiskSystem disk;
-    if (!drive || disk.Init(static_cast<char16_t>(drive->letter), 1) != kDiskInitOk ||
-        k >= disk.GetFileEntryList().size())
-        return back;
-    const DirFileEntry& entry = disk.GetFileEntryList()[k];
-    const std::u16string name = platform::FromAnsi(std::string(entry.name, 8));
-    {
-        QDiskFileIO io(&disk);
-        back.fileStart = io.Open(name.c_str(), u"r") ? io.WindowStart() : 0;
-        io.Close();
-    }
-    WZCardAVICodec reader(&disk);
-    if (reader.AVIDec::Open(name.c_str(), true) == 0 && reader.GetContext()) {
-        back.index = reader.GetContext()->index;
-        back.headerFrames = reader.GetContext()->mainHeader.totalFrames;
-        int32_t length = 0;
-        uint8_t* records = reader.ReadGSensorData(&length, nullptr);
-        if (records)
-            back.gsensor.assign(records, records + length);
-        reader.FreeData(records);
-    }
-    reader.AVIDec::Close();
-    disk.Release();
-    return back;
 }
 
 // The G-sensor length ondra-play reports as each recording opens (the last one before the
@@ -153,12 +114,6 @@ bool WriteImage(const std::string& image, uint64_t at, const void* bytes, size_t
 bool Write32(const std::string& image, uint64_t at, uint32_t value)
 {
     return WriteImage(image, at, &value, sizeof(value));
-}
-
-// Where a recording's index entry puts its chunk's header on the card.
-uint64_t ChunkAt(const ReadBack& recording, const AviIndexEntry& entry)
-{
-    return recording.fileStart + kCardAviMovieTypeOffset + entry.offset;
 }
 
 std::set<uint32_t> ChunkOffsets(const std::vector<AviIndexEntry>& index)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "recording/AviFormat.h"
+
+namespace cardtest {
+
+// What the card's reader finds of recording k (from 0): where it starts, its G-sensor records as
+// the player reads them, and its index.
+struct ReadBack {
+    uint64_t fileStart = 0;
+    std::vector<uint8_t> gsensor;
+    std::vector<AviIndexEntry> index;
+    uint32_t headerFrames = 0;
+};
+
+ReadBack ReadRecording(const std::string& image, size_t k);
+
+// Where a recording's index entry puts its chunk's header on the card.
+uint64_t ChunkAt(const ReadBack& recording, const AviIndexEntry& entry);
+
+}  // namespace cardtest

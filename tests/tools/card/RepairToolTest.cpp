@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -15,15 +12,12 @@
 #include <vector>
 
 #include "card/CardLayout.h"
-#include "card/QDiskFileIO.h"
-#include "card/QDiskSystem.h"
-#include "platform/core/DriveTable.h"
-#include "platform/core/Text.h"
-#include "recording/WZCardAVICodec.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 #include "support/card/ImageDifference.h"
 #include "support/card/SparseCardImage.h"
+
+#include "RepairToolRecording.h"
 
 // The repair through ondra-card, as a person runs it on a card image: a whole recording is left
 // byte for byte and named; one cut by a power loss gets its index and keeps its G-sensor samples;
@@ -32,57 +26,14 @@
 
 namespace {
 
+using repairtool::Has;
+using repairtool::ReadBack;
+using repairtool::ReadRecording;
+using repairtool::RunTimed;
+using repairtool::Write32;
+using repairtool::WriteImage;
 using testsupport::RunCommandLine;
 using testsupport::ToolRun;
-
-ToolRun RunTimed(const std::string& tool, const std::string& arguments)
-{
-    return RunCommandLine("timeout 300 " + std::string(ONDRA_BIN_DIR) + "/" + tool + " " + arguments + " 2>&1");
-}
-
-bool Has(const ToolRun& run, const std::string& part)
-{
-    return run.output.find(part) != std::string::npos;
-}
-
-// What the card's reader finds of recording k (from 0): where it starts, its G-sensor records as
-// the player reads them, and its index.
-struct ReadBack {
-    uint64_t fileStart = 0;
-    std::vector<uint8_t> gsensor;
-    std::vector<AviIndexEntry> index;
-    uint32_t headerFrames = 0;
-};
-
-ReadBack ReadRecording(const std::string& image, size_t k)
-{
-    ReadBack back;
-    const auto drive = platform::DriveTable::Instance().RegisterImage(image);
-    QDiskSystem disk;
-    if (!drive || disk.Init(static_cast<char16_t>(drive->letter), 1) != kDiskInitOk ||
-        k >= disk.GetFileEntryList().size())
-        return back;
-    const DirFileEntry& entry = disk.GetFileEntryList()[k];
-    const std::u16string name = platform::FromAnsi(std::string(entry.name, 8));
-    {
-        QDiskFileIO io(&disk);
-        back.fileStart = io.Open(name.c_str(), u"r") ? io.WindowStart() : 0;
-        io.Close();
-    }
-    WZCardAVICodec reader(&disk);
-    if (reader.AVIDec::Open(name.c_str(), true) == 0 && reader.GetContext()) {
-        back.index = reader.GetContext()->index;
-        back.headerFrames = reader.GetContext()->mainHeader.totalFrames;
-        int32_t length = 0;
-        uint8_t* records = reader.ReadGSensorData(&length, nullptr);
-        if (records)
-            back.gsensor.assign(records, records + length);
-        reader.FreeData(records);
-    }
-    reader.AVIDec::Close();
-    disk.Release();
-    return back;
-}
 
 // The G-sensor length ondra-play reports as each recording opens (the last one before the
 // recording's WM_WZ_FILE_CHANGED), in the order they opened.
@@ -139,20 +90,6 @@ FfmpegReading ReadWithFfmpeg(const std::string& path)
 bool HaveFfmpeg()
 {
     return RunCommandLine("command -v ffprobe >/dev/null && command -v ffmpeg >/dev/null").status == 0;
-}
-
-bool WriteImage(const std::string& image, uint64_t at, const void* bytes, size_t count)
-{
-    const int fd = ::open(image.c_str(), O_WRONLY | O_CLOEXEC);
-    const bool written = fd >= 0 && ::pwrite(fd, bytes, count, static_cast<off_t>(at)) == static_cast<ssize_t>(count);
-    if (fd >= 0)
-        ::close(fd);
-    return written;
-}
-
-bool Write32(const std::string& image, uint64_t at, uint32_t value)
-{
-    return WriteImage(image, at, &value, sizeof(value));
 }
 
 // Where a recording's index entry puts its chunk's header on the card.

@@ -9,6 +9,7 @@
 #include "card/CardLayout.h"
 #include "support/TempDir.h"
 #include "support/card/ImageDifference.h"
+#include "support/card/SparseCardImage.h"
 
 #include "RepairToolRecording.h"
 

@@ -172,7 +172,7 @@ TEST_F(RepairIndexTest, ADamagedIndexOrMovieListLengthCostsNoFrame)
         const size_t playedBefore = PlayedFrames();
         const std::string before = KeepCard("before.img");
 
-        ASSERT_EQ(Repair(), GroupJobResult::Done)
+        EXPECT_EQ(Repair(), GroupJobResult::Done)
             << (notRepaired.empty() ? -1 : static_cast<int>(notRepaired.front().why));
         EXPECT_EQ(steps, 1);
         EXPECT_EQ(Chunks(ReadIndex()), Chunks(laid.chunks)) << "every chunk, each as recorded";
@@ -190,7 +190,7 @@ TEST_F(RepairIndexTest, ADamagedIndexOrMovieListLengthCostsNoFrame)
         }
 
         const std::string repaired = KeepCard("repaired.img");
-        ASSERT_EQ(Repair(), GroupJobResult::Done);
+        EXPECT_EQ(Repair(), GroupJobResult::Done);
         EXPECT_EQ(unneeded, std::vector<int>{0}) << "a second repair finds it whole";
         EXPECT_TRUE(cardtest::DifferingRanges(repaired, s_card->Image().Path()).empty());
     }

@@ -5,6 +5,7 @@
 #include "card/FileReadAt.h"
 #include "card/CardLayout.h"
 #include "card/QDiskFileIO.h"
+#include "jobs/IndexOwner.h"
 #include "jobs/MovieChunks.h"
 #include "recording/AviFormat.h"
 #include "recording/CardRecorderData.h"
@@ -25,32 +26,36 @@ int64_t ChunkInsideMovie(const avi_reader_t& ctx, const AviIndexEntry& entry)
     return at >= movie.start && end <= movie.start + movie.length ? at : -1;
 }
 
-// Whether the entry names the chunk that stands where it points, inside the movie list.
-bool StandsAsNamed(FileIOInstance& file, const avi_reader_t& ctx, const AviIndexEntry& entry)
+// What stands where the entry points, inside the movie list.
+IndexOwner::Naming NamingOf(FileIOInstance& file, const avi_reader_t& ctx, const AviIndexEntry& entry)
 {
     const int64_t at = ChunkInsideMovie(ctx, entry);
     AviChunkHeader header{};
-    return at >= 0 && ReadAt(file, at, &header, sizeof(header)) && header.id == entry.id &&
-           header.length == entry.length;
+    if (at < 0)
+        return IndexOwner::Naming::Otherwise;
+    if (!ReadAt(file, at, &header, sizeof(header)))
+        return IndexOwner::Naming::Unread;
+    return header.id == entry.id && header.length == entry.length ? IndexOwner::Naming::AsItStands
+                                                                  : IndexOwner::Naming::Otherwise;
 }
 
 // How the index's entries agree with the chunks that stand where they point, looked at once.
 struct IndexStanding {
     size_t standing = 0;        // entries naming a chunk inside the movie list as it stands
     uint32_t videoEntries = 0;  // of those, the video ones
-    bool firstStands = false;   // the entry for the movie's first chunk is among them
+    IndexOwner owner;
 };
 
 IndexStanding LookAtIndex(FileIOInstance& file, const avi_reader_t& ctx)
 {
     IndexStanding look;
-    bool firstSeen = false;
     for (const AviIndexEntry& entry : ctx.index) {
-        const bool stands = StandsAsNamed(file, ctx, entry);
-        if (!firstSeen && ChunkInsideMovie(ctx, entry) == static_cast<int64_t>(kCardSectorSize)) {
-            firstSeen = true;
-            look.firstStands = stands;
-        }
+        if (!IsMovieChunk(entry.id))
+            continue;
+        const IndexOwner::Naming naming = NamingOf(file, ctx, entry);
+        const bool stands = naming == IndexOwner::Naming::AsItStands;
+        const int64_t at = ChunkInsideMovie(ctx, entry);
+        look.owner.Count(at < 0 ? 0 : static_cast<uint64_t>(at), naming);
         look.standing += stands ? 1 : 0;
         look.videoEntries += stands && IsVideoChunk(entry.id) ? 1 : 0;
     }
@@ -66,22 +71,21 @@ bool IndexAgreesWithMovie(const avi_reader_t& ctx, const IndexStanding& look)
            look.standing == ctx.index.size() && ctx.mainHeader.totalFrames == look.videoEntries;
 }
 
-// Whether the index behind the header's movie list is the recording's own, and not one that an
-// older recording in the same file left there: it names the movie's first chunk as it stands,
-// and most of the chunks it names stand as it names them (a recording cut over an older one has
-// its own chunks where the older index names others).
-bool OwnIndex(const avi_reader_t& ctx, const IndexStanding& look)
-{
-    return look.firstStands && look.standing * 2 > ctx.index.size();
-}
-
-std::vector<ReachedChunk> ReachedChunks(const avi_reader_t& ctx)
+// The chunks the recording's own index reaches inside the movie list, each marked with whether a
+// repair must keep it: it stands as named, or the card cannot tell (the drive cannot read it).
+std::vector<ReachedChunk> ReachedChunks(FileIOInstance& file, const avi_reader_t& ctx)
 {
     std::map<uint64_t, ReachedChunk> byPlace;
     for (const AviIndexEntry& entry : ctx.index) {
         const int64_t at = ChunkInsideMovie(ctx, entry);
-        if (at >= 0)
-            byPlace.emplace(static_cast<uint64_t>(at), ReachedChunk{static_cast<uint64_t>(at), entry.id, entry.length});
+        if (at < 0)
+            continue;
+        const bool stands = NamingOf(file, ctx, entry) != IndexOwner::Naming::Otherwise;
+        const auto [place, added] = byPlace.emplace(
+            static_cast<uint64_t>(at), ReachedChunk{static_cast<uint64_t>(at), entry.id, entry.length, stands});
+        // Two entries naming one place (one of them damaged): the one that stands there counts.
+        if (!added && stands && !place->second.standsAsNamed)
+            place->second = ReachedChunk{static_cast<uint64_t>(at), entry.id, entry.length, stands};
     }
     std::vector<ReachedChunk> reached;
     reached.reserve(byPlace.size());
@@ -125,8 +129,8 @@ CardRecordingCondition ExamineCardRecording(QDiskSystem& card, const std::u16str
             const avi_reader_t& ctx = *reader.GetContext();
             const IndexStanding look = LookAtIndex(file, ctx);
             condition.whole = IndexAgreesWithMovie(ctx, look);
-            if (OwnIndex(ctx, look))
-                condition.reached = ReachedChunks(ctx);
+            if (look.owner.Own())
+                condition.reached = ReachedChunks(file, ctx);
         }
         reader.AVIDec::Close();
     }

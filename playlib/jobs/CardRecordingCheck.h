@@ -7,11 +7,13 @@
 class QDiskSystem;
 
 // A sound or video chunk the player reaches through a recording's own index: where its header
-// lies in the recording's file, and the id and length the index gives it.
+// lies in the recording's file, the id and length the index gives it, and whether it stands there
+// as named (or the drive cannot read it, so that nothing tells otherwise): one a repair must keep.
 struct ReachedChunk {
     uint64_t at;
     uint32_t id;
     uint32_t length;
+    bool standsAsNamed;
 };
 
 // What the repair finds in a card recording before it writes anything, read through the card
@@ -26,10 +28,10 @@ struct CardRecordingCondition {
     // the file, and its data. The repair keeps such a block.
     bool gsensorReadable = false;
     // Every chunk the recording's own index reaches inside its movie list, each once, in file
-    // order; a repair must keep them all. Empty when the reader does not open the recording, and
-    // when the index it finds is not the recording's own (it names the movie's first chunk
-    // otherwise than it stands, or most of its chunks do not stand as it names them: an older
-    // recording's).
+    // order; a repair must keep those that stand as named. Empty when the reader does not open the
+    // recording, and when the index it finds is not the recording's own (see IndexOwner: most of
+    // the chunks it names do not stand as named, or it names another first chunk than stands at
+    // the movie's start: an older recording's).
     std::vector<ReachedChunk> reached;
 };
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "jobs/CardRecordingCheck.h"
 #include "jobs/CardRecordingJobs.h"
 #include "jobs/CardRecordingName.h"
+#include "jobs/IndexOwner.h"
+#include "jobs/MovieChunks.h"
 #include "jobs/MovieSectors.h"
 #include "jobs/RepairScan.h"
 #include "platform/core/ErrorLine.h"
@@ -74,15 +77,38 @@ std::optional<Result> ReadHead(QDiskSystem& card, const DirFileEntry& entry, Rep
         LibTrace("CSourceBoxCtx::RepairByGroup - %s has no frame rate\n", platform::ToUtf8(name).c_str());
         return Refused(WzRepairRefusal::NoFrameRate);
     }
-    // The "idx1" header ends the movie list at a sector boundary inside the file.
-    const uint64_t indexSector = plan->IndexSector();
-    if (indexSector % kCardSectorSize != 0 || indexSector < kCardSectorSize ||
-        indexSector + kCardSectorSize > plan->fileLength) {
-        LibTrace("CSourceBoxCtx::RepairByGroup - %s: movie list %u outside the file\n", platform::ToUtf8(name).c_str(),
-                 plan->movieLength);
-        return Refused(WzRepairRefusal::MovieOutsideFile);
-    }
     return std::nullopt;
+}
+
+// Where the recording's own chain ends at its own index while the header gives the index another
+// place (a damaged movie list length), the header is pointed at that index: its movie list length
+// is set to end there.
+void PointHeadAtOwnIndex(MovieSectors& sectors, RepairPlan& plan)
+{
+    MovieChunks chunks(sectors);
+    if (plan.chunksEnd == plan.IndexSector() || !chunks.ClosesMovie(plan.chunksEnd))
+        return;
+    std::map<uint64_t, ChunkHeader> chain;
+    for (const AviIndexEntry& entry : plan.entries)
+        chain.emplace(kCardAviMovieTypeOffset + uint64_t{entry.offset}, ChunkHeader{entry.id, entry.length});
+    if (!OwnerAgainstChain(chunks.IndexNames(plan.chunksEnd), chain, plan.chunksEnd).Own())
+        return;
+    LibTrace("CSourceBoxCtx::RepairByGroup - its own index stands at byte %llu, not where its movie list length %u "
+             "puts it\n",
+             static_cast<unsigned long long>(plan.chunksEnd), plan.movieLength);
+    plan.movieLength = static_cast<uint32_t>(plan.chunksEnd - kCardAviMovieListOffset);
+}
+
+// Whether the header's movie list ends where an index can go: the "idx1" header ends the movie
+// list at a sector boundary inside the file.
+bool IndexPlaceInsideFile(const RepairPlan& plan)
+{
+    const uint64_t indexSector = plan.IndexSector();
+    if (indexSector % kCardSectorSize == 0 && indexSector >= kCardSectorSize &&
+        indexSector + kCardSectorSize <= plan.fileLength)
+        return true;
+    LibTrace("CSourceBoxCtx::RepairByGroup - movie list %u outside the file\n", plan.movieLength);
+    return false;
 }
 
 // The index sectors from the sector that ends the movie list: its first 16 bytes close the
@@ -101,11 +127,12 @@ std::vector<uint8_t> IndexSectors(const RepairPlan& plan)
     return bytes;
 }
 
-// The header with the counts of the new index; a RIFF length that does not cover the movie list
+// The header with the new index's place and counts; a RIFF length that does not cover the movie list
 // and the index is mended to end with the index.
 std::vector<uint8_t> NewHead(const RepairPlan& plan)
 {
     std::vector<uint8_t> head(plan.head, plan.head + kCardSectorSize);
+    Put32(head.data(), kCardAviMovieLengthOffset, plan.movieLength);
     Put32(head.data(), kCardAviTotalFramesOffset, plan.videoFrames);
     Put32(head.data(), kCardAviVideoLengthOffset, plan.videoFrames);
     Put32(head.data(), kCardAviSoundBlocksOffset, plan.videoFrames / plan.framesPerSecond * plan.soundBlocksPerSecond);
@@ -249,6 +276,9 @@ Result Repair(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry& entry)
         return *ended;
     MovieSectors sectors(drive, plan.fileStart, plan.fileLength);
     ScanMovie(sectors, condition.reached, plan);
+    PointHeadAtOwnIndex(sectors, plan);
+    if (!IndexPlaceInsideFile(plan))
+        return Refused(WzRepairRefusal::MovieOutsideFile);
     if (const std::optional<WzRepairRefusal> why = ChainRefusal(plan, condition.reached))
         return Refused(*why);
     std::vector<uint8_t> index = IndexSectors(plan);

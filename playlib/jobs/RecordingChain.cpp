@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "jobs/IndexOwner.h"
 #include "jobs/MovieChunks.h"
 #include "jobs/MovieSectors.h"
 #include "jobs/SectorBytes.h"
@@ -178,13 +179,23 @@ private:
     uint64_t m_widestSpan = 0;
 };
 
+std::map<uint64_t, ChunkHeader> ChunksByPlace(const RecordingChain& chain)
+{
+    std::map<uint64_t, ChunkHeader> byPlace;
+    for (const ChainChunk& chunk : chain.chunks)
+        byPlace.emplace(chunk.at, ChunkHeader{chunk.id, chunk.length});
+    return byPlace;
+}
+
 // Ends the chain before the run of its last chunks that `named` (another recording's index)
 // names as they stand: chunks an older recording left behind the cut. A chunk of the recording's
 // own may stand where an older one stood (every second's sound has one length), so only the run
-// that goes on to the chain's end is left out. An index that names every chunk of the chain so
-// is the recording's own.
+// that goes on to the chain's end is left out. The recording's own index (see IndexOwner), even
+// with damaged entries, leaves out nothing.
 void LeaveOutAnotherRecording(RecordingChain& chain, const std::map<uint64_t, ChunkHeader>& named)
 {
+    if (OwnerAgainstChain(named, ChunksByPlace(chain), chain.end).Own())
+        return;
     size_t first = chain.chunks.size();
     while (first > 0) {
         const ChainChunk& chunk = chain.chunks[first - 1];

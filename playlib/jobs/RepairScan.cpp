@@ -73,6 +73,9 @@ bool KeepsEveryReachedChunk(const RepairPlan& plan, const std::vector<ReachedChu
     std::set<uint32_t> kept;
     for (const AviIndexEntry& entry : plan.entries)
         kept.insert(entry.offset);
-    return std::all_of(reached.begin(), reached.end(),
-                       [&](const ReachedChunk& chunk) { return kept.count(ChunkOffset(chunk.at)) != 0; });
+    // An entry of the index that no longer stands as named (a damaged entry pointing elsewhere)
+    // reaches nothing the player shows.
+    return std::all_of(reached.begin(), reached.end(), [&](const ReachedChunk& chunk) {
+        return !chunk.standsAsNamed || kept.count(ChunkOffset(chunk.at)) != 0;
+    });
 }

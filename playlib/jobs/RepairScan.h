@@ -34,5 +34,6 @@ struct RepairPlan {
 // The sectors may be read up to the file's end.
 void ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, RepairPlan& plan);
 
-// Whether the plan's entries hold every chunk in `reached`.
+// Whether the plan's entries hold every chunk in `reached` that stands as named: the new index
+// reaches no less than the recording's own index did.
 bool KeepsEveryReachedChunk(const RepairPlan& plan, const std::vector<ReachedChunk>& reached);

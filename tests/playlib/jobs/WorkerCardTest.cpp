@@ -289,6 +289,10 @@ TEST_F(CardChangingJobsTest, RepairThatRefusesARecordingReportsAnErrorAndChanges
 {
     const uint64_t start = FileStart(Record(1));
     std::vector<uint8_t> movieLength = m_card->Read(start + 504, 4);
+    uint32_t indexPlace = 0;
+    std::memcpy(&indexPlace, movieLength.data(), 4);
+    // Its index blanked, so that no index of its own tells where its movie list ends.
+    m_card->Write(start + 500 + indexPlace, std::vector<uint8_t>(512, 0));
     ++movieLength[0];
     m_card->Write(start + 504, movieLength);
     const std::vector<uint8_t> before = m_card->Read(start, 1 << 20);

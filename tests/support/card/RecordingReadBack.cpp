@@ -1,5 +1,7 @@
 #include "support/card/RecordingReadBack.h"
 
+#include <set>
+
 #include "card/QDiskFileIO.h"
 #include "card/QDiskSystem.h"
 #include "platform/core/DriveTable.h"
@@ -7,6 +9,27 @@
 #include "recording/WZCardAVICodec.h"
 
 namespace cardtest {
+
+namespace {
+
+bool IsPicture(const chunk_buf_t* chunk)
+{
+    return chunk && chunk->length >= 2 && chunk->data[0] == 0xFF && chunk->data[1] == 0xD8;
+}
+
+size_t PlayedFrames(WZCardAVICodec& reader, const std::vector<AviIndexEntry>& index)
+{
+    std::set<uint32_t> pictures;
+    chunk_buf_t* chunk = nullptr;
+    for (size_t i = 0; i < index.size(); ++i) {
+        if (index[i].id == kFcc00dc && IsPicture(reader.ReadChunkDataByIndex(&chunk, static_cast<int32_t>(i))))
+            pictures.insert(index[i].offset);
+    }
+    reader.FreeChunk(chunk);
+    return pictures.size();
+}
+
+}  // namespace
 
 ReadBack ReadRecording(const std::string& image, size_t k)
 {
@@ -32,6 +55,7 @@ ReadBack ReadRecording(const std::string& image, size_t k)
         if (records)
             back.gsensor.assign(records, records + length);
         reader.FreeData(records);
+        back.playedFrames = PlayedFrames(reader, back.index);
     }
     reader.AVIDec::Close();
     disk.Release();

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +19,8 @@
 #include "support/card/RecordingReadBack.h"
 #include "support/card/SparseCardImage.h"
 
+#include "RepairToolRecording.h"
+
 // The repair through ondra-card, as a person runs it on a card image: a whole recording is left
 // byte for byte and named; one cut by a power loss gets its index and keeps its G-sensor samples;
 // a damaged one loses no frame or sound the player reached, and one the repair cannot mend is
@@ -32,18 +31,12 @@ namespace {
 using cardtest::ChunkAt;
 using cardtest::ReadBack;
 using cardtest::ReadRecording;
+using repairtool::Has;
+using repairtool::RunTimed;
+using repairtool::Write32;
+using repairtool::WriteImage;
 using testsupport::RunCommandLine;
 using testsupport::ToolRun;
-
-ToolRun RunTimed(const std::string& tool, const std::string& arguments)
-{
-    return RunCommandLine("timeout 300 " + std::string(ONDRA_BIN_DIR) + "/" + tool + " " + arguments + " 2>&1");
-}
-
-bool Has(const ToolRun& run, const std::string& part)
-{
-    return run.output.find(part) != std::string::npos;
-}
 
 // The G-sensor length ondra-play reports as each recording opens (the last one before the
 // recording's WM_WZ_FILE_CHANGED), in the order they opened.
@@ -100,20 +93,6 @@ FfmpegReading ReadWithFfmpeg(const std::string& path)
 bool HaveFfmpeg()
 {
     return RunCommandLine("command -v ffprobe >/dev/null && command -v ffmpeg >/dev/null").status == 0;
-}
-
-bool WriteImage(const std::string& image, uint64_t at, const void* bytes, size_t count)
-{
-    const int fd = ::open(image.c_str(), O_WRONLY | O_CLOEXEC);
-    const bool written = fd >= 0 && ::pwrite(fd, bytes, count, static_cast<off_t>(at)) == static_cast<ssize_t>(count);
-    if (fd >= 0)
-        ::close(fd);
-    return written;
-}
-
-bool Write32(const std::string& image, uint64_t at, uint32_t value)
-{
-    return WriteImage(image, at, &value, sizeof(value));
 }
 
 std::set<uint32_t> ChunkOffsets(const std::vector<AviIndexEntry>& index)

@@ -115,6 +115,36 @@ std::optional<PictureSize> MovieChunks::FrameHeader(uint64_t data, uint32_t leng
     return std::nullopt;
 }
 
+std::optional<PictureSize> MovieChunks::FrameHeaderOf(uint64_t at, const ChunkHeader& chunk)
+{
+    const uint64_t data = at + sizeof(AviChunkHeader);
+    uint8_t start[2] = {};
+    if (chunk.length < 4 || chunk.length > kLongestPicture || !m_sectors.Bytes(data, sizeof(start), start) ||
+        start[0] != kJpegMarker || start[1] != kJpegStart)
+        return std::nullopt;
+    return FrameHeader(data, chunk.length);
+}
+
+bool MovieChunks::EndsWithMarker(uint64_t at, const ChunkHeader& chunk)
+{
+    const uint32_t tailLength = std::min(chunk.length, kPicturePadding + 2);
+    uint8_t tail[kPicturePadding + 2] = {};
+    if (!m_sectors.Bytes(at + sizeof(AviChunkHeader) + chunk.length - tailLength, tailLength, tail))
+        return false;
+    uint32_t end = tailLength;
+    for (uint32_t padding = 0; padding < kPicturePadding && end > 2 && tail[end - 1] == 0; ++padding)
+        --end;
+    return end >= 2 && tail[end - 2] == kJpegMarker;
+}
+
+bool MovieChunks::EndsBlank(uint64_t at, const ChunkHeader& chunk)
+{
+    const uint32_t length = std::min<uint32_t>(chunk.length, kAdpcmBlockAlign);
+    std::vector<uint8_t> last(length);
+    return m_sectors.Bytes(at + sizeof(AviChunkHeader) + chunk.length - length, last.size(), last.data()) &&
+           std::all_of(last.begin(), last.end(), [](uint8_t byte) { return byte == 0; });
+}
+
 bool MovieChunks::WholeSound(uint64_t at, const ChunkHeader& chunk)
 {
     if (chunk.length > kLongestSoundChunk)

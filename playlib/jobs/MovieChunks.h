@@ -46,6 +46,14 @@ public:
     // start marker to its end marker (a writer's padding of up to 3 zero bytes may follow) whose
     // frame header gives one; none otherwise, or when it is longer than the recorder writes.
     std::optional<PictureSize> Picture(uint64_t at, const ChunkHeader& chunk);
+    // The size the frame header of the picture in the video chunk at `at` gives, whole or not.
+    std::optional<PictureSize> FrameHeaderOf(uint64_t at, const ChunkHeader& chunk);
+    // Whether a JPEG marker (of any kind) closes the video chunk at `at`, before the padding: a
+    // picture whose end marker took a bad byte, where a cut leaves other bytes.
+    bool EndsWithMarker(uint64_t at, const ChunkHeader& chunk);
+    // Whether the last block of the sound chunk at `at` is blank, as a cut leaves it on a card
+    // on its first round.
+    bool EndsBlank(uint64_t at, const ChunkHeader& chunk);
     // Whether the sound chunk at `at` holds IMA ADPCM blocks whose headers the decoder takes, and
     // is no longer than a second of the recorder's sound.
     bool WholeSound(uint64_t at, const ChunkHeader& chunk);

@@ -107,11 +107,13 @@ private:
             return m_chunks.WholeSound(at, header) && m_chunks.Readable(at, header) ? Kind::Foreign : Kind::Damaged;
         if (!m_chunks.Readable(at, header))
             return Kind::Unreadable;
-        // A cut leaves a sound chunk's blocks whole with blank bytes: it is whole only with the
-        // user data the recorder writes behind it, or with the next chunk standing there.
-        return m_chunks.WholeSound(at, header) && (m_chunks.CarriesUserData(at, header) || NextStands(at, header))
-                   ? Kind::Whole
-                   : Kind::Damaged;
+        // A cut leaves a sound chunk's blocks whole with blank bytes: one whose last block is
+        // blank is whole only with the user data the recorder writes behind it, or with the next
+        // chunk standing there.
+        const bool whole =
+            m_chunks.WholeSound(at, header) &&
+            (!m_chunks.EndsBlank(at, header) || m_chunks.CarriesUserData(at, header) || NextStands(at, header));
+        return whole ? Kind::Whole : Kind::Damaged;
     }
 
     Kind PictureKind(uint64_t at, const ChunkHeader& header)
@@ -193,6 +195,10 @@ private:
     // when the next chunk stands whole and in step behind it, else where a cut ended the recording.
     std::optional<uint64_t> StepOverDamaged(const ChainChunk& chunk)
     {
+        // A cut leaves other bytes at a picture's end; a bad byte, a picture of the recording's
+        // size closed by a marker.
+        if (IsVideoChunk(chunk.id) && !DamagedOwnPicture(chunk))
+            return std::nullopt;
         const uint64_t next = Next(chunk);
         if (next + kCardSectorSize > m_sectors.End() || !m_sectors.Sector(next))
             return std::nullopt;
@@ -206,10 +212,20 @@ private:
         return next;
     }
 
+    bool DamagedOwnPicture(const ChainChunk& chunk)
+    {
+        const ChunkHeader header{chunk.id, chunk.length};
+        const std::optional<PictureSize> size = m_chunks.FrameHeaderOf(chunk.at, header);
+        return size && (m_picture == PictureSize{} || *size == m_picture) && m_chunks.EndsWithMarker(chunk.at, header);
+    }
+
     // Whether the frames from `first` up to the next sound chunk fit one second with `before`.
+    // A chunk of another recording would keep the count as well when the cut left it in step,
+    // so the second must close with a sound chunk of the recording's own.
     bool KeepsPattern(const ChainChunk& first, uint32_t before)
     {
-        return before + FramesUpToSound(first) <= m_rules.framesPerSecond;
+        bool closed = false;
+        return before + FramesUpToSound(first, &closed) <= m_rules.framesPerSecond && closed;
     }
 
     // A whole chunk of another recording ends the chain. A second's sound of another length
@@ -217,7 +233,8 @@ private:
     // may be that recording's, standing behind a cut, so they are left out.
     void LeaveOutForeignSecond(const ChainChunk& chunk)
     {
-        if (IsVideoChunk(chunk.id) || m_lastSound == m_chain.chunks.size())
+        // An index behind that recording's chunks names them: those are left out by it.
+        if (IsVideoChunk(chunk.id) || m_lastSound == m_chain.chunks.size() || IndexBehind(chunk.at))
             return;
         m_frames -= static_cast<uint32_t>(m_chain.chunks.size() - m_lastSound);
         m_chain.chunks.resize(m_lastSound);
@@ -266,7 +283,7 @@ private:
         return RoundUpToSector(sizeof(AviChunkHeader) + uint64_t{sound});
     }
 
-    uint32_t FramesUpToSound(const ChainChunk& first)
+    uint32_t FramesUpToSound(const ChainChunk& first, bool* closedBySound = nullptr)
     {
         uint32_t frames = 0;
         std::optional<ChainChunk> chunk = first;
@@ -279,6 +296,8 @@ private:
                         ? std::optional<ChainChunk>{ChainChunk{next, header->id, header->length}}
                         : std::nullopt;
         }
+        if (closedBySound)
+            *closedBySound = chunk && !IsVideoChunk(chunk->id);
         return frames;
     }
 

@@ -227,13 +227,6 @@ TEST_F(RepairChainTest, DamageSpreadOverManyPlacesIsCrossedEachTime)
     EXPECT_EQ(IndexedChunks(), AllBut(laid, leftOut));
 }
 
-void Put32(JobCard& card, uint64_t at, uint32_t value)
-{
-    std::vector<uint8_t> bytes(4);
-    std::memcpy(bytes.data(), &value, 4);
-    card.Write(at, bytes);
-}
-
 // Damaged bytes inside chunks whose headers stand: the chunk is left out and the chain goes on;
 // a cut cuts off its chunk, sound included.
 TEST_F(RepairChainTest, DamagedContentCostsOnlyItsChunk)
@@ -312,8 +305,8 @@ TEST_F(RepairChainTest, AnOlderRecordingAtTheChainsEndIsNotTaken)
         const LaidRecording laid = s_card->Lay(1, newer);
         ASSERT_EQ(laid.chunks.size(), 259u);
         const uint64_t chainEnd = SpanEnd(laid, laid.chunks.size() - 1);
-        std::vector<uint8_t> older = LaidChunk(kFcc00dc, c.otherSize ? FrameBytes(9, 0, 16000, 1280, 720)
-                                                                     : FrameBytes(9, 0, 16000));
+        std::vector<uint8_t> older =
+            LaidChunk(kFcc00dc, c.otherSize ? FrameBytes(9, 0, 16000, 1280, 720) : FrameBytes(9, 0, 16000));
         const std::vector<uint8_t> behind = c.otherSize ? LaidChunk(kFcc00dc, FrameBytes(9, 1, 16000, 1280, 720))
                                                         : LaidChunk(kFcc01wb, std::vector<uint8_t>(8192, 0));
         older.insert(older.end(), behind.begin(), behind.end());

@@ -1,18 +1,19 @@
 #include "jobs/MovieSectors.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "card/CardLayout.h"
 #include "jobs/CardJobDrive.h"
 
 namespace {
 
-constexpr uint64_t kBlockBytes = 1u << 20;
+constexpr uint64_t kLargestRead = 1u << 20;
 
 }  // namespace
 
 MovieSectors::MovieSectors(CardJobDrive& drive, uint64_t fileStart, uint64_t end)
-    : m_drive(drive), m_fileStart(fileStart), m_end(end)
+    : m_drive(drive), m_fileStart(fileStart), m_end(end), m_span(kLargestRead)
 {
 }
 
@@ -20,22 +21,93 @@ const uint8_t* MovieSectors::Sector(uint64_t at)
 {
     if (at % kCardSectorSize != 0 || at + kCardSectorSize > m_end)
         return nullptr;
-    Block& block = BlockFor(at);
-    const uint64_t offset = at - block.at;
-    return block.readable[static_cast<size_t>(offset / kCardSectorSize)] ? block.bytes.data() + offset : nullptr;
+    if (const uint8_t* cached = Cached(at))
+        return cached;
+    return KnownUnreadable(at) ? nullptr : Load(at);
 }
 
-MovieSectors::Block& MovieSectors::BlockFor(uint64_t at)
+const uint8_t* MovieSectors::Cached(uint64_t at)
 {
-    const auto holds = [at](const Block& block) { return at >= block.at && at + kCardSectorSize <= block.end; };
-    Block* block = std::find_if(std::begin(m_blocks), std::end(m_blocks), holds);
-    if (block == std::end(m_blocks)) {
-        block = std::min_element(std::begin(m_blocks), std::end(m_blocks),
-                                 [](const Block& a, const Block& b) { return a.used < b.used; });
-        ReadBlock(*block, at);
+    for (Block& block : m_blocks) {
+        if (at >= block.at && at + kCardSectorSize <= block.end) {
+            block.used = ++m_uses;
+            return block.bytes.data() + (at - block.at);
+        }
     }
-    block->used = ++m_uses;
-    return *block;
+    return nullptr;
+}
+
+bool MovieSectors::KnownUnreadable(uint64_t at) const
+{
+    const auto after = m_unreadable.upper_bound(at);
+    return after != m_unreadable.begin() && std::prev(after)->second > at;
+}
+
+void MovieSectors::MarkUnreadable(uint64_t from, uint64_t to)
+{
+    auto next = m_unreadable.upper_bound(from);
+    if (next != m_unreadable.begin() && std::prev(next)->second >= from) {
+        --next;
+        from = next->first;
+    }
+    while (next != m_unreadable.end() && next->first <= to) {
+        to = std::max(to, next->second);
+        next = m_unreadable.erase(next);
+    }
+    m_unreadable[from] = to;
+}
+
+uint64_t MovieSectors::UnknownUpTo(uint64_t at, uint64_t span) const
+{
+    uint64_t end = std::min(at + span, m_end / kCardSectorSize * kCardSectorSize);
+    const auto next = m_unreadable.upper_bound(at);
+    if (next != m_unreadable.end())
+        end = std::min(end, next->first);
+    return end;
+}
+
+const uint8_t* MovieSectors::Load(uint64_t at)
+{
+    for (uint64_t span = m_span;; span = std::max<uint64_t>(span / 2, kCardSectorSize)) {
+        const uint64_t end = UnknownUpTo(at, span);
+        if (ReadInto(at, end - at)) {
+            m_span = std::min(kLargestRead, 2 * (end - at));
+            return Cached(at);
+        }
+        if (end - at <= kCardSectorSize) {
+            MarkUnreadable(at, at + kCardSectorSize);
+            m_span = kCardSectorSize;
+            return nullptr;
+        }
+        span = std::min(span, end - at);
+    }
+}
+
+bool MovieSectors::Probe(uint64_t at)
+{
+    if (Cached(at))
+        return true;
+    if (KnownUnreadable(at))
+        return false;
+    if (ReadInto(at, kCardSectorSize))
+        return true;
+    MarkUnreadable(at, at + kCardSectorSize);
+    return false;
+}
+
+bool MovieSectors::ReadInto(uint64_t at, uint64_t bytes)
+{
+    Block& block = *std::min_element(std::begin(m_blocks), std::end(m_blocks),
+                                     [](const Block& a, const Block& b) { return a.used < b.used; });
+    block.bytes.resize(static_cast<size_t>(bytes));
+    if (!ReadAt(at, block.bytes.data(), bytes)) {
+        block = Block{};
+        return false;
+    }
+    block.at = at;
+    block.end = at + bytes;
+    block.used = ++m_uses;
+    return true;
 }
 
 bool MovieSectors::Bytes(uint64_t at, size_t count, uint8_t* out)
@@ -64,18 +136,43 @@ bool MovieSectors::Readable(uint64_t from, uint64_t to)
     return true;
 }
 
-void MovieSectors::ReadBlock(Block& block, uint64_t at)
+uint64_t MovieSectors::UnreadableIn(uint64_t from, uint64_t to)
 {
-    const uint64_t bytes = std::min(kBlockBytes, (m_end - at) / kCardSectorSize * kCardSectorSize);
-    block.bytes.resize(static_cast<size_t>(bytes));
-    block.at = at;
-    block.end = at + bytes;
-    const bool whole = ReadAt(at, block.bytes.data(), bytes);
-    block.readable.assign(static_cast<size_t>(bytes / kCardSectorSize), whole);
-    for (size_t sector = 0; !whole && sector < block.readable.size(); ++sector) {
-        const uint64_t offset = static_cast<uint64_t>(sector) * kCardSectorSize;
-        block.readable[sector] = ReadAt(at + offset, block.bytes.data() + offset, kCardSectorSize);
+    uint64_t sectors = 0;
+    for (uint64_t at = from; at < to;) {
+        if (Sector(at)) {
+            at += kCardSectorSize;
+            continue;
+        }
+        const uint64_t readable = ReadableFrom(at, to);
+        sectors += (readable - at) / kCardSectorSize;
+        at = readable;
     }
+    return sectors;
+}
+
+uint64_t MovieSectors::ReadableFrom(uint64_t at, uint64_t limit)
+{
+    limit = std::min(limit, m_end / kCardSectorSize * kCardSectorSize);
+    if (limit <= at)
+        return at;
+    // Ahead in growing steps to a sector the drive reads...
+    uint64_t unreadable = at;
+    uint64_t readable = limit;
+    for (uint64_t step = kCardSectorSize; at + step < limit; step *= 2) {
+        if (Probe(at + step)) {
+            readable = at + step;
+            break;
+        }
+        unreadable = at + step;
+    }
+    // ...then back to where the run ends between the last step that failed and that one.
+    while (readable - unreadable > kCardSectorSize) {
+        const uint64_t middle = unreadable + (readable - unreadable) / kCardSectorSize / 2 * kCardSectorSize;
+        (Probe(middle) ? readable : unreadable) = middle;
+    }
+    MarkUnreadable(at, readable);
+    return readable;
 }
 
 bool MovieSectors::ReadAt(uint64_t at, uint8_t* bytes, uint64_t count)

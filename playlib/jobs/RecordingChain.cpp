@@ -16,35 +16,40 @@ namespace {
 // the second it was in, or a second's sound.
 enum class Step { Out, LostFrames, LostSecond };
 
+// What a chunk whose header stands as the recording's own is, by its sectors and its bytes.
+enum class Kind {
+    Whole,       // every sector reads and its bytes are those of a whole chunk of the recording
+    Unreadable,  // some of its sectors cannot be read
+    Damaged,     // its bytes are no whole chunk: damage, or a cut
+    Foreign,     // a whole chunk of another recording: a picture of another size, another sound
+};
+
 // How far the chain looks past damage for its next chunk before it has taken any: the span of
 // the longest picture the recorder writes.
 constexpr uint64_t kReachBeforeAnyChunk = 4u << 20;
 
 class ChainWalk {
 public:
-    ChainWalk(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, uint32_t framesPerSecond)
-        : m_sectors(sectors), m_chunks(sectors), m_reached(reached), m_framesPerSecond(framesPerSecond)
+    ChainWalk(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, const ChainRules& rules)
+        : m_sectors(sectors),
+          m_chunks(sectors),
+          m_reached(reached),
+          m_rules(rules),
+          m_picture(rules.picture),
+          m_soundLength(rules.soundLength)
     {
     }
 
     RecordingChain Follow()
     {
-        RecordingChain chain;
         for (uint64_t at = kCardSectorSize; at + kCardSectorSize <= m_sectors.End();) {
-            const std::optional<ChainChunk> chunk = ChunkAt(at);
-            if (!chunk) {
-                const std::optional<uint64_t> behind = DriveFailsAt(at) ? CrossDamage(at) : std::nullopt;
-                if (!behind)
-                    break;
-                at = *behind;
-                continue;
-            }
-            Take(*chunk);
-            chain.chunks.push_back(*chunk);
-            at = Next(*chunk);
-            chain.end = at;
+            const std::optional<uint64_t> next = StepFrom(at);
+            if (!next)
+                break;
+            at = *next;
         }
-        return chain;
+        m_chain.damage = m_damage;
+        return std::move(m_chain);
     }
 
     // Where the chunk headers from `at` on, followed as they stand, whole or not, end in a sector
@@ -69,25 +74,79 @@ public:
     }
 
 private:
-    // The chunk of the chain at `at`, if one begins there. One the recording's own index reaches
-    // is taken as the index gives it, damaged or not, unless another whole chunk stands there.
-    std::optional<ChainChunk> ChunkAt(uint64_t at)
+    // Follows the chain one chunk on from `at`; where it goes on, none where it ends.
+    std::optional<uint64_t> StepFrom(uint64_t at)
     {
-        const std::optional<ChainChunk> standing = WholeChunkAt(at);
-        const ReachedChunk* known = Reached(at);
-        if (standing || !known)
-            return standing;
-        if (!m_sectors.Sector(at) || at + sizeof(AviChunkHeader) + known->length > m_sectors.End())
+        if (!m_sectors.Sector(at))
+            return CrossUnreadable(at);
+        if (m_chunks.ClosesMovie(at))
             return std::nullopt;
-        return ChainChunk{at, known->id, known->length};
+        const std::optional<ChunkHeader> header = m_chunks.HeaderAt(at);
+        const ReachedChunk* known = Reached(at);
+        if (known && (!header || KindOf(at, *header) != Kind::Whole)) {
+            if (at + sizeof(AviChunkHeader) + known->length > m_sectors.End())
+                return std::nullopt;
+            return Take(ChainChunk{at, known->id, known->length});
+        }
+        if (!header)
+            return std::nullopt;
+        const ChainChunk chunk{at, header->id, header->length};
+        switch (KindOf(at, *header)) {
+        case Kind::Whole: return Take(chunk);
+        case Kind::Unreadable: return StepOverUnreadable(chunk);
+        case Kind::Damaged: return StepOverDamaged(chunk);
+        case Kind::Foreign: LeaveOutForeignSecond(chunk); return std::nullopt;
+        }
+        return std::nullopt;
     }
 
-    std::optional<ChainChunk> WholeChunkAt(uint64_t at)
+    Kind KindOf(uint64_t at, const ChunkHeader& header)
     {
-        const std::optional<ChunkHeader> header = m_chunks.HeaderAt(at);
-        if (!header || m_chunks.ClosesMovie(at) || !m_chunks.Whole(at, *header, m_soundLength))
-            return std::nullopt;
-        return ChainChunk{at, header->id, header->length};
+        if (IsVideoChunk(header.id))
+            return PictureKind(at, header);
+        if (m_soundLength != 0 && header.length != m_soundLength)
+            return m_chunks.WholeSound(at, header) && m_chunks.Readable(at, header) ? Kind::Foreign : Kind::Damaged;
+        if (!m_chunks.Readable(at, header))
+            return Kind::Unreadable;
+        // A cut leaves a sound chunk's blocks whole with blank bytes: one whose last block is
+        // blank is whole only with the user data the recorder writes behind it, or with the next
+        // chunk standing there.
+        const bool whole =
+            m_chunks.WholeSound(at, header) &&
+            (!m_chunks.EndsBlank(at, header) || m_chunks.CarriesUserData(at, header) || NextStands(at, header));
+        return whole ? Kind::Whole : Kind::Damaged;
+    }
+
+    Kind PictureKind(uint64_t at, const ChunkHeader& header)
+    {
+        if (!m_chunks.Readable(at, header))
+            return Kind::Unreadable;
+        const std::optional<PictureSize> size = m_chunks.Picture(at, header);
+        if (!size)
+            return Kind::Damaged;
+        // The recorder's header may give another size than its pictures have: the recording's
+        // first picture tells.
+        if (at == kCardSectorSize && m_frames == 0)
+            m_picture = *size;
+        return m_picture == PictureSize{} || *size == m_picture ? Kind::Whole : Kind::Foreign;
+    }
+
+    bool NextStands(uint64_t at, const ChunkHeader& header)
+    {
+        const uint64_t next = m_chunks.NextPlace(at, header);
+        if (next + kCardSectorSize > m_sectors.End())
+            return true;
+        if (!m_sectors.Sector(next) || m_chunks.ClosesMovie(next))
+            return true;
+        const std::optional<ChunkHeader> behind = m_chunks.HeaderAt(next);
+        return behind && WithinRules(*behind);
+    }
+
+    bool WithinRules(const ChunkHeader& header) const
+    {
+        if (IsVideoChunk(header.id))
+            return true;
+        return m_soundLength == 0 ? header.length <= kLongestSoundChunk : header.length == m_soundLength;
     }
 
     const ReachedChunk* Reached(uint64_t at) const
@@ -99,82 +158,199 @@ private:
 
     uint64_t Next(const ChainChunk& chunk) { return m_chunks.NextPlace(chunk.at, ChunkHeader{chunk.id, chunk.length}); }
 
-    void Take(const ChainChunk& chunk)
+    uint64_t Take(const ChainChunk& chunk)
     {
         m_widestSpan = std::max(m_widestSpan, Next(chunk) - chunk.at);
         if (IsVideoChunk(chunk.id)) {
             ++m_framesSinceSound;
-            return;
+            ++m_frames;
+            m_frameBytes += Next(chunk) - chunk.at;
+        } else {
+            if (m_soundLength == 0)
+                m_soundLength = chunk.length;
+            m_framesSinceSound = 0;
+            m_lastSound = m_chain.chunks.size() + 1;
         }
-        if (m_soundLength == 0)
-            m_soundLength = chunk.length;
-        m_framesSinceSound = 0;
+        m_chain.chunks.push_back(chunk);
+        m_chain.end = Next(chunk);
+        return m_chain.end;
     }
 
-    // Whether the drive could not read what stands at `at`: its sector, or a sector of the chunk
-    // whose header is there.
-    bool DriveFailsAt(uint64_t at)
+    // A chunk whose header reads and keeps the recording's rules is stepped over by its own
+    // length, whatever of its data the drive cannot read; what it held is lost.
+    uint64_t StepOverUnreadable(const ChainChunk& chunk)
     {
-        if (!m_sectors.Sector(at))
-            return true;
-        const std::optional<ChunkHeader> header = m_chunks.HeaderAt(at);
-        return header && !m_sectors.Readable(at, RoundUpToSector(at + sizeof(AviChunkHeader) + header->length));
+        const uint64_t next = Next(chunk);
+        m_damage.unreadableSectors += static_cast<uint32_t>(m_sectors.UnreadableIn(chunk.at, next));
+        if (IsVideoChunk(chunk.id)) {
+            ++m_damage.lostFrames;
+            ++m_framesSinceSound;
+        } else {
+            ++m_damage.lostSoundSeconds;
+            m_framesSinceSound = 0;
+        }
+        return next;
     }
 
-    // The place behind damage at `at` where the chain goes on: the first chunk within one
-    // chunk's span, when the chunks from it keep the recording's pattern.
-    std::optional<uint64_t> CrossDamage(uint64_t at)
+    // A chunk of the recording's own id and length whose bytes are no whole chunk: a bad byte
+    // when the next chunk stands whole and in step behind it, else where a cut ended the recording.
+    std::optional<uint64_t> StepOverDamaged(const ChainChunk& chunk)
     {
-        const uint64_t reach = at + Reach();
-        for (uint64_t place = at + kCardSectorSize; place <= reach && place + kCardSectorSize <= m_sectors.End();
-             place += kCardSectorSize) {
-            const std::optional<ChainChunk> behind = m_sectors.Sector(place) ? ChunkAt(place) : std::nullopt;
-            if (!behind)
-                continue;
-            switch (Crossing(*behind, place - at)) {
-            case Step::Out: return std::nullopt;
-            case Step::LostFrames: return place;
-            case Step::LostSecond: m_framesSinceSound = 0; return place;
-            }
+        // A cut leaves other bytes at a picture's end; a bad byte, a picture of the recording's
+        // size closed by a marker.
+        if (IsVideoChunk(chunk.id) && !DamagedOwnPicture(chunk))
             return std::nullopt;
+        const uint64_t next = Next(chunk);
+        if (next + kCardSectorSize > m_sectors.End() || !m_sectors.Sector(next))
+            return std::nullopt;
+        const std::optional<ChunkHeader> header = m_chunks.HeaderAt(next);
+        if (!header || m_chunks.ClosesMovie(next) || KindOf(next, *header) != Kind::Whole)
+            return std::nullopt;
+        const uint32_t before = IsVideoChunk(chunk.id) ? m_framesSinceSound + 1 : 0;
+        if (!KeepsPattern(ChainChunk{next, header->id, header->length}, before))
+            return std::nullopt;
+        m_framesSinceSound = before;
+        return next;
+    }
+
+    bool DamagedOwnPicture(const ChainChunk& chunk)
+    {
+        const ChunkHeader header{chunk.id, chunk.length};
+        const std::optional<PictureSize> size = m_chunks.FrameHeaderOf(chunk.at, header);
+        return size && (m_picture == PictureSize{} || *size == m_picture) && m_chunks.EndsWithMarker(chunk.at, header);
+    }
+
+    // Whether the frames from `first` up to the next sound chunk fit one second with `before`.
+    // A chunk of another recording would keep the count as well when the cut left it in step,
+    // so the second must close with a sound chunk of the recording's own.
+    bool KeepsPattern(const ChainChunk& first, uint32_t before)
+    {
+        bool closed = false;
+        return before + FramesUpToSound(first, &closed) <= m_rules.framesPerSecond && closed;
+    }
+
+    // A whole chunk of another recording ends the chain. A second's sound of another length
+    // closes that recording's second: the frames the chain took since its own last sound chunk
+    // may be that recording's, standing behind a cut, so they are left out.
+    void LeaveOutForeignSecond(const ChainChunk& chunk)
+    {
+        // An index behind that recording's chunks names them: those are left out by it.
+        if (IsVideoChunk(chunk.id) || m_lastSound == m_chain.chunks.size() || IndexBehind(chunk.at))
+            return;
+        m_frames -= static_cast<uint32_t>(m_chain.chunks.size() - m_lastSound);
+        m_chain.chunks.resize(m_lastSound);
+        m_chain.end = m_lastSound == 0 ? kCardSectorSize : Next(m_chain.chunks.back());
+    }
+
+    // Where a header cannot be read: the chain goes on at the first chunk from the end of the
+    // unreadable run on, up to a second of the recording behind it, from which the chunks keep
+    // the recording's pattern.
+    std::optional<uint64_t> CrossUnreadable(uint64_t at)
+    {
+        const uint64_t runEnd = m_sectors.ReadableFrom(at, m_sectors.End());
+        const uint64_t reach = runEnd + Reach();
+        for (uint64_t place = runEnd; place <= reach && place + kCardSectorSize <= m_sectors.End();) {
+            if (!m_sectors.Sector(place)) {
+                place = m_sectors.ReadableFrom(place, m_sectors.End());
+                continue;
+            }
+            const std::optional<ChunkHeader> header = m_chunks.HeaderAt(place);
+            const bool whole = (header && KindOf(place, *header) == Kind::Whole) || Reached(place);
+            if (!whole || m_chunks.ClosesMovie(place)) {
+                place += kCardSectorSize;
+                continue;
+            }
+            const ChainChunk first = header ? ChainChunk{place, header->id, header->length}
+                                            : ChainChunk{place, Reached(place)->id, Reached(place)->length};
+            if (!CountLost(at, first))
+                return std::nullopt;
+            return place;
         }
         return std::nullopt;
     }
 
-    // How far behind damage the next chunk may stand: one chunk's span, a frame's as wide as the
-    // widest taken or a second's sound.
+    // How far behind damage the next chunk may stand: a second of the recording, its frames as
+    // wide as the widest taken and its sound.
     uint64_t Reach() const
     {
         if (m_widestSpan == 0)
             return kReachBeforeAnyChunk;
-        const uint32_t sound = m_soundLength != 0 ? m_soundLength : kLongestSoundChunk;
-        return std::max(m_widestSpan, RoundUpToSector(sizeof(AviChunkHeader) + uint64_t{sound}));
+        return uint64_t{m_rules.framesPerSecond} * m_widestSpan + SoundSpan();
     }
 
-    // How the chunks from `first` on keep the recording's pattern across `lost` bytes of damage:
-    // the frames up to the next sound chunk fit one second together with those since the last
-    // sound chunk before the damage (frames were lost), or on their own where the damage had room
-    // for a sound chunk (a second's sound was lost).
-    Step Crossing(const ChainChunk& first, uint64_t lost)
+    uint64_t SoundSpan() const
+    {
+        const uint32_t sound = m_soundLength != 0 ? m_soundLength : kLongestSoundChunk;
+        return RoundUpToSector(sizeof(AviChunkHeader) + uint64_t{sound});
+    }
+
+    uint32_t FramesUpToSound(const ChainChunk& first, bool* closedBySound = nullptr)
     {
         uint32_t frames = 0;
-        for (std::optional<ChainChunk> chunk = first; chunk && IsVideoChunk(chunk->id); chunk = ChunkAt(Next(*chunk))) {
-            if (++frames > m_framesPerSecond)
-                return Step::Out;
+        std::optional<ChainChunk> chunk = first;
+        while (chunk && IsVideoChunk(chunk->id) && frames <= m_rules.framesPerSecond) {
+            ++frames;
+            const uint64_t next = Next(*chunk);
+            const std::optional<ChunkHeader> header =
+                m_sectors.Sector(next) ? m_chunks.HeaderAt(next) : std::optional<ChunkHeader>{};
+            chunk = header && WithinRules(*header)
+                        ? std::optional<ChainChunk>{ChainChunk{next, header->id, header->length}}
+                        : std::nullopt;
         }
-        if (m_framesSinceSound + frames <= m_framesPerSecond)
-            return Step::LostFrames;
-        // Before the first sound chunk its length is not known yet.
-        const bool roomForSound =
-            m_soundLength == 0 || lost >= RoundUpToSector(sizeof(AviChunkHeader) + uint64_t{m_soundLength});
-        return roomForSound ? Step::LostSecond : Step::Out;
+        if (closedBySound)
+            *closedBySound = chunk && !IsVideoChunk(chunk->id);
+        return frames;
     }
+
+    // Whether the chunks from `first` keep the recording's pattern across the damage from `at`,
+    // and what the damage cost: the frames up to the next sound chunk fit one second together
+    // with those since the last sound chunk before it (frames were lost), or on their own where
+    // the damage had room for a sound chunk (a second's sound was lost, and the frames of the
+    // seconds around it). Damage wider than that lost whole seconds as the recording lays them.
+    bool CountLost(uint64_t at, const ChainChunk& first)
+    {
+        const uint32_t fps = m_rules.framesPerSecond;
+        const uint32_t after = FramesUpToSound(first);
+        if (after > fps)
+            return false;
+        const uint64_t lost = first.at - at;
+        uint32_t frames = 0;
+        uint32_t seconds = 0;
+        if (m_framesSinceSound + after <= fps && (m_frames == 0 || lost < SecondSpan())) {
+            frames = std::max<uint32_t>(1, fps - m_framesSinceSound - after);
+        } else if (m_soundLength == 0 || lost >= SoundSpan()) {
+            seconds = 1;
+            frames = (fps - std::min(fps, m_framesSinceSound)) + (fps - after);
+        } else {
+            return false;
+        }
+        const uint64_t counted = frames * AverageFrameSpan() + seconds * SoundSpan();
+        if (m_frames != 0 && lost > counted + SecondSpan() / 2) {
+            const uint32_t more = static_cast<uint32_t>((lost - counted + SecondSpan() / 2) / SecondSpan());
+            seconds += more;
+            frames += more * fps;
+        }
+        m_damage.unreadableSectors += static_cast<uint32_t>(m_sectors.UnreadableIn(at, first.at));
+        m_damage.lostFrames += frames;
+        m_damage.lostSoundSeconds += seconds;
+        m_framesSinceSound = seconds != 0 ? fps - after : m_framesSinceSound + frames;
+        return true;
+    }
+
+    uint64_t AverageFrameSpan() const { return m_frames != 0 ? m_frameBytes / m_frames : kCardSectorSize; }
+    uint64_t SecondSpan() const { return uint64_t{m_rules.framesPerSecond} * AverageFrameSpan() + SoundSpan(); }
 
     MovieSectors& m_sectors;
     MovieChunks m_chunks;
     const std::vector<ReachedChunk>& m_reached;
-    uint32_t m_framesPerSecond;
-    uint32_t m_soundLength = 0;  // the recording's own one-second length, from its first sound chunk
+    ChainRules m_rules;
+    PictureSize m_picture;   // the recording's own
+    uint32_t m_soundLength;  // a second's sound of the recording's own; 0 until known
+    RecordingChain m_chain;
+    ChainDamage m_damage;
+    size_t m_lastSound = 0;  // the chunks of the chain up to its last sound chunk
+    uint32_t m_frames = 0;
+    uint64_t m_frameBytes = 0;
     uint32_t m_framesSinceSound = 0;
     uint64_t m_widestSpan = 0;
 };
@@ -212,10 +388,10 @@ void LeaveOutAnotherRecording(RecordingChain& chain, const std::map<uint64_t, Ch
 
 }  // namespace
 
-RecordingChain FollowChain(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, uint32_t framesPerSecond,
-                           uint64_t indexSector)
+RecordingChain FollowChain(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, const ChainRules& rules)
 {
-    ChainWalk walk(sectors, reached, framesPerSecond);
+    const uint64_t indexSector = rules.indexSector;
+    ChainWalk walk(sectors, reached, rules);
     RecordingChain chain = walk.Follow();
     const std::optional<uint64_t> behind = walk.IndexBehind(chain.end);
     LeaveOutAnotherRecording(chain, walk.IndexNames(indexSector));

@@ -1,6 +1,7 @@
 #include "jobs/RepairScan.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "base/LibTrace.h"
@@ -9,6 +10,9 @@
 #include "recording/ImaAdpcm.h"
 
 namespace {
+
+// An IMA ADPCM block of A bytes holds 2A - 7 samples.
+constexpr uint32_t kAdpcmBlockHeaderSamples = 7;
 
 // Below this rate every second holds its frames; above it a second is padded to the rate.
 constexpr uint32_t kPaddedRateAbove = 20;
@@ -35,11 +39,39 @@ void PadSecond(std::vector<AviIndexEntry>& pending, RepairPlan& plan)
     pending = std::move(padded);
 }
 
+// Where the recorder's header holds its sound's stream list: behind the main header and the video's.
+constexpr size_t kCardAviSoundListOffset = sizeof(AviFileHeader) + sizeof(AviVideoStreamList);
+
+// A second's sound in the header's audio format: whole IMA ADPCM blocks of the recorder's block
+// size for its samples a second. 0 when the header gives another format or a rate whose second
+// is no chunk the recorder writes.
+uint32_t SoundLengthOf(const uint8_t* head)
+{
+    AviAudioStreamList sound{};
+    std::memcpy(&sound, head + kCardAviSoundListOffset, sizeof(sound));
+    if (sound.strh.type != kFccAuds || sound.strf.formatTag != kWaveFormatImaAdpcm ||
+        sound.strf.blockAlign != kAdpcmBlockAlign)
+        return 0;
+    const uint32_t blocks = sound.strf.samplesPerSec / (2 * kAdpcmBlockAlign - kAdpcmBlockHeaderSamples);
+    const uint32_t length = blocks * kAdpcmBlockAlign;
+    return length <= kLongestSoundChunk ? length : 0;
+}
+
+ChainRules RulesOf(const RepairPlan& plan)
+{
+    ChainRules rules;
+    rules.framesPerSecond = plan.framesPerSecond;
+    rules.picture = {Get32(plan.head, kCardAviWidthOffset), Get32(plan.head, kCardAviHeightOffset)};
+    rules.soundLength = SoundLengthOf(plan.head);
+    rules.indexSector = plan.IndexSector();
+    return rules;
+}
+
 }  // namespace
 
 void ScanMovie(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, RepairPlan& plan)
 {
-    const RecordingChain chain = FollowChain(sectors, reached, plan.framesPerSecond, plan.IndexSector());
+    const RecordingChain chain = FollowChain(sectors, reached, RulesOf(plan));
     plan.chunksEnd = chain.end;
     plan.damage = chain.damage;
     LibTrace("CSourceBoxCtx::RepairByGroup - the recording's own chunks end at byte %llu\n",

@@ -114,7 +114,7 @@ TEST(BackupOutputTest, BackupFileKeepsItsBytes)
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), user.begin(), user.end()), bytes.end())
         << "the user data goes with its sound";
     EXPECT_EQ(bytes.size(), 635141u) << "with the repaired recording's three G-sensor records, which the repair keeps";
-    EXPECT_EQ(Fnv1a(bytes), 0x6d8b46f807953ce9ull) << std::hex << Fnv1a(bytes);
+    EXPECT_EQ(Fnv1a(bytes), 0x94b3e964e68b73ebull) << std::hex << Fnv1a(bytes);
 }
 
 }  // namespace

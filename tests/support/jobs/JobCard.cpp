@@ -104,14 +104,21 @@ std::vector<uint8_t> UserDataBlock(int second, uint16_t length)
 
 }  // namespace
 
-std::vector<uint8_t> FrameBytes(int seed, int n, size_t firstFrameBytes)
+std::vector<uint8_t> FrameBytes(int seed, int n, size_t firstFrameBytes, int width, int height)
 {
     std::vector<uint8_t> bytes(firstFrameBytes + static_cast<size_t>(n) * 7, 0);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(seed * 31 + n * 3 + i);
-    const uint8_t start[] = {0xFF, 0xD8};
+    // Start marker; a baseline frame header (SOF0) of three components: 8-bit samples, the height
+    // and the width; the end marker.
+    const uint8_t high = static_cast<uint8_t>(height >> 8);
+    const uint8_t low = static_cast<uint8_t>(height);
+    const uint8_t wideHigh = static_cast<uint8_t>(width >> 8);
+    const uint8_t wideLow = static_cast<uint8_t>(width);
+    const uint8_t head[] = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, high, low,  wideHigh, wideLow,
+                            0x03, 0x01, 0x21, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01};
     const uint8_t end[] = {0xFF, 0xD9};
-    std::copy(std::begin(start), std::end(start), bytes.begin());
+    std::copy(std::begin(head), std::end(head), bytes.begin());
     std::copy(std::begin(end), std::end(end), bytes.end() - 2);
     return bytes;
 }
@@ -188,14 +195,14 @@ LaidRecording JobCard::Lay(int k, const RecordingShape& shape)
     for (int second = 0; second < shape.seconds; ++second) {
         const int recorded = shape.recordedPerSecond ? shape.recordedPerSecond : shape.framesPerSecond;
         for (int i = 0; i < recorded; ++i, ++n) {
-            chunk(kFcc00dc, FrameBytes(seed, n, shape.frameBytes));
+            chunk(kFcc00dc, FrameBytes(seed, n, shape.frameBytes, shape.width, shape.height));
         }
         laid.sound.push_back(SoundChunk(second, shape.audioBytes));
         laid.soundAt.push_back(laid.fileStart + 512 + movie.size() + 8);
         chunk(kFcc01wb, laid.sound.back(), UserDataBlock(second, shape.userDataBytes));
     }
     for (int i = 0; i < shape.trailingFrames; ++i, ++n)
-        chunk(kFcc00dc, FrameBytes(seed, n, shape.frameBytes));
+        chunk(kFcc00dc, FrameBytes(seed, n, shape.frameBytes, shape.width, shape.height));
     movie.resize(RoundUp(static_cast<uint32_t>(movie.size())), 0);
     const uint32_t chunksEnd = 512 + static_cast<uint32_t>(movie.size());
     // The movie list ends 8 bytes into the sector after the chunks, where "idx1" begins.

@@ -59,8 +59,8 @@ struct LaidRecording {
 };
 
 // Bytes of video frame n of a recording: its size and a pattern that names the frame, between a
-// JPEG picture's start and end markers.
-std::vector<uint8_t> FrameBytes(int seed, int n, size_t firstFrameBytes = 200);
+// JPEG picture's start marker with a frame header of the picture's size and its end marker.
+std::vector<uint8_t> FrameBytes(int seed, int n, size_t firstFrameBytes = 200, int width = 64, int height = 48);
 constexpr int kGpsRecordsPerRecording = 2;
 
 // A formatted card image with recordings laid on PICT0001 onward.

@@ -140,9 +140,10 @@ bool CutAsPowerLoss(const std::string& image, uint64_t fileStart, double keptFra
         *error = "no movie list at byte 500";
         return false;
     }
-    // The movie's chunks, each at a sector boundary as the recorder writes them.
+    // The movie's chunks, each at a sector boundary as the recorder writes them, up to the sector
+    // whose 16-byte "00dc" closes the movie list (8 bytes before its end), which is no frame.
     std::vector<std::pair<uint64_t, uint32_t>> chunks;
-    for (uint64_t at = fileStart + kSector; at + 8 <= movieEnd;) {
+    for (uint64_t at = fileStart + kSector; at + 8 < movieEnd - 8;) {
         uint8_t header[8];
         ReadOrZero(fd, header, sizeof(header), at);
         if (std::memcmp(header, "00dc", 4) != 0 && std::memcmp(header, "01wb", 4) != 0)

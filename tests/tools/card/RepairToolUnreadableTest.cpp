@@ -180,15 +180,18 @@ TEST_F(RepairToolUnreadable, EveryFrameWhoseSectorsReadIsIndexedWithFewFailingRe
 
         const ReadBack repaired = cardtest::ReadRecording(repair.card, 0);
         const uint32_t cut = recording.Frame(kCutFrame).offset;
-        size_t frames = 0;
+        // Above 20 frames a second the repair repeats entries to fill a second, so frames are
+        // counted once each.
+        std::set<uint32_t> frames;
         size_t unreadableChunks = 0;
         size_t behindTheCut = 0;
         for (const AviIndexEntry& chunk : repaired.index) {
-            frames += before.readableFrames.count(chunk.offset);
+            if (before.readableFrames.count(chunk.offset) != 0)
+                frames.insert(chunk.offset);
             unreadableChunks += before.unreadableChunks.count(chunk.offset);
             behindTheCut += chunk.offset >= cut;
         }
-        EXPECT_EQ(frames, before.readableFrames.size()) << "of the frames whose sectors read, those indexed\n"
+        EXPECT_EQ(frames.size(), before.readableFrames.size()) << "of the frames whose sectors read, those indexed\n"
                                                         << repair.run.output;
         EXPECT_EQ(unreadableChunks, 0u) << "chunks indexed with a sector that does not read";
         EXPECT_EQ(behindTheCut, 0u) << "chunks indexed from the one the cut went through on";

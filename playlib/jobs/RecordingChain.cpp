@@ -108,13 +108,18 @@ private:
             return m_chunks.WholeSound(at, header) && m_chunks.Readable(at, header) ? Kind::Foreign : Kind::Damaged;
         if (!m_chunks.Readable(at, header))
             return Kind::Unreadable;
-        // A cut leaves a sound chunk's blocks whole with blank bytes: one whose last block is
-        // blank is whole only with the user data the recorder writes behind it, or with the next
-        // chunk standing there.
-        const bool whole =
-            m_chunks.WholeSound(at, header) &&
-            (!m_chunks.EndsBlank(at, header) || m_chunks.CarriesUserData(at, header) || NextStands(at, header));
-        return whole ? Kind::Whole : Kind::Damaged;
+        // A cut leaves a sound chunk's blocks whole, with blank bytes or an older recording's
+        // behind the cut. Where the recording's sound chunks carry user data behind them, one is
+        // whole only with its own, or with its next chunk standing behind it. Before that is
+        // known, or where they carry none, one whose last block is blank or behind which another
+        // recording's chunk stands needs the next chunk too.
+        if (!m_chunks.WholeSound(at, header))
+            return Kind::Damaged;
+        if (m_chunks.CarriesUserData(at, header) || NextStands(at, header))
+            return Kind::Whole;
+        const bool cutLooking = m_userDataBehindSound || m_chunks.EndsBlank(at, header) ||
+                                m_chunks.HeaderAt(m_chunks.NextPlace(at, header)).has_value();
+        return cutLooking ? Kind::Damaged : Kind::Whole;
     }
 
     Kind PictureKind(uint64_t at, const ChunkHeader& header)
@@ -131,6 +136,10 @@ private:
         return m_picture == PictureSize{} || *size == m_picture ? Kind::Whole : Kind::Foreign;
     }
 
+    // Whether a chunk of the recording's own stands behind the one at `at`: a picture of its own
+    // size, or a whole second of its own sound (or one of either whose data the drive cannot
+    // read). Past the file's end, an unreadable sector or a movie list's close tell nothing
+    // against it.
     bool NextStands(uint64_t at, const ChunkHeader& header)
     {
         const uint64_t next = m_chunks.NextPlace(at, header);
@@ -139,7 +148,13 @@ private:
         if (!m_sectors.Sector(next) || m_chunks.ClosesMovie(next))
             return true;
         const std::optional<ChunkHeader> behind = m_chunks.HeaderAt(next);
-        return behind && WithinRules(*behind);
+        if (!behind || !WithinRules(*behind))
+            return false;
+        if (IsVideoChunk(behind->id)) {
+            const Kind kind = PictureKind(next, *behind);
+            return kind == Kind::Whole || kind == Kind::Unreadable;
+        }
+        return !m_chunks.Readable(next, *behind) || m_chunks.WholeSound(next, *behind);
     }
 
     bool WithinRules(const ChunkHeader& header) const
@@ -168,6 +183,8 @@ private:
         } else {
             if (m_soundLength == 0)
                 m_soundLength = chunk.length;
+            if (m_lastSound == 0)
+                m_userDataBehindSound = m_chunks.CarriesUserData(chunk.at, ChunkHeader{chunk.id, chunk.length});
             m_framesSinceSound = 0;
             m_lastSound = m_chain.chunks.size() + 1;
         }
@@ -352,6 +369,7 @@ private:
     uint32_t m_frames = 0;
     uint64_t m_frameBytes = 0;
     uint32_t m_framesSinceSound = 0;
+    bool m_userDataBehindSound = false;  // the recording's first sound chunk carried user data
     uint64_t m_widestSpan = 0;
 };
 

@@ -192,7 +192,7 @@ TEST_F(RepairToolUnreadable, EveryFrameWhoseSectorsReadIsIndexedWithFewFailingRe
             behindTheCut += chunk.offset >= cut;
         }
         EXPECT_EQ(frames.size(), before.readableFrames.size()) << "of the frames whose sectors read, those indexed\n"
-                                                        << repair.run.output;
+                                                               << repair.run.output;
         EXPECT_EQ(unreadableChunks, 0u) << "chunks indexed with a sector that does not read";
         EXPECT_EQ(behindTheCut, 0u) << "chunks indexed from the one the cut went through on";
     }

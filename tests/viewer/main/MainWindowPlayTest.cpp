@@ -362,22 +362,24 @@ TEST_F(MainWindowPlayTest, EveryWayOfSteppingReachesTheLastFrameAndThePlayerShow
         SCOPED_TRACE(c.what);
         OpenRecording(window, c.from < 0 ? 2 : 1);
         const int from = std::max(c.from, 0);
+        window.PositionSlider()->Enable(true);  // as the window's play state enables it
         window.PositionSlider()->SetRange(0, window.Playback().SliderMax(), false);
-        window.PositionSlider()->SetPos(from);
         Library().WZ_Media_SeekVideo_IF(window.Source().Media(), from);
         window.Playback().SetPlayPos(from);
         PumpAllButPlayback();
+        window.PositionSlider()->SetPos(from);
         window.Playback().SetLastTime(-1);
         c.act();
         PumpAllButPlayback();
         EXPECT_EQ(window.Lists().CurFile(), 1);
         EXPECT_EQ(window.Playback().PlayPos(), last);
         EXPECT_EQ(window.Playback().SliderMax(), last);
-        Pump();
-        EXPECT_EQ(window.Playback().LastTime(), last) << "the frame the player showed last";
+        // The step timer's next tick would move on to the next recording.
+        MainWindowSteps::StopStepTimers(window);
         window.Playback().EndStepping();
         window.Playback().SetSliderDrag(false);
-        MainWindowSteps::StopStepTimers(window);
+        Pump();
+        EXPECT_EQ(window.Playback().LastTime(), last) << "the frame the player showed last";
     }
 }
 

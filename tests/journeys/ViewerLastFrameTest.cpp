@@ -47,9 +47,8 @@ std::vector<double> CellLuma(int width, int height, Luma luma)
 
 std::vector<double> CellLuma(const LibJpegPicture& picture)
 {
-    return CellLuma(picture.width, picture.height, [&](int x, int y) {
-        return picture.ycbcr[(static_cast<size_t>(y) * picture.width + x) * 3];
-    });
+    return CellLuma(picture.width, picture.height,
+                    [&](int x, int y) { return picture.ycbcr[(static_cast<size_t>(y) * picture.width + x) * 3]; });
 }
 
 uint32_t Channel(uint32_t pixel, int shift)
@@ -112,7 +111,8 @@ protected:
                 << output;
         }
         const std::string jpeg = copy + "-" + std::to_string(frame) + ".jpg";
-        EXPECT_TRUE(session.RunTool("ondra-rec", "frame " + copy + ".avi " + std::to_string(frame) + " " + jpeg, &output))
+        EXPECT_TRUE(
+            session.RunTool("ondra-rec", "frame " + copy + ".avi " + std::to_string(frame) + " " + jpeg, &output))
             << output;
         const LibJpegPicture picture = ReadWithLibJpeg(ReadBytes(jpeg));
         EXPECT_TRUE(picture.ok) << picture.error;

@@ -53,10 +53,13 @@ void PlayCtrl::PauseFor(int64_t milliseconds)
     if (milliseconds <= 0)
         return;
     std::unique_lock<std::mutex> lock(m_waitLock);
-    m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] {
-        return m_playState.load() != kPlayStatePlaying || m_seekPending.load() != 0 || m_speedChanged.load() != 0 ||
-               m_playThread.StopRequested();
-    });
+    m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return ControlPending(); });
+}
+
+bool PlayCtrl::ControlPending() const
+{
+    return m_playState.load() != kPlayStatePlaying || m_seekPending.load() != 0 || m_speedChanged.load() != 0 ||
+           m_playThread.StopRequested();
 }
 
 void PlayCtrl::StopPlaying()

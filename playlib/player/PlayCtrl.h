@@ -145,7 +145,10 @@ private:
     void OfferNextRecordingSound(PlayPass& pass, audio_buf_t& offer);
     void PaceFrame(PlayPass& pass);
     void ShowFrame(PlayPass& pass);
-    void EndPlaying();
+    // Keeps the frame on screen for its frame time at the speed in force before another
+    // recording's frame or the end replaces it; a control cuts the wait short.
+    void HoldShownFrame(const PlayPass& pass);
+    void EndPlaying(const PlayPass& pass);
     void ShowFirstFrame();
 
     // The reader thread's steps.
@@ -188,6 +191,7 @@ private:
     }
     // Sleeps up to the given time; a control (pause, stop, seek, speed) cuts it short.
     void PauseFor(int64_t milliseconds);
+    bool ControlPending() const;
     void Notify();
 
     std::atomic<MediaDecoderInstance*> m_current{nullptr};

@@ -48,7 +48,7 @@ void PlayCtrl::ProcessBufferMode()
             step = PlayOneFrame(pass);
         } while (step == PlayStep::Continue);
     }
-    EndPlaying();
+    EndPlaying(pass);
 }
 
 bool PlayCtrl::TakeFrame(PlayPass& pass, int32_t drop)
@@ -95,6 +95,7 @@ void PlayCtrl::BeginRecordingPlay(PlayPass& pass)
     pass.factor = SpeedFactor(pass.speed);
     if (pass.haveFrame) {
         OnVideoFrame(&pass.frame);
+        pass.shownAt = NowNs();
         ResetClockTo(pass);
         pass.haveFrame = false;
     }
@@ -115,6 +116,7 @@ PlayCtrl::PlayStep PlayCtrl::PlayOneFrame(PlayPass& pass)
         pass.haveFrame = TakeFrame(pass, pass.drop);
     if (pass.haveFrame && pass.frame.frameNumber == 0 && m_fileSwitched.load() == 0) {
         if (m_readerDecoder.load() != m_current.load()) {
+            HoldShownFrame(pass);
             ChangeToNextFile();
             pass.firstAudio = false;
             return PlayStep::Reinit;
@@ -261,8 +263,10 @@ void PlayCtrl::PaceFrame(PlayPass& pass)
 void PlayCtrl::ShowFrame(PlayPass& pass)
 {
     if (pass.haveFrame) {
-        if (OnVideoFrame(&pass.frame) == 0)
+        if (OnVideoFrame(&pass.frame) == 0) {
             pass.haveFrame = false;
+            pass.shownAt = NowNs();
+        }
         return;
     }
     LibTrace("PlayCtrl::ProcessBufferMode - @@@@@@@@@@@@@ No Video DATA @@@@@@@@@@@@@ \n");
@@ -270,12 +274,23 @@ void PlayCtrl::ShowFrame(PlayPass& pass)
     pass.noVideo = true;
 }
 
-// The reader is stopped and the owner learns how the play ended: at the end of the list and on
-// a stop the first frame shows again.
-void PlayCtrl::EndPlaying()
+void PlayCtrl::HoldShownFrame(const PlayPass& pass)
+{
+    if (pass.shownAt == 0)
+        return;
+    const int64_t until = pass.shownAt + static_cast<int64_t>(m_frameDuration * pass.factor);
+    for (int64_t left = until - NowNs(); left > 0 && !ControlPending(); left = until - NowNs())
+        PauseFor((left + kNsPerMs - 1) / kNsPerMs);
+}
+
+// The reader is stopped and the owner learns how the play ended: at the end of the list, after
+// the last frame had its time on screen, and on a stop the first frame shows again.
+void PlayCtrl::EndPlaying(const PlayPass& pass)
 {
     m_readerThread.Stop();
     m_readerState = 0;
+    if (m_playState.load() == kPlayStatePlaying)
+        HoldShownFrame(pass);
     // A seek that came too late for this run must not block the next one.
     m_seekPending = 0;
     switch (m_playState.load()) {

@@ -15,6 +15,8 @@ struct PlayCtrl::PlayPass {
     bool haveFrame = false, haveAudio = false;
     // The next recording's first sound was offered; the sound output refused the chunk at hand.
     bool firstAudio = false, audioWait = false;
+    // When the frame on screen went to the output (ns of the tick clock); 0 before the first.
+    int64_t shownAt = 0;
 
     // The recording that plays, from its start or from a restart of the reader.
     MediaDecoderInstance* current = nullptr;

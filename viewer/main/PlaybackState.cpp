@@ -19,17 +19,11 @@ void PlaybackState::EndStepping()
     m_nStepMul = kStepMulNormal;
 }
 
-void PlaybackState::StepForward()
+bool PlaybackState::StepForward()
 {
-    m_nPlayPos += FramesPerTick(m_nStepMul);
-}
-
-bool PlaybackState::HoldAtLastFrame()
-{
-    if (m_nPlayPos < m_nSliderMax)
-        return false;
-    m_nPlayPos = m_nSliderMax;
-    return true;
+    const bool done = m_nPlayPos >= m_nSliderMax;
+    m_nPlayPos = done ? m_nSliderMax : std::min(m_nPlayPos + FramesPerTick(m_nStepMul), m_nSliderMax);
+    return !done;
 }
 
 void PlaybackState::NoteDragStart()

@@ -28,10 +28,11 @@ public:
     bool Stepping() const { return m_nStepMode != kStepModeNone; }
     // The library plays again at normal speed.
     void EndStepping();
-    // One step timer tick: the position moves by the frames a tick moves at the multiplier.
-    void StepForward();
-    // True when the position reached the slider's last frame, where it is then held.
-    bool HoldAtLastFrame();
+    // One step timer tick: the position moves by the frames a tick moves at the multiplier, but
+    // not past the slider's last frame, which has its tick on screen like every other frame.
+    // False, leaving the position on the last frame, when it stood there already: the recording
+    // is done.
+    bool StepForward();
 
     int32_t Speed() const { return m_nSpeed; }
     void SetSpeed(int32_t speed) { m_nSpeed = speed; }

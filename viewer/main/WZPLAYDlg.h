@@ -269,7 +269,6 @@ private:
     void SetUiState(int state, int unused = 0);
     void SetPlayButtonState(int paused);
     bool StepTick(uintptr_t timerId);
-    bool StepAtFileEnd();
     void DrawTimeStrip(platform::DeviceContext& dc);
     // Sets the speed unit unless `keep`; true when the unit changed.
     bool SetSpeedUnit(int unit, bool keep);

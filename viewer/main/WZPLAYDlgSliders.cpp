@@ -15,11 +15,12 @@ bool CWZPLAYDlg::SlidersAct() const
     return (m_lists.LastRecord() >= 0 || m_source.Kind() == kKindFile) && m_source.IsPlayable();
 }
 
-// The last frame the thumb may seek to: one before the slider's range end.
+// The frame the thumb seeks to: the slider's range ends at the recording's last frame, which the
+// thumb reaches as it reaches every other.
 int CWZPLAYDlg::SliderSeekFrame(int position) const
 {
     const CBitmapSlider* slider = PositionSlider();
-    const int last = slider ? slider->GetRangeMax() - 1 : m_playback.SliderMax() - 1;
+    const int last = slider ? slider->GetRangeMax() : m_playback.SliderMax();
     return std::max(0, std::min(position, last));
 }
 

@@ -90,8 +90,7 @@ bool CWZPLAYDlg::StepTick(uintptr_t timerId)
 {
     if (m_playback.SliderDrag())
         return true;
-    m_playback.StepForward();
-    if (!StepAtFileEnd()) {
+    if (m_playback.StepForward()) {
         m_lib.WZ_Media_SeekVideo_IF(m_source.Media(), m_playback.PlayPos());
         return true;
     }
@@ -102,14 +101,6 @@ bool CWZPLAYDlg::StepTick(uintptr_t timerId)
         return true;
     }
     StopAtListEnd();
-    return true;
-}
-
-bool CWZPLAYDlg::StepAtFileEnd()
-{
-    if (!m_playback.HoldAtLastFrame())
-        return false;
-    m_lib.WZ_Media_SeekVideo_IF(m_source.Media(), m_playback.SliderMax());
     return true;
 }
 

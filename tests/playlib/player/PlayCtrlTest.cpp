@@ -329,6 +329,62 @@ TEST_F(PlayCtrlTest, MovesToTheNextRecordingWithoutAGap)
     EXPECT_TRUE(indexEvent);
 }
 
+// A recording's last frame stays on screen for its frame time, stretched by the speed, before
+// the next recording's first frame or the first frame the end of the list shows again. The
+// recordings are long enough for the next one to be opened ahead of time, so that nothing but the
+// hold keeps the last frame on screen.
+TEST_F(PlayCtrlTest, TheLastFrameStaysForItsFrameTimeAtNormalAndAtTheSlowestSpeed)
+{
+    constexpr int kSlowestSpeedIndex = 0;
+    // A hold shorter than this share of the frame time is a fault; scheduling may cut it a little.
+    constexpr double kHoldShare = 0.8;
+    struct Case {
+        const char* what;
+        int speed;
+        int frames;  // of each one-second recording
+        int recordings;
+    };
+    const Case cases[] = {
+        {"normal speed, next recording", kNormalSpeedIndex, kFps, 2},
+        {"normal speed, end of the list", kNormalSpeedIndex, kFps, 1},
+        {"slowest speed, next recording", kSlowestSpeedIndex, kFps / 4, 2},
+        {"slowest speed, end of the list", kSlowestSpeedIndex, kFps / 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AviFixtureOptions options;
+        options.rate = kFps;
+        options.secondFrames = {c.frames};
+        std::vector<ListFileInfo> list;
+        for (int i = 0; i < c.recordings; ++i)
+            list.push_back(WriteBytes(std::string(c.what) + std::to_string(i) + ".avi", BuildAvi(options).bytes));
+        m_player.SetPlayList(list);
+        ASSERT_EQ(m_player.SeekList(0), 0);
+        m_player.SetSpeed(c.speed);
+        m_player.ClearLog();
+        ASSERT_EQ(m_player.Play(), 0);
+        ASSERT_TRUE(m_player.WaitForEvent(kPlayEventListEnd, 30000));
+        ASSERT_TRUE(m_player.WaitIdle());
+        m_player.SetSpeed(kNormalSpeedIndex);
+
+        const int64_t holdMs = static_cast<int64_t>(kHoldShare * 1000 / kFps * SpeedFactor(c.speed));
+        const std::vector<Handed> frames = m_player.Frames();
+        int lastFrames = 0;
+        for (size_t i = 0; i + 1 < frames.size(); ++i) {
+            const bool last = frames[i].number == c.frames - 1 && frames[i].listIndex == lastFrames;
+            if (!last)
+                continue;
+            ++lastFrames;
+            const Handed& next = frames[i + 1];
+            EXPECT_EQ(next.number, 0);
+            EXPECT_GE(next.at - frames[i].at, holdMs)
+                << "recording " << frames[i].listIndex << "'s last frame was replaced after " << next.at - frames[i].at
+                << " ms";
+        }
+        EXPECT_EQ(lastFrames, c.recordings) << "every recording's last frame is shown";
+    }
+}
+
 TEST_F(PlayCtrlTest, RepeatPlaysTheRangeAgain)
 {
     std::vector<ListFileInfo> list = {Write("a.avi", 1), Write("b.avi", 1), Write("c.avi", 1)};

@@ -245,9 +245,9 @@ TEST_F(MainWindowCommandsTest, RecordingCommandsPickTheRecordingAndFrame)
     }
 }
 
-// Dragging the position slider pauses the player and seeks it, muted, to the thumb (never past
-// the frame before the range's end); the release seeks once more and resumes playback when it
-// was playing as the drag began.
+// Dragging the position slider pauses the player and seeks it, muted, to the thumb (the range's
+// end, the last frame, included; never past it); the release seeks once more and resumes
+// playback when it was playing as the drag began.
 TEST_F(MainWindowCommandsTest, SliderDragSeeksAndResumesOnRelease)
 {
     PlayerSpy::playing = true;
@@ -257,8 +257,10 @@ TEST_F(MainWindowCommandsTest, SliderDragSeeksAndResumesOnRelease)
     Slider(WM_SLIDER_MOVING, CWZPLAYDlg::kPositionSlider, 40);
     EXPECT_TRUE(Dialog().Playback().SliderDrag());
     Slider(WM_SLIDER_MOVING, CWZPLAYDlg::kPositionSlider, kLastFrame);
-    EXPECT_EQ(PlayerSpy::calls, (Calls{"Volume 0", "Pause", "Seek 40", "Volume 7", "Volume 0",
-                                       "Seek " + std::to_string(kLastFrame - 1), "Volume 7"}));
+    Slider(WM_SLIDER_MOVING, CWZPLAYDlg::kPositionSlider, kLastFrame + 5);
+    EXPECT_EQ(PlayerSpy::calls,
+              (Calls{"Volume 0", "Pause", "Seek 40", "Volume 7", "Volume 0", "Seek " + std::to_string(kLastFrame),
+                     "Volume 7", "Volume 0", "Seek " + std::to_string(kLastFrame), "Volume 7"}));
     PlayerSpy::calls.clear();
     Slider(WM_SLIDER_MOVED, CWZPLAYDlg::kPositionSlider, 60);
     EXPECT_EQ(PlayerSpy::calls, (Calls{"Volume 0", "Seek 60", "Play", "Volume 7"}));

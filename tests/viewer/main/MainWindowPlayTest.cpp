@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace viewermain {
 namespace {
@@ -282,22 +283,24 @@ TEST_F(MainWindowPlayTest, SwitchingWhileFastSteppingKeepsTheMultiplierAndTheLab
     EXPECT_EQ(Period(window, kFastStepTimer), 777u);
 }
 
-TEST_F(MainWindowPlayTest, StepsClampAtTheLastFrameAndStopAtTheEndOfTheLastRecording)
+TEST_F(MainWindowPlayTest, StepsStopOnTheLastFrameAndEndTheLastRecordingAfterIt)
 {
     CWZPLAYDlg& window = WindowWith({VgaRecording(1, 30), VgaRecording(1, 30)});
     OpenRecording(window, 2);
-    ASSERT_GT(window.Playback().SliderMax(), 4);
+    const int last = window.Playback().SliderMax();
+    ASSERT_GT(last, 4);
     Command(window, CWZPLAYDlg::kFastButton);
     Command(window, CWZPLAYDlg::kFastButton);
-    window.Playback().SetPlayPos(window.Playback().SliderMax() - 6);
+    window.Playback().SetPlayPos(last - 6);
     MainWindowSteps::StepTick(window, kFastStepTimer);
-    EXPECT_EQ(window.Playback().PlayPos(), window.Playback().SliderMax() - 2);
-    window.Playback().SetPlayPos(window.Playback().SliderMax() + 2);
-    EXPECT_TRUE(MainWindowSteps::StepAtFileEnd(window));
-    EXPECT_EQ(window.Playback().PlayPos(), window.Playback().SliderMax());
+    EXPECT_EQ(window.Playback().PlayPos(), last - 2);
 
-    window.Playback().SetPlayPos(window.Playback().SliderMax() - 2);
-    MainWindowSteps::StepTick(window, kFastStepTimer);  // 4X from two frames before the end of the last recording
+    MainWindowSteps::StepTick(window, kFastStepTimer);  // 4X from two frames before the end
+    EXPECT_EQ(window.Lists().CurFile(), 2);
+    EXPECT_EQ(window.Playback().PlayPos(), last) << "the step stops on the last frame";
+    EXPECT_NE(Period(window, kFastStepTimer), 0u);
+
+    MainWindowSteps::StepTick(window, kFastStepTimer);  // the tick after the last frame's
     EXPECT_EQ(window.Lists().CurFile(), 2);
     EXPECT_EQ(window.Playback().PlayPos(), 0);
     EXPECT_EQ(window.Playback().StepMode(), kStepModeNone);
@@ -310,6 +313,74 @@ TEST_F(MainWindowPlayTest, StepsClampAtTheLastFrameAndStopAtTheEndOfTheLastRecor
     EXPECT_FALSE(Library().WZ_Media_IsPlaying_IF(window.Source().Media()));
     Pump();
     Shot("play-stopped-at-end");
+}
+
+// Every way of moving a frame at a time reaches the recording's last frame, and the player shows
+// it: the slider's end (dragged, End key, arrow key), fast and slow steps, and frame back from the
+// next recording's first frame, which the shorter next recording leaves on the longer one's end.
+TEST_F(MainWindowPlayTest, EveryWayOfSteppingReachesTheLastFrameAndThePlayerShowsIt)
+{
+    CWZPLAYDlg& window = WindowWith({VgaRecording(2, 30), VgaRecording(1, 30)});
+    const int last = window.Lists().Records()[0].frameCount - 1;
+    ASSERT_EQ(last, 59);
+    const auto key = [&window](uint32_t vk) {
+        platform::SendMessage(window.PositionSlider()->Handle(), platform::WM_KEYDOWN, vk, 0);
+    };
+    const auto slider = [&window](uint32_t message, int position) {
+        platform::SendMessage(window.Handle(), message, CWZPLAYDlg::kPositionSlider, position);
+    };
+    struct Case {
+        const char* what;
+        int from;  // the frame of recording 1 it starts on; -1: recording 2's first frame
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"the thumb dragged to the slider's end", 10,
+         [&] {
+             slider(WM_SLIDER_PRESSED, 10);
+             slider(WM_SLIDER_MOVING, last);
+             slider(WM_SLIDER_MOVED, last);
+         }},
+        {"End on the slider", 10, [&] { key(platform::VK_END); }},
+        {"Right on the slider from the frame before", last - 1, [&] { key(platform::VK_RIGHT); }},
+        {"a slow step from the frame before", last - 1,
+         [&] {
+             Command(window, CWZPLAYDlg::kSlowButton);
+             window.Playback().SetPlayPos(last - 1);
+             Tick(window, kSlowStepTimer);
+         }},
+        {"a 2X step from the frame before", last - 1,
+         [&] {
+             Command(window, CWZPLAYDlg::kFastButton);
+             window.Playback().SetPlayPos(last - 1);
+             Tick(window, kFastStepTimer);
+         }},
+        {"frame back from the next recording's first frame", -1,
+         [&] { Command(window, CWZPLAYDlg::kFrameBackButton); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenRecording(window, c.from < 0 ? 2 : 1);
+        const int from = std::max(c.from, 0);
+        window.PositionSlider()->Enable(true);  // as the window's play state enables it
+        window.PositionSlider()->SetRange(0, window.Playback().SliderMax(), false);
+        Library().WZ_Media_SeekVideo_IF(window.Source().Media(), from);
+        window.Playback().SetPlayPos(from);
+        PumpAllButPlayback();
+        window.PositionSlider()->SetPos(from);
+        window.Playback().SetLastTime(-1);
+        c.act();
+        PumpAllButPlayback();
+        EXPECT_EQ(window.Lists().CurFile(), 1);
+        EXPECT_EQ(window.Playback().PlayPos(), last);
+        EXPECT_EQ(window.Playback().SliderMax(), last);
+        // The step timer's next tick would move on to the next recording.
+        MainWindowSteps::StopStepTimers(window);
+        window.Playback().EndStepping();
+        window.Playback().SetSliderDrag(false);
+        Pump();
+        EXPECT_EQ(window.Playback().LastTime(), last) << "the frame the player showed last";
+    }
 }
 
 TEST_F(MainWindowPlayTest, TicksDuringASliderDragChangeNothing)

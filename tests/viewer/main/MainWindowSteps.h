@@ -31,7 +31,7 @@ struct MainWindowSteps {
     static void SetUiState(CWZPLAYDlg& window, int state) { window.SetUiState(state); }
     static void SetPlayButtonState(CWZPLAYDlg& window, int paused) { window.SetPlayButtonState(paused); }
     static bool StepTick(CWZPLAYDlg& window, uintptr_t timerId) { return window.StepTick(timerId); }
-    static bool StepAtFileEnd(CWZPLAYDlg& window) { return window.StepAtFileEnd(); }
+    static void StopStepTimers(CWZPLAYDlg& window) { window.StopStepTimers(); }
     static void DrawTimeStrip(CWZPLAYDlg& window, platform::DeviceContext& dc) { window.DrawTimeStrip(dc); }
     static bool SetSpeedUnit(CWZPLAYDlg& window, int unit, bool keep) { return window.SetSpeedUnit(unit, keep); }
     static void SetGpsIcon(CWZPLAYDlg& window, int level) { window.SetGpsIcon(level); }

@@ -64,12 +64,18 @@ TEST(PlaybackState, SteppingMovesByTheMultipliersFramesAndHoldsAtTheLastFrame)
     EXPECT_EQ(playback.PlayPos(), 3) << "slow play moves one frame a tick";
 
     playback.SetStepMul(kStepMulQuadruple);
-    playback.StepForward();
+    EXPECT_TRUE(playback.StepForward());
     EXPECT_EQ(playback.PlayPos(), 7);
-    EXPECT_FALSE(playback.HoldAtLastFrame());
-    playback.StepForward();
-    EXPECT_TRUE(playback.HoldAtLastFrame());
-    EXPECT_EQ(playback.PlayPos(), 10) << "a step past the end stops on the last frame";
+    EXPECT_TRUE(playback.StepForward());
+    EXPECT_EQ(playback.PlayPos(), 10) << "a step past the end stops on the last frame, which it shows";
+    EXPECT_FALSE(playback.StepForward()) << "the step after the last frame's ends the recording";
+    EXPECT_EQ(playback.PlayPos(), 10);
+
+    playback.SetStepMul(kStepMulSlow);
+    playback.SetPlayPos(9);
+    EXPECT_TRUE(playback.StepForward());
+    EXPECT_EQ(playback.PlayPos(), 10) << "slow play reaches the last frame";
+    EXPECT_FALSE(playback.StepForward());
 
     playback.EndStepping();
     EXPECT_FALSE(playback.Stepping());

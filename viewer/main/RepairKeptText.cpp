@@ -50,14 +50,14 @@ std::u16string RepairKeptLine(const std::function<std::u16string(uint32_t id)>& 
                               const WzRepairKept& kept)
 {
     std::u16string line =
-        Fill(strings(MainString::kRepairKept), {name, Number(kept.frames),
-                                                Seconds(kept.seconds, strings(MainString::kDecimalSeparator)),
-                                                Number(kept.soundSeconds)});
+        Fill(strings(MainString::kRepairKept),
+             {name, Number(kept.frames), Seconds(kept.seconds, strings(MainString::kDecimalSeparator)),
+              Number(kept.soundSeconds)});
     if (kept.unreadableSectors != 0)
         line += u" " + Fill(strings(MainString::kRepairKeptDamage),
                             {Number(kept.unreadableSectors), Number(kept.lostFrames), Number(kept.lostSoundSeconds)});
     if (kept.sectorsBehind != 0)
-        line += u" " + Fill(strings(MainString::kRepairKeptBehind),
-                            {Number(kept.chainEnd), Number(kept.sectorsBehind)});
+        line +=
+            u" " + Fill(strings(MainString::kRepairKeptBehind), {Number(kept.chainEnd), Number(kept.sectorsBehind)});
     return line;
 }

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 // The library's notifications to the window registered with WZ_SetMessageWnd_IF: one block of
-// 22 numbers from WM_USER + 7000. WPARAM is always the controller the message goes through.
-// The reserved numbers are never posted by the library; the viewer uses two of them between its
-// own windows, and none of the six may take another meaning.
+// 22 numbers from WM_USER + 7000, and WM_WZ_REPAIR_KEPT just past it. WPARAM is always the
+// controller the message goes through. The reserved numbers are never posted by the library; the
+// viewer uses two of them between its own windows, and none of the six may take another meaning.
 constexpr uint32_t kWmWzBase = 0x0400 + 7000;
 
 enum WzNotification : uint32_t {
@@ -31,9 +31,11 @@ enum WzNotification : uint32_t {
     WM_WZ_DISK_CHANGED = kWmWzBase + 19,    // LPARAM 0: the open card can no longer be read
     WM_WZ_MAP_UPDATE = kWmWzBase + 20,      // LPARAM 0: a backup job starts
     WM_WZ_TIMED_VALUE = kWmWzBase + 21,     // LPARAM the value of the user-data mark reached
+    WM_WZ_REPAIR_KEPT = kWmWzBase + 22,     // LPARAM a new WzRepairKept; the receiver frees it with WZ_Delete
 };
 
 static_assert(WM_WZ_PLAY_STOPPED == 8024 && WM_WZ_TIMED_VALUE == 8045, "notification block");
+static_assert(WM_WZ_REPAIR_KEPT == 8046, "the repair's record, past the block");
 
 // The value WM_WZ_JOB_ERROR carries.
 constexpr intptr_t kWzJobErrorValue = -9;
@@ -118,3 +120,18 @@ constexpr WzRepairRefused WzDecodeRepairRefused(intptr_t value)
     return {static_cast<int>(-value / kWzRepairRefusalSlots),
             static_cast<WzRepairRefusal>(-value % kWzRepairRefusalSlots)};
 }
+
+// What a repair kept of one recording it wrote a new index for: WM_WZ_REPAIR_KEPT carries one,
+// posted right before that recording's plain progress step.
+struct WzRepairKept {
+    int32_t listIndex;           // the recording, by its index in the player's list
+    uint32_t frames;             // the frames the new index names, each once (not the repeats that pad a second)
+    uint32_t framesPerSecond;    // the recording's frame rate
+    double seconds;              // what the new index plays: its video entries, repeats included, at the frame rate
+    uint32_t soundSeconds;       // the sound it names, a second for each sound chunk
+    uint32_t unreadableSectors;  // sectors the card could not read that the repair crossed
+    uint32_t lostFrames;         // the frames that stood in them
+    uint32_t lostSoundSeconds;   // and the seconds of sound
+    uint64_t chainEnd;       // the file offset where its own chunks end, behind the last one's user data or log block
+    uint32_t sectorsBehind;  // the sectors from there to where its movie list closes, not added to the index
+};

@@ -16,6 +16,7 @@
 #include "jobs/IndexOwner.h"
 #include "jobs/MovieChunks.h"
 #include "jobs/MovieSectors.h"
+#include "jobs/RepairKept.h"
 #include "jobs/RepairScan.h"
 #include "platform/core/ErrorLine.h"
 #include "platform/core/SystemError.h"
@@ -41,6 +42,7 @@ enum class Outcome { Repaired, NotNeeded, NothingToWrite, NotOpened, Refused, Fa
 struct Result {
     Outcome outcome;
     WzRepairRefusal why = WzRepairRefusal::Unreadable;
+    WzRepairKept kept{};  // of a recording repaired
 };
 
 Result Refused(WzRepairRefusal why)
@@ -256,7 +258,7 @@ Result WriteAndCheck(QDiskSystem& card, CardJobDrive& drive, const DirFileEntry&
         }
     }
     if (OpensWhole(card, CardRecordingName(entry), plan.entries.size(), plan.videoFrames))
-        return {Outcome::Repaired};
+        return {Outcome::Repaired, {}, RepairKeptOf(plan)};
     LibTrace("CSourceBoxCtx::RepairByGroup - %s does not open whole with its new index; put back as it was\n",
              platform::ToUtf8(CardRecordingName(entry)).c_str());
     if (!PutBack(drive, writes, writes.size()))
@@ -332,7 +334,7 @@ GroupJobResult RepairCardRecordings(QDiskSystem& card, const std::vector<DirFile
         const DirFileEntry& entry = list[static_cast<size_t>(i)];
         const Result result = Repair(card, drive, entry);
         switch (result.outcome) {
-        case Outcome::Repaired: callbacks.Step(); break;
+        case Outcome::Repaired: callbacks.Repaired(i, result.kept); break;
         case Outcome::NotNeeded:
             LibTrace("CSourceBoxCtx::RepairByGroup - %s is whole, nothing to repair\n",
                      platform::ToUtf8(CardRecordingName(entry)).c_str());

@@ -9,13 +9,15 @@
 // the worker's running flag, polled between steps so that a stop ends the job, and where to
 // tell the damaged part of a card the job refused to write to. A repair tells a recording that
 // needed no repair (by its index in the list) in place of that recording's progress step, and
-// likewise one it left as it was, with the reason.
+// likewise one it left as it was, with the reason; one it repaired it tells with what it kept,
+// right before that recording's step.
 struct GroupJobCallbacks {
     std::function<void()> progress;
     std::function<bool()> running;
     std::function<void(CardLayoutFault)> damaged;
     std::function<void(int, WzRepairNotNeeded)> unneeded;
     std::function<void(int, WzRepairRefusal)> notRepaired;
+    std::function<void(const WzRepairKept&)> repaired;
 
     void Step() const
     {
@@ -35,6 +37,13 @@ struct GroupJobCallbacks {
             notRepaired(index, why);
         else
             Step();
+    }
+    void Repaired(int index, WzRepairKept kept) const
+    {
+        kept.listIndex = index;
+        if (repaired)
+            repaired(kept);
+        Step();
     }
     bool Running() const { return !running || running(); }
     void Damaged(CardLayoutFault part) const

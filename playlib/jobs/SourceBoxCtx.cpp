@@ -1,6 +1,7 @@
 #include "jobs/SourceBoxCtx.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "card/QDiskSystem.h"
@@ -340,6 +341,7 @@ bool CSourceBoxCtx::WalkGroups(MediaRecordList& list, CardGroupJob cardJob, Host
         if (m_owner)
             m_owner->PostMessage(WM_WZ_JOB_PROGRESS, WzRepairRefusedValue(index, why));
     };
+    callbacks.repaired = [this](const WzRepairKept& kept) { PostRepairKept(kept); };
     callbacks.damaged = [this](CardLayoutFault part) {
         LibTrace("CSourceBoxCtx: the card's %s is damaged; nothing was written\n", CardLayoutFaultName(part));
         m_damage = part;
@@ -363,6 +365,19 @@ bool CSourceBoxCtx::WalkGroups(MediaRecordList& list, CardGroupJob cardJob, Host
             return false;
     }
     return true;
+}
+
+// The record goes to the window as a block of the C heap, which the receiver frees with WZ_Delete.
+void CSourceBoxCtx::PostRepairKept(const WzRepairKept& kept)
+{
+    if (!m_owner)
+        return;
+    auto* record = static_cast<WzRepairKept*>(std::malloc(sizeof(WzRepairKept)));
+    if (!record)
+        return;
+    *record = kept;
+    if (!m_owner->PostMessage(WM_WZ_REPAIR_KEPT, reinterpret_cast<platform::LPARAM>(record)))
+        std::free(record);
 }
 
 bool CSourceBoxCtx::KmlGroups(MediaRecordList& list)

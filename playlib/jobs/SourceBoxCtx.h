@@ -89,6 +89,8 @@ private:
     bool CardEntries(MediaRecordList& list, std::vector<DirFileEntry>* entries);
     MediaRecordList* Records() const;
     void Post(uint32_t message);
+    // WM_WZ_REPAIR_KEPT with a copy of the record the window owns.
+    void PostRepairKept(const WzRepairKept& kept);
     // The job's failure: the damaged part of the card when a job found one, else the plain failure.
     void PostFailure();
     bool Running() const { return m_running.load() != 0; }

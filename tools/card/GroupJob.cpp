@@ -222,12 +222,15 @@ int RunGroupJob(const GroupJobRequest& request)
             bar.Step();
             if (value > 0)
                 notes.push_back({static_cast<size_t>(WzDecodeRepairNotNeeded(value).listIndex), std::nullopt,
-                                 WzDecodeRepairNotNeeded(value).why});
+                                 WzDecodeRepairNotNeeded(value).why, std::nullopt});
             else if (value < 0)
-                notes.push_back(
-                    {static_cast<size_t>(WzDecodeRepairRefused(value).listIndex), WzDecodeRepairRefused(value).why});
+                notes.push_back({static_cast<size_t>(WzDecodeRepairRefused(value).listIndex),
+                                 WzDecodeRepairRefused(value).why, WzRepairNotNeeded::IndexWhole, std::nullopt});
             else
                 ++plainSteps;
+        } else if (message == WM_WZ_REPAIR_KEPT && value != 0) {
+            const auto& kept = *reinterpret_cast<const WzRepairKept*>(value);
+            notes.push_back({static_cast<size_t>(kept.listIndex), std::nullopt, WzRepairNotNeeded::IndexWhole, kept});
         } else if (message == WM_WZ_JOB_DONE)
             state.done = true;
         else if (message == WM_WZ_JOB_ERROR)
@@ -266,9 +269,6 @@ int RunGroupJob(const GroupJobRequest& request)
     const std::string name = std::filesystem::path(request.target).filename().string();
     std::memcpy(group.name, name.c_str(), std::min(name.size(), sizeof(group.name) - 1));
     const OutputFiles before = ListOutputFiles(request);
-    std::optional<RepairedExtents> extents;
-    if (request.kind == GroupJobKind::Repair)
-        extents.emplace(request.source, records, request.first, request.count);
     if (!StartJob(wz, session, request, &group, &error)) {
         std::fprintf(stderr, "ondra-card: %s\n", error.empty() ? "the library did not start the job" : error.c_str());
         library->PrintMessageBoxes();
@@ -277,11 +277,8 @@ int RunGroupJob(const GroupJobRequest& request)
     window.RunUntil([&] { return state.done || state.failed; });
     bar.Finish(state.done && !state.failed);
     PrintRepairNotes(records, notes);
-    if (request.kind == GroupJobKind::Repair && plainSteps > 1) {
-        if (!state.failed)
-            extents->PrintChanged();
+    if (request.kind == GroupJobKind::Repair && plainSteps > 1)
         std::printf("%s\n", kRepairDone);
-    }
     wz.WZ_Stop_IF(session.Controller());
     library->PrintMessageBoxes();
     if (state.failed) {

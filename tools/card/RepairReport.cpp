@@ -1,21 +1,16 @@
 #include "RepairReport.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <optional>
-#include <utility>
+#include <string>
 
-#include "CardArgument.h"
 #include "RecordListing.h"
-#include "card/CardLayout.h"
-#include "card/QDiskFileIO.h"
-#include "card/QDiskSystem.h"
 #include "platform/core/Text.h"
-#include "recording/AviFormat.h"
-#include "recording/WZCardAVICodec.h"
 
 namespace {
+
+// From here on seconds are told with one decimal.
+constexpr double kOneDecimalFrom = 10.0;
 
 const char* RefusalText(WzRepairRefusal why)
 {
@@ -41,31 +36,6 @@ std::string RecordingName(const std::vector<WZFileInfo>& records, size_t index)
     return record && record->path ? CardFileName(platform::ToUtf8(record->path)) : std::to_string(index);
 }
 
-std::optional<RepairedExtent> ReadExtent(QDiskSystem& card, const std::u16string& name)
-{
-    RepairedExtent extent;
-    uint8_t head[kCardSectorSize] = {};
-    QDiskFileIO file(&card);
-    const bool read = file.Open(name.c_str(), u"rb") && file.Read(head, sizeof(head)) == sizeof(head);
-    file.Close();
-    WZCardAVICodec reader(&card);
-    if (!read || reader.AVIDec::Open(name.c_str(), true) != 0 || !reader.GetContext() ||
-        reader.GetContext()->index.empty()) {
-        reader.AVIDec::Close();
-        return std::nullopt;
-    }
-    std::memcpy(&extent.frames, head + kCardAviTotalFramesOffset, sizeof(extent.frames));
-    extent.framesPerSecond = head[kCardAviFpsOffset];
-    uint32_t movieLength = 0;
-    std::memcpy(&movieLength, head + kCardAviMovieLengthOffset, sizeof(movieLength));
-    extent.indexSector = uint64_t{movieLength} + kCardAviMovieListOffset;
-    for (const AviIndexEntry& entry : reader.GetContext()->index)
-        extent.keptEnd = std::max(extent.keptEnd, kCardAviMovieTypeOffset + uint64_t{entry.offset} +
-                                                      sizeof(AviChunkHeader) + entry.length);
-    reader.AVIDec::Close();
-    return extent;
-}
-
 // 2878 as "2,878".
 std::string WithThousands(uint64_t value)
 {
@@ -75,18 +45,54 @@ std::string WithThousands(uint64_t value)
     return digits;
 }
 
-void PrintExtent(const std::string& name, const RepairedExtent& extent)
+// Seconds as the user reads them: two decimals under 10 s, one from there on.
+std::string SecondsText(double seconds)
 {
-    const uint64_t behind = (extent.keptEnd + kCardSectorSize - 1) / kCardSectorSize * kCardSectorSize;
-    if (extent.framesPerSecond == 0 || behind >= extent.indexSector)
-        return;
-    const uint64_t sectors = (extent.indexSector - behind) / kCardSectorSize;
-    std::printf("%s: repaired to %.1f s (%u frame%s); %s sector%s behind byte %llu %s not added: %s not this "
-                "recording's chunks\n",
-                name.c_str(), static_cast<double>(extent.frames) / extent.framesPerSecond, extent.frames,
-                extent.frames == 1 ? "" : "s", WithThousands(sectors).c_str(), sectors == 1 ? "" : "s",
-                static_cast<unsigned long long>(extent.keptEnd), sectors == 1 ? "was" : "were",
-                sectors == 1 ? "it holds" : "they are");
+    char text[32];
+    std::snprintf(text, sizeof(text), seconds < kOneDecimalFrom ? "%.2f s" : "%.1f s", seconds);
+    return text;
+}
+
+std::string Counted(uint64_t count, const char* one, const char* many)
+{
+    return WithThousands(count) + " " + (count == 1 ? one : many);
+}
+
+std::string SoundText(uint32_t seconds)
+{
+    return seconds == 0 ? "no sound" : WithThousands(seconds) + " s of sound";
+}
+
+// "costing 1 frame and 1 s of sound": what the unreadable sectors took.
+std::string CostText(const WzRepairKept& kept)
+{
+    if (kept.lostFrames == 0 && kept.lostSoundSeconds == 0)
+        return "costing no frame or sound";
+    std::string cost = "costing ";
+    if (kept.lostFrames != 0)
+        cost += Counted(kept.lostFrames, "frame", "frames");
+    if (kept.lostFrames != 0 && kept.lostSoundSeconds != 0)
+        cost += " and ";
+    if (kept.lostSoundSeconds != 0)
+        cost += SoundText(kept.lostSoundSeconds);
+    return cost;
+}
+
+// One line for a recording the repair changed: what its new index keeps, what unreadable sectors
+// cost it where there were any, and the sectors behind its own chunks that were not added.
+std::string KeptLine(const std::string& name, const WzRepairKept& kept)
+{
+    std::string line = name + ": repaired, keeping " + Counted(kept.frames, "frame", "frames") + " (" +
+                       SecondsText(kept.seconds) + ") and " + SoundText(kept.soundSeconds);
+    if (kept.unreadableSectors != 0)
+        line += "; " + Counted(kept.unreadableSectors, "unreadable sector was", "unreadable sectors were") +
+                " crossed, " + CostText(kept);
+    if (kept.sectorsBehind != 0)
+        line += "; " + Counted(kept.sectorsBehind, "sector", "sectors") + " behind byte " +
+                std::to_string(kept.chainEnd) +
+                (kept.sectorsBehind == 1 ? " was not added: it is not this recording's chunk"
+                                         : " were not added: they are not this recording's chunks");
+    return line;
 }
 
 }  // namespace
@@ -95,7 +101,9 @@ void PrintRepairNotes(const std::vector<WZFileInfo>& records, const std::vector<
 {
     for (const RepairNote& note : notes) {
         const std::string name = RecordingName(records, note.index);
-        if (note.refused)
+        if (note.kept)
+            std::printf("%s\n", KeptLine(name, *note.kept).c_str());
+        else if (note.refused)
             std::fprintf(stderr, "ondra-card: %s was not repaired, and was left as it was: %s\n", name.c_str(),
                          RefusalText(*note.refused));
         else if (note.unneeded == WzRepairNotNeeded::NothingToWrite)
@@ -104,36 +112,5 @@ void PrintRepairNotes(const std::vector<WZFileInfo>& records, const std::vector<
                         name.c_str());
         else
             std::printf("%s needed no repair: its index is whole, and it was left as it was\n", name.c_str());
-    }
-}
-
-RepairedExtents::RepairedExtents(std::string card, const std::vector<WZFileInfo>& records, int first, int count)
-    : m_card(std::move(card)), m_records(records), m_first(first), m_count(count), m_before(Read())
-{
-}
-
-std::map<size_t, std::optional<RepairedExtent>> RepairedExtents::Read() const
-{
-    std::map<size_t, std::optional<RepairedExtent>> extents;
-    const auto drive = ResolveCard(m_card);
-    QDiskSystem disk;
-    if (!drive || disk.Init(static_cast<char16_t>(drive->letter), 1) != kDiskInitOk)
-        return extents;
-    for (int i = std::max(m_first, 0); i < m_first + m_count && static_cast<size_t>(i) < m_records.size(); ++i) {
-        const std::string name = RecordingName(m_records, static_cast<size_t>(i));
-        const std::string stem = name.substr(0, name.find('.'));
-        if (!stem.empty())
-            extents[static_cast<size_t>(i)] = ReadExtent(disk, platform::ToUtf16(stem));
-    }
-    disk.Release();
-    return extents;
-}
-
-void RepairedExtents::PrintChanged() const
-{
-    for (const auto& [index, extent] : Read()) {
-        const auto before = m_before.find(index);
-        if (extent && (before == m_before.end() || before->second != extent))
-            PrintExtent(RecordingName(m_records, index), *extent);
     }
 }

@@ -27,6 +27,7 @@ const char* NotificationName(uint32_t message)
     case WM_WZ_DISK_CHANGED: return "WM_WZ_DISK_CHANGED";
     case WM_WZ_MAP_UPDATE: return "WM_WZ_MAP_UPDATE";
     case WM_WZ_TIMED_VALUE: return "WM_WZ_TIMED_VALUE";
+    case WM_WZ_REPAIR_KEPT: return "WM_WZ_REPAIR_KEPT";
     default: return nullptr;
     }
 }

@@ -67,15 +67,15 @@ platform::LRESULT NotificationWindow::OnMessage(uint32_t message, platform::WPAR
         return platform::DefWindowProc(m_window, message, wParam, lParam);
     if (m_handler)
         m_handler(message, lParam);
-    if (message == WM_WZ_GPS_DATA && lParam != 0)
+    if ((message == WM_WZ_GPS_DATA || message == WM_WZ_REPAIR_KEPT) && lParam != 0)
         m_library.WZ_Delete(reinterpret_cast<void*>(lParam));
     return message == WM_WZ_REPAIR_DONE ? 1 : 0;
 }
 
-// Also before the window goes, so that no GPS sample is left behind.
+// Also before the window goes, so that no GPS sample or repair record is left behind.
 void NotificationWindow::Drain()
 {
     platform::MSG msg;
-    while (platform::PeekMessage(&msg, m_window, WM_WZ_PLAY_STOPPED, WM_WZ_TIMED_VALUE, platform::PM_REMOVE))
+    while (platform::PeekMessage(&msg, m_window, WM_WZ_PLAY_STOPPED, WM_WZ_REPAIR_KEPT, platform::PM_REMOVE))
         platform::DispatchMessage(msg);
 }

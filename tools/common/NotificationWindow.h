@@ -10,8 +10,8 @@
 
 // The window a tool registers with WZ_SetMessageWnd_IF: it receives the library's
 // notifications on the calling (UI) thread and hands each to the tool, and it ticks at a
-// period the tool chooses. A GPS sample that a notification carries is released after the
-// tool has seen it, also when the window goes away with samples still queued.
+// period the tool chooses. A GPS sample or a repair's record that a notification carries is
+// released after the tool has seen it, also when the window goes away with them still queued.
 class NotificationWindow {
 public:
     using NotificationHandler = std::function<void(uint32_t message, platform::LPARAM value)>;

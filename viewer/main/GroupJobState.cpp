@@ -15,6 +15,7 @@ void GroupJobState::BeginProgress(double total)
     m_notNeeded.clear();
     m_nothingToWrite.clear();
     m_notRepaired.clear();
+    m_kept.clear();
     m_plainSteps = 0;
 }
 

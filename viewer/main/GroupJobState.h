@@ -68,6 +68,9 @@ public:
     // Likewise the recordings it left as they were although they needed a repair, with the reason.
     void NoteNotRepaired(WzRepairRefused refused) { m_notRepaired.push_back(refused); }
     std::vector<WzRepairRefused> TakeNotRepaired() { return std::exchange(m_notRepaired, {}); }
+    // What it kept of each recording it repaired, in the order it told them.
+    void NoteKept(const WzRepairKept& kept) { m_kept.push_back(kept); }
+    std::vector<WzRepairKept> TakeKept() { return std::exchange(m_kept, {}); }
     // A plain progress note. A repair sends one as it begins and one for each recording it
     // repaired; taking whether it repaired any starts the count again.
     void NotePlainStep() { ++m_plainSteps; }
@@ -103,5 +106,6 @@ private:
     std::vector<int> m_notNeeded;
     std::vector<int> m_nothingToWrite;
     std::vector<WzRepairRefused> m_notRepaired;
+    std::vector<WzRepairKept> m_kept;
     int m_plainSteps = 0;
 };

@@ -114,6 +114,14 @@ constexpr uint32_t kRepairRefusedUnreadable = 9212;
 constexpr uint32_t kRepairNothingToWrite = 9213;
 constexpr uint32_t kRepairRefusedNoFrame = 9214;
 constexpr uint32_t kRepairRefusedPastIndex = 9215;
+// What a repair kept of a recording it changed (its start time, then the numbers, in order):
+// its frames, the seconds they play and its sound; the unreadable sectors it crossed and what
+// stood in them; the sectors behind its own chunks that were not added. The decimal separator
+// of the seconds.
+constexpr uint32_t kRepairKept = 9260;
+constexpr uint32_t kRepairKeptDamage = 9261;
+constexpr uint32_t kRepairKeptBehind = 9262;
+constexpr uint32_t kDecimalSeparator = 9263;
 // The recording list as a CSV file: the folder chooser's title, and why nothing was written.
 constexpr uint32_t kCsvFolderTitle = 255;
 constexpr uint32_t kNoCsvRecordings = 9230;

@@ -197,6 +197,10 @@ LRESULT CWZPLAYDlg::WindowProc(uint32_t message, WPARAM wParam, LPARAM lParam)
 
 bool CWZPLAYDlg::RouteLibraryNotification(uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    if (message == WM_WZ_REPAIR_KEPT) {
+        *result = OnWzRepairKept(wParam, lParam);
+        return true;
+    }
     if (message < WM_WZ_PLAY_STOPPED || message > WM_WZ_TIMED_VALUE)
         return false;
     const NotificationHandler handler = Routes::kNotifications[message - WM_WZ_PLAY_STOPPED];

@@ -412,6 +412,8 @@ private:
     platform::LRESULT OnWzJobError(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnWzRepairDone(platform::WPARAM wParam, platform::LPARAM lParam);
     std::u16string RepairNotDoneText(const std::vector<WzRepairRefused>& refused) const;
+    platform::LRESULT OnWzRepairKept(platform::WPARAM wParam, platform::LPARAM lParam);
+    std::u16string RepairKeptText(const std::vector<WzRepairKept>& kept) const;
     std::u16string RecordingTimes(const std::vector<int>& listIndexes) const;
     std::u16string NameRecordings(uint32_t stringId, const std::vector<int>& listIndexes) const;
     platform::LRESULT OnWzGpsClear(platform::WPARAM wParam, platform::LPARAM lParam);
@@ -430,9 +432,9 @@ private:
     void EnableRecordingLists(bool enable);
     void TakeGpsSample(const _GpsValEntry& sample);
     void ShowGpsSample(const _GpsValEntry& sample);
-    // Frees the GPS samples still queued for the window, which no handler will see once it
-    // is gone; called when the player has stopped posting.
-    void FreeQueuedGpsSamples();
+    // Frees the GPS samples and repair records still queued for the window, which no handler
+    // will see once it is gone; called when the player and the jobs have stopped posting.
+    void FreeQueuedLibraryRecords();
     void ResetJobControls();
     void DisableKmlButtons();
     void ReloadAfterJob(bool afterDelete);

@@ -1,6 +1,7 @@
 #include "main/WZPLAYDlg.h"
 #include "main/MainStringIds.h"
 #include "main/RecorderTime.h"
+#include "main/RepairKeptText.h"
 
 #include "dialogs/PasswordChecks.h"
 
@@ -117,6 +118,16 @@ std::u16string CWZPLAYDlg::RepairNotDoneText(const std::vector<WzRepairRefused>&
         if (!indexes.empty())
             text += (text.empty() ? u"" : u"\n") + NameRecordings(stringId, indexes);
     }
+    return text;
+}
+
+// A line for each recording the repair changed, saying what it kept, its start time naming it.
+std::u16string CWZPLAYDlg::RepairKeptText(const std::vector<WzRepairKept>& kept) const
+{
+    std::u16string text;
+    const auto strings = [this](uint32_t id) { return m_app.LoadLangString(id); };
+    for (const WzRepairKept& recording : kept)
+        text += u"\n" + RepairKeptLine(strings, RecordingTimes({recording.listIndex}), recording);
     return text;
 }
 
@@ -279,6 +290,16 @@ LRESULT CWZPLAYDlg::OnWzJobError(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// The record is the window's: it is kept for the repair's end and freed on every path.
+LRESULT CWZPLAYDlg::OnWzRepairKept(WPARAM, LPARAM lParam)
+{
+    auto* kept = reinterpret_cast<WzRepairKept*>(lParam);
+    if (kept)
+        m_jobs.NoteKept(*kept);
+    m_lib.WZ_Delete(kept);
+    return 0;
+}
+
 LRESULT CWZPLAYDlg::OnWzRepairDone(WPARAM, LPARAM)
 {
     const std::vector<int> notNeeded = m_jobs.TakeNotNeeded();
@@ -293,9 +314,11 @@ LRESULT CWZPLAYDlg::OnWzRepairDone(WPARAM, LPARAM)
     // none was.
     const bool suppressed = m_jobs.TakeRepairMessageSuppressed();
     const bool repaired = m_jobs.TakeAnyRepaired();
+    // Each recording it changed is told with what it kept, under either message.
+    const std::u16string kept = RepairKeptText(m_jobs.TakeKept());
     if (!notRepaired.empty())
-        m_app.DoMessageBox(RepairNotDoneText(notRepaired), platform::MB_ICONEXCLAMATION);
+        m_app.DoMessageBox(RepairNotDoneText(notRepaired) + kept, platform::MB_ICONEXCLAMATION);
     else if (!suppressed && repaired)
-        m_app.DoMessageBoxId(MainString::kRepairDone, platform::MB_ICONINFORMATION);
+        m_app.DoMessageBox(m_app.LoadLangString(MainString::kRepairDone) + kept, platform::MB_ICONINFORMATION);
     return 1;
 }

@@ -113,7 +113,7 @@ void CWZPLAYDlg::OnDestroy()
         m_lib.WZ_Stop_IF(first);
     SleepMs(kControllerSettleMs);
     m_source.Slots().DestroyAll();
-    FreeQueuedGpsSamples();
+    FreeQueuedLibraryRecords();
     m_lists.Clear();
     m_jobs.ReleaseRecords();
     m_gsensorKept.Forget();

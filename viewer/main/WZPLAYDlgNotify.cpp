@@ -141,11 +141,13 @@ void CWZPLAYDlg::ShowMapPosition(bool shown)
     map.SetPosShown(shown);
 }
 
-void CWZPLAYDlg::FreeQueuedGpsSamples()
+void CWZPLAYDlg::FreeQueuedLibraryRecords()
 {
     platform::MSG msg;
-    while (platform::PeekMessage(&msg, Handle(), WM_WZ_GPS_DATA, WM_WZ_GPS_DATA, platform::PM_REMOVE))
-        m_lib.WZ_Delete(reinterpret_cast<void*>(msg.lParam));
+    for (const uint32_t carrier : {WM_WZ_GPS_DATA, WM_WZ_REPAIR_KEPT}) {
+        while (platform::PeekMessage(&msg, Handle(), carrier, carrier, platform::PM_REMOVE))
+            m_lib.WZ_Delete(reinterpret_cast<void*>(msg.lParam));
+    }
 }
 
 LRESULT CWZPLAYDlg::OnWzGpsClear(WPARAM, LPARAM)

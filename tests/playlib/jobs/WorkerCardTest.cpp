@@ -375,7 +375,13 @@ TEST_F(CardRepairJobTest, CutOffRecordingIsRepairedAndTheJobEndsWithRepairDoneTh
     const int32_t cutAt = cutFirst ? 0 : 1;
 
     ASSERT_TRUE(Start(Group(cutAt, 1, u"unused"), AVI_EVENT_REPAIR_BY_GROUP));
-    EXPECT_EQ(Finish(), (std::vector<Note>{kProgress, kProgress, {WM_WZ_REPAIR_DONE, 0}, kDone}));
+    EXPECT_EQ(Finish(),
+              (std::vector<Note>{kProgress, {WM_WZ_REPAIR_KEPT, cutAt}, kProgress, {WM_WZ_REPAIR_DONE, 0}, kDone}))
+        << "what it kept, right before its step";
+    ASSERT_EQ(m_kept.size(), 1u);
+    EXPECT_EQ(m_kept[0].frames, 7u) << "five, and two of the three after the sound";
+    EXPECT_EQ(m_kept[0].soundSeconds, 1u);
+    EXPECT_DOUBLE_EQ(m_kept[0].seconds, 7 / 5.0);
 
     // It now plays to its last complete frame: five, the sound, and two of the three after it (the
     // third was cut).

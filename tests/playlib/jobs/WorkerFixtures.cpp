@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -53,7 +54,16 @@ void WriteCardFile(QDiskSystem& card, const DirFileEntry& entry,
 void WorkerTest::SetUp()
 {
     uitest::HeadlessTest::SetUp();
-    m_window = Make(nullptr, {0, 0, 100, 100}, platform::WS_POPUP);
+    m_window =
+        Make(nullptr, {0, 0, 100, 100}, platform::WS_POPUP,
+             [this](platform::HWND, uint32_t message, platform::WPARAM, platform::LPARAM lParam, platform::LRESULT*) {
+                 if (message == WM_WZ_REPAIR_KEPT && lParam != 0) {
+                     // The receiver owns the record and releases it as WZ_Delete does.
+                     m_kept.push_back(*reinterpret_cast<const WzRepairKept*>(lParam));
+                     std::free(reinterpret_cast<void*>(lParam));
+                 }
+                 return false;
+             });
     ASSERT_NE(m_window, nullptr);
     m_ctrl.SetMessageWnd(m_window, 0);
     m_list = std::make_unique<MediaRecordList>(m_engine, &LibDiskSystem());
@@ -74,13 +84,15 @@ bool WorkerTest::Start(const JobGroupRecord& group, int32_t code, int32_t option
 std::vector<Note> WorkerTest::Notes() const
 {
     std::vector<Note> notes;
+    size_t kept = 0;
     for (const uitest::Logged& entry : m_log->All()) {
         const bool job = entry.message == WM_WZ_JOB_DONE || entry.message == WM_WZ_JOB_PROGRESS ||
                          entry.message == WM_WZ_JOB_ERROR || entry.message == WM_WZ_REPAIR_DONE ||
-                         entry.message == WM_WZ_MAP_UPDATE;
+                         entry.message == WM_WZ_MAP_UPDATE || entry.message == WM_WZ_REPAIR_KEPT;
         if (job && entry.hwnd == m_window) {
             EXPECT_EQ(entry.wParam, reinterpret_cast<platform::WPARAM>(&m_ctrl));
-            notes.push_back({entry.message, static_cast<intptr_t>(entry.lParam)});
+            const bool record = entry.message == WM_WZ_REPAIR_KEPT && kept < m_kept.size();
+            notes.push_back({entry.message, record ? m_kept[kept++].listIndex : static_cast<intptr_t>(entry.lParam)});
         }
     }
     return notes;

@@ -49,6 +49,9 @@ protected:
     std::unique_ptr<MediaRecordList> m_list;
     WZCtrl m_ctrl;
     platform::HWND m_window = nullptr;
+    // The records of WM_WZ_REPAIR_KEPT, copied and freed as the window received them; in the
+    // notes each shows as the list index it names.
+    std::vector<WzRepairKept> m_kept;
 };
 
 // A formatted card image opened in the library's card reader, with recordings laid as the

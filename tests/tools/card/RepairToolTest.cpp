@@ -465,14 +465,19 @@ TEST_F(RepairToolLeftovers, ACutRecordingKeepsOnlyItsOwnFramesWhateverAnOlderOne
         const auto frames = static_cast<uint32_t>(std::count_if(
             repaired.index.begin(), repaired.index.end(), [](const AviIndexEntry& e) { return e.id == kFcc00dc; }));
         EXPECT_EQ(repaired.headerFrames, frames);
-        const uint64_t kept = EndOf(newer.index[own - 1]);
+        const auto sound = static_cast<size_t>(std::count_if(repaired.index.begin(), repaired.index.end(),
+                                                             [](const AviIndexEntry& e) { return e.id == kFcc01wb; }));
+        // The recording's own chain ends where its next chunk would have begun, behind the last
+        // kept chunk's user data or log block.
+        const uint64_t chainEnd = kCardAviMovieTypeOffset + newer.index[own].offset;
         char said[200];
-        std::snprintf(said, sizeof(said), "PICT0001.AVI: repaired to %.1f s (%u frames); ", frames / 30.0, frames);
-        const uint64_t sectors = (indexSector - SectorUp(kept)) / 512;
+        std::snprintf(said, sizeof(said), "PICT0001.AVI: repaired, keeping %zu frames (%.2f s) and %zu s of sound; ",
+                      own - sound, frames / 30.0, sound);
+        const uint64_t sectors = (indexSector - chainEnd) / 512;
         std::string sectorsText = std::to_string(sectors);
         if (sectors >= 1000)
             sectorsText.insert(sectorsText.size() - 3, ",");
-        EXPECT_TRUE(Has(run, std::string(said) + sectorsText + " sectors behind byte " + std::to_string(kept) +
+        EXPECT_TRUE(Has(run, std::string(said) + sectorsText + " sectors behind byte " + std::to_string(chainEnd) +
                                  " were not added: they are not this recording's chunks\nRepair complete!!\n"))
             << run.output;
         EXPECT_TRUE(ChangedElsewhere(before, card, newer.fileStart, false).empty()) << "the bytes behind stay";

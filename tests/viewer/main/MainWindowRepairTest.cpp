@@ -11,6 +11,7 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/ReadFaultInjection.h"
+#include "platform/core/Text.h"
 #include "platform/controls/listview/ListViewControl.h"
 #include "platform/ui/DialogItems.h"
 #include "platform/ui/Window.h"
@@ -18,6 +19,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -171,12 +174,52 @@ protected:
         EXPECT_FALSE(m_step) << "the dialog did not run";
         EXPECT_TRUE(PumpUntil([&] { return !window.Jobs().Running() && window.Lists().Records().Count() == 2; }));
     }
-    // The repair says it is done, and the recording is listed again as one that plays.
+    // The repair says it is done, and what it kept of the recording, named by its start time; the
+    // recording is listed again as one that plays.
     void RepairAndSeeItDone(CWZPLAYDlg& window)
     {
         RepairTheBrokenRecording(window);
-        EXPECT_EQ(Messages(), (std::vector<std::u16string>{m_app->LoadLangString(MainString::kRepairDone)}));
+        const std::vector<std::u16string> shown = Messages();
+        ASSERT_EQ(shown.size(), 1u);
+        const std::u16string done = m_app->LoadLangString(MainString::kRepairDone) +
+                                    u"\nThe recording of 2026/01/01 12:00:03 was repaired. Frames kept: ";
+        EXPECT_EQ(shown[0].rfind(done, 0), 0u) << "\"Repair complete!!\" stays, with what was kept";
         EXPECT_EQ(window.Lists().Records()[1].repairable, 0) << "listed again, it plays";
+    }
+    // The frame the power loss cut: the first whose picture's end marker (in its last 4 bytes,
+    // behind which a writer may pad) it wiped. And where a chunk of the whole recording begins in
+    // its file.
+    size_t CutChunk() const
+    {
+        std::ifstream in(m_card->Path(), std::ios::binary);
+        for (size_t i = 0; i < m_whole.index.size(); ++i) {
+            const AviIndexEntry& entry = m_whole.index[i];
+            std::string tail(4, '\0');
+            in.seekg(static_cast<std::streamoff>(m_whole.fileStart + ChunkPlace(i) + 8 + entry.length - tail.size()));
+            if (entry.id == kFcc00dc && (!in.read(tail.data(), 4) || tail.find('\xD9') == std::string::npos))
+                return i;
+        }
+        return m_whole.index.size();
+    }
+    uint64_t ChunkPlace(size_t chunk) const { return kCardAviMovieTypeOffset + m_whole.index[chunk].offset; }
+    // The message of a repair that kept `frames` of the recording's frames (at 10 a second) and
+    // `sound` seconds of sound, crossed `unreadable` sectors that held `lost` frames, and left
+    // the sectors from the cut chunk to the movie list's end out.
+    std::u16string KeptMessage(const std::string& before, size_t frames, size_t sound, size_t unreadable = 0,
+                               size_t lost = 0) const
+    {
+        char seconds[16];
+        std::snprintf(seconds, sizeof(seconds), "%.2f", static_cast<double>(frames) / 10);
+        std::string line = "The recording of 2026/01/01 12:00:03 was repaired. Frames kept: " + std::to_string(frames) +
+                           " (" + seconds + " s); sound kept: " + std::to_string(sound) + " s.";
+        if (unreadable != 0)
+            line += " Unreadable sectors crossed: " + std::to_string(unreadable) +
+                    "; frames lost in them: " + std::to_string(lost) + "; sound lost in them: 0 s.";
+        const uint64_t chainEnd = ChunkPlace(CutChunk());
+        line += " Sectors behind byte " + std::to_string(chainEnd) +
+                " not added, as they are not this recording's chunks: " +
+                std::to_string((IndexSector(before) - chainEnd) / 512) + ".";
+        return m_app->LoadLangString(MainString::kRepairDone) + u"\n" + ToUtf16(line);
     }
     static void Press(HWND dialog, int id)
     {
@@ -198,6 +241,11 @@ TEST_F(MainWindowRepairTest, TheCutRecordingIsRepairedKeepingItsGsensorSamplesAn
     CWZPLAYDlg& window = OpenCardWindow();
 
     RepairAndSeeItDone(window);
+    // 10 frames a second, each second's sound behind its frames: the frames and sound before the cut.
+    const size_t cut = CutChunk();
+    const auto sound = static_cast<size_t>(std::count_if(m_whole.index.begin(), m_whole.index.begin() + cut,
+                                                         [](const AviIndexEntry& e) { return e.id == kFcc01wb; }));
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{KeptMessage(before, cut - sound, sound)}));
     EXPECT_EQ(ReadRecording(m_card->Letter(), 1).gsensor, m_whole.gsensor);
     const std::vector<cardtest::ByteRange> changed = cardtest::DifferingRanges(before, m_card->Path());
     ASSERT_FALSE(changed.empty());
@@ -340,4 +388,41 @@ TEST_F(MainWindowRepairTest, ACutRecordingWithNoWholeFrameIsNamedAndLeftAsItWas)
                                                        u"left as it was: it holds no whole frame."}));
     EXPECT_TRUE(cardtest::DifferingRanges(before, m_card->Path()).empty());
     EXPECT_EQ(window.Lists().Records()[1].repairable, 1) << "still listed as broken";
+}
+
+// The card cannot read five whole frames of the cut recording (a run of sectors from the header
+// of one frame to the end of the fifth): the repair crosses the run and keeps every frame whose
+// sectors read, and the viewer says so beside "Repair complete!!", with the unreadable sectors
+// and the frames they held, in its own words.
+TEST_F(MainWindowRepairTest, FiveUnreadableFramesCostOnlyThemselvesAndTheViewerSaysSo)
+{
+    const size_t cut = CutChunk();
+    constexpr size_t kFirstLost = 12;
+    constexpr size_t kLost = 5;
+    for (size_t i = kFirstLost; i < kFirstLost + kLost; ++i)
+        ASSERT_EQ(m_whole.index[i].id, kFcc00dc) << i;
+    ASSERT_LT(kFirstLost + kLost, cut);
+    const uint64_t runBegin = ChunkPlace(kFirstLost);
+    const uint64_t runEnd = ChunkPlace(kFirstLost + kLost);
+    const std::string before = KeepCard();
+    CWZPLAYDlg& window = OpenCardWindow();
+
+    ReadFaultInjection::MakeUnreadable(m_whole.fileStart + runBegin, m_whole.fileStart + runEnd);
+    RepairTheBrokenRecording(window);
+    ReadFaultInjection::Clear();
+    std::vector<uint32_t> expected;
+    for (size_t i = 0; i < cut; ++i) {
+        if (i < kFirstLost || i >= kFirstLost + kLost)
+            expected.push_back(m_whole.index[i].offset);
+    }
+    std::vector<uint32_t> kept;
+    for (const AviIndexEntry& entry : ReadRecording(m_card->Letter(), 1).index)
+        kept.push_back(entry.offset);
+    EXPECT_EQ(kept, expected) << "every chunk before the cut whose sectors read";
+    const auto sound = static_cast<size_t>(std::count_if(m_whole.index.begin(), m_whole.index.begin() + cut,
+                                                         [](const AviIndexEntry& e) { return e.id == kFcc01wb; }));
+    EXPECT_EQ(Messages(), (std::vector<std::u16string>{
+                              KeptMessage(before, cut - sound - kLost, sound, (runEnd - runBegin) / 512, kLost)}));
+    EXPECT_EQ(window.Lists().Records()[1].repairable, 0) << "listed again, it plays";
+    EXPECT_TRUE(ChangedElsewhere(before, m_card->Path(), m_whole.fileStart, IndexSector(before)).empty());
 }

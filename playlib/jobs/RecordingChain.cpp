@@ -179,7 +179,8 @@ private:
         if (IsVideoChunk(chunk.id)) {
             ++m_framesSinceSound;
             ++m_frames;
-            m_frameBytes += Next(chunk) - chunk.at;
+            m_lastFrameSpan = Next(chunk) - chunk.at;
+            m_frameBytes += m_lastFrameSpan;
         } else {
             if (m_soundLength == 0)
                 m_soundLength = chunk.length;
@@ -327,14 +328,21 @@ private:
     bool CountLost(uint64_t at, const ChainChunk& first)
     {
         const uint32_t fps = m_rules.framesPerSecond;
-        const uint32_t after = FramesUpToSound(first);
+        bool closedBySound = false;
+        const uint32_t after = FramesUpToSound(first, &closedBySound);
         if (after > fps)
             return false;
         const uint64_t lost = first.at - at;
         uint32_t frames = 0;
         uint32_t seconds = 0;
         if (m_framesSinceSound + after <= fps && (m_frames == 0 || lost < SecondSpan())) {
-            frames = std::max<uint32_t>(1, fps - m_framesSinceSound - after);
+            // A second that a sound chunk closes holds the frame rate's frames; one the cut ended
+            // tells only by the bytes the damage spans.
+            const uint64_t span = FrameSpanAround(first);
+            const uint32_t bySpan = static_cast<uint32_t>((lost + span / 2) / span);
+            frames =
+                closedBySound ? fps - m_framesSinceSound - after : std::min(bySpan, fps - m_framesSinceSound - after);
+            frames = std::max<uint32_t>(1, frames);
         } else if (m_soundLength == 0 || lost >= SoundSpan()) {
             seconds = 1;
             frames = (fps - std::min(fps, m_framesSinceSound)) + (fps - after);
@@ -354,6 +362,14 @@ private:
         return true;
     }
 
+    // The span a frame lost in damage had: that of the frames on either side of it, as a
+    // recording's frames change in size as its picture does.
+    uint64_t FrameSpanAround(const ChainChunk& first)
+    {
+        const uint64_t before = m_lastFrameSpan != 0 ? m_lastFrameSpan : AverageFrameSpan();
+        return IsVideoChunk(first.id) ? (before + Next(first) - first.at) / 2 : before;
+    }
+
     uint64_t AverageFrameSpan() const { return m_frames != 0 ? m_frameBytes / m_frames : kCardSectorSize; }
     uint64_t SecondSpan() const { return uint64_t{m_rules.framesPerSecond} * AverageFrameSpan() + SoundSpan(); }
 
@@ -368,6 +384,7 @@ private:
     size_t m_lastSound = 0;  // the chunks of the chain up to its last sound chunk
     uint32_t m_frames = 0;
     uint64_t m_frameBytes = 0;
+    uint64_t m_lastFrameSpan = 0;
     uint32_t m_framesSinceSound = 0;
     bool m_userDataBehindSound = false;  // the recording's first sound chunk carried user data
     uint64_t m_widestSpan = 0;

@@ -12,6 +12,7 @@
 #include "support/TempDir.h"
 #include "support/card/ImageDifference.h"
 #include "support/jobs/JobCard.h"
+#include "support/jobs/RepairChecks.h"
 
 // A complete recording whose index or movie list length is damaged: the repair believes the
 // recording's own index however few of its entries are damaged, never writes an index that
@@ -20,16 +21,6 @@
 namespace {
 
 using namespace jobtest;
-
-using Named = std::tuple<uint32_t, uint32_t, uint32_t>;
-
-std::vector<Named> Chunks(const std::vector<AviIndexEntry>& entries)
-{
-    std::vector<Named> chunks;
-    for (const AviIndexEntry& entry : entries)
-        chunks.emplace_back(entry.id, entry.offset, entry.length);
-    return chunks;
-}
 
 uint32_t Get32(const std::vector<uint8_t>& bytes, size_t at)
 {

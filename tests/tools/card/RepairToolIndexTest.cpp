@@ -11,6 +11,7 @@
 #include "support/card/ImageDifference.h"
 #include "support/card/RecordingReadBack.h"
 #include "support/card/SparseCardImage.h"
+#include "support/jobs/RepairChecks.h"
 
 #include "RepairToolRecording.h"
 
@@ -22,30 +23,13 @@ namespace {
 
 using cardtest::ReadBack;
 using cardtest::ReadRecording;
+using jobtest::Chunks;
 using repairtool::Has;
+using repairtool::Read32;
 using repairtool::RunTimed;
 using repairtool::Write32;
 using repairtool::WriteImage;
 using testsupport::ToolRun;
-
-using Named = std::tuple<uint32_t, uint32_t, uint32_t>;
-
-std::vector<Named> Chunks(const std::vector<AviIndexEntry>& entries)
-{
-    std::vector<Named> chunks;
-    for (const AviIndexEntry& entry : entries)
-        chunks.emplace_back(entry.id, entry.offset, entry.length);
-    return chunks;
-}
-
-uint32_t Read32(const std::string& image, uint64_t at)
-{
-    std::ifstream in(image, std::ios::binary);
-    uint32_t value = 0;
-    in.seekg(static_cast<std::streamoff>(at));
-    in.read(reinterpret_cast<char*>(&value), sizeof(value));
-    return value;
-}
 
 // The recording as ondra-card recorded it, and where its index lies.
 struct Recorded {

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fstream>
+
 namespace repairtool {
 
 testsupport::ToolRun RunTimed(const std::string& tool, const std::string& arguments)
@@ -28,6 +30,15 @@ bool WriteImage(const std::string& image, uint64_t at, const void* bytes, size_t
 bool Write32(const std::string& image, uint64_t at, uint32_t value)
 {
     return WriteImage(image, at, &value, sizeof(value));
+}
+
+uint32_t Read32(const std::string& image, uint64_t at)
+{
+    std::ifstream in(image, std::ios::binary);
+    uint32_t value = 0;
+    in.seekg(static_cast<std::streamoff>(at));
+    in.read(reinterpret_cast<char*>(&value), sizeof(value));
+    return value;
 }
 
 }  // namespace repairtool

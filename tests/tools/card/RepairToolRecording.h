@@ -16,5 +16,6 @@ bool Has(const testsupport::ToolRun& run, const std::string& part);
 
 bool WriteImage(const std::string& image, uint64_t at, const void* bytes, size_t count);
 bool Write32(const std::string& image, uint64_t at, uint32_t value);
+uint32_t Read32(const std::string& image, uint64_t at);
 
 }  // namespace repairtool

@@ -10,14 +10,12 @@
 
 #include "RepairReport.h"
 #include "card/CardLayout.h"
-#include "card/QDiskFileIO.h"
-#include "card/QDiskSystem.h"
-#include "platform/core/DriveTable.h"
-#include "platform/core/Text.h"
-#include "recording/WZCardAVICodec.h"
 #include "support/TempDir.h"
 #include "support/ToolRun.h"
 #include "support/card/ImageDifference.h"
+#include "support/card/RecordingReadBack.h"
+
+#include "RepairToolRecording.h"
 
 // What `ondra-card repair` says of each recording it changed: the frames and seconds its new
 // index keeps and its sound, the unreadable sectors it crossed and what they cost, and the
@@ -25,51 +23,11 @@
 
 namespace {
 
-using testsupport::RunCommandLine;
+using cardtest::ReadBack;
+using cardtest::ReadRecording;
+using repairtool::Read32;
+using repairtool::RunTimed;
 using testsupport::ToolRun;
-
-ToolRun RunTimed(const std::string& arguments)
-{
-    return RunCommandLine("timeout 300 " + std::string(ONDRA_BIN_DIR) + "/ondra-card " + arguments + " 2>&1");
-}
-
-// Recording k (from 0) as the card's reader finds it: where its file starts, and its index.
-struct Recording {
-    uint64_t fileStart = 0;
-    std::vector<AviIndexEntry> index;
-};
-
-Recording ReadRecording(const std::string& image, size_t k)
-{
-    Recording found;
-    const auto drive = platform::DriveTable::Instance().RegisterImage(image);
-    QDiskSystem disk;
-    if (!drive || disk.Init(static_cast<char16_t>(drive->letter), 1) != kDiskInitOk ||
-        k >= disk.GetFileEntryList().size())
-        return found;
-    const DirFileEntry& entry = disk.GetFileEntryList()[k];
-    const std::u16string name = platform::FromAnsi(std::string(entry.name, 8));
-    {
-        QDiskFileIO io(&disk);
-        found.fileStart = io.Open(name.c_str(), u"r") ? io.WindowStart() : 0;
-        io.Close();
-    }
-    WZCardAVICodec reader(&disk);
-    if (reader.AVIDec::Open(name.c_str(), true) == 0 && reader.GetContext())
-        found.index = reader.GetContext()->index;
-    reader.AVIDec::Close();
-    disk.Release();
-    return found;
-}
-
-uint32_t Read32(const std::string& image, uint64_t at)
-{
-    std::ifstream in(image, std::ios::binary);
-    uint32_t value = 0;
-    in.seekg(static_cast<std::streamoff>(at));
-    in.read(reinterpret_cast<char*>(&value), sizeof(value));
-    return value;
-}
 
 // 6669 as "6,669".
 std::string Grouped(uint64_t value)
@@ -102,10 +60,11 @@ TEST(RepairToolReport, ARepairedRecordingIsToldWithWhatItKeeps)
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
         const std::string card = dir.File("card.img");
-        ASSERT_EQ(RunTimed("make " + card + " 4G").status, 0);
-        const ToolRun recorded = RunTimed("record " + card + " --count 2 --seconds " + std::to_string(c.seconds));
+        ASSERT_EQ(RunTimed("ondra-card", "make " + card + " 4G").status, 0);
+        const ToolRun recorded =
+            RunTimed("ondra-card", "record " + card + " --count 2 --seconds " + std::to_string(c.seconds));
         ASSERT_EQ(recorded.status, 0) << recorded.output;
-        const Recording whole = ReadRecording(card, 1);
+        const ReadBack whole = ReadRecording(card, 1);
         ASSERT_FALSE(whole.index.empty());
         const uint64_t fileStart = whole.fileStart;
         std::string error;
@@ -114,7 +73,7 @@ TEST(RepairToolReport, ARepairedRecordingIsToldWithWhatItKeeps)
         const uint64_t indexSector = kCardAviMovieListOffset + uint64_t{Read32(card, fileStart + 504)};
         const uint32_t fps = Read32(card, fileStart + kCardAviFpsOffset) & 0xFF;
 
-        const ToolRun run = RunTimed("repair " + card + " 1");
+        const ToolRun run = RunTimed("ondra-card", "repair " + card + " 1");
         ASSERT_EQ(run.status, 0) << run.output;
         const std::vector<AviIndexEntry> repaired = ReadRecording(card, 1).index;
         std::set<uint32_t> frames;

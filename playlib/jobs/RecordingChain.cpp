@@ -224,8 +224,13 @@ private:
         const std::optional<ChunkHeader> header = m_chunks.HeaderAt(next);
         if (!header || m_chunks.ClosesMovie(next) || KindOf(next, *header) != Kind::Whole)
             return std::nullopt;
+        // A cut cannot leave the user data the recorder writes behind a second's sound: behind a
+        // damaged sound chunk that carries them, the frames need only keep the count, as a cut
+        // may end their second too.
+        const bool badByte =
+            !IsVideoChunk(chunk.id) && m_chunks.CarriesUserData(chunk.at, ChunkHeader{chunk.id, chunk.length});
         const uint32_t before = IsVideoChunk(chunk.id) ? m_framesSinceSound + 1 : 0;
-        if (!KeepsPattern(ChainChunk{next, header->id, header->length}, before))
+        if (!KeepsPattern(ChainChunk{next, header->id, header->length}, before, !badByte))
             return std::nullopt;
         m_framesSinceSound = before;
         return next;
@@ -240,11 +245,12 @@ private:
 
     // Whether the frames from `first` up to the next sound chunk fit one second with `before`.
     // A chunk of another recording would keep the count as well when the cut left it in step,
-    // so the second must close with a sound chunk of the recording's own.
-    bool KeepsPattern(const ChainChunk& first, uint32_t before)
+    // so unless `closedBySound` is waived, the second must close with a sound chunk of the
+    // recording's own.
+    bool KeepsPattern(const ChainChunk& first, uint32_t before, bool closedBySound = true)
     {
         bool closed = false;
-        return before + FramesUpToSound(first, &closed) <= m_rules.framesPerSecond && closed;
+        return before + FramesUpToSound(first, &closed) <= m_rules.framesPerSecond && (closed || !closedBySound);
     }
 
     // A whole chunk of another recording ends the chain. A second's sound of another length

@@ -215,6 +215,30 @@ TEST_F(RepairTool, ARecordingCutByAPowerLossPlaysAgainWithItsGsensorSamples)
                                                              << play.output;
 }
 
+// A picture's closing marker, and the byte a damaged one holds instead; where an ADPCM block's
+// step index stands, and a value beyond the decoder's table.
+const std::vector<uint8_t> kPictureEnd = {0xFF, 0xD9};
+constexpr uint8_t kPictureStartMarker = 0xD8;
+constexpr size_t kAdpcmStepIndexByte = 2;
+constexpr uint8_t kStepIndexOutOfRange = 0x7F;
+
+// Changes the data of the first chunk of `id` from a quarter of the recording on, as `damage`
+// says: one bad byte inside a chunk whose header stands.
+bool DamageFirstChunk(const std::string& card, const ReadBack& whole, uint32_t id,
+                      const std::function<bool(std::vector<uint8_t>&)>& damage)
+{
+    const auto chunk = std::find_if(whole.index.begin() + static_cast<std::ptrdiff_t>(whole.index.size() / 4),
+                                    whole.index.end(), [id](const AviIndexEntry& entry) { return entry.id == id; });
+    if (chunk == whole.index.end())
+        return false;
+    const uint64_t data = ChunkAt(whole, *chunk) + sizeof(AviChunkHeader);
+    std::vector<uint8_t> bytes(chunk->length);
+    std::ifstream in(card, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(data));
+    return in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) &&
+           damage(bytes) && WriteImage(card, data, bytes.data(), bytes.size());
+}
+
 // Damaged recordings, each on its own card, repaired through ondra-card. Only the repaired
 // recording's header, index and (where the player could not read it) G-sensor block change; no
 // frame or sound the player reached before is lost, and a second repair finds nothing to do.
@@ -248,6 +272,25 @@ TEST(RepairToolDamage, EachDamagedRecordingIsRepairedWithoutLosingWhatPlayed)
                                garbage.size());
          },
          [](const ReadBack& whole) { return whole.index.size() / 4; }},
+        {"a picture's end marker damaged in an interrupted recording: only that frame goes", true,
+         [](const std::string& card, const ReadBack& whole) {
+             return DamageFirstChunk(card, whole, kFcc00dc, [](std::vector<uint8_t>& data) {
+                 const auto end = std::find_end(data.begin(), data.end(), kPictureEnd.begin(), kPictureEnd.end());
+                 if (end == data.end())
+                     return false;
+                 end[1] = kPictureStartMarker;
+                 return true;
+             });
+         },
+         [](const ReadBack& whole) { return whole.index.size() * 6 / 10 - 3; }},
+        {"a sound block's step index out of range in an interrupted recording: only that second's sound goes", true,
+         [](const std::string& card, const ReadBack& whole) {
+             return DamageFirstChunk(card, whole, kFcc01wb, [](std::vector<uint8_t>& data) {
+                 data[kAdpcmStepIndexByte] = kStepIndexOutOfRange;
+                 return true;
+             });
+         },
+         [](const ReadBack& whole) { return whole.index.size() * 6 / 10 - 3; }},
         {"the G-sensor block named inside the movie data", true,
          [](const std::string& card, const ReadBack& whole) { return Write32(card, whole.fileStart + 326, 0x200); },
          [](const ReadBack& whole) { return whole.index.size() * 6 / 10 - 2; }},

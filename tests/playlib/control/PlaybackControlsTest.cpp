@@ -180,7 +180,7 @@ TEST_F(PlaybackControls, AWidePictureFillsThePaneWidthCentred)
 {
     LoadRecordings({1}, 1280, 720);
     PumpUntilNotice(WM_WZ_PLAY_TIME, 2000);
-    const int column = 480;  // a colour bar from top to bottom
+    const int column = 200;  // a colour bar from top to bottom, left of the clock the picture stamps
     // The play time is told as the picture is handed to the output, which presents it a moment
     // later on its own thread.
     PumpUntil([&] { return !NearBlack(PanePng().At(column, 300)); }, 2000);

@@ -109,13 +109,19 @@ private:
         if (!m_chunks.Readable(at, header))
             return Kind::Unreadable;
         // A cut leaves a sound chunk's blocks whole, with blank bytes or an older recording's
-        // behind the cut. Where the recording's sound chunks carry user data behind them, one is
-        // whole only with its own, or with its next chunk standing behind it. Before that is
-        // known, or where they carry none, one whose last block is blank or behind which another
-        // recording's chunk stands needs the next chunk too.
+        // behind the cut. One with its user data behind it is whole. Without them, the recorder
+        // pads its sector with zeros: other bytes there are an older recording's, and the chunk
+        // was cut before its user data or inside its last bytes, whatever stands in the next
+        // sector. Else it is whole with its next chunk standing behind it; where the recording's
+        // sound chunks carry user data, or its last block is blank, or another recording's chunk
+        // stands behind it, not without.
         if (!m_chunks.WholeSound(at, header))
             return Kind::Damaged;
-        if (m_chunks.CarriesUserData(at, header) || NextStands(at, header))
+        if (m_chunks.CarriesUserData(at, header))
+            return Kind::Whole;
+        if (!m_chunks.BlankPadding(at, header))
+            return Kind::Damaged;
+        if (NextStands(at, header))
             return Kind::Whole;
         const bool cutLooking = m_userDataBehindSound || m_chunks.EndsBlank(at, header) ||
                                 m_chunks.HeaderAt(m_chunks.NextPlace(at, header)).has_value();

@@ -49,9 +49,9 @@ struct RecordingChain {
 // video). A chunk the recording's own index reaches is taken as the index gives it; any other
 // joins only when it is whole as far as the file tells: its picture of the recording's own size,
 // its sound a second of the header's format with the recorder's user data behind it, or else
-// only the recorder's blank padding and the next chunk. A chunk whose header keeps the rules but whose sectors cannot
-// all be read, or whose bytes are damaged while the chunks behind it stand in step, is stepped over by its length and
-// left out. Where a header cannot be read, the chain goes on from the end of the unreadable run,
+// only the recorder's blank padding and the next chunk. A chunk whose header keeps the rules but
+// whose sectors cannot all be read, or whose bytes are damaged while the chunks behind it stand
+// in step, is stepped over by its length and left out. Where a header cannot be read, the chain goes on from the end of the unreadable run,
 // at the first chunk within a second of the recording behind it from which the chunks keep its
 // per-second pattern (no more frames between two sound chunks than the frame rate); readable
 // bytes that are no chunk of the recording end it. The recorder reuses its files, so chunks an

@@ -223,6 +223,11 @@ private:
         // size closed by a marker.
         if (IsVideoChunk(chunk.id) && !DamagedOwnPicture(chunk))
             return std::nullopt;
+        // A cut leaves a sound chunk without the user data the recorder writes behind it; a bad
+        // byte leaves them standing.
+        if (!IsVideoChunk(chunk.id) && m_userDataBehindSound &&
+            !m_chunks.CarriesUserData(chunk.at, ChunkHeader{chunk.id, chunk.length}))
+            return std::nullopt;
         const uint64_t next = Next(chunk);
         if (next + kCardSectorSize > m_sectors.End() || !m_sectors.Sector(next))
             return std::nullopt;

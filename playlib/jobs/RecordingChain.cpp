@@ -259,15 +259,18 @@ private:
 
     // A whole chunk of another recording ends the chain. A second's sound of another length
     // closes that recording's second: the frames the chain took since its own last sound chunk
-    // may be that recording's, standing behind a cut, so they are left out.
+    // may be that recording's, standing behind a cut, so they are left out. Before the
+    // recording's first sound chunk they are kept: both recordings began at the movie list's
+    // start, so an older frame the chain took there stands in the recording's own layout, where
+    // no reader can tell it from the recording's, and leaving them out would leave no frame.
     void LeaveOutForeignSecond(const ChainChunk& chunk)
     {
         // An index behind that recording's chunks names them: those are left out by it.
-        if (IsVideoChunk(chunk.id) || m_lastSound == m_chain.chunks.size() || IndexBehind(chunk.at))
+        if (IsVideoChunk(chunk.id) || m_lastSound == 0 || m_lastSound == m_chain.chunks.size() || IndexBehind(chunk.at))
             return;
         m_frames -= static_cast<uint32_t>(m_chain.chunks.size() - m_lastSound);
         m_chain.chunks.resize(m_lastSound);
-        m_chain.end = m_lastSound == 0 ? kCardSectorSize : Next(m_chain.chunks.back());
+        m_chain.end = Next(m_chain.chunks.back());
     }
 
     // Where a header cannot be read: the chain goes on at the first chunk from the end of the

@@ -160,6 +160,14 @@ bool MovieChunks::CarriesUserData(uint64_t at, const ChunkHeader& chunk)
     return chunk.id == kFcc01wb && TrailerEnd(chunk.id, dataEnd) != dataEnd;
 }
 
+bool MovieChunks::BlankPadding(uint64_t at, const ChunkHeader& chunk)
+{
+    const uint64_t trailerEnd = TrailerEnd(chunk.id, at + sizeof(AviChunkHeader) + chunk.length);
+    std::vector<uint8_t> padding(RoundUpToSector(trailerEnd) - trailerEnd);
+    return m_sectors.Bytes(trailerEnd, padding.size(), padding.data()) &&
+           std::all_of(padding.begin(), padding.end(), [](uint8_t byte) { return byte == 0; });
+}
+
 uint64_t MovieChunks::TrailerEnd(uint32_t id, uint64_t dataEnd)
 {
     if (id == kFcc01wb) {

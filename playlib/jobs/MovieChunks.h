@@ -60,6 +60,9 @@ public:
     // Whether the user data the recorder writes behind a second's sound stand behind the sound
     // chunk at `at`.
     bool CarriesUserData(uint64_t at, const ChunkHeader& chunk);
+    // Whether the bytes behind the chunk at `at` and what the recorder wrote behind it, up to the
+    // next sector, are blank: the recorder pads with zeros, where a cut leaves other bytes.
+    bool BlankPadding(uint64_t at, const ChunkHeader& chunk);
     // Where the chunk behind the one at `at` begins: past its data and the user data or log
     // block the recorder wrote behind it, at the next sector boundary.
     uint64_t NextPlace(uint64_t at, const ChunkHeader& chunk);

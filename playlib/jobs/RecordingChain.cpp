@@ -109,13 +109,19 @@ private:
         if (!m_chunks.Readable(at, header))
             return Kind::Unreadable;
         // A cut leaves a sound chunk's blocks whole, with blank bytes or an older recording's
-        // behind the cut. Where the recording's sound chunks carry user data behind them, one is
-        // whole only with its own, or with its next chunk standing behind it. Before that is
-        // known, or where they carry none, one whose last block is blank or behind which another
-        // recording's chunk stands needs the next chunk too.
+        // behind the cut. One with its user data behind it is whole. Without them, the recorder
+        // pads its sector with zeros: other bytes there are an older recording's, and the chunk
+        // was cut before its user data or inside its last bytes, whatever stands in the next
+        // sector. Else it is whole with its next chunk standing behind it; where the recording's
+        // sound chunks carry user data, or its last block is blank, or another recording's chunk
+        // stands behind it, not without.
         if (!m_chunks.WholeSound(at, header))
             return Kind::Damaged;
-        if (m_chunks.CarriesUserData(at, header) || NextStands(at, header))
+        if (m_chunks.CarriesUserData(at, header))
+            return Kind::Whole;
+        if (!m_chunks.BlankPadding(at, header))
+            return Kind::Damaged;
+        if (NextStands(at, header))
             return Kind::Whole;
         const bool cutLooking = m_userDataBehindSound || m_chunks.EndsBlank(at, header) ||
                                 m_chunks.HeaderAt(m_chunks.NextPlace(at, header)).has_value();
@@ -218,6 +224,11 @@ private:
         // size closed by a marker.
         if (IsVideoChunk(chunk.id) && !DamagedOwnPicture(chunk))
             return std::nullopt;
+        // A cut leaves a sound chunk without the user data the recorder writes behind it; a bad
+        // byte leaves them standing.
+        if (!IsVideoChunk(chunk.id) && m_userDataBehindSound &&
+            !m_chunks.CarriesUserData(chunk.at, ChunkHeader{chunk.id, chunk.length}))
+            return std::nullopt;
         const uint64_t next = Next(chunk);
         if (next + kCardSectorSize > m_sectors.End() || !m_sectors.Sector(next))
             return std::nullopt;
@@ -255,15 +266,18 @@ private:
 
     // A whole chunk of another recording ends the chain. A second's sound of another length
     // closes that recording's second: the frames the chain took since its own last sound chunk
-    // may be that recording's, standing behind a cut, so they are left out.
+    // may be that recording's, standing behind a cut, so they are left out. Before the
+    // recording's first sound chunk they are kept: both recordings began at the movie list's
+    // start, so an older frame the chain took there stands in the recording's own layout, where
+    // no reader can tell it from the recording's, and leaving them out would leave no frame.
     void LeaveOutForeignSecond(const ChainChunk& chunk)
     {
         // An index behind that recording's chunks names them: those are left out by it.
-        if (IsVideoChunk(chunk.id) || m_lastSound == m_chain.chunks.size() || IndexBehind(chunk.at))
+        if (IsVideoChunk(chunk.id) || m_lastSound == 0 || m_lastSound == m_chain.chunks.size() || IndexBehind(chunk.at))
             return;
         m_frames -= static_cast<uint32_t>(m_chain.chunks.size() - m_lastSound);
         m_chain.chunks.resize(m_lastSound);
-        m_chain.end = m_lastSound == 0 ? kCardSectorSize : Next(m_chain.chunks.back());
+        m_chain.end = Next(m_chain.chunks.back());
     }
 
     // Where a header cannot be read: the chain goes on at the first chunk from the end of the

@@ -44,18 +44,18 @@ struct RecordingChain {
     ChainDamage damage;
 };
 
-// Follows a recording's chain from the movie list's first chunk, each chunk beginning where the
-// one before it ends (past the sector padding and what the recorder writes behind sound and
-// video). A chunk the recording's own index reaches is taken as the index gives it; any other
-// joins only when it is whole as far as the file tells: its picture of the recording's own size,
-// its sound a second of the header's format with the recorder's user data or the next chunk
-// behind it. A chunk whose header keeps the rules but whose sectors cannot all be read, or whose
-// bytes are damaged while the chunks behind it stand in step, is stepped over by its length and
-// left out. Where a header cannot be read, the chain goes on from the end of the unreadable run,
-// at the first chunk within a second of the recording behind it from which the chunks keep its
-// per-second pattern (no more frames between two sound chunks than the frame rate); readable
-// bytes that are no chunk of the recording end it. The recorder reuses its files, so chunks an
-// older recording left behind a cut may continue the chain: where an index of another recording
-// (behind the chain's end, or behind the header's movie list) names a chunk of the chain as it
-// stands, the chain ends before it.
+// Follows a recording's chain from the movie list's first chunk, each chunk beginning where the one
+// before it ends (past the sector padding and what the recorder writes behind sound and video). A
+// chunk the recording's own index reaches is taken as the index gives it; any other joins only when
+// it is whole as far as the file tells: its picture of the recording's own size, its sound a second
+// of the header's format with the recorder's user data behind it, or else only the recorder's blank
+// padding and the next chunk. A chunk whose header keeps the rules but whose sectors cannot all be
+// read, or whose bytes are damaged while the chunks behind it stand in step, is stepped over by its
+// length and left out. Where a header cannot be read, the chain goes on from the end of the
+// unreadable run, at the first chunk within a second of the recording behind it from which the
+// chunks keep its per-second pattern (no more frames between two sound chunks than the frame rate);
+// readable bytes that are no chunk of the recording end it. The recorder reuses its files, so
+// chunks an older recording left behind a cut may continue the chain: where an index of another
+// recording (behind the chain's end, or behind the header's movie list) names a chunk of the chain
+// as it stands, the chain ends before it.
 RecordingChain FollowChain(MovieSectors& sectors, const std::vector<ReachedChunk>& reached, const ChainRules& rules);

@@ -1,6 +1,8 @@
 #include "support/card/RecordingReadBack.h"
 
+#include <optional>
 #include <set>
+#include <string>
 
 #include "card/QDiskFileIO.h"
 #include "card/QDiskSystem.h"
@@ -29,12 +31,36 @@ size_t PlayedFrames(WZCardAVICodec& reader, const std::vector<AviIndexEntry>& in
     return pictures.size();
 }
 
+// Gives back the drive letter an image took for reading it, where it had none before: a long
+// run of tests reads back more images than there are letters.
+class ImageDrive {
+public:
+    explicit ImageDrive(const std::string& image)
+        : m_image(image), m_registeredBefore(platform::DriveTable::Instance().ByDevicePath(image).has_value())
+    {
+    }
+    ~ImageDrive()
+    {
+        if (!m_registeredBefore)
+            platform::DriveTable::Instance().UnregisterImage(m_image);
+    }
+    ImageDrive(const ImageDrive&) = delete;
+    ImageDrive& operator=(const ImageDrive&) = delete;
+
+    std::optional<platform::DriveInfo> Register() { return platform::DriveTable::Instance().RegisterImage(m_image); }
+
+private:
+    std::string m_image;
+    bool m_registeredBefore;
+};
+
 }  // namespace
 
 ReadBack ReadRecording(const std::string& image, size_t k)
 {
     ReadBack back;
-    const auto drive = platform::DriveTable::Instance().RegisterImage(image);
+    ImageDrive imageDrive(image);
+    const auto drive = imageDrive.Register();
     QDiskSystem disk;
     if (!drive || disk.Init(static_cast<char16_t>(drive->letter), 1) != kDiskInitOk ||
         k >= disk.GetFileEntryList().size())

@@ -9,11 +9,35 @@
 namespace {
 
 constexpr uint64_t kLargestRead = 1u << 20;
+// Where a large read failed, the sectors are read in pieces of this size, and where a piece
+// failed, one by one: a scattered damaged sector costs about two failing reads, not the dozen
+// a halving search takes.
+constexpr uint64_t kPieceRead = 32u << 10;
+
+bool Inside(const std::map<uint64_t, uint64_t>& runs, uint64_t at)
+{
+    const auto after = runs.upper_bound(at);
+    return after != runs.begin() && std::prev(after)->second > at;
+}
+
+void AddRun(std::map<uint64_t, uint64_t>& runs, uint64_t from, uint64_t to)
+{
+    auto next = runs.upper_bound(from);
+    if (next != runs.begin() && std::prev(next)->second >= from) {
+        --next;
+        from = next->first;
+    }
+    while (next != runs.end() && next->first <= to) {
+        to = std::max(to, next->second);
+        next = runs.erase(next);
+    }
+    runs[from] = to;
+}
 
 }  // namespace
 
 MovieSectors::MovieSectors(CardJobDrive& drive, uint64_t fileStart, uint64_t end)
-    : m_drive(drive), m_fileStart(fileStart), m_end(end), m_span(kLargestRead)
+    : m_drive(drive), m_fileStart(fileStart), m_end(end)
 {
 }
 
@@ -39,22 +63,12 @@ const uint8_t* MovieSectors::Cached(uint64_t at)
 
 bool MovieSectors::KnownUnreadable(uint64_t at) const
 {
-    const auto after = m_unreadable.upper_bound(at);
-    return after != m_unreadable.begin() && std::prev(after)->second > at;
+    return Inside(m_unreadable, at);
 }
 
 void MovieSectors::MarkUnreadable(uint64_t from, uint64_t to)
 {
-    auto next = m_unreadable.upper_bound(from);
-    if (next != m_unreadable.begin() && std::prev(next)->second >= from) {
-        --next;
-        from = next->first;
-    }
-    while (next != m_unreadable.end() && next->first <= to) {
-        to = std::max(to, next->second);
-        next = m_unreadable.erase(next);
-    }
-    m_unreadable[from] = to;
+    AddRun(m_unreadable, from, to);
 }
 
 uint64_t MovieSectors::UnknownUpTo(uint64_t at, uint64_t span) const
@@ -66,20 +80,25 @@ uint64_t MovieSectors::UnknownUpTo(uint64_t at, uint64_t span) const
     return end;
 }
 
+uint64_t MovieSectors::ReadSpan(uint64_t at) const
+{
+    if (Inside(m_failedPieces, at))
+        return kCardSectorSize;
+    return Inside(m_failedReads, at) ? kPieceRead : kLargestRead;
+}
+
 const uint8_t* MovieSectors::Load(uint64_t at)
 {
-    for (uint64_t span = m_span;; span = std::max<uint64_t>(span / 2, kCardSectorSize)) {
+    for (;;) {
+        const uint64_t span = ReadSpan(at);
         const uint64_t end = UnknownUpTo(at, span);
-        if (ReadInto(at, end - at)) {
-            m_span = std::min(kLargestRead, 2 * (end - at));
+        if (ReadInto(at, end - at))
             return Cached(at);
-        }
-        if (end - at <= kCardSectorSize) {
+        if (span == kCardSectorSize) {
             MarkUnreadable(at, at + kCardSectorSize);
-            m_span = kCardSectorSize;
             return nullptr;
         }
-        span = std::min(span, end - at);
+        AddRun(span == kLargestRead ? m_failedReads : m_failedPieces, at, end);
     }
 }
 

@@ -9,11 +9,10 @@ class CardJobDrive;
 
 // The sectors of a card recording's movie data as the repair reads them, through the card job's
 // drive. A worn card's failing read may take seconds with the reader's retries, so the sectors
-// are read in blocks that grow while reads succeed (up to 1 MiB) and halve when one fails, down
-// to the one sector that cannot be read; every sector found unreadable is remembered, and no read
-// touches one again. A run of unreadable sectors is measured by skipping ahead in growing steps
-// to readable ground and searching back for where the run ends: failing reads in proportion to
-// the logarithm of its length. A few blocks are kept, so that looking at a chunk's start and its
+// are read in blocks of 1 MiB; where one fails, in pieces of 32 KiB, and where a piece fails,
+// one by one; every sector found unreadable is remembered, and no read touches one again. A run of unreadable sectors
+// is measured by skipping ahead in growing steps to readable ground and searching back for where the run ends: failing
+// reads in proportion to the logarithm of its length. A few blocks are kept, so that looking at a chunk's start and its
 // end, far apart, reads neither again.
 class MovieSectors {
 public:
@@ -47,8 +46,9 @@ private:
     const uint8_t* Cached(uint64_t at);
     bool KnownUnreadable(uint64_t at) const;
     void MarkUnreadable(uint64_t from, uint64_t to);
-    // Reads from `at` on in a block of the present span, halving it while reads fail.
+    // Reads from `at` on in a block as large as the reads that failed around it allow.
     const uint8_t* Load(uint64_t at);
+    uint64_t ReadSpan(uint64_t at) const;
     // Whether the drive reads the sector at `at`, read alone unless it is known.
     bool Probe(uint64_t at);
     uint64_t UnknownUpTo(uint64_t at, uint64_t span) const;
@@ -60,6 +60,9 @@ private:
     uint64_t m_end;
     Block m_blocks[4];
     uint64_t m_uses = 0;
-    uint64_t m_span;
-    std::map<uint64_t, uint64_t> m_unreadable;  // runs of sectors, by their first, to their end
+    // Runs of sectors by their first, to their end: those the drive cannot read, and those a
+    // large read or a piece's read failed in.
+    std::map<uint64_t, uint64_t> m_unreadable;
+    std::map<uint64_t, uint64_t> m_failedReads;
+    std::map<uint64_t, uint64_t> m_failedPieces;
 };

@@ -222,7 +222,10 @@ TEST_F(RepairChainTest, DamageSpreadOverManyPlacesIsCrossedEachTime)
     EXPECT_EQ(damage.unreadableSectors, bad);
     EXPECT_EQ(damage.lostFrames, frames);
     EXPECT_EQ(damage.lostSoundSeconds, sound);
+    const uint64_t failedBefore = ReadFaultInjection::FailedReads();
     ASSERT_EQ(Repair(), GroupJobResult::Done);
+    // A scattered damaged sector costs the large read and the piece it lies in, and itself.
+    EXPECT_LE(ReadFaultInjection::FailedReads() - failedBefore, 3u * bad);
     ReadFaultInjection::Clear();
     EXPECT_EQ(IndexedChunks(), AllBut(laid, leftOut));
 }

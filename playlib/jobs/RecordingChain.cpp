@@ -12,10 +12,6 @@
 
 namespace {
 
-// What damage the chain crosses: none it can tell (the chunks behind are out of step), frames of
-// the second it was in, or a second's sound.
-enum class Step { Out, LostFrames, LostSecond };
-
 // What a chunk whose header stands as the recording's own is, by its sectors and its bytes.
 enum class Kind {
     Whole,       // every sector reads and its bytes are those of a whole chunk of the recording
